@@ -1,0 +1,47 @@
+# Locates every dependency. V8 comes from the libnode packages that tools/setup.sh unpacks;
+# the rest are Debian packages found through pkg-config or CMake's own modules.
+
+set(VANTRI_LIBNODE_ROOT "${PROJECT_SOURCE_DIR}/third_party/libnode/usr" CACHE PATH "Unpacked libnode-dev")
+set(VANTRI_V8_INCLUDE "${VANTRI_LIBNODE_ROOT}/include/nodejs/deps/v8/include")
+find_library(VANTRI_LIBNODE NAMES libnode.so.108 node
+  PATHS "${VANTRI_LIBNODE_ROOT}/lib/x86_64-linux-gnu" NO_DEFAULT_PATH REQUIRED)
+if(NOT EXISTS "${VANTRI_V8_INCLUDE}/v8.h")
+  message(FATAL_ERROR "V8 headers missing: run tools/setup.sh first")
+endif()
+add_library(vantri_v8 INTERFACE)
+# Only the unpacked headers: /usr/include/node holds another V8 version.
+target_include_directories(vantri_v8 SYSTEM INTERFACE "${VANTRI_V8_INCLUDE}")
+target_link_libraries(vantri_v8 INTERFACE "${VANTRI_LIBNODE}")
+get_filename_component(VANTRI_LIBNODE_DIR "${VANTRI_LIBNODE}" DIRECTORY)
+set(CMAKE_BUILD_RPATH "${VANTRI_LIBNODE_DIR}")
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(LIBUV REQUIRED IMPORTED_TARGET libuv)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_library(HTTP_PARSER_LIB http_parser REQUIRED)
+find_path(HTTP_PARSER_INCLUDE http_parser.h REQUIRED)
+add_library(vantri_http_parser INTERFACE)
+target_include_directories(vantri_http_parser INTERFACE "${HTTP_PARSER_INCLUDE}")
+target_link_libraries(vantri_http_parser INTERFACE "${HTTP_PARSER_LIB}")
+
+find_package(GTest REQUIRED)
+if(VANTRI_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+# jni.h is needed by the core in every configuration; the JVM itself only by the host tests.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI REQUIRED)
+add_library(vantri_jni_headers INTERFACE)
+target_include_directories(vantri_jni_headers SYSTEM INTERFACE ${JNI_INCLUDE_DIRS})
+if(VANTRI_JVM)
+  find_package(Java 17 REQUIRED COMPONENTS Development Runtime)
+  include(UseJava)
+endif()
