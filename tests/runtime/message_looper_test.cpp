@@ -21,6 +21,9 @@ using vantri::platform::LogRecord;
 namespace {
 
 constexpr uint64_t kMs = 1000000;  // ns
+// How early a delayed message may come: its delay is cut to whole milliseconds, and libuv's
+// loop clock counts whole milliseconds.
+constexpr uint64_t kGranularity = 2 * kMs;
 
 // Counts how many payloads were destroyed.
 struct CountedPayload : Message::Object {
@@ -112,42 +115,48 @@ TEST(MessageLooper, MessagesPostedDuringADrainComeAtTheNextWakeup) {
   t.destroy(rec);
 }
 
-// Delayed delivery: never before the due time less the whole-millisecond rounding of the delay,
-// and in due order.
+// Delayed delivery: never before the due time less the millisecond granularity, and in due
+// order.
 TEST(MessageLooper, DelayedMessagesArriveOnTimeInDueOrder) {
   LooperThread t;
   auto* rec = t.make<Recorder>();
-  const uint32_t delays[] = {40, 5, 20, 1, 0};
+  const uint32_t delays[] = {60, 10, 30, 20, 0};
   for (uint32_t d : delays) rec->postDelayed(numbered(d), d);
   ASSERT_TRUE(rec->waitFor(5));
   auto got = rec->received();
-  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 1, 5, 20, 40}));
+  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 10, 20, 30, 60}));
   for (const auto& r : got) {
-    EXPECT_GE(r.handledAt + kMs, r.dueTime) << "delay " << r.arg2;
+    EXPECT_GE(r.handledAt + kGranularity, r.dueTime) << "delay " << r.arg2;
     EXPECT_LT(r.handledAt, r.dueTime + 2000 * kMs) << "delay " << r.arg2;
   }
   t.destroy(rec);
 }
 
+// Drained on the posting thread itself, so that the due time is still 1.5 ms ahead.
 TEST(MessageLooper, DueTimeAheadBySubMillisecondsIsHeldBackThenDelivered) {
-  LooperThread t;
-  auto* rec = t.make<Recorder>();
-  size_t delayedSeen = 0;
-  rec->onMessage = [&](Message& m) {
-    if (m.arg2 == 3) delayedSeen = t.looper()->delayedCount();
-  };
-  auto gate = t.block();
-  Message late = numbered(2);
-  late.dueTime = uv_hrtime() + 1500000;  // 1.5 ms ahead: a 1 ms timer
-  rec->post(std::move(late));
-  rec->post(numbered(3));
-  gate->open();
-  ASSERT_TRUE(rec->waitFor(2));
-  auto got = rec->received();
-  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{3, 2}));
-  EXPECT_EQ(delayedSeen, 1u);
-  EXPECT_GE(got[1].handledAt + kMs, got[1].dueTime);
-  t.destroy(rec);
+  std::thread([] {
+    MessageLooper* looper = MessageLooper::prepare();
+    looper->setLoopModel(new MessageLooper::LoopModel(looper));
+    {
+      Recorder rec(looper);
+      rec.onMessage = [looper](Message& m) {
+        if (m.arg2 == 2) MessageLooper::quit(looper);
+      };
+      Message late = numbered(2);
+      late.dueTime = uv_hrtime() + 1500000;  // a 1 ms timer
+      rec.post(std::move(late));
+      rec.post(numbered(3));
+      MessageLooper::drain(looper);
+      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3}));
+      EXPECT_EQ(looper->delayedCount(), 1u);
+      looper->loopModel()->run();
+      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3, 2}));
+      EXPECT_EQ(looper->delayedCount(), 0u);
+      auto got = rec.received();
+      EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
+    }
+    MessageLooper::release();
+  }).join();
 }
 
 TEST(MessageLooper, PastDueMessageIsDeliveredAtOnceInPostingOrder) {
@@ -182,7 +191,7 @@ TEST(MessageLooper, DelayedMessageAfterASlowHandlerIsNotEarly) {
   ASSERT_TRUE(rec->waitFor(2));
   auto got = rec->received();
   ASSERT_EQ(got[1].arg2, 2u);
-  EXPECT_GE(got[1].handledAt + kMs, got[1].dueTime);
+  EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
   t.destroy(rec);
 }
 
@@ -348,7 +357,7 @@ TEST(MessageLooper, ReplacingTheLoopModelKeepsDelayedMessages) {
       looper->loopModel()->run();  // until the handler quits
       EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{1}));
       auto got = rec.received();
-      EXPECT_GE(got[0].handledAt + kMs, got[0].dueTime);
+      EXPECT_GE(got[0].handledAt + kGranularity, got[0].dueTime);
     }
     MessageLooper::release();
   }).join();
