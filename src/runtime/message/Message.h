@@ -25,7 +25,7 @@ struct Message {
   };
 
   Message() = default;
-  Message(uint16_t what, uint16_t arg1 = 0, uint32_t arg2 = 0, uint64_t arg3 = 0)
+  explicit Message(uint16_t what, uint16_t arg1 = 0, uint32_t arg2 = 0, uint64_t arg3 = 0)
       : what(what), arg1(arg1), arg2(arg2), arg3(arg3) {}
   Message(Message&& other) noexcept;
   Message& operator=(Message&& other) noexcept;

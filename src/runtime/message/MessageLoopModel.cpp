@@ -65,7 +65,11 @@ void MessageLooper::LoopModel::postDelayed(Message&& msg, uint32_t delayMs) {
   looper_->post(std::move(msg));
 }
 
-void MessageLooper::LoopModel::dispatchMessage(Message& msg) { looper_->deliver(msg); }
+void MessageLooper::LoopModel::dispatchMessage(Message& msg) {
+  looper_->dispatchStart_.store(uv_hrtime(), std::memory_order_relaxed);
+  looper_->deliver(msg);
+  looper_->dispatchStart_.store(0, std::memory_order_relaxed);
+}
 
 void MessageLooper::LoopModel::requestStop() {
   if (!loopInitialised_) return;

@@ -175,8 +175,5 @@ void MessageLooper::deliver(Message& msg) {
     rt_log(5, kTag, "Message(%04x) without target dropped", msg.what);
     return;
   }
-  uint64_t outer = dispatchStart_.load(std::memory_order_relaxed);
-  dispatchStart_.store(uv_hrtime(), std::memory_order_relaxed);
   target->handleMessage(msg);
-  dispatchStart_.store(outer, std::memory_order_relaxed);
 }

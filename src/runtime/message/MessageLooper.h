@@ -104,7 +104,7 @@ class MessageLooper {
   LoopModel* loopModel() const { return loopModel_.load(std::memory_order_acquire); }
 
   bool isOwnerThread() const;
-  // uv_hrtime() when the current delivery began, 0 between deliveries. Any thread may read it.
+  // uv_hrtime() when the current LoopModel::dispatchMessage began, 0 outside it. Any thread.
   uint64_t dispatchStartTime() const { return dispatchStart_.load(std::memory_order_relaxed); }
   // Number of messages in the incoming queue. Any thread.
   size_t incomingCount();
