@@ -245,6 +245,40 @@ TEST(MessageLooper, SendSyncToABusyThreadTimesOutThenDeliversOnce) {
   t.destroy(rec);
 }
 
+// Many senders mixing posts and synchronous sends: every message arrives exactly once, and
+// each sync send returns only after its own message was handled.
+TEST(MessageLooper, ConcurrentPostsAndSyncSendsArriveExactlyOnce) {
+  LooperThread t;
+  auto* rec = t.make<Recorder>();
+  constexpr uint32_t kSenders = 4, kRounds = 300;
+  std::atomic<int> lateSync{0};
+  std::vector<std::thread> senders;
+  for (uint32_t s = 0; s < kSenders; ++s) {
+    senders.emplace_back([&, s] {
+      for (uint32_t i = 0; i < kRounds; ++i) {
+        Message posted = numbered(2 * i);
+        posted.arg3 = s;
+        rec->post(std::move(posted));
+        Message synced = numbered(2 * i + 1);
+        synced.arg3 = s;
+        if (rec->sendSync(std::move(synced), 10000)) lateSync.fetch_add(1);
+      }
+    });
+  }
+  for (auto& th : senders) th.join();
+  EXPECT_EQ(lateSync.load(), 0);
+  ASSERT_TRUE(rec->waitFor(2 * kSenders * kRounds));
+  t.flush();
+  std::vector<uint32_t> next(kSenders, 0);
+  auto got = rec->received();
+  EXPECT_EQ(got.size(), 2u * kSenders * kRounds);
+  for (const auto& r : got) {
+    ASSERT_EQ(r.arg2, next[r.arg3]) << "sender " << r.arg3;
+    ++next[r.arg3];
+  }
+  t.destroy(rec);
+}
+
 TEST(MessageLooper, SendSyncIsReleasedWhenItsMessageIsDropped) {
   LooperThread t;
   auto* doomed = t.make<Recorder>();

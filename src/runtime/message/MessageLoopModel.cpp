@@ -46,6 +46,7 @@ MessageLooper::LoopModel::~LoopModel() {
 
 void MessageLooper::LoopModel::flushClosing() {
   // Close callbacks run in the loop's closing phase; NOWAIT passes reach it without blocking.
+  if (!loopInitialised_) return;
   for (int pass = 0; pass < 4; ++pass) uv_run(&loop_, UV_RUN_NOWAIT);
 }
 

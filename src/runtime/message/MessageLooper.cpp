@@ -35,7 +35,11 @@ MessageLooper::~MessageLooper() {
   // Timers are closed while their loop still exists; the loop model's destructor lets the close
   // callbacks run before it closes the loop.
   for (auto& kv : delayed_) closeDelayed(kv.second.get());
-  LoopModel* model = loopModel_.exchange(nullptr);
+  LoopModel* model;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    model = loopModel_.exchange(nullptr);
+  }
   delete model;
   delayed_.clear();
 }
