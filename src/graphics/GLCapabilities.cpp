@@ -36,7 +36,8 @@ GLCapabilities& gl_capabilities() {
   return caps;
 }
 
-void GLCapabilities::probe(int majorVersion, const char* extensions, const WebGLEntryPoints& entries) {
+void GLCapabilities::probe(int majorVersion, const char* extensions,
+                           const WebGLEntryPoints& entries) {
   const char* ext = extensions ? extensions : "";
   const bool es3 = majorVersion == 3;
 
@@ -87,7 +88,8 @@ void GLCapabilities::probe(int majorVersion, const char* extensions, const WebGL
 
   if (es3 || has(ext, "GL_OES_texture_float")) add1("OES_texture_float");
   if (es3 || has(ext, "GL_OES_texture_half_float")) add1("OES_texture_half_float");
-  if (vertexArrays && (es3 || has(ext, "GL_OES_vertex_array_object"))) add1("OES_vertex_array_object");
+  if (vertexArrays && (es3 || has(ext, "GL_OES_vertex_array_object")))
+    add1("OES_vertex_array_object");
   if (has(ext, "GL_EXT_texture_compression_s3tc")) add12("WEBGL_compressed_texture_s3tc");
   if (has(ext, "GL_ANGLE_depth_texture")) add1("WEBGL_depth_texture");
   if (es3 || has(ext, "GL_OES_element_index_uint")) add1("OES_element_index_uint");

@@ -26,6 +26,7 @@ bool webgl_entry_points_resolve(int majorVersion) {
   resolve(e.isVertexArray, es3 ? "glIsVertexArray" : "glIsVertexArrayOES");
   resolve(e.vertexAttribDivisor, es3 ? "glVertexAttribDivisor" : "glVertexAttribDivisorANGLE");
   resolve(e.drawArraysInstanced, es3 ? "glDrawArraysInstanced" : "glDrawArraysInstancedANGLE");
-  resolve(e.drawElementsInstanced, es3 ? "glDrawElementsInstanced" : "glDrawElementsInstancedANGLE");
+  resolve(e.drawElementsInstanced,
+          es3 ? "glDrawElementsInstanced" : "glDrawElementsInstancedANGLE");
   return true;
 }

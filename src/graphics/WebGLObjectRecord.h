@@ -72,8 +72,8 @@ struct WebGLObjectRecord {
   // Common part.
   WebGLNativeContext* owner = nullptr;
   uint8_t kind = kWebGLObjectFree;
-  int32_t id = -1;          // slot in the object table; the script object's `_id`
-  uint32_t glName = 0;      // 0 = none; for a uniform location, the GL location plus 1
+  int32_t id = -1;      // slot in the object table; the script object's `_id`
+  uint32_t glName = 0;  // 0 = none; for a uniform location, the GL location plus 1
   uint8_t deleteRequested = 0;
   se::Object* wrapper = nullptr;  // not owned
 

@@ -16,9 +16,9 @@
 // The first match of the version directive "#\s*version\s+([0-9]+)\s+es\s*\n" in [text, end).
 struct WebGLVersionDirective {
   bool found = false;
-  size_t begin = 0;         // offset of the '#'
-  size_t end = 0;           // offset just past the directive's last line feed
-  long version = 0;         // the digits read with strtol, base 10
+  size_t begin = 0;  // offset of the '#'
+  size_t end = 0;    // offset just past the directive's last line feed
+  long version = 0;  // the digits read with strtol, base 10
 };
 
 // Length of the leading white space of `text` ("^\s+").

@@ -14,14 +14,20 @@ constexpr GLenum kGLHalfFloatOES = 0x8D61;  // GL_HALF_FLOAT_OES
 // RGB -> RGB16F, RED -> R16F, RG -> RG16F. Other formats keep their internal format.
 inline void webgl_texture_format_adapt_image(GLenum format, GLint* internalFormat, GLenum* type) {
   if (*type == GL_FLOAT) {
-    if (format == GL_RGBA) *internalFormat = GL_RGBA32F;
-    else if (format == GL_RGB) *internalFormat = GL_RGB32F;
+    if (format == GL_RGBA)
+      *internalFormat = GL_RGBA32F;
+    else if (format == GL_RGB)
+      *internalFormat = GL_RGB32F;
   } else if (*type == kGLHalfFloatOES) {
     *type = GL_HALF_FLOAT;
-    if (format == GL_RGBA) *internalFormat = GL_RGBA16F;
-    else if (format == GL_RGB) *internalFormat = GL_RGB16F;
-    else if (format == GL_RED) *internalFormat = GL_R16F;
-    else if (format == GL_RG) *internalFormat = GL_RG16F;
+    if (format == GL_RGBA)
+      *internalFormat = GL_RGBA16F;
+    else if (format == GL_RGB)
+      *internalFormat = GL_RGB16F;
+    else if (format == GL_RED)
+      *internalFormat = GL_R16F;
+    else if (format == GL_RG)
+      *internalFormat = GL_RG16F;
   }
 }
 

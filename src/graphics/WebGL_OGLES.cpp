@@ -12,10 +12,10 @@
 #include "graphics/WebGLTextureFormat.h"
 
 // Resolves an object argument into `var`, or returns `fail` from the operation.
-#define RESOLVE(var, record, name, kind, fail)                                      \
-  GLuint var;                                                                       \
+#define RESOLVE(var, record, name, kind, fail)                                   \
+  GLuint var;                                                                    \
   if (!webgl_object_resolve(__func__, record, name, kWebGLObject##kind, &var)) { \
-    return fail;                                                                    \
+    return fail;                                                                 \
   }
 
 namespace {
@@ -58,7 +58,9 @@ void WebGL_OGLES::attachShader(WebGLObjectRecord* program, GLuint programName,
   glAttachShader(p, s);
 }
 
-void WebGL_OGLES::beginTransformFeedback(GLenum primitiveMode) { glBeginTransformFeedback(primitiveMode); }
+void WebGL_OGLES::beginTransformFeedback(GLenum primitiveMode) {
+  glBeginTransformFeedback(primitiveMode);
+}
 
 void WebGL_OGLES::beginQuery(GLenum target, WebGLObjectRecord* query, GLuint queryName) {
   RESOLVE(q, query, queryName, Query, );
@@ -135,7 +137,8 @@ void WebGL_OGLES::blendEquationSeparate(GLenum modeRGB, GLenum modeAlpha) {
 
 void WebGL_OGLES::blendFunc(GLenum sfactor, GLenum dfactor) { glBlendFunc(sfactor, dfactor); }
 
-void WebGL_OGLES::blendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha) {
+void WebGL_OGLES::blendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha,
+                                    GLenum dstAlpha) {
   glBlendFuncSeparate(srcRGB, dstRGB, srcAlpha, dstAlpha);
 }
 
@@ -160,7 +163,9 @@ void WebGL_OGLES::bufferSubData(GLenum target, uint32_t offset, uint32_t size, c
   glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
 }
 
-GLenum WebGL_OGLES::checkFramebufferStatus(GLenum target) { return glCheckFramebufferStatus(target); }
+GLenum WebGL_OGLES::checkFramebufferStatus(GLenum target) {
+  return glCheckFramebufferStatus(target);
+}
 
 bool WebGL_OGLES::checkUniformLocation(WebGLObjectRecord* program, GLuint programName,
                                        WebGLObjectRecord* location, GLuint locationValue,
@@ -245,7 +250,8 @@ void WebGL_OGLES::compressedTexImage3D(GLenum target, GLint level, GLenum intern
 void WebGL_OGLES::compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
                                           GLsizei width, GLsizei height, GLenum format,
                                           GLsizei imageSize, const void* data) {
-  glCompressedTexSubImage2D(target, level, xOffset, yOffset, width, height, format, imageSize, data);
+  glCompressedTexSubImage2D(target, level, xOffset, yOffset, width, height, format, imageSize,
+                            data);
 }
 
 void WebGL_OGLES::compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
@@ -272,7 +278,8 @@ void WebGL_OGLES::copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, G
 }
 
 void WebGL_OGLES::copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
-                                    GLint zOffset, GLint x, GLint y, GLsizei width, GLsizei height) {
+                                    GLint zOffset, GLint x, GLint y, GLsizei width,
+                                    GLsizei height) {
   glCopyTexSubImage3D(target, level, xOffset, yOffset, zOffset, x, y, width, height);
 }
 
@@ -433,7 +440,9 @@ void WebGL_OGLES::drawArraysInstanced(GLenum mode, GLint first, GLsizei count,
   countDraw();
 }
 
-void WebGL_OGLES::drawBuffers(GLsizei count, const GLenum* buffers) { glDrawBuffers(count, buffers); }
+void WebGL_OGLES::drawBuffers(GLsizei count, const GLenum* buffers) {
+  glDrawBuffers(count, buffers);
+}
 
 void WebGL_OGLES::drawElements(GLenum mode, GLsizei count, GLenum type, uint32_t offset) {
   glDrawElements(mode, count, type, offsetPointer(offset));
@@ -479,7 +488,8 @@ void WebGL_OGLES::framebufferRenderbuffer(GLenum target, GLenum attachment,
 }
 
 void WebGL_OGLES::framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget,
-                                       WebGLObjectRecord* texture, GLuint textureName, GLint level) {
+                                       WebGLObjectRecord* texture, GLuint textureName,
+                                       GLint level) {
   RESOLVE(t, texture, textureName, Texture, );
   glFramebufferTexture2D(target, attachment, textureTarget, t, level);
 }
@@ -588,8 +598,8 @@ void WebGL_OGLES::getInternalformativ(GLenum target, GLenum internalFormat, GLen
   glGetInternalformativ(target, internalFormat, pname, bufSize, values);
 }
 
-void WebGL_OGLES::getProgramInfoLog(WebGLObjectRecord* program, GLuint programName,
-                                    GLsizei bufSize, char* log) {
+void WebGL_OGLES::getProgramInfoLog(WebGLObjectRecord* program, GLuint programName, GLsizei bufSize,
+                                    char* log) {
   RESOLVE(p, program, programName, Program, );
   glGetProgramInfoLog(p, bufSize, nullptr, log);
 }
@@ -852,7 +862,9 @@ void WebGL_OGLES::shaderSource(WebGLObjectRecord* shader, GLuint shaderName, con
   }
 }
 
-void WebGL_OGLES::stencilFunc(GLenum func, GLint ref, GLuint mask) { glStencilFunc(func, ref, mask); }
+void WebGL_OGLES::stencilFunc(GLenum func, GLint ref, GLuint mask) {
+  glStencilFunc(func, ref, mask);
+}
 
 void WebGL_OGLES::stencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask) {
   glStencilFuncSeparate(face, func, ref, mask);
@@ -860,13 +872,16 @@ void WebGL_OGLES::stencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuin
 
 void WebGL_OGLES::stencilMask(GLuint mask) { glStencilMask(mask); }
 
-void WebGL_OGLES::stencilMaskSeparate(GLenum face, GLuint mask) { glStencilMaskSeparate(face, mask); }
+void WebGL_OGLES::stencilMaskSeparate(GLenum face, GLuint mask) {
+  glStencilMaskSeparate(face, mask);
+}
 
 void WebGL_OGLES::stencilOp(GLenum stencilFail, GLenum depthFail, GLenum pass) {
   glStencilOp(stencilFail, depthFail, pass);
 }
 
-void WebGL_OGLES::stencilOpSeparate(GLenum face, GLenum stencilFail, GLenum depthFail, GLenum pass) {
+void WebGL_OGLES::stencilOpSeparate(GLenum face, GLenum stencilFail, GLenum depthFail,
+                                    GLenum pass) {
   glStencilOpSeparate(face, stencilFail, depthFail, pass);
 }
 
@@ -923,7 +938,7 @@ void WebGL_OGLES::transformFeedbackVaryings(WebGLObjectRecord* program, GLuint p
 }
 
 // Uniform uploads: the location value minus 1, the element count in vectors (or matrices).
-#define UNIFORM_VECTOR(op, glOp, type, n)                                                  \
+#define UNIFORM_VECTOR(op, glOp, type, n)                                                \
   void WebGL_OGLES::op(WebGLObjectRecord* location, GLuint locationValue, GLsizei count, \
                        const type* data) {                                               \
     RESOLVE(l, location, locationValue, UniformLocation, );                              \
@@ -949,7 +964,7 @@ void WebGL_OGLES::uniformBlockBinding(WebGLObjectRecord* program, GLuint program
   glUniformBlockBinding(p, blockIndex, binding);
 }
 
-#define UNIFORM_MATRIX(op, glOp, n)                                                        \
+#define UNIFORM_MATRIX(op, glOp, n)                                                      \
   void WebGL_OGLES::op(WebGLObjectRecord* location, GLuint locationValue, GLsizei count, \
                        GLboolean transpose, const GLfloat* data) {                       \
     RESOLVE(l, location, locationValue, UniformLocation, );                              \
@@ -976,17 +991,29 @@ void WebGL_OGLES::validateProgram(WebGLObjectRecord* program, GLuint programName
   glValidateProgram(p);
 }
 
-void WebGL_OGLES::vertexAttrib1fv(GLuint index, const GLfloat* values) { glVertexAttrib1fv(index, values); }
-void WebGL_OGLES::vertexAttrib2fv(GLuint index, const GLfloat* values) { glVertexAttrib2fv(index, values); }
-void WebGL_OGLES::vertexAttrib3fv(GLuint index, const GLfloat* values) { glVertexAttrib3fv(index, values); }
-void WebGL_OGLES::vertexAttrib4fv(GLuint index, const GLfloat* values) { glVertexAttrib4fv(index, values); }
+void WebGL_OGLES::vertexAttrib1fv(GLuint index, const GLfloat* values) {
+  glVertexAttrib1fv(index, values);
+}
+void WebGL_OGLES::vertexAttrib2fv(GLuint index, const GLfloat* values) {
+  glVertexAttrib2fv(index, values);
+}
+void WebGL_OGLES::vertexAttrib3fv(GLuint index, const GLfloat* values) {
+  glVertexAttrib3fv(index, values);
+}
+void WebGL_OGLES::vertexAttrib4fv(GLuint index, const GLfloat* values) {
+  glVertexAttrib4fv(index, values);
+}
 
 void WebGL_OGLES::vertexAttribDivisor(GLuint index, GLuint divisor) {
   if (auto fn = webgl_entry_points().vertexAttribDivisor) fn(index, divisor);
 }
 
-void WebGL_OGLES::vertexAttribI4iv(GLuint index, const GLint* values) { glVertexAttribI4iv(index, values); }
-void WebGL_OGLES::vertexAttribI4uiv(GLuint index, const GLuint* values) { glVertexAttribI4uiv(index, values); }
+void WebGL_OGLES::vertexAttribI4iv(GLuint index, const GLint* values) {
+  glVertexAttribI4iv(index, values);
+}
+void WebGL_OGLES::vertexAttribI4uiv(GLuint index, const GLuint* values) {
+  glVertexAttribI4uiv(index, values);
+}
 
 void WebGL_OGLES::vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride,
                                        uint32_t offset) {

@@ -50,7 +50,8 @@ TEST_F(GLCapabilityProbeTest, FirstBackendReadsTheDriverOnce) {
     int32_t stored;
     GLenum pname;
   } rows[] = {
-      {"combined texture units", caps.maxCombinedTextureImageUnits, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS},
+      {"combined texture units", caps.maxCombinedTextureImageUnits,
+       GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS},
       {"vertex attributes", caps.maxVertexAttribs, GL_MAX_VERTEX_ATTRIBS},
       {"texture size", caps.maxTextureSize, GL_MAX_TEXTURE_SIZE},
       {"cube map size", caps.maxCubeMapTextureSize, GL_MAX_CUBE_MAP_TEXTURE_SIZE},
@@ -79,7 +80,8 @@ TEST_F(GLCapabilityProbeTest, FirstBackendReadsTheDriverOnce) {
   // 16384 on llvmpipe: 15 levels.
   EXPECT_EQ(caps.maxTextureLevels, gl_capabilities_levels(driverLimit(GL_MAX_TEXTURE_SIZE)));
   EXPECT_EQ(caps.maxTextureLevels, 15);
-  EXPECT_EQ(caps.maxCubeMapLevels, gl_capabilities_levels(driverLimit(GL_MAX_CUBE_MAP_TEXTURE_SIZE)));
+  EXPECT_EQ(caps.maxCubeMapLevels,
+            gl_capabilities_levels(driverLimit(GL_MAX_CUBE_MAP_TEXTURE_SIZE)));
   EXPECT_EQ(caps.max3DTextureLevels, gl_capabilities_levels(driverLimit(GL_MAX_3D_TEXTURE_SIZE)));
   EXPECT_EQ(caps.renderer, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -103,16 +105,11 @@ TEST_F(GLCapabilityProbeTest, FirstBackendReadsTheDriverOnce) {
                         "WEBGL_compressed_texture_astc",
                         "WEBGL_compressed_texture_s3tc_srgb",
                         "EXT_float_blend"};
-  const Names webgl2 = {"WEBGL_compressed_texture_s3tc",
-                        "EXT_texture_filter_anisotropic",
-                        "OES_texture_float_linear",
-                        "EXT_color_buffer_half_float",
-                        "WEBGL_compressed_texture_etc1",
-                        "WEBGL_compressed_texture_etc",
-                        "WEBGL_compressed_texture_astc",
-                        "EXT_color_buffer_float",
-                        "WEBGL_compressed_texture_s3tc_srgb",
-                        "EXT_float_blend"};
+  const Names webgl2 = {"WEBGL_compressed_texture_s3tc",      "EXT_texture_filter_anisotropic",
+                        "OES_texture_float_linear",           "EXT_color_buffer_half_float",
+                        "WEBGL_compressed_texture_etc1",      "WEBGL_compressed_texture_etc",
+                        "WEBGL_compressed_texture_astc",      "EXT_color_buffer_float",
+                        "WEBGL_compressed_texture_s3tc_srgb", "EXT_float_blend"};
   EXPECT_EQ(caps.webgl1Extensions, webgl1);
   EXPECT_EQ(caps.webgl2Extensions, webgl2);
   const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -149,79 +146,128 @@ TEST(GLCapabilityLevels, FromTheLargestSize) {
 
 // Probes into a GLCapabilities of the test's own with an injected version and extension string;
 // the limits come from the current (ES 3.2) context.
-struct InjectedProbe {
-  const char* name;
-  int version;
-  const char* extensions;
-  bool entryPoints;
-  Names webgl1;
-  Names webgl2;
-  uint8_t astcHdr;
-};
+TEST_F(GLCapabilityProbeTest, InjectedVersionAndExtensions) {
+  struct Row {
+    const char* name;
+    int version;
+    const char* extensions;
+    bool entryPoints;
+    Names webgl1;
+    Names webgl2;
+    uint8_t astcHdr;
+  } rows[] = {
 
-void PrintTo(const InjectedProbe& p, std::ostream* os) { *os << p.name; }
-
-class GLCapabilityInjectedTest : public GLTest,
-                                 public ::testing::WithParamInterface<InjectedProbe> {};
-
-TEST_P(GLCapabilityInjectedTest, Lists) {
-  const InjectedProbe& p = GetParam();
-  GLCapabilities caps;
-  caps.probe(p.version, p.extensions, p.entryPoints ? allEntryPoints() : WebGLEntryPoints());
-  EXPECT_EQ(caps.webgl1Extensions, p.webgl1);
-  EXPECT_EQ(caps.webgl2Extensions, p.webgl2);
-  EXPECT_EQ(caps.astcHdr, p.astcHdr);
-  EXPECT_EQ(caps.probeDone, 1);
+      // "GL_OES_texture_float" is a prefix of the linear-filtering name.
+      {"Es2FloatLinearOnly",
+       2,
+       "GL_OES_texture_float_linear",
+       true,
+       {"OES_texture_float", "OES_texture_float_linear"},
+       {"OES_texture_float_linear"},
+       0},
+      {"Es2NothingListed", 2, "", true, {}, {}, 0},
+      {"Es2NullString", 2, nullptr, true, {}, {}, 0},
+      {"Es2VertexArraysAndInstancing",
+       2,
+       "GL_OES_vertex_array_object GL_EXT_draw_instanced",
+       true,
+       {"OES_vertex_array_object", "ANGLE_instanced_arrays"},
+       {},
+       0},
+      {"Es2WithoutEntryPoints",
+       2,
+       "GL_OES_vertex_array_object GL_EXT_draw_instanced",
+       false,
+       {},
+       {},
+       0},
+      {"Es2HalfFloatColorBuffer",
+       2,
+       "GL_EXT_color_buffer_half_float",
+       true,
+       {},
+       {"EXT_color_buffer_half_float"},
+       0},
+      {"Es2HalfFloatColorBufferAndTextures",
+       2,
+       "GL_OES_texture_half_float GL_EXT_color_buffer_half_float",
+       true,
+       {"OES_texture_half_float", "EXT_color_buffer_half_float"},
+       {"EXT_color_buffer_half_float"},
+       0},
+      {"Es2FloatColorBuffer",
+       2,
+       "GL_OES_texture_float GL_EXT_color_buffer_float",
+       true,
+       {"OES_texture_float", "WEBGL_color_buffer_float"},
+       {},
+       0},
+      {"Es2AstcHdr",
+       2,
+       "GL_KHR_texture_compression_astc_ldr GL_KHR_texture_compression_astc_hdr",
+       true,
+       {"WEBGL_compressed_texture_astc"},
+       {"WEBGL_compressed_texture_astc"},
+       1},
+      {"Es2AstcLdr",
+       2,
+       "GL_KHR_texture_compression_astc_ldr",
+       true,
+       {"WEBGL_compressed_texture_astc"},
+       {"WEBGL_compressed_texture_astc"},
+       0},
+      {"Es2SrgbS3tc",
+       2,
+       "GL_EXT_texture_sRGB GL_EXT_texture_compression_s3tc",
+       true,
+       {"WEBGL_compressed_texture_s3tc", "WEBGL_compressed_texture_s3tc_srgb"},
+       {"WEBGL_compressed_texture_s3tc", "WEBGL_compressed_texture_s3tc_srgb"},
+       0},
+      {"Es2Srgb", 2, "GL_EXT_sRGB", true, {"EXT_sRGB"}, {}, 0},
+      {"Es3NothingListed",
+       3,
+       "",
+       true,
+       {"OES_texture_float", "OES_texture_half_float", "OES_vertex_array_object",
+        "OES_element_index_uint", "ANGLE_instanced_arrays", "EXT_blend_minmax",
+        "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
+       {"WEBGL_compressed_texture_etc"},
+       0},
+      {"Es3AngleDepthTexture",
+       3,
+       "GL_ANGLE_depth_texture",
+       false,
+       {"OES_texture_float", "OES_texture_half_float", "WEBGL_depth_texture",
+        "OES_element_index_uint", "EXT_blend_minmax", "OES_fbo_render_mipmap",
+        "WEBGL_compressed_texture_etc"},
+       {"WEBGL_compressed_texture_etc"},
+       0},
+      {"Es3FloatColorBuffer",
+       3,
+       "GL_EXT_color_buffer_float",
+       false,
+       {"OES_texture_float", "OES_texture_half_float", "OES_element_index_uint", "EXT_blend_minmax",
+        "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
+       {"WEBGL_compressed_texture_etc", "EXT_color_buffer_float"},
+       0},
+      {"OtherVersion",
+       1,
+       "GL_OES_texture_float GL_EXT_float_blend",
+       true,
+       {"OES_texture_float", "EXT_float_blend"},
+       {"EXT_float_blend"},
+       0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GLCapabilities caps;
+    caps.probe(row.version, row.extensions,
+               row.entryPoints ? allEntryPoints() : WebGLEntryPoints());
+    EXPECT_EQ(caps.webgl1Extensions, row.webgl1);
+    EXPECT_EQ(caps.webgl2Extensions, row.webgl2);
+    EXPECT_EQ(caps.astcHdr, row.astcHdr);
+    EXPECT_EQ(caps.probeDone, 1);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Probe, GLCapabilityInjectedTest,
-    ::testing::Values(
-        // "GL_OES_texture_float" is a prefix of the linear-filtering name.
-        InjectedProbe{"Es2FloatLinearOnly", 2, "GL_OES_texture_float_linear", true,
-                      {"OES_texture_float", "OES_texture_float_linear"},
-                      {"OES_texture_float_linear"}, 0},
-        InjectedProbe{"Es2NothingListed", 2, "", true, {}, {}, 0},
-        InjectedProbe{"Es2NullString", 2, nullptr, true, {}, {}, 0},
-        InjectedProbe{"Es2VertexArraysAndInstancing", 2,
-                      "GL_OES_vertex_array_object GL_EXT_draw_instanced", true,
-                      {"OES_vertex_array_object", "ANGLE_instanced_arrays"}, {}, 0},
-        InjectedProbe{"Es2WithoutEntryPoints", 2,
-                      "GL_OES_vertex_array_object GL_EXT_draw_instanced", false, {}, {}, 0},
-        InjectedProbe{"Es2HalfFloatColorBuffer", 2, "GL_EXT_color_buffer_half_float", true,
-                      {}, {"EXT_color_buffer_half_float"}, 0},
-        InjectedProbe{"Es2HalfFloatColorBufferAndTextures", 2,
-                      "GL_OES_texture_half_float GL_EXT_color_buffer_half_float", true,
-                      {"OES_texture_half_float", "EXT_color_buffer_half_float"},
-                      {"EXT_color_buffer_half_float"}, 0},
-        InjectedProbe{"Es2FloatColorBuffer", 2, "GL_OES_texture_float GL_EXT_color_buffer_float",
-                      true, {"OES_texture_float", "WEBGL_color_buffer_float"}, {}, 0},
-        InjectedProbe{"Es2AstcHdr", 2,
-                      "GL_KHR_texture_compression_astc_ldr GL_KHR_texture_compression_astc_hdr",
-                      true, {"WEBGL_compressed_texture_astc"}, {"WEBGL_compressed_texture_astc"}, 1},
-        InjectedProbe{"Es2AstcLdr", 2, "GL_KHR_texture_compression_astc_ldr", true,
-                      {"WEBGL_compressed_texture_astc"}, {"WEBGL_compressed_texture_astc"}, 0},
-        InjectedProbe{"Es2SrgbS3tc", 2, "GL_EXT_texture_sRGB GL_EXT_texture_compression_s3tc", true,
-                      {"WEBGL_compressed_texture_s3tc", "WEBGL_compressed_texture_s3tc_srgb"},
-                      {"WEBGL_compressed_texture_s3tc", "WEBGL_compressed_texture_s3tc_srgb"}, 0},
-        InjectedProbe{"Es2Srgb", 2, "GL_EXT_sRGB", true, {"EXT_sRGB"}, {}, 0},
-        InjectedProbe{"Es3NothingListed", 3, "", true,
-                      {"OES_texture_float", "OES_texture_half_float", "OES_vertex_array_object",
-                       "OES_element_index_uint", "ANGLE_instanced_arrays", "EXT_blend_minmax",
-                       "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
-                      {"WEBGL_compressed_texture_etc"}, 0},
-        InjectedProbe{"Es3AngleDepthTexture", 3, "GL_ANGLE_depth_texture", false,
-                      {"OES_texture_float", "OES_texture_half_float", "WEBGL_depth_texture",
-                       "OES_element_index_uint", "EXT_blend_minmax", "OES_fbo_render_mipmap",
-                       "WEBGL_compressed_texture_etc"},
-                      {"WEBGL_compressed_texture_etc"}, 0},
-        InjectedProbe{"Es3FloatColorBuffer", 3, "GL_EXT_color_buffer_float", false,
-                      {"OES_texture_float", "OES_texture_half_float", "OES_element_index_uint",
-                       "EXT_blend_minmax", "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
-                      {"WEBGL_compressed_texture_etc", "EXT_color_buffer_float"}, 0},
-        InjectedProbe{"OtherVersion", 1, "GL_OES_texture_float GL_EXT_float_blend", true,
-                      {"OES_texture_float", "EXT_float_blend"}, {"EXT_float_blend"}, 0}),
-    [](const ::testing::TestParamInfo<InjectedProbe>& info) { return std::string(info.param.name); });
 
 TEST_F(GLCapabilityProbeTest, Es2ReadsOnlyTheEs2Limits) {
   GLCapabilities caps;

@@ -4,6 +4,8 @@
 #ifndef VANTRI_TESTS_GRAPHICS_WEBGL_OGLES_TEST_SUPPORT_H
 #define VANTRI_TESTS_GRAPHICS_WEBGL_OGLES_TEST_SUPPORT_H
 
+#include <android/log.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,6 @@
 #include "graphics/WebGL_OGLES.h"
 #include "support/gl/gl_context.h"
 #include "vantri/platform/log_record.h"
-
-#include <android/log.h>
 
 namespace vantri_test {
 
@@ -52,7 +52,8 @@ class WebGLBackendTest : public GLTest {
   WebGLObjectRecord* program(const char* vertex, const char* fragment) {
     WebGLObjectRecord* p = record(kWebGLObjectProgram);
     be().createProgram(p);
-    for (WebGLObjectRecord* s : {shader(GL_VERTEX_SHADER, vertex), shader(GL_FRAGMENT_SHADER, fragment)}) {
+    for (WebGLObjectRecord* s :
+         {shader(GL_VERTEX_SHADER, vertex), shader(GL_FRAGMENT_SHADER, fragment)}) {
       GLint ok = 0;
       be().getShaderiv(s, 0, GL_COMPILE_STATUS, &ok);
       char log[1024] = {};

@@ -27,7 +27,8 @@ const char* kFragment =
     "uniform float u_float;\n"
     "uniform vec4 u_colors[4];\n"
     "out vec4 color;\n"
-    "void main() { color = u_colors[0] + u_colors[1] + u_colors[2] + u_colors[3] + vec4(u_float); }\n";
+    "void main() { color = u_colors[0] + u_colors[1] + u_colors[2] + u_colors[3] + vec4(u_float); "
+    "}\n";
 
 }  // namespace
 

@@ -1,8 +1,13 @@
 // The shader-source scanners against the regular expressions they replace, and on megabyte
-// sources that the recursive regular-expression engine cannot take.
+// sources. The reference is the C library's POSIX engine: for these two patterns its
+// leftmost-longest match is the leftmost-first greedy match of the ECMAScript grammar (the only
+// choice, the trailing "\s*\n", ends at the run's last line feed either way). std::regex is
+// avoided: its shared state pulls a shared_ptr instantiation into the test binary that clashes
+// with libnode's at exit under the vptr sanitizer.
 #include <gtest/gtest.h>
+#include <regex.h>
 
-#include <regex>
+#include <cstdlib>
 #include <string>
 
 #include "graphics/WebGLShaderSource.h"
@@ -16,18 +21,34 @@ struct RegexResult {
   long version = 0;
 };
 
+class Pattern {
+ public:
+  explicit Pattern(const char* pattern) { ok_ = regcomp(&re_, pattern, REG_EXTENDED) == 0; }
+  ~Pattern() {
+    if (ok_) regfree(&re_);
+  }
+  bool search(const std::string& text, regmatch_t* m, size_t n) const {
+    return ok_ && regexec(&re_, text.c_str(), n, m, 0) == 0;
+  }
+
+ private:
+  regex_t re_;
+  bool ok_ = false;
+};
+
 RegexResult byRegex(const std::string& source) {
+  static const Pattern lead("^[[:space:]]+");
+  static const Pattern directive(
+      "#[[:space:]]*version[[:space:]]+([0-9]+)[[:space:]]+es[[:space:]]*\n");
   RegexResult r;
-  std::smatch m;
-  static const std::regex lead("^\\s+");
-  static const std::regex directive("#[\\s]*version[\\s]+([0-9]+)[\\s]+es[\\s]*\\n");
-  if (std::regex_search(source, m, lead)) r.leading = static_cast<size_t>(m.length(0));
+  regmatch_t m[2];
+  if (lead.search(source, m, 1)) r.leading = static_cast<size_t>(m[0].rm_eo - m[0].rm_so);
   const std::string t = source.substr(r.leading);
-  if (std::regex_search(t, m, directive)) {
+  if (directive.search(t, m, 2)) {
     r.found = true;
-    r.begin = static_cast<size_t>(m.position(0));
-    r.end = r.begin + static_cast<size_t>(m.length(0));
-    r.version = std::strtol(m.str(1).c_str(), nullptr, 10);
+    r.begin = static_cast<size_t>(m[0].rm_so);
+    r.end = static_cast<size_t>(m[0].rm_eo);
+    r.version = std::strtol(t.c_str() + m[1].rm_so, nullptr, 10);
   }
   return r;
 }
@@ -89,7 +110,8 @@ TEST(WebGLShaderSource, SplitsAroundTheDirectiveLine) {
   const char* source = "  #version 300 es\nvoid main() {}";
   WebGLShaderSourceParts parts = webgl_shader_source_split(source);
   ASSERT_EQ(parts.count, 3);
-  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])), "#version 300 es\n");
+  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])),
+            "#version 300 es\n");
   EXPECT_STREQ(parts.strings[1], "layout(std140) uniform;\n");
   EXPECT_EQ(parts.lengths[1], -1);
   EXPECT_STREQ(parts.strings[2], "void main() {}");

@@ -24,10 +24,22 @@ GLContext::GLContext(const GLContextOptions& options) : options_(options) {
   }
   eglBindAPI(EGL_OPENGL_ES_API);
   const EGLint renderable = options_.esMajor >= 3 ? EGL_OPENGL_ES3_BIT_KHR : EGL_OPENGL_ES2_BIT;
-  const EGLint configAttribs[] = {EGL_RED_SIZE,     8,  EGL_GREEN_SIZE,      8,
-                                  EGL_BLUE_SIZE,    8,  EGL_ALPHA_SIZE,      8,
-                                  EGL_DEPTH_SIZE,   16, EGL_STENCIL_SIZE,    8,
-                                  EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderable,
+  const EGLint configAttribs[] = {EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
+                                  EGL_DEPTH_SIZE,
+                                  16,
+                                  EGL_STENCIL_SIZE,
+                                  8,
+                                  EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  renderable,
                                   EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(display_, configAttribs, &config_, 1, &count) || count < 1) {
@@ -42,7 +54,8 @@ GLContext::GLContext(const GLContextOptions& options) : options_(options) {
     error_ = eglFailure("eglCreateContext");
     return;
   }
-  const EGLint surfaceAttribs[] = {EGL_WIDTH, options_.width, EGL_HEIGHT, options_.height, EGL_NONE};
+  const EGLint surfaceAttribs[] = {EGL_WIDTH, options_.width, EGL_HEIGHT, options_.height,
+                                   EGL_NONE};
   surface_ = eglCreatePbufferSurface(display_, config_, surfaceAttribs);
   if (surface_ == EGL_NO_SURFACE) {
     error_ = eglFailure("eglCreatePbufferSurface");
