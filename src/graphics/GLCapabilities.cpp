@@ -8,9 +8,9 @@
 
 namespace {
 
-void readLimit(GLenum pname, int32_t* out) {
+void readLimit(GLCapabilitiesReader read, GLenum pname, int32_t* out) {
   GLint value = *out;
-  glGetIntegerv(pname, &value);
+  read(pname, &value);
   *out = value;
 }
 
@@ -36,40 +36,40 @@ GLCapabilities& gl_capabilities() {
   return caps;
 }
 
-void GLCapabilities::probe(int majorVersion, const char* extensions,
-                           const WebGLEntryPoints& entries) {
+void GLCapabilities::probe(int majorVersion, const char* extensions, const WebGLEntryPoints& entries,
+                           GLCapabilitiesReader read) {
   const char* ext = extensions ? extensions : "";
   const bool es3 = majorVersion == 3;
 
   if (majorVersion == 2 || majorVersion == 3) {
-    readLimit(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &maxCombinedTextureImageUnits);
-    readLimit(GL_MAX_VERTEX_ATTRIBS, &maxVertexAttribs);
-    readLimit(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    readLimit(read, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &maxCombinedTextureImageUnits);
+    readLimit(read, GL_MAX_VERTEX_ATTRIBS, &maxVertexAttribs);
+    readLimit(read, GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     maxTextureLevels = gl_capabilities_levels(maxTextureSize);
-    readLimit(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxCubeMapTextureSize);
+    readLimit(read, GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxCubeMapTextureSize);
     maxCubeMapLevels = gl_capabilities_levels(maxCubeMapTextureSize);
-    readLimit(GL_MAX_FRAGMENT_UNIFORM_VECTORS, &maxFragmentUniformVectors);
-    readLimit(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize);
-    readLimit(GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureImageUnits);
-    readLimit(GL_MAX_VARYING_VECTORS, &maxVaryingVectors);
-    readLimit(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &maxVertexTextureImageUnits);
-    readLimit(GL_MAX_VERTEX_UNIFORM_VECTORS, &maxVertexUniformVectors);
+    readLimit(read, GL_MAX_FRAGMENT_UNIFORM_VECTORS, &maxFragmentUniformVectors);
+    readLimit(read, GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize);
+    readLimit(read, GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureImageUnits);
+    readLimit(read, GL_MAX_VARYING_VECTORS, &maxVaryingVectors);
+    readLimit(read, GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &maxVertexTextureImageUnits);
+    readLimit(read, GL_MAX_VERTEX_UNIFORM_VECTORS, &maxVertexUniformVectors);
     GLint dims[2] = {maxViewportDims[0], maxViewportDims[1]};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    read(GL_MAX_VIEWPORT_DIMS, dims);
     maxViewportDims[0] = dims[0];
     maxViewportDims[1] = dims[1];
     if (es3) {
-      readLimit(GL_MAX_3D_TEXTURE_SIZE, &max3DTextureSize);
+      readLimit(read, GL_MAX_3D_TEXTURE_SIZE, &max3DTextureSize);
       max3DTextureLevels = max3DTextureSize < 1 ? 0 : gl_capabilities_levels(max3DTextureSize);
-      readLimit(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxArrayTextureLayers);
-      readLimit(GL_MAX_COLOR_ATTACHMENTS, &maxColorAttachments);
+      readLimit(read, GL_MAX_ARRAY_TEXTURE_LAYERS, &maxArrayTextureLayers);
+      readLimit(read, GL_MAX_COLOR_ATTACHMENTS, &maxColorAttachments);
       if (maxColorAttachments < 1) maxColorAttachments = 1;
       if (maxColorAttachments > 16) maxColorAttachments = 16;
-      readLimit(GL_MAX_SAMPLES, &maxSamples);
-      readLimit(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
+      readLimit(read, GL_MAX_SAMPLES, &maxSamples);
+      readLimit(read, GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
       if (maxDrawBuffers > maxColorAttachments) maxDrawBuffers = maxColorAttachments;
-      readLimit(GL_MAX_TRANSFORM_FEEDBACK_SEPARATE_ATTRIBS, &maxTransformFeedbackSeparateAttribs);
-      readLimit(GL_MAX_UNIFORM_BUFFER_BINDINGS, &maxUniformBufferBindings);
+      readLimit(read, GL_MAX_TRANSFORM_FEEDBACK_SEPARATE_ATTRIBS, &maxTransformFeedbackSeparateAttribs);
+      readLimit(read, GL_MAX_UNIFORM_BUFFER_BINDINGS, &maxUniformBufferBindings);
     }
     const GLubyte* name = glGetString(GL_RENDERER);
     renderer = name ? reinterpret_cast<const char*>(name) : "";

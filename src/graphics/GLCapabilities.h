@@ -10,11 +10,16 @@
 #ifndef VANTRI_GRAPHICS_GLCAPABILITIES_H
 #define VANTRI_GRAPHICS_GLCAPABILITIES_H
 
+#include <GLES3/gl3.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct WebGLEntryPoints;
+
+// Reads one integer limit (glGetIntegerv, or a stand-in that tests give).
+using GLCapabilitiesReader = void (*)(GLenum pname, GLint* values);
 
 struct GLCapabilities {
   // Probed under GL ES 2 and 3.
@@ -51,7 +56,8 @@ struct GLCapabilities {
   // glGetIntegerv from the current context, the renderer string (ES 2 and 3), then appends the
   // WebGL extension names that `extensions` (the GL_EXTENSIONS string, null = empty), the version
   // and the resolved `entries` allow; sets probeDone. Runs whatever probeDone was.
-  void probe(int majorVersion, const char* extensions, const WebGLEntryPoints& entries);
+  void probe(int majorVersion, const char* extensions, const WebGLEntryPoints& entries,
+             GLCapabilitiesReader read = glGetIntegerv);
 };
 
 // The process-wide values.

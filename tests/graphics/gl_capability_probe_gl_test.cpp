@@ -294,3 +294,53 @@ TEST_F(GLCapabilityProbeTest, OtherVersionsReadNoLimits) {
   EXPECT_TRUE(caps.renderer.empty());
   EXPECT_EQ(caps.probeDone, 1);
 }
+
+namespace {
+
+// A driver with 32 colour attachments and draw buffers, no 3D textures, 1-texel cube maps and
+// 4096-texel 2D textures; every other limit answers 5.
+void fakeLimits(GLenum pname, GLint* values) {
+  switch (pname) {
+    case GL_MAX_COLOR_ATTACHMENTS:
+    case GL_MAX_DRAW_BUFFERS:
+      *values = 32;
+      break;
+    case GL_MAX_3D_TEXTURE_SIZE:
+      *values = 0;
+      break;
+    case GL_MAX_CUBE_MAP_TEXTURE_SIZE:
+      *values = 1;
+      break;
+    case GL_MAX_TEXTURE_SIZE:
+      *values = 4096;
+      break;
+    case GL_MAX_VIEWPORT_DIMS:
+      values[0] = 8192;
+      values[1] = 4096;
+      break;
+    default:
+      *values = 5;
+  }
+}
+
+}  // namespace
+
+TEST_F(GLCapabilityProbeTest, DerivedAndClampedLimits) {
+  GLCapabilities es3;
+  es3.probe(3, "", WebGLEntryPoints(), fakeLimits);
+  EXPECT_EQ(es3.maxTextureLevels, 13);
+  EXPECT_EQ(es3.maxCubeMapLevels, 1);
+  EXPECT_EQ(es3.max3DTextureLevels, 0);
+  EXPECT_EQ(es3.maxColorAttachments, 16);
+  EXPECT_EQ(es3.maxDrawBuffers, 16);
+  EXPECT_EQ(es3.maxViewportDims[0], 8192);
+  EXPECT_EQ(es3.maxViewportDims[1], 4096);
+  EXPECT_EQ(es3.maxSamples, 5);
+
+  GLCapabilities es2;
+  es2.probe(2, "", WebGLEntryPoints(), fakeLimits);
+  EXPECT_EQ(es2.maxTextureLevels, 13);
+  EXPECT_EQ(es2.maxColorAttachments, 1);
+  EXPECT_EQ(es2.maxDrawBuffers, 0);
+  EXPECT_EQ(es2.maxSamples, 0);
+}
