@@ -14,8 +14,9 @@
 // The group's main (tests/support/gl/main.cpp) sets EGL_PLATFORM=surfaceless unless it is
 // already set, so eglGetDisplay(EGL_DEFAULT_DISPLAY) works headless in every gl test, also in
 // code under test that opens its own display. The config is RGBA8 with depth 16 and stencil 8,
-// renderable as GL ES 3 (or 2), window and pbuffer surface types are not required. The default
-// framebuffer (name 0) is the pbuffer. The destructor releases the context and destroys the
+// renderable as GL ES 3 (or 2), with the pbuffer surface type (Mesa answers an ES 2 request
+// with an ES 3.2 context too; esMajor() tells what the driver gave). The default framebuffer
+// (name 0) is the pbuffer, and the viewport covers it. The destructor releases the context and destroys the
 // surface and the context; it terminates the display only when `terminate` was asked for, since
 // EGL_DEFAULT_DISPLAY is one display per process, shared with the code under test.
 // One GLContext per thread at a time; it is current only on the thread that made it.
