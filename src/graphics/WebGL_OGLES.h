@@ -7,7 +7,7 @@
 // construction in the process runs the capability probe (GLCapabilities) with the new context
 // current. It never reads GL errors itself: a failing call leaves its error for getError.
 // Vertex-array and instancing calls go through webgl_entry_points(), which the WebGL context
-// resolves before the first construction.
+// resolves before the first construction; one the driver lacks makes its call do nothing.
 #ifndef VANTRI_GRAPHICS_WEBGL_OGLES_H
 #define VANTRI_GRAPHICS_WEBGL_OGLES_H
 
