@@ -47,7 +47,13 @@ void ScriptEngine::handleScriptMessage(v8::Local<v8::Message> message) {
     args.push_back(lineVal);
     args.push_back(msgVal);
     args.emplace_back(stack);
+    // V8 swallows what a message listener's callees throw; catch it and report it here, which
+    // with the flag set logs it and the handler's own failure instead of calling it again.
+    v8::TryCatch tryCatch(_isolate);
     handler.toObject()->call(args, _globalObj);
+    if (tryCatch.HasCaught() && !tryCatch.HasTerminated() && !tryCatch.Message().IsEmpty()) {
+      handleScriptMessage(tryCatch.Message());
+    }
   }
   _inErrorHandler = false;
 }
