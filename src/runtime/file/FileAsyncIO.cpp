@@ -1,5 +1,7 @@
 #include "runtime/file/FileAsyncIO.h"
 
+#include <fcntl.h>
+
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 
@@ -51,9 +53,9 @@ FileAsync* startIO(uv_loop_s* loop, const Path& path, void* buf, int size, int64
 
 FileAsync* readFileAsync(uv_loop_s* loop, const Path& path, void* buf, int size, int64_t offset, void* userData,
                          IOCallback cb) {
-  // A read never creates the file it was asked for.
+  // A read opens read-only and never creates the file it was asked for.
   if (loop == nullptr || FileStat(loop, path).kind == FileStat::KIND_NONE) return nullptr;
-  return startIO(loop, path, buf, size, offset, 0, false, userData, cb);
+  return startIO(loop, path, buf, size, offset, O_RDONLY, false, userData, cb);
 }
 
 FileAsync* writeFileAsync(uv_loop_s* loop, const Path& path, const void* buf, int size, int64_t offset,

@@ -19,7 +19,7 @@ using IOCallback = void (*)(void* userData, ssize_t result, ssize_t result2);
 
 class FileAsync;
 
-// Null when the file does not exist, cannot be opened or the read cannot start.
+// Opens read-only. Null when the file does not exist, cannot be opened or the read cannot start.
 FileAsync* readFileAsync(uv_loop_s* loop, const Path& path, void* buf, int size, int64_t offset, void* userData,
                          IOCallback cb);
 // openFlags 0 chooses them as FileSystem::File does (creating a missing file).
