@@ -1,5 +1,7 @@
 #include "runtime/bundle/AssetsBundle.h"
 
+#include "scripting/utils/string_affix.h"
+
 void AssetsBundle::cancelAsync(AssetsBundleAsync* async) {
   if (async != nullptr) async->cancel();
 }
@@ -7,6 +9,6 @@ void AssetsBundle::cancelAsync(AssetsBundleAsync* async) {
 Path AssetsBundle::_stripMountPrefix(const Path& path) const {
   if (_mountPrefix.empty()) return path;
   const std::string& prefix = _mountPrefix.str();
-  if (prefix.empty() || path.str().compare(0, prefix.size(), prefix) == 0) return path.relativeTo(_mountPrefix);
+  if (prefix.empty() || string_starts_with(path.str(), prefix)) return path.relativeTo(_mountPrefix);
   return path;
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "scripting/utils/string_affix.h"
+
 namespace {
 
 bool sameBundle(const AssetsBundle* a, const AssetsBundle* b) {
   return a->rootWithSubRoot() == b->rootWithSubRoot() && a->mountPrefix() == b->mountPrefix();
 }
-
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ AssetsBundleList::Entry* AssetsBundleList::find(const Path& path) {
   for (AssetsBundle* b : _bundles) {
     const Path& prefix = b->mountPrefix();
     Path inBundle;
-    if (!prefix.empty() && (prefix.str().empty() || startsWith(path.str(), prefix.str()))) {
+    if (!prefix.empty() && (prefix.str().empty() || string_starts_with(path.str(), prefix.str()))) {
       inBundle = path.relativeTo(prefix);
     } else if (path.isAbsolute()) {
       inBundle = path.relativeTo(b->rootWithSubRoot());
