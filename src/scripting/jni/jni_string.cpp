@@ -1,7 +1,7 @@
 #include "scripting/jni/jni_string.h"
 
 #include "scripting/jni/JniHelper.h"
-#include "scripting/jni/utf_bridge.h"
+#include "scripting/utils/convert_utf_string.h"
 
 std::string jstring_to_std_string(JNIEnv* env, jstring jstr, bool* ok) {
   if (jstr == nullptr || env == nullptr) return std::string();

@@ -118,6 +118,7 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_vantri_game_testing_Probe_endedSys
     jmethodID current =
         first->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
     jobject self = first->CallStaticObjectMethod(threadClass, current);
+    if (JniHelper::checkException(first, "Thread.currentThread")) return;
     threadRef = first->NewGlobalRef(self);
     first->DeleteLocalRef(self);
     first->DeleteLocalRef(threadClass);
