@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <mutex>
 
 namespace vantri {
@@ -217,6 +218,46 @@ std::string toStdString(JNIEnv* env, jstring s) {
   std::string out(chars != nullptr ? chars : "");
   if (chars != nullptr) env->ReleaseStringUTFChars(s, chars);
   return out;
+}
+
+struct UiStall::State {
+  std::promise<void> started;
+  std::promise<void> released;
+  std::shared_future<void> releasedFuture{released.get_future().share()};
+  std::function<void(JNIEnv*)> task;
+  bool done = false;
+};
+
+UiStall::UiStall() : state_(new State()) {
+  State* s = state_;
+  std::future<void> started = s->started.get_future();
+  s->task = [s](JNIEnv*) {
+    s->started.set_value();
+    s->releasedFuture.wait();
+  };
+  JNIEnv* e = env();
+  e->PushLocalFrame(16);
+  jclass taskClass = e->FindClass("com/vantri/game/testing/NativeTask");
+  jmethodID ctor = e->GetMethodID(taskClass, "<init>", "(JJ)V");
+  jobject runnable = e->NewObject(taskClass, ctor, static_cast<jlong>(0),
+                                  static_cast<jlong>(reinterpret_cast<intptr_t>(&s->task)));
+  jclass ui = e->FindClass("com/vantri/game/desktop/UiThread");
+  jmethodID handlerId = e->GetStaticMethodID(ui, "handler", "()Landroid/os/Handler;");
+  jobject handler = e->CallStaticObjectMethod(ui, handlerId);
+  expectNoException(e, "UiThread.handler");
+  jclass handlerClass = e->FindClass("android/os/Handler");
+  jmethodID post = e->GetMethodID(handlerClass, "post", "(Ljava/lang/Runnable;)Z");
+  e->CallBooleanMethod(handler, post, runnable);
+  expectNoException(e, "UiStall");
+  e->PopLocalFrame(nullptr);
+  started.wait();
+}
+
+void UiStall::release() {
+  if (state_ == nullptr) return;
+  state_->released.set_value();
+  // The task may still be returning; its state is small and left to the process.
+  state_ = nullptr;
 }
 
 void JvmTest::SetUp() {

@@ -78,6 +78,21 @@ bool expectNoException(JNIEnv* env, const char* where);
 jobjectArray stringArray(JNIEnv* env, const std::vector<const char*>& items);
 std::string toStdString(JNIEnv* env, jstring s);  // via GetStringUTFChars, for plain ASCII
 
+// Keeps the UI thread busy from construction to destruction (a task that waits), so that
+// what is posted meanwhile piles up until release.
+class UiStall {
+ public:
+  UiStall();
+  ~UiStall() { release(); }
+  UiStall(const UiStall&) = delete;
+  UiStall& operator=(const UiStall&) = delete;
+  void release();
+
+ private:
+  struct State;
+  State* state_;
+};
+
 class JvmTest : public ::testing::Test {
  protected:
   virtual Config config() const { return Config(); }

@@ -31,4 +31,31 @@ public final class Probe {
 
     /** Parses first, then second (when not null) into one environment; returns its fields. */
     public static native String parseLaunchOptions(String[] first, String[] second);
+
+    // The main thread's loop model. A recording handler on the main looper takes every message
+    // posted below; loopReceived gives (what, kernel thread id) pairs in delivery order.
+
+    public static native int[] loopReceived();
+
+    /** Posts count messages (what = first, first + 1, ...) from a new native thread. */
+    public static native void loopPostFromThread(int first, int count);
+
+    /** Posts a message due delayMs from now (a timer on the model's libuv loop). */
+    public static native void loopPostDue(int what, int delayMs);
+
+    /** A delayed post through the model, timed by the host's LoopModelJNI. */
+    public static native void loopPostDelayed(int what, int delayMs);
+
+    /** Calls the main model's wakeup count times on the calling thread. */
+    public static native void loopWakeups(int count);
+
+    public static native long loopPipeCallbacks();
+
+    public static native int loopPending();
+
+    /** How many payloads of the messages posted above were destroyed so far. */
+    public static native int loopPayloadsDestroyed();
+
+    /** Installs a new model on the main looper, deleting the current one. UI thread only. */
+    public static native void loopReplaceModel();
 }
