@@ -209,3 +209,30 @@ TEST_F(JniHelperTest, SystemThreadIsAttachedOnceAndDetachedAtItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The JNI road into the parser: a real String[] with a null element, non-ASCII text and a
+// second parse.
+TEST_F(JniHelperTest, LaunchOptionsFromAJavaArray) {
+  jmethodID parse = staticMethod("parseLaunchOptions",
+                                 "([Ljava/lang/String;[Ljava/lang/String;)Ljava/lang/String;");
+  jobjectArray first = jvm::stringArray(
+      e, {"_rt_game_env_app_id", "wx\xC3\xA9", "", "_rt_game_env_display_refresh_rate", "60",
+          "_rt_game_env_entry_script_paths", "game.js", "_rt_game_env_user_id", "u1", nullptr,
+          "_rt_game_env_core_version", "never"});
+  jobjectArray second = jvm::stringArray(e, {"_rt_game_env_entry_script_paths", "game.js"});
+  auto dumped = static_cast<jstring>(e->CallStaticObjectMethod(probe, parse, first, second));
+  ASSERT_FALSE(jvm::expectNoException(e, "parseLaunchOptions"));
+  std::string text = jvm::toStdString(e, dumped);
+  EXPECT_NE(text.find("\nappId=wx\xC3\xA9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nuserId=u1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ndisplayRefreshRate=0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nentryScripts=game.js\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ncoreVersion=\n"), std::string::npos) << text;
+  e->DeleteLocalRef(dumped);
+  e->DeleteLocalRef(first);
+  e->DeleteLocalRef(second);
+}
+
+}  // namespace
