@@ -63,6 +63,22 @@ int base64_decode(const char* text, size_t length, std::vector<uint8_t>& bytes) 
   uint32_t acc = 0;
   int pending = 0;
   for (size_t i = 0; i < length; ++i) {
+    if (pending == 0) {  // whole groups of four digits, the common case
+      while (length - i >= 4) {
+        int8_t a = kDigit[static_cast<uint8_t>(text[i])];
+        int8_t b = kDigit[static_cast<uint8_t>(text[i + 1])];
+        int8_t c = kDigit[static_cast<uint8_t>(text[i + 2])];
+        int8_t e = kDigit[static_cast<uint8_t>(text[i + 3])];
+        if ((a | b | c | e) < 0) break;
+        uint32_t v = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+                     (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(e);
+        out[written++] = static_cast<uint8_t>(v >> 16);
+        out[written++] = static_cast<uint8_t>(v >> 8);
+        out[written++] = static_cast<uint8_t>(v);
+        i += 4;
+      }
+      if (i >= length) break;
+    }
     int8_t d = kDigit[static_cast<uint8_t>(text[i])];
     if (d >= 0) {
       acc = (acc << 6) | static_cast<uint32_t>(d);

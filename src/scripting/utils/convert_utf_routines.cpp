@@ -1,5 +1,6 @@
 #include "scripting/utils/convert_utf_routines.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -125,6 +126,13 @@ int convert_utf8_to_utf16(const uint8_t** source, const uint8_t* sourceEnd, char
   const uint8_t* s = *source;
   char16_t* t = *target;
   while (s < sourceEnd) {
+    if (*s < 0x80) {  // ASCII run: one unit per byte
+      const uint8_t* runEnd = s + std::min(sourceEnd - s, targetEnd - t);
+      while (s < runEnd && *s < 0x80) *t++ = *s++;
+      if (s == sourceEnd) break;
+      if (t >= targetEnd) { result = kUtfTargetExhausted; break; }
+      if (*s < 0x80) continue;
+    }
     int extra = kTrailingBytes[*s];
     if (extra >= sourceEnd - s) { result = kUtfSourceExhausted; break; }
     if (!utf8_is_legal(s, extra + 1)) { result = kUtfSourceIllegal; break; }
@@ -159,6 +167,13 @@ int convert_utf8_to_utf32(const uint8_t** source, const uint8_t* sourceEnd, char
   const uint8_t* s = *source;
   char32_t* t = *target;
   while (s < sourceEnd) {
+    if (*s < 0x80) {  // ASCII run: one unit per byte
+      const uint8_t* runEnd = s + std::min(sourceEnd - s, targetEnd - t);
+      while (s < runEnd && *s < 0x80) *t++ = *s++;
+      if (s == sourceEnd) break;
+      if (t >= targetEnd) { result = kUtfTargetExhausted; break; }
+      if (*s < 0x80) continue;
+    }
     int extra = kTrailingBytes[*s];
     if (extra >= sourceEnd - s) { result = kUtfSourceExhausted; break; }
     if (!utf8_is_legal(s, extra + 1)) { result = kUtfSourceIllegal; break; }

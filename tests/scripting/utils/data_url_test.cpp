@@ -85,3 +85,32 @@ TEST(DataUrl, MakesBase64UrlThatParsesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataUrl, RandomPayloadsNeverBreakTheDecoder) {
+  // Whatever follows "data:...," gives 0 or 2; a failure leaves no bytes, and the byte count
+  // stays within the payload's length.
+  uint32_t x = 88172645u;
+  const char pool[] = "AZaz09+/=%2B %0a\r\n\t,;:~\x80\xff";
+  for (int round = 0; round < 20000; ++round) {
+    std::string url = "data:t,";
+    size_t n = (x % 16);
+    for (size_t i = 0; i < n; ++i) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      url.push_back(pool[x % (sizeof pool - 1)]);
+    }
+    x = x * 1664525u + 1013904223u;
+    std::vector<uint8_t> bytes;
+    int r = parse_data_url(url, nullptr, &bytes);
+    ASSERT_TRUE(r == 0 || r == 2) << url;
+    EXPECT_LE(bytes.size(), url.size());
+    if (r == 2) {
+      EXPECT_TRUE(bytes.empty());
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,13 +51,36 @@ TEST(TempFileName, HasPrefixDigitsAndDiffersWithinOneSecond) {
   }
 }
 
-TEST(TempFileName, RandomPartIsNotSequential) {
-  // The 20 digits after the time differ between consecutive names; with rand() and an unseeded
-  // generator they would be the same sequence in every process.
-  std::string a = make_temp_file_name().substr(17, 20);
-  std::string b = make_temp_file_name().substr(17, 20);
-  std::string c = make_temp_file_name().substr(17, 20);
-  EXPECT_FALSE(a == b && b == c);
+// Two children forked from the same state share the time, the counter and any seeded or
+// unseeded rand() state; only a kernel-drawn random part tells their names apart.
+std::string name_from_child() {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::string n = make_temp_file_name();
+    ssize_t w = write(fds[1], n.data(), n.size());
+    _exit(w == static_cast<ssize_t>(n.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[128];
+  ssize_t r;
+  while ((r = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(r));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+TEST(TempFileName, ForkedProcessesDrawDifferentNames) {
+  (void)make_temp_file_name();
+  std::string a = name_from_child();
+  std::string b = name_from_child();
+  ASSERT_GT(a.size(), 37u);
+  ASSERT_GT(b.size(), 37u);
+  EXPECT_NE(a.substr(17, 20), b.substr(17, 20)) << a << " " << b;
+  EXPECT_EQ(a.substr(37), b.substr(37));  // the same counter value in both
 }
 
 TEST(TempFileName, DistinctAcrossThreads) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,41 @@ TEST(Utf8Checks, LengthCountsCharactersOrGivesZero) {
   EXPECT_EQ(utf8_length("ab\xC3"), 0);
   EXPECT_EQ(utf8_length("ab\xED\xA0\x80"), 0);
   EXPECT_EQ(utf8_character_count(std::string("ab\0\xFF", 4)), 2);  // ends at the NUL
+}
+
+TEST(UtfString, RandomInputAgreesWithTheChecksAndRoundTrips) {
+  std::mt19937 rng(12345);
+  // Bytes biased towards the interesting ranges: ASCII, continuations and leading bytes.
+  const uint8_t pool[] = {'a', 0x00, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0,
+                          0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFC, 0xFF};
+  for (int round = 0; round < 20000; ++round) {
+    std::string in(rng() % 12, '\0');
+    for (auto& ch : in) ch = static_cast<char>(pool[rng() % sizeof pool]);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(in.data());
+    bool legal = utf8_is_legal_string(&p, p + in.size());
+    std::u16string s16;
+    ASSERT_EQ(utf8_to_utf16(in, &s16), legal) << round;
+    std::u32string s32;
+    ASSERT_EQ(utf8_to_utf32(in, &s32), legal) << round;
+    if (!legal) continue;
+    std::string back;
+    ASSERT_TRUE(utf16_to_utf8(s16, &back));
+    EXPECT_EQ(back, in);
+    ASSERT_TRUE(utf32_to_utf8(s32, &back));
+    EXPECT_EQ(back, in);
+  }
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string in(rng() % 8, u'\0');
+    for (auto& u : in) u = static_cast<char16_t>(0xD7F0 + rng() % 0x820);  // around the surrogates
+    std::string s8;
+    std::u32string s32;
+    bool ok8 = utf16_to_utf8(in, &s8);
+    ASSERT_EQ(utf16_to_utf32(in, &s32), ok8);
+    if (!ok8) continue;
+    std::u16string back;
+    ASSERT_TRUE(utf8_to_utf16(s8, &back));
+    EXPECT_TRUE(back == in);
+  }
 }
 
 }  // namespace
