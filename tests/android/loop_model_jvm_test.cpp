@@ -194,6 +194,19 @@ TEST_F(RecordedLoopModelTest, NumbersCountFromOneAndTimeoutsDeliverTheParkedMess
   EXPECT_EQ(callInt("loopPending"), 1);
 }
 
+TEST_F(RecordedLoopModelTest, NotifyAsyncRunsTheModel) {
+  callVoid("loopPostDue", "(II)V", 21, 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  settleUiThread();
+  EXPECT_TRUE(receivedWhats().empty());
+  jclass host = jvm::findClass(e, "com/vantri/game/LoopModelJNI");
+  e->CallStaticVoidMethod(host, e->GetStaticMethodID(host, "notifyLatest", "()V"));
+  jvm::expectNoException(e, "notifyLatest");
+  e->DeleteLocalRef(host);
+  settleUiThread();
+  EXPECT_EQ(receivedWhats(), std::vector<jint>{21}) << "the run fires the timer that came due";
+}
+
 TEST_F(RecordedLoopModelTest, DestroyingTheModelDropsWhatIsPendingAndRetiresItsHandle) {
   int destroyed = callInt("loopPayloadsDestroyed");
   callVoid("loopPostDelayed", "(II)V", 5, 10);

@@ -59,6 +59,16 @@ public class LoopModelJNI {
         model.mHandler.post(() -> model.jniOnTimeout(model.mNativePtr, id));
     }
 
+    /** Calls jniOnNotifyAsync on the UI thread for the latest model. */
+    public static void notifyLatest() {
+        LoopModelJNI m;
+        synchronized (sInstances) {
+            m = sInstances.get(sInstances.size() - 1);
+        }
+        final LoopModelJNI model = m;
+        model.mHandler.post(() -> model.jniOnNotifyAsync(model.mNativePtr));
+    }
+
     private native void jniOnTimeout(long ptr, int id);
 
     private native void jniOnNotifyAsync(long ptr);
