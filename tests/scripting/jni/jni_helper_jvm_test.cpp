@@ -128,6 +128,21 @@ TEST_F(JniHelperTest, IllFormedTextGivesEmptyStringAndFailure) {
   }
 }
 
+TEST_F(JniHelperTest, NullJavaStringReadsAsEmptyAndLeavesTheFlag) {
+  jmethodID toNative = staticMethod("jstringToUtf8", "(Ljava/lang/String;[Z)[B");
+  jbooleanArray ok = e->NewBooleanArray(1);
+  jboolean preset = JNI_TRUE;
+  e->SetBooleanArrayRegion(ok, 0, 1, &preset);
+  auto back = static_cast<jbyteArray>(e->CallStaticObjectMethod(probe, toNative, nullptr, ok));
+  ASSERT_FALSE(jvm::expectNoException(e, "jstringToUtf8"));
+  EXPECT_EQ(e->GetArrayLength(back), 0);
+  jboolean flag = JNI_FALSE;
+  e->GetBooleanArrayRegion(ok, 0, 1, &flag);
+  EXPECT_TRUE(flag);
+  e->DeleteLocalRef(back);
+  e->DeleteLocalRef(ok);
+}
+
 TEST_F(JniHelperTest, FindClassGoesThroughTheHostLoaderAndLeavesNoException) {
   jmethodID find = staticMethod("findClass", "(Ljava/lang/String;)Z");
   struct Case {
