@@ -1,5 +1,7 @@
 #include "android/LoopModelAndroid.h"
 
+#include <vector>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -150,6 +152,21 @@ void LoopModelAndroid::postDelayed(Message&& msg, uint32_t delayMs) {
     }
   }
   info.env->DeleteLocalRef(info.classID);
+}
+
+void LoopModelAndroid::removeMessages(MessageHandler* handler) {
+  std::vector<Message> dropped;  // destroyed outside the lock: payload destructors may post
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->second.target == handler) {
+        dropped.push_back(std::move(it->second));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 void LoopModelAndroid::onTimeout(int32_t number) {

@@ -36,6 +36,8 @@ class LoopModelAndroid : public MessageLooper::LoopModel {
   void wakeup() override;
   // Parks `msg` under the next number and asks the host to call back after `delayMs`.
   void postDelayed(Message&& msg, uint32_t delayMs) override;
+  // Drops the parked messages aimed at `handler`, so a later time-out finds nothing.
+  void removeMessages(MessageHandler* handler) override;
 
   // Delivers the message parked under `number`; an unknown number delivers nothing. UI thread.
   void onTimeout(int32_t number);

@@ -229,6 +229,21 @@ TEST_F(RecordedLoopModelTest, DestroyingTheModelDropsWhatIsPendingAndRetiresItsH
   EXPECT_EQ(receivedWhats(), std::vector<jint>{7});
 }
 
+TEST_F(RecordedLoopModelTest, DestroyingAHandlerDropsItsParkedMessages) {
+  int destroyed = callInt("loopPayloadsDestroyed");
+  jvm::onUiThread([](JNIEnv* ui) {
+    jclass p = jvm::findClass(ui, "com/vantri/game/testing/Probe");
+    ui->CallStaticVoidMethod(p, ui->GetStaticMethodID(p, "loopPostDelayedToDestroyedHandler", "(II)V"),
+                             9, 10);
+    jvm::expectNoException(ui, "loopPostDelayedToDestroyedHandler");
+    ui->DeleteLocalRef(p);
+  });
+  EXPECT_EQ(callInt("loopPayloadsDestroyed") - destroyed, 1) << "dropped with its handler";
+  EXPECT_EQ(callInt("loopPending"), 0);
+  fire(-1, 1);  // the host's time-out comes late: it must reach nothing
+  EXPECT_TRUE(receivedWhats().empty());
+}
+
 TEST_F(RecordedLoopModelTest, HostExceptionInDelayedPostIsLoggedClearedAndDropsTheMessage) {
   int destroyed = callInt("loopPayloadsDestroyed");
   LogRecord::clear();

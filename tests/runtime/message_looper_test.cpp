@@ -23,7 +23,7 @@ namespace {
 constexpr uint64_t kMs = 1000000;  // ns
 // How early a delayed message may come: its delay is cut to whole milliseconds, and libuv's
 // loop clock counts whole milliseconds.
-constexpr uint64_t kGranularity = 2 * kMs;
+constexpr uint64_t kGranularity = 0;  // a delayed message is never delivered before its due time
 
 // Counts how many payloads were destroyed.
 struct CountedPayload : Message::Object {

@@ -69,6 +69,14 @@ bool bind_plain(se::State& s) {
 }
 SE_BIND_FUNC(bind_plain)
 
+// A method of plain objects: its native this is the untagged native of a plain receiver only.
+bool plain_id(se::State& s) {
+  auto* t = s.nativeThisAs<Thing>();
+  s.returnValue().setInt32(t ? 100 + t->id : -1);
+  return true;
+}
+SE_BIND_FUNC(plain_id)
+
 bool registerThing(se::Object* global) {
   se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
   auto* cls = se::ScriptClass::create(e, "Thing", global, nullptr, SE_FN(thing_ctor));
@@ -79,6 +87,7 @@ bool registerThing(se::Object* global) {
   t_thingClass = cls;
   global->defineFunction("keep", SE_FN(keep));
   global->defineFunction("bindPlain", SE_FN(bind_plain));
+  global->defineFunction("plainId", SE_FN(plain_id));
   return true;
 }
 
@@ -132,6 +141,15 @@ TEST_F(ScriptObjectTest, PlainObjectCarriesItsNativeThroughAHolder) {
   EXPECT_EQ(st.eval("var p = {a: 1}; bindPlain(p); Object.keys(p).join()").text, "a,__vn_private_data");
   st.eval("p = null; __jsb_gc__()");
   EXPECT_EQ(Thing::deleted, 1);
+}
+
+TEST_F(ScriptObjectTest, PlainFunctionsSeeOnlyUntaggedNatives) {
+  st.eval("var p = {}; bindPlain(p); p.id = plainId; var t = new Thing(7); t.id = plainId;");
+  EXPECT_EQ(st.eval("p.id()").text, "100");
+  EXPECT_EQ(st.eval("t.id()").text, "-1");       // a Thing instance is not a plain native
+  EXPECT_EQ(st.eval("plainId.call({})").text, "-1");
+  EXPECT_EQ(st.eval("t.getId.call(p)").text, "undefined");  // nor a plain native a Thing
+  EXPECT_EQ(st.eval("t.getId()").text, "7");
 }
 
 TEST_F(ScriptObjectTest, RootedObjectsSurviveCollection) {

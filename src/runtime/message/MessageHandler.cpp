@@ -10,6 +10,7 @@ MessageHandler::~MessageHandler() {
   looper_->removeLocalMessages(this);
   looper_->removeDelayedMessages(this);
   looper_->removeMessages(this);
+  if (MessageLooper::LoopModel* model = looper_->loopModel()) model->removeMessages(this);
 }
 
 void MessageHandler::post(Message&& msg) {

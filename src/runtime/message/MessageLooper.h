@@ -44,6 +44,9 @@ class MessageLooper {
     virtual void wakeup();
     // Enqueues `msg` (whose target is set) due `delayMs` from now and wakes the loop. Any thread.
     virtual void postDelayed(Message&& msg, uint32_t delayMs);
+    // Drops the messages this model holds for `handler` outside the looper (host-timed
+    // delays); called when the handler is destroyed. Owner thread.
+    virtual void removeMessages(MessageHandler* handler) {}
 
     // Delivers `msg` to its target now, on the owner thread; the caller destroys it afterwards.
     void dispatchMessage(Message& msg);

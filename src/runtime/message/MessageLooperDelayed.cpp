@@ -44,6 +44,15 @@ void MessageLooper::scheduleMessage(uv_loop_t* loop, Message&& msg, uint64_t del
 void MessageLooper::onTimer(uv_timer_t* timer) {
   auto* entry = static_cast<DelayedEntry*>(timer->data);
   MessageLooper* looper = entry->looper;
+  // libuv counts whole milliseconds from a truncated clock, so a timer can fire up to 2 ms
+  // before the due time: wait out the rest rather than deliver early.
+  uint64_t due = entry->message.dueTime;
+  uint64_t now = uv_hrtime();
+  if (due > now) {
+    uint64_t restMs = (due - now + 999999u) / 1000000u;
+    uv_update_time(timer->loop);
+    if (uv_timer_start(timer, &MessageLooper::onTimer, restMs, 0) == 0) return;
+  }
   // Taken out first: the handler may destroy handlers (which scan the delayed map).
   Message msg = std::move(entry->message);
   entry->closing = true;

@@ -110,3 +110,11 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_Probe_loopReplace
   MessageLooper* main = MessageLooper::mainLooper();
   main->setLoopModel(new LoopModelAndroid(main));
 }
+
+// Parks a host-timed message for a handler of its own, then destroys that handler. UI thread.
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_Probe_loopPostDelayedToDestroyedHandler(
+    JNIEnv*, jclass, jint what, jint delayMs) {
+  auto* shortLived = new Recorder();
+  shortLived->postDelayed(counted(what), static_cast<uint32_t>(delayMs));
+  delete shortLived;
+}

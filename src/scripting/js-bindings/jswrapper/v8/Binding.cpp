@@ -20,7 +20,7 @@ void invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>& info, BindingB
   self->SetAlignedPointerInInternalField(kNativeField, nullptr);
   self->SetAlignedPointerInInternalField(kTagField, cls->tag());
   CallArgs args(engine);
-  argsToValues(info, &args.get());
+  callArgsToValues(info, &args.get());
   Object* thisObject = Object::wrapV8Object(engine, cls, self);
   thisObject->setFinalizer(cls->getFinalizer());
   {

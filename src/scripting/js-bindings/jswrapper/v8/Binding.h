@@ -13,6 +13,8 @@
 // SE_BIND_PROP_GET / SE_BIND_PROP_SET for accessors, SE_BIND_CTOR for constructors,
 // SE_BIND_FINALIZE_FUNC for finalisers. A body returning false logs
 // "[ERROR] Failed to invoke %s, location: %s:%d" and the script gets undefined.
+// Install wrapped callbacks only through se (ScriptClass::define*, Object::define*): their
+// callback data tells the wrapper which class `this` must be.
 #ifndef VANTRI_SE_BINDING_H
 #define VANTRI_SE_BINDING_H
 
@@ -31,9 +33,26 @@ using BindingBody = bool (*)(State& s);
 
 namespace internal {
 
-// The class a method or accessor was defined for (its callback data), or null.
+// The class a method or accessor was defined for, or null. Callback data is only ever
+// undefined (functions of no class) or the class as a v8::External.
 inline ScriptClass* callbackClass(v8::Local<v8::Value> data) {
-  return data.IsEmpty() || !data->IsExternal() ? nullptr : static_cast<ScriptClass*>(data.As<v8::External>()->Value());
+  return data.IsEmpty() || data->IsUndefined() ? nullptr : static_cast<ScriptClass*>(data.As<v8::External>()->Value());
+}
+
+// argsToValues with the number case inline (the common one in hot calls).
+inline void callArgsToValues(const v8::FunctionCallbackInfo<v8::Value>& info, ValueArray* out) {
+  int n = info.Length();
+  if (n == 0) return;
+  v8::Isolate* isolate = info.GetIsolate();
+  for (int i = 0; i < n; ++i) {
+    v8::Local<v8::Value> v = info[i];
+    if (v->IsNumber()) {
+      out->emplace_back(v.As<v8::Number>()->Value());
+    } else {
+      out->emplace_back();
+      v8ToValue(isolate, v, &out->back());
+    }
+  }
 }
 
 inline void logInvokeFailure(const char* name, const char* file, int line) {
@@ -54,24 +73,32 @@ class CallArgs {
   ValueArray* _args;
 };
 
+inline void setCallReturn(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info) {
+  if (value.isNumber()) {
+    info.GetReturnValue().Set(value.toNumber());
+  } else if (!value.isUndefined()) {
+    setReturnValue(value, info);
+  }
+}
+
 template <BindingBody Body>
 inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, const char* name, const char* file,
                            int line) {
   v8::Isolate* isolate = info.GetIsolate();
   ScriptEngine* engine = engineOf(isolate);
   engine->countNativeCall();
-  v8::HandleScope scope(isolate);
+  // No HandleScope of our own: V8 opens one around every API callback.
   CallArgs args(engine);
-  argsToValues(info, &args.get());
+  callArgsToValues(info, &args.get());
   bool ok;
   if (ScriptClass* cls = callbackClass(info.Data())) {
     State s(engine, getInstancePointer(isolate, info.This(), cls), args.get());
     ok = Body(s);
-    setReturnValue(s.returnValue(), info);
+    setCallReturn(s.returnValue(), info);
   } else {
     State s(engine, v8::Local<v8::Value>(info.This()), args.get());
     ok = Body(s);
-    setReturnValue(s.returnValue(), info);
+    setCallReturn(s.returnValue(), info);
   }
   if (!ok) logInvokeFailure(name, file, line);
 }
@@ -82,7 +109,6 @@ inline void invokeGetter(const v8::PropertyCallbackInfo<v8::Value>& info, const 
   v8::Isolate* isolate = info.GetIsolate();
   ScriptEngine* engine = engineOf(isolate);
   engine->countNativeCall();
-  v8::HandleScope scope(isolate);
   ScriptClass* cls = callbackClass(info.Data());
   void* nativeThis = cls ? getInstancePointer(isolate, info.This(), cls)
                          : getNativePointer(isolate, info.This(), nullptr);
@@ -97,7 +123,6 @@ inline void invokeSetter(v8::Local<v8::Value> value, const v8::PropertyCallbackI
   v8::Isolate* isolate = info.GetIsolate();
   ScriptEngine* engine = engineOf(isolate);
   engine->countNativeCall();
-  v8::HandleScope scope(isolate);
   ScriptClass* cls = callbackClass(info.Data());
   void* nativeThis = cls ? getInstancePointer(isolate, info.This(), cls)
                          : getNativePointer(isolate, info.This(), nullptr);

@@ -182,7 +182,9 @@ bool Object::defineAccessor(const char* name, v8::AccessorNameGetterCallback get
   v8::Isolate* isolate = _engine->getIsolate();
   v8::Local<v8::String> key;
   if (isReleased() || !makeKey(isolate, name, -1, &key)) return false;
-  return getV8Object()->SetAccessor(contextOf(_engine), key, getter, setter).FromMaybe(false);
+  v8::MaybeLocal<v8::Value> data;
+  if (_cls) data = v8::External::New(isolate, _cls);
+  return getV8Object()->SetAccessor(contextOf(_engine), key, getter, setter, data).FromMaybe(false);
 }
 
 bool Object::defineFunction(const char* name, v8::FunctionCallback cb) {
@@ -190,8 +192,11 @@ bool Object::defineFunction(const char* name, v8::FunctionCallback cb) {
   v8::Local<v8::String> key;
   if (isReleased() || !makeKey(isolate, name, -1, &key)) return false;
   v8::Local<v8::Context> ctx = contextOf(_engine);
+  // On a class prototype the method checks `this` against that class, as class methods do.
+  v8::Local<v8::Value> data;
+  if (_cls) data = v8::External::New(isolate, _cls);
   v8::Local<v8::Function> fn;
-  if (!v8::Function::New(ctx, cb).ToLocal(&fn)) return false;
+  if (!v8::Function::New(ctx, cb, data).ToLocal(&fn)) return false;
   fn->SetName(key);
   return getV8Object()->Set(ctx, key, fn).FromMaybe(false);
 }

@@ -429,18 +429,10 @@ void ScriptEngine::pumpTasks() {
   _isolate->PerformMicrotaskCheckpoint();
 }
 
-ValueArray* ScriptEngine::acquireArgs() {
-  if (_argDepth == _argStack.size()) {
-    auto v = std::make_unique<ValueArray>();
-    v->reserve(10);
-    _argStack.push_back(std::move(v));
-  }
-  return _argStack[_argDepth++].get();
-}
-
-void ScriptEngine::releaseArgs(ValueArray* args) {
-  args->clear();
-  --_argDepth;
+void ScriptEngine::growArgs() {
+  auto v = std::make_unique<ValueArray>();
+  v->reserve(10);
+  _argStack.push_back(std::move(v));
 }
 
 }  // namespace se

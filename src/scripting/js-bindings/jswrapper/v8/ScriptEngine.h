@@ -136,11 +136,18 @@ class ScriptEngine {
   }
 
   // Argument vectors of binding calls, reused per call depth so that calls do not allocate.
-  ValueArray* acquireArgs();
-  void releaseArgs(ValueArray* args);
+  ValueArray* acquireArgs() {
+    if (_argDepth == _argStack.size()) growArgs();
+    return _argStack[_argDepth++].get();
+  }
+  void releaseArgs(ValueArray* args) {
+    args->clear();
+    --_argDepth;
+  }
 
  private:
   friend class Object;
+  void growArgs();
   void releaseAllObjects();
   void finalizeBound(Object* obj, void* nativePointer);
   void finalizeHolder(Object* holderObject, PrivateDataHolder* record);

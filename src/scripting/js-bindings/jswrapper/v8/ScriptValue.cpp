@@ -42,7 +42,6 @@ ScriptValue::ScriptValue(uint32_t v) { setNumber(v); }
 ScriptValue::ScriptValue(long v) { setNumber(static_cast<double>(v)); }
 ScriptValue::ScriptValue(unsigned long v) { setNumber(static_cast<double>(v)); }
 ScriptValue::ScriptValue(float v) { setNumber(v); }
-ScriptValue::ScriptValue(double v) { setNumber(v); }
 ScriptValue::ScriptValue(const char* v) { setString(v); }
 ScriptValue::ScriptValue(const std::string& v) { setString(v); }
 ScriptValue::ScriptValue(std::string&& v) { setString(std::move(v)); }
@@ -51,7 +50,6 @@ ScriptValue::ScriptValue(const ScopedObject& o, bool autoRoot) { setObject(o.get
 
 ScriptValue::ScriptValue(const ScriptValue& o) { *this = o; }
 ScriptValue::ScriptValue(ScriptValue&& o) noexcept { *this = std::move(o); }
-ScriptValue::~ScriptValue() { reset(Type::Undefined); }
 
 ScriptValue& ScriptValue::operator=(const ScriptValue& o) {
   if (this == &o) return *this;
@@ -78,8 +76,7 @@ ScriptValue& ScriptValue::operator=(ScriptValue&& o) noexcept {
   return *this;
 }
 
-void ScriptValue::reset(Type type) {
-  if (_type == type) return;
+void ScriptValue::dropPayload() {
   if (_type == Type::String) {
     delete _u.s;
   } else if (_type == Type::Object) {
@@ -87,10 +84,8 @@ void ScriptValue::reset(Type type) {
     _u.o->release();
     _autoRoot = false;
   }
-  _u.d = 0.0;
   _u.o = nullptr;
-  _type = type;
-  if (type == Type::String) _u.s = new std::string();
+  _type = Type::Undefined;
 }
 
 void ScriptValue::setUndefined() { reset(Type::Undefined); }
@@ -99,11 +94,6 @@ void ScriptValue::setNull() { reset(Type::Null); }
 void ScriptValue::setBoolean(bool v) {
   reset(Type::Boolean);
   _u.b = v;
-}
-
-void ScriptValue::setNumber(double v) {
-  reset(Type::Number);
-  _u.d = v;
 }
 
 void ScriptValue::setString(const char* v) {
@@ -150,12 +140,6 @@ void ScriptValue::setObject(Object* o, bool autoRoot) {
 }
 
 void ScriptValue::setObject(const ScopedObject& o, bool autoRoot) { setObject(o.get(), autoRoot); }
-
-double ScriptValue::toNumber() const {
-  if (_type == Type::Boolean) return _u.b ? 1.0 : 0.0;
-  if (_type == Type::Number) return _u.d;
-  return 0.0;
-}
 
 int32_t ScriptValue::toInt32() const {
   if (_type == Type::Boolean) return _u.b ? 1 : 0;

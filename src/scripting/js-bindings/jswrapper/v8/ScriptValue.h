@@ -33,7 +33,7 @@ class ScriptValue {
   explicit ScriptValue(long v);
   explicit ScriptValue(unsigned long v);
   explicit ScriptValue(float v);
-  explicit ScriptValue(double v);
+  explicit ScriptValue(double v) : _type(Type::Number) { _u.d = v; }
   explicit ScriptValue(const char* v);
   explicit ScriptValue(const std::string& v);
   explicit ScriptValue(std::string&& v);
@@ -41,7 +41,9 @@ class ScriptValue {
   explicit ScriptValue(const ScopedObject& o, bool autoRoot = false);
   ScriptValue(const ScriptValue& o);
   ScriptValue(ScriptValue&& o) noexcept;
-  ~ScriptValue();
+  ~ScriptValue() {
+    if (_type >= Type::String) dropPayload();
+  }
 
   ScriptValue& operator=(const ScriptValue& o);
   ScriptValue& operator=(ScriptValue&& o) noexcept;
@@ -58,7 +60,10 @@ class ScriptValue {
   void setLong(long v) { setNumber(static_cast<double>(v)); }
   void setUlong(unsigned long v) { setNumber(static_cast<double>(v)); }
   void setFloat(float v) { setNumber(v); }
-  void setNumber(double v);
+  void setNumber(double v) {
+    reset(Type::Number);
+    _u.d = v;
+  }
   void setString(const char* v);
   void setString(const std::string& v);
   void setString(std::string&& v);
@@ -76,7 +81,11 @@ class ScriptValue {
   bool isAutoRooted() const { return _autoRoot; }
 
   // Readers do not check the type: test getType() first.
-  double toNumber() const;
+  double toNumber() const {
+    if (_type == Type::Number) return _u.d;
+    if (_type == Type::Boolean) return _u.b ? 1.0 : 0.0;
+    return 0.0;
+  }
   int32_t toInt32() const;
   int8_t toInt8() const { return static_cast<int8_t>(toInt32()); }
   uint8_t toUint8() const { return static_cast<uint8_t>(toInt32()); }
@@ -95,7 +104,16 @@ class ScriptValue {
   static const ScriptValue Null;
 
  private:
-  void reset(Type type);
+  // Changes the type, dropping the old payload (a String's text, an Object's reference and root).
+  void reset(Type type) {
+    if (_type == type) return;
+    if (_type >= Type::String) dropPayload();
+    _u.o = nullptr;
+    _u.d = 0.0;
+    _type = type;
+    if (type == Type::String) _u.s = new std::string();
+  }
+  void dropPayload();
 
   union {
     double d;

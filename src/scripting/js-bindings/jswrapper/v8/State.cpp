@@ -6,30 +6,19 @@
 
 namespace se {
 
-State::State(ScriptEngine* engine, void* nativeThis) : _nativeThis(nativeThis), _engine(engine) {}
-
-State::State(ScriptEngine* engine, void* nativeThis, const ValueArray& args)
-    : _nativeThis(nativeThis), _args(&args), _engine(engine) {}
-
 State::State(ScriptEngine* engine, Object* thisObject, const ValueArray& args)
     : _thisObject(thisObject), _args(&args), _engine(engine) {
   if (_thisObject) _thisObject->retain();
 }
 
-State::State(ScriptEngine* engine, v8::Local<v8::Value> thisValue, const ValueArray& args)
-    : _args(&args), _engine(engine), _thisValue(thisValue) {}
-
-State::~State() {
-  if (_thisObject) _thisObject->release();
-  _ret.setUndefined();
+void State::releaseThisObject() {
+  _thisObject->release();
+  _thisObject = nullptr;
 }
 
-void* State::nativeThis() {
-  if (!_thisValue.IsEmpty()) {
-    _nativeThis = internal::getNativePointer(_engine->getIsolate(), _thisValue, nullptr);
-    _thisValue.Clear();
-  }
-  return _nativeThis;
+void State::resolveNativeThis() {
+  _nativeThis = internal::getNativePointer(_engine->getIsolate(), _thisValue, nullptr);
+  _thisValue.Clear();
 }
 
 Object* State::thisObject() {

@@ -17,17 +17,24 @@ class ScriptEngine;
 
 class State {
  public:
-  State(ScriptEngine* engine, void* nativeThis);
-  State(ScriptEngine* engine, void* nativeThis, const ValueArray& args);
+  State(ScriptEngine* engine, void* nativeThis) : _nativeThis(nativeThis), _engine(engine) {}
+  State(ScriptEngine* engine, void* nativeThis, const ValueArray& args)
+      : _nativeThis(nativeThis), _args(&args), _engine(engine) {}
   State(ScriptEngine* engine, Object* thisObject, const ValueArray& args);
   // Functions that belong to no class: the native this of `thisValue` (untagged private data
   // only) is looked up the first time the body asks for it.
-  State(ScriptEngine* engine, v8::Local<v8::Value> thisValue, const ValueArray& args);
+  State(ScriptEngine* engine, v8::Local<v8::Value> thisValue, const ValueArray& args)
+      : _args(&args), _engine(engine), _thisValue(thisValue) {}
   State(const State&) = delete;
   State& operator=(const State&) = delete;
-  ~State();
+  ~State() {
+    if (_thisObject) releaseThisObject();
+  }
 
-  void* nativeThis();
+  void* nativeThis() {
+    if (!_thisValue.IsEmpty()) resolveNativeThis();
+    return _nativeThis;
+  }
   template <typename T>
   T* nativeThisAs() {
     return static_cast<T*>(nativeThis());
@@ -38,6 +45,9 @@ class State {
   ScriptEngine* engine() const { return _engine; }
 
  private:
+  void resolveNativeThis();
+  void releaseThisObject();
+
   void* _nativeThis = nullptr;
   Object* _thisObject = nullptr;
   const ValueArray* _args = nullptr;

@@ -46,6 +46,9 @@ public final class Probe {
     /** A delayed post through the model, timed by the host's LoopModelJNI. */
     public static native void loopPostDelayed(int what, int delayMs);
 
+    /** Parks a host-timed message for a new handler, then destroys the handler. UI thread only. */
+    public static native void loopPostDelayedToDestroyedHandler(int what, int delayMs);
+
     /** Calls the main model's wakeup count times on the calling thread. */
     public static native void loopWakeups(int count);
 
