@@ -234,6 +234,16 @@ TEST_F(GameRuntimeTest, BusyScriptAtStopIsTerminated) {
   EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "the terminated thread took the stop message";
 }
 
+TEST_F(GameRuntimeTest, BusyOnloadAtStopIsTerminatedAndTheThreadEnds) {
+  f.write("pkg/game.js", "window.onload = function () { while (true) {} };");
+  TestGame* game = f.makeGame();
+  ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+  ASSERT_EQ(eval("1", 300), "<timeout>") << "onload never returns";
+  ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
+  EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "terminated during onload";
+  f.game.reset();  // joins the thread
+}
+
 TEST_F(GameRuntimeTest, FatalEngineErrorIsPostedToTheGameSystem) {
   TestGame* game = f.makeGame();
   probe::ask(game, probe::kFatal, "heap exhausted");
