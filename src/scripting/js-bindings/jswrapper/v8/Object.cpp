@@ -320,7 +320,7 @@ void Object::setPrivateData(void* nativePointer) {
   v8::Isolate* isolate = _engine->getIsolate();
   v8::HandleScope scope(isolate);
   internal::setPrivate(isolate, this, nativePointer, _cls, &_holder);
-  _engine->nativeObjectMap().emplace(nativePointer, this);
+  _engine->bindNativeObject(nativePointer, this);
   _privateData = nativePointer;
 }
 
