@@ -298,7 +298,7 @@ TEST_F(ScriptObjectTest, NativesThatDetachThemselvesWhenFinalised) {
     se::ScriptValue kept, first;
     e.globalObject()->getProperty("kept", &kept);
     kept.toObject()->getArrayElement(0, &first);
-    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData());
+    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData(nullptr));
     return 0;
   });
   EXPECT_EQ(SelfDetaching::deleted, 11);

@@ -324,11 +324,11 @@ void Object::setPrivateData(void* nativePointer) {
   _privateData = nativePointer;
 }
 
-void* Object::getPrivateData() const {
+void* Object::boundPointer() const {
   if (_privateData || isReleased()) return _privateData;
   v8::Isolate* isolate = _engine->getIsolate();
   v8::HandleScope scope(isolate);
-  _privateData = internal::getNativePointer(isolate, getV8Object());
+  _privateData = internal::getBoundPointer(isolate, getV8Object());
   return _privateData;
 }
 
@@ -340,7 +340,7 @@ void* Object::getPrivateData(const ScriptClass* expected) const {
 }
 
 void Object::clearPrivateData(bool removeMapping) {
-  void* p = getPrivateData();
+  void* p = boundPointer();
   if (!p) return;
   if (removeMapping) {
     auto& map = _engine->nativeObjectMap();
