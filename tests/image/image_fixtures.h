@@ -1,7 +1,8 @@
 // Small PNG and JPEG files made with the libraries directly, for the codec tests.
 //   auto png = fixtures::png(3, 2, PNG_COLOR_TYPE_RGB, 8, {row0, row1});
 //   auto jpg = fixtures::jpeg(8, 8, 3, JCS_RGB, pixels, 95);
-// Rows are given in the file's own packed sample layout (as png_write_row takes them).
+// Rows are given in the file's own packed sample layout (as png_write_row takes them:
+// bits packed from the high end, 16-bit samples big-endian).
 #ifndef VANTRI_TESTS_IMAGE_IMAGE_FIXTURES_H
 #define VANTRI_TESTS_IMAGE_IMAGE_FIXTURES_H
 
@@ -51,7 +52,6 @@ inline Bytes png(uint32_t width, uint32_t height, int colorType, int depth,
     png_set_tRNS(p, info, options.trnsAlpha.data(), static_cast<int>(options.trnsAlpha.size()), nullptr);
   }
   png_write_info(p, info);
-  if (depth == 16) png_set_swap(p);  // rows are given little-endian 16-bit samples
   std::vector<png_bytep> pointers;
   for (const Bytes& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));
   png_write_image(p, pointers.data());
@@ -60,7 +60,7 @@ inline Bytes png(uint32_t width, uint32_t height, int colorType, int depth,
   return out;
 }
 
-// A PNG that holds only a signature, an IHDR of the given size and an IEND.
+// A PNG with an IHDR of the given size whose pixel data is only the start of a zlib stream.
 inline Bytes png_header_only(uint32_t width, uint32_t height) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto put32 = [&out](uint32_t v) {
@@ -78,6 +78,7 @@ inline Bytes png_header_only(uint32_t width, uint32_t height) {
     for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<uint8_t>(v >> s));
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
   chunk("IHDR", ihdr);
+  chunk("IDAT", {0x78, 0x9C});
   chunk("IEND", {});
   return out;
 }
