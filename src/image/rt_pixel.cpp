@@ -3,16 +3,14 @@
 #include <atomic>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
 constexpr const char* kTag = "rt_pixel";
 constexpr size_t kVectorMinPixels = 16;
+// The vector path reads bytes as little-endian 16-bit lanes.
+constexpr bool kVectorPath = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 inline uint8_t premultiply(uint32_t c, uint32_t a) {
   return static_cast<uint8_t>((c * a * 32897u) >> 23);
@@ -34,37 +32,57 @@ inline uint8_t unpremultiply(uint32_t c, uint32_t a) {
 
 // True when a vector pass may read ahead of what it writes: the ranges are equal or disjoint.
 inline bool vector_safe(const uint8_t* dst, const uint8_t* src, size_t bytes) {
-  return dst == src || dst + bytes <= src || src + bytes <= dst;
+  uintptr_t d = reinterpret_cast<uintptr_t>(dst), s = reinterpret_cast<uintptr_t>(src);
+  return d == s || d + bytes <= s || s + bytes <= d;
 }
 
-#if defined(__SSE2__)
-// Premultiplies the 8-bit lanes of `v` by the alpha lanes that `spread` copies over each pixel;
-// lanes under `alphaMask` keep their value.
-template <int kShuffle>
-inline __m128i premultiply_block(__m128i v, __m128i alphaMask) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i k = _mm_set1_epi16(static_cast<short>(32897));
-  __m128i lo = _mm_unpacklo_epi8(v, zero);
-  __m128i hi = _mm_unpackhi_epi8(v, zero);
-  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, kShuffle), kShuffle);
-  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, kShuffle), kShuffle);
-  // c * a fits 16 bits; (x * 32897) >> 23 == mulhi(x, 32897) >> 7.
-  lo = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(lo, alo), k), 7);
-  hi = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(hi, ahi), k), 7);
-  __m128i out = _mm_packus_epi16(lo, hi);
-  return _mm_or_si128(_mm_and_si128(alphaMask, v), _mm_andnot_si128(alphaMask, out));
+// The vector path is written with the compiler's generic vectors, so that one source becomes
+// SSE2 on x86-64 and NEON on AArch64; it uses only 16-bit lane operations (no byte shuffles,
+// no narrowing). 16 bytes a block: 4 RGBA or 8 LA pixels.
+typedef uint16_t u16x8 __attribute__((vector_size(16)));
+typedef uint32_t u32x4 __attribute__((vector_size(16)));
+
+inline u16x8 load16(const uint8_t* p) {
+  u16x8 v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+inline void store16(uint8_t* p, u16x8 v) { std::memcpy(p, &v, sizeof(v)); }
+
+// floor(c * a / 255) per 16-bit lane holding c and a below 256. For x = c * a (at most 65025),
+// floor(x / 255) == (x + 1 + ((x + 1) >> 8)) >> 8 within 16 bits, which equals
+// (c * a * 32897) >> 23 for every pair.
+inline u16x8 premultiply_lanes(u16x8 c, u16x8 a) {
+  u16x8 x = c * a + 1;
+  return (x + (x >> 8)) >> 8;
 }
 
-template <int kShuffle>
-size_t premultiply_vector(uint8_t* dst, const uint8_t* src, size_t bytes, __m128i alphaMask) {
+// Bytes are little-endian in the lanes: the low byte of lane k is byte 2k.
+size_t premultiply_rgba_vector(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  const u16x8 low = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const u16x8 alphaByte = {0, 0xFF00, 0, 0xFF00, 0, 0xFF00, 0, 0xFF00};
   size_t i = 0;
   for (; i + 16 <= bytes; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), premultiply_block<kShuffle>(v, alphaMask));
+    u16x8 v = load16(src + i);
+    u32x4 alpha = reinterpret_cast<u32x4>(v) >> 24;
+    u16x8 a = reinterpret_cast<u16x8>(alpha | (alpha << 16));  // pixel's alpha in both lanes
+    u16x8 even = premultiply_lanes(v & low, a);                 // R, B
+    u16x8 odd = premultiply_lanes(v >> 8, a);                   // G, (A)
+    u16x8 out = even | (odd << 8);
+    store16(dst + i, (out & ~alphaByte) | (v & alphaByte));
   }
   return i;
 }
-#endif
+
+size_t premultiply_la_vector(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  const u16x8 low = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    u16x8 v = load16(src + i);
+    store16(dst + i, premultiply_lanes(v & low, v >> 8) | (v & ~low));
+  }
+  return i;
+}
 
 }  // namespace
 
@@ -96,24 +114,14 @@ const uint32_t* rt_pixel_unpremultiply_table() { return kUnpremultiply.t; }
 
 uint8_t* rt_pixel_premultiply_rgba(uint8_t* dst, const uint8_t* src, size_t bytes) {
   size_t done = 0;
-#if defined(__SSE2__)
-  if (bytes >= kVectorMinPixels * 4 && vector_safe(dst, src, bytes)) {
-    done = premultiply_vector<_MM_SHUFFLE(3, 3, 3, 3)>(dst, src, bytes,
-                                                       _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-  }
-#endif
+  if (kVectorPath && bytes >= kVectorMinPixels * 4 && vector_safe(dst, src, bytes)) done = premultiply_rgba_vector(dst, src, bytes);
   rt_pixel_scalar::premultiply_rgba(dst + done, src + done, bytes - done);
   return dst;
 }
 
 uint8_t* rt_pixel_premultiply_la(uint8_t* dst, const uint8_t* src, size_t bytes) {
   size_t done = 0;
-#if defined(__SSE2__)
-  if (bytes >= kVectorMinPixels * 2 && vector_safe(dst, src, bytes)) {
-    done = premultiply_vector<_MM_SHUFFLE(3, 3, 1, 1)>(dst, src, bytes,
-                                                       _mm_set1_epi16(static_cast<short>(0xFF00)));
-  }
-#endif
+  if (kVectorPath && bytes >= kVectorMinPixels * 2 && vector_safe(dst, src, bytes)) done = premultiply_la_vector(dst, src, bytes);
   rt_pixel_scalar::premultiply_la(dst + done, src + done, bytes - done);
   return dst;
 }

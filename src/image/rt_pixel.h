@@ -8,9 +8,9 @@
 // Premultiply: c' = (c * a * 32897) >> 23 (== floor(c * a / 255)); alpha unchanged.
 // Un-premultiply: c' = ((T[a] * c + 0x800000) mod 2^32) >> 24 with T[a] = round(255 * 2^24 / a);
 // a pixel with alpha 0 becomes all zero.
-// RGBA8888 and LA88 premultiply use SSE2 over runs of 16 pixels or more when the source and the
-// destination are equal or do not overlap; the rt_pixel_scalar functions are the reference
-// loops they must match.
+// RGBA8888 and LA88 premultiply run 16-byte vectors (SSE2 / NEON) over runs of 16 pixels or
+// more when the source and the destination are equal or do not overlap; the rt_pixel_scalar
+// functions are the reference loops they must match. Un-premultiply uses the reciprocal table.
 #ifndef VANTRI_IMAGE_RT_PIXEL_H
 #define VANTRI_IMAGE_RT_PIXEL_H
 
