@@ -1,0 +1,28 @@
+// mp3-decode IN.mp3 OUT.raw: decodes through the own chain and writes raw signed 16-bit
+// little-endian interleaved PCM; prints the sample rate and the channel count.
+#include <cstdio>
+
+#include "audio/AudioChainDecode.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mp3-decode IN.mp3 OUT.raw\n");
+    return 2;
+  }
+  vantri::audio::AudioChainResult r;
+  uint32_t st = vantri::audio::audioChainDecodeFile(argv[1], 0, &r);
+  if (st != vantri::audio::END_OF_STREAM) {
+    std::fprintf(stderr, "mp3-decode: %s: status %u\n", argv[1], st);
+    return 1;
+  }
+  std::FILE* f = std::fopen(argv[2], "wb");
+  if (!f) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  // The PCM is host order; the machines this runs on are little-endian.
+  size_t n = std::fwrite(r.pcm.data(), sizeof(int16_t), r.pcm.size(), f);
+  bool ok = n == r.pcm.size() && std::fclose(f) == 0;
+  std::printf("%d %d\n", r.track.sampleRate, r.track.channels);
+  return ok ? 0 : 1;
+}
