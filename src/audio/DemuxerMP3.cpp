@@ -160,6 +160,7 @@ uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
       }
       if (flags & 2) {
         streamSize_ = mp3HeaderRead(data + p);
+        xingBytes_ = true;
         p += 4;
       }
       if (flags & 4)
@@ -236,23 +237,26 @@ uint32_t DemuxerMP3::processPackets(AudioPacketList* input) {
 
 uint64_t DemuxerMP3::seekToMs(uint32_t ms) {
   if (ms == 0) return dataOffset_;
-  if (ms >= duration_) return streamSize_;
   if (linearSeek_) {
+    if (ms >= duration_) return streamSize_;
     double audioBytes = streamSize_ > dataOffset_ ? double(streamSize_ - dataOffset_) : 0.0;
     return uint64_t(double(ms) / double(duration_) * audioBytes) + dataOffset_;
   }
-  if (streamSize_ == 0) return dataOffset_;
+  // The seek table counts in 1/256 of the audio bytes from the first frame: the tag's byte
+  // count when it has one, else the bytes after the data offset.
+  uint64_t audioBytes = xingBytes_ ? streamSize_ : (streamSize_ > dataOffset_ ? streamSize_ - dataOffset_ : 0);
+  if (ms >= duration_) return dataOffset_ + audioBytes;
+  if (audioBytes == 0) return dataOffset_;
   double q = double(ms) / double(duration_) * 100.0;
   int i = int(q);
   if (i > 99) i = 99;
-  // Never before the audio data: a missing or flat table entry gives its lower bound.
-  uint64_t a = uint64_t(double(seekTable_[i]) / 256.0 * double(streamSize_));
-  if (a < dataOffset_) a = dataOffset_;
-  if (i > 98 || q == double(i)) return a;
-  uint64_t b = uint64_t(double(seekTable_[i + 1]) / 256.0 * double(streamSize_));
-  if (b <= a) return a;
-  uint64_t r = uint64_t((q - i) * double(b - a)) + a;
-  return r < dataOffset_ ? dataOffset_ : r;
+  // A flat step (equal neighbours) or an empty entry gives the lower bound, never a position
+  // before the audio data.
+  uint64_t a = uint64_t(double(seekTable_[i]) / 256.0 * double(audioBytes));
+  if (i > 98 || q == double(i)) return dataOffset_ + a;
+  uint64_t b = uint64_t(double(seekTable_[i + 1]) / 256.0 * double(audioBytes));
+  if (b <= a) return dataOffset_ + a;
+  return dataOffset_ + uint64_t((q - i) * double(b - a)) + a;
 }
 
 }  // namespace audio

@@ -59,6 +59,7 @@ class DemuxerMP3 : public Demuxer {
   AudioPacketList output_;
   uint64_t dataOffset_ = 0;
   uint32_t xingFrames_ = 0;
+  bool xingBytes_ = false;  // the stream size is the tag's byte count (audio bytes only)
   uint8_t* seekTable_;  // 100 entries
 };
 

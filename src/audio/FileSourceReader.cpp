@@ -53,15 +53,17 @@ uint32_t FileSourceReader::processBytes(uint32_t size) {
 }
 
 int FileSourceReader::releasePackets(AudioPacketList* list) {
+  // The list may be this reader's own output list: take the remainder before emptying it.
+  const uint8_t* remainder = list ? list->remainder : nullptr;
+  size_t n = list ? list->remainderLength : 0;
   output_.clear();
   held_ = 0;
-  if (list && list->remainder && list->remainderLength) {
+  if (remainder && n) {
     const uint8_t* base = buffer_.data();
-    size_t n = list->remainderLength;
-    if (list->remainder >= base && list->remainder + n <= base + buffer_.size()) {
-      std::memmove(buffer_.data(), list->remainder, n);  // may overlap
+    if (remainder >= base && remainder + n <= base + buffer_.size()) {
+      std::memmove(buffer_.data(), remainder, n);  // may overlap
     } else {
-      std::vector<uint8_t> copy(list->remainder, list->remainder + n);
+      std::vector<uint8_t> copy(remainder, remainder + n);
       if (buffer_.size() < n) buffer_.resize(n);
       std::memcpy(buffer_.data(), copy.data(), n);
     }
