@@ -9,7 +9,7 @@
 # Safe to run from several processes at once: the first one builds, the others wait.
 set -euo pipefail
 out="${1:?usage: make-mp3-fixtures.sh OUTDIR}"
-version=4
+version=5
 mkdir -p "$out"
 exec 9>"$out/.lock"
 flock 9
@@ -85,6 +85,21 @@ mpg123 -q --no-gapless -e f32 -s "$out/22050-m-cbr-notag.mp3" > "$out/22050-m-cb
 rm -f "$out/plain.raw"
 echo "44100-j-cbr-notag 44100 2 1152 0 0 0" >> "$out/manifest.tmp"
 echo "22050-m-cbr-notag 22050 1 576 0 0 0" >> "$out/manifest.tmp"
+
+# With a CRC in every frame.
+signal 44100 2 2.5 5 > "$out/plain.raw"
+lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 -p "$out/plain.raw" \
+  "$out/44100-j-cbr-crc.mp3" 2>/dev/null
+mpg123 -q --no-gapless -e f32 -s "$out/44100-j-cbr-crc.mp3" > "$out/44100-j-cbr-crc.f32" 2>/dev/null
+echo "44100-j-cbr-crc 44100 2 1152 0 0 1" >> "$out/manifest.tmp"
+# A full-scale square wave (the output saturates).
+perl -e 'for my $i (0 .. 44099) { my $v = ($i % 100) < 50 ? 32767 : -32768; print pack("s<s<", $v, $v); }' \
+  > "$out/plain.raw"
+lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 192 "$out/plain.raw" \
+  "$out/square.mp3" 2>/dev/null
+mpg123 -q --no-gapless -e f32 -s "$out/square.mp3" > "$out/square.f32" 2>/dev/null
+echo "square 44100 2 1152 0 0 1" >> "$out/manifest.tmp"
+rm -f "$out/plain.raw"
 
 # Benchmark material: 30 s of 44.1 kHz stereo at 128 kbit/s and 22.05 kHz mono.
 signal 44100 2 30 11 > "$out/bench.raw"

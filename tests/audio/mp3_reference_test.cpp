@@ -25,7 +25,7 @@ const char* const kFixtures[] = {
     "8000-m-cbr",  "8000-j-vbr",  "11025-s-cbr", "11025-j-vbr", "12000-m-vbr", "12000-j-cbr",
     "16000-s-vbr", "16000-j-cbr", "22050-m-cbr", "22050-j-vbr", "24000-s-cbr", "24000-j-vbr",
     "32000-m-vbr", "32000-j-cbr", "44100-j-cbr", "44100-s-vbr", "44100-m-cbr", "48000-j-vbr",
-    "48000-s-cbr", "48000-m-vbr", "44100-j-cbr-notag", "22050-m-cbr-notag",
+    "48000-s-cbr", "48000-m-vbr", "44100-j-cbr-notag", "22050-m-cbr-notag", "44100-j-cbr-crc",
 };
 
 class Mp3Reference : public ::testing::TestWithParam<const char*> {

@@ -4,6 +4,7 @@
 #define VANTRI_TESTS_SUPPORT_NATIVE_MP3_FRAMES_H
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "audio/mp3/MP3Header.h"
@@ -18,7 +19,9 @@ constexpr uint32_t kMpeg2Mono64 = 0xFFF380C0u;
 constexpr uint32_t kMpeg25Stereo32 = 0xFFE34800u;
 
 inline Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
+  size_t n = a.size();
+  a.resize(n + b.size());
+  if (!b.empty()) std::memcpy(a.data() + n, b.data(), b.size());
   return a;
 }
 
