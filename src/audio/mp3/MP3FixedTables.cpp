@@ -53,9 +53,9 @@ FixedTables build() {
     t.aliasCa[i] = fix(kAlias[i] / d, 31);
   }
   for (int n = 0; n < 18; ++n)
-    for (int k = 0; k < 18; ++k) t.imdct18[n][k] = fix(std::cos(pi / 72 * (2 * n + 1) * (2 * k + 1)), 30);
+    for (int k = 0; k < 18; ++k) t.imdct18[n][k] = fix(std::cos(pi / 72 * (2 * n + 1) * (2 * k + 1)), 27);
   for (int n = 0; n < 6; ++n)
-    for (int k = 0; k < 6; ++k) t.imdct6[n][k] = fix(std::cos(pi / 24 * (2 * n + 1) * (2 * k + 1)), 30);
+    for (int k = 0; k < 6; ++k) t.imdct6[n][k] = fix(std::cos(pi / 24 * (2 * n + 1) * (2 * k + 1)), 27);
   for (int i = 0; i < 36; ++i) {
     t.window[0][i] = fix(std::sin(pi / 36 * (i + 0.5)), 30);
     double w1 = i < 18 ? std::sin(pi / 36 * (i + 0.5))
@@ -68,8 +68,8 @@ FixedTables build() {
   }
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) {
-      t.dctEven[r][k] = fix(std::cos((2 * k + 1) * r * pi / 32), 30);
-      t.dctOdd[r][k] = fix(std::cos((2 * k + 1) * (2 * r + 1) * pi / 64), 30);
+      t.dctEven[r][k] = fix(std::cos((2 * k + 1) * r * pi / 32), 26);
+      t.dctOdd[r][k] = fix(std::cos((2 * k + 1) * (2 * r + 1) * pi / 64), 26);
     }
   for (int i = 0; i < 512; ++i) {
     int32_t h = i <= 256 ? kPrototype[i] : kPrototype[512 - i];

@@ -13,11 +13,12 @@ struct FixedTables {
   int32_t cubeRoot[514];     // cbrt(k), 27 fraction bits (one entry past 512 for interpolation)
   int32_t aliasCs[8];        // 31 bits
   int32_t aliasCa[8];        // 31 bits
-  int32_t imdct18[18][18];   // cos(pi/72 (2n+1)(2k+1)), 30 bits
-  int32_t imdct6[6][6];      // cos(pi/24 (2n+1)(2k+1)), 30 bits
+  // Transform coefficients keep the 64-bit sums of full-range 32-bit inputs from overflowing.
+  int32_t imdct18[18][18];   // cos(pi/72 (2n+1)(2k+1)), 27 bits
+  int32_t imdct6[6][6];      // cos(pi/24 (2n+1)(2k+1)), 27 bits
   int32_t window[4][36];     // block types 0..3 (type 2 uses the first 12), 30 bits
-  int32_t dctEven[16][16];   // cos((2k+1) r pi/32), 30 bits
-  int32_t dctOdd[16][16];    // cos((2k+1)(2r+1) pi/64), 30 bits
+  int32_t dctEven[16][16];   // cos((2k+1) r pi/32), 26 bits
+  int32_t dctOdd[16][16];    // cos((2k+1)(2r+1) pi/64), 26 bits
   int32_t synthWindow[512];  // the synthesis window, 16 fraction bits (exact)
 };
 

@@ -10,13 +10,13 @@ namespace {
 
 inline bool isShort(const GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-// 18-point DCT-IV of in[0..17] (stride 1) into y, coefficients at 30 bits.
+// 18-point DCT-IV of in[0..17] into y (saturated to 32 bits), coefficients at 27 bits.
 inline void dct18(const FixedTables& t, const int32_t* in, int64_t* y) {
   for (int n = 0; n < 18; ++n) {
     const int32_t* c = t.imdct18[n];
     int64_t acc = 0;
     for (int k = 0; k < 18; ++k) acc += int64_t(in[k]) * c[k];
-    y[n] = acc >> 30;
+    y[n] = saturate32(acc >> 27);
   }
 }
 
@@ -45,7 +45,7 @@ void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32
     for (int n = 0; n < 6; ++n) {
       int64_t acc = 0;
       for (int k = 0; k < 6; ++k) acc += int64_t(in[3 * k + w]) * t.imdct6[n][k];
-      y[n] = acc >> 30;
+      y[n] = saturate32(acc >> 27);
     }
     int64_t x[12];
     for (int j = 0; j < 3; ++j) {
@@ -136,7 +136,7 @@ void imdct(State* st, int gr, int ch) {
       }
     }
     if (sb & 1)
-      for (int i = 1; i < 18; i += 2) out[i] = -out[i];
+      for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
     for (int i = 0; i < 18; ++i) c.work[i * 32 + sb] = out[i];
   }
 }

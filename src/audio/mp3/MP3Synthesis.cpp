@@ -26,8 +26,8 @@ inline void dct32(const FixedTables& t, const int32_t* s, int32_t* a) {
       e += sum[k] * ce[k];
       o += diff[k] * co[k];
     }
-    a[2 * r] = saturate32(e >> 30);
-    a[2 * r + 1] = saturate32(o >> 30);
+    a[2 * r] = saturate32(e >> 26);
+    a[2 * r + 1] = saturate32(o >> 26);
   }
 }
 
