@@ -3,6 +3,8 @@
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 
+#include <cmath>
+
 namespace vantri {
 namespace audio {
 namespace mp3 {
@@ -10,13 +12,70 @@ namespace {
 
 inline bool isShort(const GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-// 18-point DCT-IV of in[0..17] into y (saturated to 32 bits), coefficients at 27 bits.
-inline void dct18(const FixedTables& t, const int32_t* in, int64_t* y) {
-  for (int n = 0; n < 18; ++n) {
-    const int32_t* c = t.imdct18[n];
+inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
+
+// Constants of the fast 18-point DCT-IV, 28 fraction bits.
+struct Dct18Tables {
+  int64_t twiddle[18];  // 2 cos((2k + 1) pi / 72)
+  int64_t lee[9];       // 1 / (2 cos((2k + 1) pi / 36))
+  int64_t cos9[9][5];   // cos((2k + 1) m pi / 18), k = 0..4
+  Dct18Tables() {
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 18; ++k) twiddle[k] = std::llround(std::ldexp(2 * std::cos((2 * k + 1) * pi / 72), 28));
+    for (int k = 0; k < 9; ++k) lee[k] = std::llround(std::ldexp(0.5 / std::cos((2 * k + 1) * pi / 36), 28));
+    for (int m = 0; m < 9; ++m)
+      for (int k = 0; k < 5; ++k) cos9[m][k] = std::llround(std::ldexp(std::cos((2 * k + 1) * m * pi / 18), 28));
+  }
+};
+
+const Dct18Tables& dct18Tables() {
+  static const Dct18Tables t;
+  return t;
+}
+
+inline int64_t mul28(int64_t a, int64_t b) { return (a * b + (int64_t(1) << 27)) >> 28; }
+
+// X[m] = sum x[k] cos((2k + 1) m pi / 18) for the 9 values x, using x[k] +- x[8 - k].
+inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
+  int64_t s[4], d[4];
+  for (int k = 0; k < 4; ++k) {
+    s[k] = clamp32(x[k] + x[8 - k]);
+    d[k] = clamp32(x[k] - x[8 - k]);
+  }
+  for (int m = 0; m < 9; m += 2) {
+    int64_t acc = x[4] * t.cos9[m][4];
+    for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
+    X[m] = clamp32((acc + (int64_t(1) << 27)) >> 28);
+  }
+  for (int m = 1; m < 9; m += 2) {
     int64_t acc = 0;
-    for (int k = 0; k < 18; ++k) acc += int64_t(in[k]) * c[k];
-    y[n] = saturate32(acc >> 27);
+    for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
+    X[m] = clamp32((acc + (int64_t(1) << 27)) >> 28);
+  }
+}
+
+// y[n] = sum in[k] cos(pi/72 (2n + 1)(2k + 1)): with u[k] = 2 cos((2k + 1) pi / 72) in[k],
+// U = DCT-II(u) gives U[n] = y[n] + y[n - 1] (and U[0] = 2 y[0]); the DCT-II splits into two
+// 9-point ones (Lee). Values stay within 32 bits (with two guard bits, so inputs up to 2^29,
+// far above what a stream that does not clip produces, are exact).
+inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
+  const Dct18Tables& t = dct18Tables();
+  int64_t u[18];
+  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  for (int k = 0; k < 18; ++k) u[k] = clamp32((int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26);
+  int64_t p[9], q[9], P[9], Q[9];
+  for (int k = 0; k < 9; ++k) {
+    p[k] = clamp32(u[k] + u[17 - k]);
+    q[k] = clamp32(mul28(clamp32(u[k] - u[17 - k]), t.lee[k]));
+  }
+  dct9(t, p, P);
+  dct9(t, q, Q);
+  int64_t prev = P[0] / 2;
+  y[0] = (prev + 2) >> 2;
+  for (int n = 1; n < 18; ++n) {
+    int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
+    prev = clamp32(U - prev);
+    y[n] = (prev + 2) >> 2;
   }
 }
 

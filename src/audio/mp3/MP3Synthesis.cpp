@@ -1,10 +1,12 @@
-// Polyphase synthesis: per time slot a 32-point DCT (as even and odd 16-point halves) into the
+// Polyphase synthesis: per time slot a 32-point DCT (Lee's recursive even/odd split) into the
 // channel's history, then the 512-tap window over the last 16 slots, rounded and saturated to
-// 16 bits. The history keeps the 32-value DCT of each of the last 15 slots; the 64-value
-// vector of the standard's filter is rebuilt from it by symmetry.
+// 16 bits. The history keeps the 32-value DCT a of each of the last 15 slots; element e of the
+// standard's 64-value vector is a[16 + e] below 16, 0 at 16, -a[48 - e] up to 47 and
+// -a[e - 48] above, so every window tap reads a contiguous run of a.
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vantri {
@@ -12,55 +14,78 @@ namespace audio {
 namespace mp3 {
 namespace {
 
-inline void dct32(const FixedTables& t, const int32_t* s, int32_t* a) {
-  int64_t sum[16], diff[16];
-  for (int k = 0; k < 16; ++k) {
-    sum[k] = int64_t(s[k]) + s[31 - k];
-    diff[k] = int64_t(s[k]) - s[31 - k];
-  }
-  for (int r = 0; r < 16; ++r) {
-    const int32_t* ce = t.dctEven[r];
-    const int32_t* co = t.dctOdd[r];
-    int64_t e = 0, o = 0;
-    for (int k = 0; k < 16; ++k) {
-      e += sum[k] * ce[k];
-      o += diff[k] * co[k];
-    }
-    a[2 * r] = saturate32(e >> 26);
-    a[2 * r + 1] = saturate32(o >> 26);
-  }
-}
+constexpr int kFactorBits = 28;
 
-struct SynthTables {
-  // For output j and tap i (0..15, the vector's age): the signed window value and the index
-  // into that vector's 32-value DCT. Element e (0..63) of the 64-value vector is a[16 + e]
-  // below 16, 0 at 16, -a[48 - e] up to 47 and -a[e - 48] above.
-  int32_t coef[32][16];
-  int8_t index[32][16];  // index into the 32-value DCT
+// 1 / (2 cos((2k + 1) pi / 2N)) at 28 bits for N = 32, 16, 8, 4, 2 (offsets 0, 16, 24, 28, 30).
+struct LeeFactors {
+  int64_t f[31];
+  LeeFactors() {
+    const double pi = 3.14159265358979323846;
+    int at = 0;
+    for (int n = 32; n >= 2; n /= 2)
+      for (int k = 0; k < n / 2; ++k) f[at++] = std::llround(std::ldexp(0.5 / std::cos((2 * k + 1) * pi / (2 * n)), kFactorBits));
+  }
 };
 
-SynthTables buildSynth() {
-  const FixedTables& t = fixedTables();
-  SynthTables s;
-  for (int j = 0; j < 32; ++j) {
-    for (int i = 0; i < 16; ++i) {
-      // Tap i: age i; even ages read element j, odd ages element 32 + j.
-      int e = (i & 1) ? 32 + j : j;
-      int idx, sg;
-      if (e < 16) idx = 16 + e, sg = 1;
-      else if (e == 16) idx = 0, sg = 0;
-      else if (e < 48) idx = 48 - e, sg = -1;
-      else idx = e - 48, sg = -1;
-      s.coef[j][i] = sg * t.synthWindow[32 * i + j];
-      s.index[j][i] = int8_t(idx);
-    }
-  }
-  return s;
+const LeeFactors& leeFactors() {
+  static const LeeFactors f;
+  return f;
 }
 
-const SynthTables& synthTables() {
-  static const SynthTables s = buildSynth();
-  return s;
+inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
+
+// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x (values kept within 32 bits).
+template <int N>
+struct Lee {
+  static void run(int64_t* x, const int64_t* factors) {
+    int64_t a[N / 2], b[N / 2];
+    for (int k = 0; k < N / 2; ++k) {
+      int64_t lo = x[k], hi = x[N - 1 - k];
+      a[k] = clamp32(lo + hi);
+      b[k] = clamp32(((clamp32(lo - hi) * factors[k]) + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits);
+    }
+    Lee<N / 2>::run(a, factors + N / 2);
+    Lee<N / 2>::run(b, factors + N / 2);
+    for (int r = 0; r < N / 2; ++r) {
+      x[2 * r] = a[r];
+      x[2 * r + 1] = clamp32(b[r] + (r + 1 < N / 2 ? b[r + 1] : 0));
+    }
+  }
+};
+
+template <>
+struct Lee<1> {
+  static void run(int64_t*, const int64_t*) {}
+};
+
+inline void dct32(const int32_t* s, int32_t* a) {
+  int64_t x[32];
+  for (int k = 0; k < 32; ++k) x[k] = s[k];
+  Lee<32>::run(x, leeFactors().f);
+  for (int m = 0; m < 32; ++m) a[m] = int32_t(x[m]);
+}
+
+// Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
+struct SynthWindow {
+  int32_t c[16][32];  // [tap][output]
+  SynthWindow() {
+    const FixedTables& t = fixedTables();
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 32; ++j) {
+        int32_t d = t.synthWindow[32 * i + j];
+        int sign;
+        if (i % 2 == 0)
+          sign = j < 16 ? 1 : (j == 16 ? 0 : -1);
+        else
+          sign = -1;
+        c[i][j] = sign * d;
+      }
+  }
+};
+
+const SynthWindow& synthWindow() {
+  static const SynthWindow w;
+  return w;
 }
 
 inline int16_t toSample(int64_t acc) {
@@ -73,20 +98,27 @@ inline int16_t toSample(int64_t acc) {
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
-  const FixedTables& t = fixedTables();
-  const SynthTables& sy = synthTables();
+  const SynthWindow& w = synthWindow();
   Channel& c = st->ch[ch];
   // Vectors oldest first: 15 from the history, then the 18 of this granule.
   int32_t vec[33 * 32];
   std::memcpy(vec, c.history, sizeof(c.history));
-  for (int slot = 0; slot < 18; ++slot) dct32(t, c.work + slot * 32, vec + (15 + slot) * 32);
+  for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 32);
   for (int slot = 0; slot < 18; ++slot) {
     const int32_t* newest = vec + (15 + slot) * 32;
     int16_t* o = out + slot * 32 * channels + ch;
+    // Even taps read a[16 + j] (j < 16) or a[48 - j]; odd taps a[16 - j] (j <= 16) or a[j - 16].
     for (int j = 0; j < 32; ++j) {
       int64_t acc = 0;
-      for (int i = 0; i < 16; ++i) {
-        acc += int64_t(newest[-32 * i + sy.index[j][i]]) * sy.coef[j][i];
+      const int32_t* a = newest;
+      if (j < 16) {
+        for (int i = 0; i < 16; i += 2, a -= 64)
+          acc += int64_t(w.c[i][j]) * a[16 + j] + int64_t(w.c[i + 1][j]) * a[-32 + 16 - j];
+      } else if (j == 16) {
+        for (int i = 0; i < 16; i += 2, a -= 64) acc += int64_t(w.c[i + 1][j]) * a[-32];
+      } else {
+        for (int i = 0; i < 16; i += 2, a -= 64)
+          acc += int64_t(w.c[i][j]) * a[48 - j] + int64_t(w.c[i + 1][j]) * a[-32 + j - 16];
       }
       o[j * channels] = toSample(acc);
     }
