@@ -23,7 +23,8 @@ void onBytes(void* user, AudioPacketList* list, uint32_t status) {
   s->calls++;
 }
 
-std::string makeFile(const char* name, size_t size) {
+// Each test case runs in a process of its own, possibly at the same time: names must differ.
+std::string makeFile(const std::string& name, size_t size) {
   std::string path = std::string(VANTRI_BINARY_DIR) + "/reader-" + name + ".bin";
   std::vector<uint8_t> b(size);
   for (size_t i = 0; i < size; ++i) b[i] = uint8_t(i * 7 + (i >> 8));
@@ -69,7 +70,7 @@ class ReaderRemainder : public ::testing::TestWithParam<RemainderCase> {};
 
 TEST_P(ReaderRemainder, RemainderComesFirstInTheNextPacket) {
   const RemainderCase& c = GetParam();
-  std::string path = makeFile("remainder", 50000);
+  std::string path = makeFile("remainder-" + std::to_string(c.keep), 50000);
   std::vector<uint8_t> file = readBytes(path);
   FileSourceReader r;
   ASSERT_TRUE(r.open(path));
