@@ -1,8 +1,14 @@
-// Library entry point called by System.loadLibrary.
+// Library entry point called by System.loadLibrary on the host's UI (main) thread.
 #include <jni.h>
 
-extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* reserved) {
-  (void)vm;
-  (void)reserved;
+#include "android/LoopModelAndroid.h"
+#include "runtime/message/MessageLooper.h"
+#include "scripting/jni/JniHelper.h"
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+  JniHelper::setJavaVM(vm);
+  MessageLooper* main = MessageLooper::prepareMain();
+  // Replaces (and deletes) a model installed earlier.
+  main->setLoopModel(new LoopModelAndroid(main));
   return JNI_VERSION_1_4;
 }

@@ -1,0 +1,11 @@
+// GameSystemJNI.NativeInit: the host hands over its class loader.
+#include <jni.h>
+
+#include "scripting/jni/JniHelper.h"
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_GameSystemJNI_NativeInit(JNIEnv* env, jclass,
+                                                                               jobject loader) {
+  if (loader == nullptr) return;
+  // Kept for the life of the process: every thread loads host classes through it.
+  JniHelper::setClassLoader(env, env->NewGlobalRef(loader));
+}

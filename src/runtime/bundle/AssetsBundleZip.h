@@ -1,0 +1,87 @@
+// The asset bundle over a zip archive, or over one folder of it (the sub-root).
+//   std::unique_ptr<AssetsBundle> assets(
+//       AssetsBundleZip::create(loop, Path("/app/base.apk"), Path("assets"), Path("rt-assets:/"), false));
+//   assets->readString(Path("rt-script/_jsb-runtime.js"), 0, size, &text);
+// The central directory is indexed lazily: a lookup reads records only up to the one it needs and
+// remembers where it stopped; directories the archive does not list are made up from the names
+// below them. Paths are confined to the sub-root; absolute entries and entries that climb out
+// ("../x") are never indexed. Reads start at offset 0 only and return the bytes actually read.
+// Asynchronous reads run on the loop's work pool with a private archive handle positioned at the
+// entry found on the loop's thread; they touch neither the shared handle nor any loop.
+// The bundle owns its archive handle; it is used only on its loop's thread.
+#ifndef VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_ZIP_H
+#define VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_ZIP_H
+
+#include <minizip/unzip.h>
+
+#include <unordered_map>
+
+#include "runtime/bundle/AssetsBundle.h"
+
+class AssetsBundleZip : public AssetsBundle {
+ public:
+  static AssetsBundleZip* create(uv_loop_s* loop, const Path& zipFile, const Path& mountPrefix, bool dynamic);
+  // subRoot: a relative folder of the archive; null when the archive does not hold it.
+  static AssetsBundleZip* create(uv_loop_s* loop, const Path& zipFile, const Path& subRoot, const Path& mountPrefix,
+                                 bool dynamic);
+  ~AssetsBundleZip() override;
+
+  AssetsStat stat(const Path& path) override;
+  int64_t readBinary(const Path& path, uint64_t offset, uint64_t length, std::vector<uint8_t>* out) override;
+  AssetsBundleAsync* readBinaryAsync(const Path& path, std::vector<uint8_t>* out, uint64_t offset, uint64_t length,
+                                     void* userData, ReadCallback cb) override;
+  int64_t readString(const Path& path, uint64_t offset, uint64_t length, std::string* out) override;
+  AssetsBundleAsync* readStringAsync(const Path& path, std::string* out, uint64_t offset, uint64_t length,
+                                     void* userData, ReadCallback cb) override;
+  bool walk(const Path& dir, const Visitor& visit) override;
+  bool walkRecursive(const Path& dir, const Visitor& visit) override;
+
+  // Central-directory records read so far, and whether all of them are indexed.
+  uint64_t recordsRead() const { return _recordsRead; }
+  bool indexComplete() const { return _scanPosition.pos_in_zip_directory == kIndexComplete; }
+
+ private:
+  static constexpr ZPOS64_T kIndexComplete = static_cast<ZPOS64_T>(-100);
+
+  struct Entry {
+    AssetsStat stat;
+    Path path;
+    unz64_file_pos position;
+    int64_t parent;
+    int64_t nextSibling;
+    int64_t firstChild;
+    int64_t lastChild;
+  };
+
+  AssetsBundleZip(uv_loop_s* loop, const Path& zipFile, const Path& mountPrefix, bool dynamic)
+      : AssetsBundle(loop, zipFile, mountPrefix, dynamic) {}
+
+  // The index key of a requested path (sub-root joined with it), or empty when it leaves the
+  // sub-root; the top of the served tree is the text "." .
+  Path _key(const Path& path) const;
+  // The entry's index, or -1.
+  int64_t _findFileInfo(const Path& path);
+  int64_t _lookup(const std::string& key) const;
+  int64_t _addEntry(const Path& path, uint8_t kind, uint64_t size, int64_t mtime);
+  // Reads the record under the handle, indexes it and moves to the next one. UNZ_OK to go on,
+  // UNZ_END_OF_LIST_OF_FILE at the end, another code on failure (the scan then ends).
+  int _scanOne(const char* key, size_t* firstAdded);
+  // Goes to the scan position; false (logged) when it cannot be reached.
+  bool _seekScanPosition(const char* key, const char* where);
+  void _indexAll();
+  template <typename Buffer>
+  int64_t _read(const Path& path, uint64_t offset, uint64_t length, Buffer* out);
+  template <typename Buffer>
+  AssetsBundleAsync* _readAsync(const Path& path, Buffer* out, uint64_t offset, uint64_t length, void* userData,
+                                ReadCallback cb);
+  bool _walk(const Path& dir, const Visitor& visit, bool recursive);
+  bool _walkEntry(int64_t directory, const Path& base, const Visitor& visit, bool recursive);
+
+  unzFile _zip = nullptr;
+  unz64_file_pos _scanPosition{0, 0};
+  std::unordered_map<std::string, size_t> _index;
+  std::vector<Entry> _entries;
+  uint64_t _recordsRead = 0;
+};
+
+#endif  // VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_ZIP_H

@@ -1,0 +1,65 @@
+#include "runtime/bundle/ZipEntryRead.h"
+
+#include <climits>
+#include <new>
+
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+const char* kTag = "rt_file_assets";
+
+template <typename Buffer>
+int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Buffer* out) {
+  int r = unzGoToFilePos64(zip, &position);
+  if (r != UNZ_OK) {
+    rt_log(5, kTag, "Call unzGoToFilePos64 failed!");
+    return 0;
+  }
+  r = unzOpenCurrentFile(zip);
+  if (r != UNZ_OK) {
+    rt_log(5, kTag, "Call unzOpenCurrentFile failed!");
+    unzCloseCurrentFile(zip);
+    return 0;
+  }
+  try {
+    out->resize(want);
+  } catch (const std::bad_alloc&) {
+    rt_log(5, kTag, "Not enough memory to read %llu bytes", static_cast<unsigned long long>(want));
+    unzCloseCurrentFile(zip);
+    out->clear();
+    return 0;
+  }
+  uint64_t done = 0;
+  while (done < want) {
+    uint64_t chunk = want - done;
+    if (chunk > static_cast<uint64_t>(INT_MAX)) chunk = INT_MAX;
+    int n = unzReadCurrentFile(zip, &(*out)[done], static_cast<unsigned>(chunk));
+    if (n < 0) {
+      rt_log(5, kTag, "Call unzReadCurrentFile failed!");
+      unzCloseCurrentFile(zip);
+      out->clear();
+      return 0;
+    }
+    if (n == 0) break;
+    done += static_cast<uint64_t>(n);
+  }
+  out->resize(done);
+  r = unzCloseCurrentFile(zip);
+  if (r == UNZ_CRCERROR) {
+    rt_log(5, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
+    out->clear();
+    return 0;
+  }
+  return static_cast<int64_t>(done);
+}
+
+}  // namespace
+
+int64_t zip_read_entry(unzFile zip, const unz64_file_pos& position, uint64_t want, std::vector<uint8_t>* out) {
+  return readEntry(zip, position, want, out);
+}
+
+int64_t zip_read_entry(unzFile zip, const unz64_file_pos& position, uint64_t want, std::string* out) {
+  return readEntry(zip, position, want, out);
+}

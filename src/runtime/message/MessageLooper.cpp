@@ -1,0 +1,183 @@
+// The looper: per-thread registry, the two queues and delivery.
+#include "runtime/message/MessageLooper.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "runtime/message/MessageHandler.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+constexpr const char* kTag = "rt_message";
+
+// The calling thread's looper. A C++ thread-local does the work of a libuv key without a key
+// whose lifetime has to be managed.
+thread_local MessageLooper* t_current = nullptr;
+std::atomic<MessageLooper*> g_main{nullptr};
+
+}  // namespace
+
+MessageLooper::MessageLooper() : owner_(uv_thread_self()) {}
+
+MessageLooper::~MessageLooper() {
+  closing_ = true;
+  // Queued messages first: their payloads may wake senders waiting in sendSync.
+  std::vector<Message> incoming;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming.swap(incoming_);
+  }
+  incoming.clear();
+  local_.clear();
+  localPos_ = 0;
+  // Timers are closed while their loop still exists; the loop model's destructor lets the close
+  // callbacks run before it closes the loop.
+  for (auto& kv : delayed_) closeDelayed(kv.second.get());
+  LoopModel* model;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    model = loopModel_.exchange(nullptr);
+  }
+  delete model;
+  delayed_.clear();
+}
+
+MessageLooper* MessageLooper::prepare() {
+  if (t_current != nullptr) {
+    rt_log(5, kTag, "Looper has been prepared, it should only prepare once!");
+    return t_current;
+  }
+  t_current = new MessageLooper();
+  return t_current;
+}
+
+MessageLooper* MessageLooper::prepareMain() {
+  MessageLooper* looper = prepare();
+  g_main.store(looper);
+  return looper;
+}
+
+MessageLooper* MessageLooper::current() { return t_current; }
+
+MessageLooper* MessageLooper::mainLooper() { return g_main.load(); }
+
+void MessageLooper::release() {
+  MessageLooper* looper = t_current;
+  if (looper == nullptr) return;
+  MessageLooper* expected = looper;
+  g_main.compare_exchange_strong(expected, nullptr);
+  delete looper;
+  t_current = nullptr;
+}
+
+void MessageLooper::quit(MessageLooper* looper) {
+  if (looper == nullptr) return;
+  std::lock_guard<std::mutex> lock(looper->mutex_);
+  LoopModel* model = looper->loopModel();
+  if (model == nullptr) return;
+  model->requestStop();
+}
+
+bool MessageLooper::isOwnerThread() const {
+  uv_thread_t self = uv_thread_self();
+  return uv_thread_equal(&owner_, &self) != 0;
+}
+
+void MessageLooper::setLoopModel(LoopModel* model) {
+  LoopModel* previous;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    previous = loopModel_.exchange(model, std::memory_order_acq_rel);
+  }
+  if (previous == nullptr || previous == model) return;
+  reclaimDelayed(previous->loop());
+  delete previous;
+  // The reclaimed messages are rescheduled on the new model's loop.
+  if (model != nullptr && localPos_ < local_.size()) model->wakeup();
+}
+
+void MessageLooper::enqueue(Message&& msg) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  incoming_.push_back(std::move(msg));
+}
+
+void MessageLooper::post(Message&& msg) {
+  // The wake-up happens under the mutex so that the loop model cannot be replaced or deleted
+  // between reading it and waking it.
+  std::lock_guard<std::mutex> lock(mutex_);
+  incoming_.push_back(std::move(msg));
+  if (LoopModel* model = loopModel_.load(std::memory_order_relaxed)) model->wakeup();
+}
+
+size_t MessageLooper::incomingCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return incoming_.size();
+}
+
+void MessageLooper::removeMessages(MessageHandler* handler) {
+  std::vector<Message> removed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto keep = std::stable_partition(incoming_.begin(), incoming_.end(),
+                                      [handler](const Message& m) { return m.target != handler; });
+    std::move(keep, incoming_.end(), std::back_inserter(removed));
+    incoming_.erase(keep, incoming_.end());
+  }
+  // Destroyed outside the lock: a payload's destructor may post again.
+}
+
+void MessageLooper::removeLocalMessages(MessageHandler* handler) {
+  auto first = local_.begin() + static_cast<std::ptrdiff_t>(localPos_);
+  auto keep = std::stable_partition(first, local_.end(),
+                                    [handler](const Message& m) { return m.target != handler; });
+  std::vector<Message> removed(std::make_move_iterator(keep), std::make_move_iterator(local_.end()));
+  local_.erase(keep, local_.end());
+}
+
+void MessageLooper::drain(MessageLooper* looper) {
+  if (looper != nullptr) looper->drainQueues();
+}
+
+void MessageLooper::drainQueues() {
+  if (closing_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (incoming_.empty()) {
+      // nothing new
+    } else if (localPos_ >= local_.size()) {
+      local_.clear();
+      localPos_ = 0;
+      local_.swap(incoming_);
+    } else {
+      std::move(incoming_.begin(), incoming_.end(), std::back_inserter(local_));
+      incoming_.clear();
+    }
+  }
+  LoopModel* model = loopModel();
+  // Index-based: a handler may destroy another handler (which edits the local queue) or post.
+  while (localPos_ < local_.size()) {
+    Message msg = std::move(local_[localPos_++]);
+    if (model != nullptr && msg.dueTime != 0) {
+      uint64_t now = uv_hrtime();
+      if (msg.dueTime > now) {
+        uint64_t delayMs = (msg.dueTime - now) / 1000000u;
+        scheduleMessage(model->loop(), std::move(msg), delayMs);
+        continue;
+      }
+    }
+    deliver(msg);
+  }
+  local_.clear();
+  localPos_ = 0;
+}
+
+void MessageLooper::deliver(Message& msg) {
+  MessageHandler* target = msg.target;
+  if (target == nullptr) {
+    rt_log(5, kTag, "Message(%04x) without target dropped", msg.what);
+    return;
+  }
+  target->handleMessage(msg);
+}

@@ -1,0 +1,36 @@
+#include "scripting/jni/jni_string.h"
+
+#include "scripting/jni/JniHelper.h"
+#include "scripting/utils/convert_utf_string.h"
+
+std::string jstring_to_std_string(JNIEnv* env, jstring jstr, bool* ok) {
+  if (jstr == nullptr || env == nullptr) return std::string();
+  const jchar* chars = env->GetStringChars(jstr, nullptr);
+  if (chars == nullptr) {
+    JniHelper::checkException(env, "GetStringChars");
+    if (ok != nullptr) *ok = false;
+    return std::string();
+  }
+  jsize length = env->GetStringLength(jstr);
+  std::u16string units(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
+  env->ReleaseStringChars(jstr, chars);
+  std::string out;
+  bool converted = utf16_to_utf8(units, &out);
+  if (ok != nullptr) *ok = converted;
+  return converted ? out : std::string();
+}
+
+jstring std_string_to_jstring(JNIEnv* env, const std::string& utf8, bool* ok) {
+  if (env == nullptr) {
+    if (ok != nullptr) *ok = false;
+    return nullptr;
+  }
+  std::u16string units;
+  bool converted = utf8_to_utf16(utf8, &units);
+  if (ok != nullptr) *ok = converted;
+  if (!converted) units.clear();
+  jstring result =
+      env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+  if (result == nullptr) JniHelper::checkException(env, "NewString");
+  return result;
+}

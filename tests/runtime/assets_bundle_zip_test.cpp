@@ -1,0 +1,309 @@
+#include <android/log.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "runtime/bundle/AssetsBundleZip.h"
+#include "runtime/runtime_fixtures.h"
+#include "runtime/zip_writer.h"
+#include "vantri/platform/log_record.h"
+
+namespace {
+
+using vantri::platform::LogRecord;
+using vantri_test::kDeflated;
+using vantri_test::kStored;
+using vantri_test::readFile;
+using vantri_test::writeFile;
+using vantri_test::writeZip;
+
+std::string pattern(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7) % 26);
+  return s;
+}
+
+class ZipBundle : public vantri_test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    writeZip(at("pkg.zip"), {
+        {"a/b/c.txt", "hello zip", kStored},
+        {"ten.bin", "0123456789", kStored},
+        {"assets/c.txt", pattern(50000), kDeflated},
+        {"assets/sub/d.bin", pattern(300), kDeflated},
+        {"assets/subway/x", "not in sub", kStored},
+        {"explicit/", "", kStored},
+        {"explicit/e.txt", "e", kDeflated},
+    });
+  }
+  AssetsBundleZip* open(const std::string& subRoot = "") {
+    bundle.reset(subRoot.empty() ? AssetsBundleZip::create(&loop, Path(at("pkg.zip")), Path("rt-assets:/"), false)
+                                 : AssetsBundleZip::create(&loop, Path(at("pkg.zip")), Path(subRoot),
+                                                           Path("rt-assets:/"), false));
+    return bundle.get();
+  }
+  std::vector<std::string> walk(const Path& dir, bool recursive,
+                                std::function<uint8_t(const std::string&)> answer = nullptr) {
+    std::vector<std::string> seen;
+    AssetsBundle::Visitor v = [&](const Path& p) {
+      seen.push_back(p.str());
+      return static_cast<AssetsBundle::WALK_TYPE>(answer ? answer(p.str()) : 0);
+    };
+    EXPECT_TRUE(recursive ? bundle->walkRecursive(dir, v) : bundle->walk(dir, v));
+    return seen;
+  }
+  void TearDown() override {
+    bundle.reset();
+    TempDirTest::TearDown();
+  }
+
+  std::unique_ptr<AssetsBundleZip> bundle;
+};
+
+TEST_F(ZipBundle, DirectoriesAreMadeUpFromFileNames) {
+  writeZip(at("one.zip"), {{"a/b/c.txt", "x", kStored}});
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("one.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->stat(Path("a")).kind, AssetsStat::KIND_DIRECTORY);
+  EXPECT_EQ(bundle->stat(Path("a/")).kind, AssetsStat::KIND_DIRECTORY);
+  EXPECT_EQ(bundle->stat(Path("a/b/c.txt")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(bundle->stat(Path("a/b/c.txt")).size, 1u);
+  EXPECT_EQ(bundle->stat(Path("a/b/c")).kind, AssetsStat::KIND_NONE);
+}
+
+TEST_F(ZipBundle, WalksAnswerTheSameOnAFreshAndOnAnIndexedBundle) {
+  writeZip(at("one.zip"), {{"a/b/c.txt", "x", kStored}});
+  for (bool statFirst : {false, true}) {
+    for (bool recursive : {false, true}) {
+      bundle.reset(AssetsBundleZip::create(&loop, Path(at("one.zip")), Path(), false));
+      if (statFirst) bundle->stat(Path("a"));
+      std::vector<std::string> expected = {"a/"};
+      if (recursive) expected = {"a/", "a/b/", "a/b/c.txt"};
+      EXPECT_EQ(walk(Path(), recursive), expected) << "stat first " << statFirst << " recursive " << recursive;
+    }
+  }
+}
+
+TEST_F(ZipBundle, WalksListEntriesWhereverTheArchiveKeepsThem) {
+  writeZip(at("scattered.zip"), {{"d/x", "1"}, {"e/y", "2"}, {"d/z", "3"}, {"f/1", "4"}, {"f/", ""}});
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("scattered.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->stat(Path("d/x")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(walk(Path("d"), false), (std::vector<std::string>{"x", "z"}));
+  EXPECT_EQ(walk(Path(), false), (std::vector<std::string>{"d/", "e/", "f/"}));
+}
+
+TEST_F(ZipBundle, WalkAnswersSkipOrStopAsForEveryBundle) {
+  ASSERT_NE(open(), nullptr);
+  auto skipAssets = [](const std::string& p) -> uint8_t { return p == "assets/" ? 1 : 0; };
+  EXPECT_EQ(walk(Path(), true, skipAssets),
+            (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt", "ten.bin", "assets/", "explicit/", "explicit/e.txt"}));
+  auto stopInB = [](const std::string& p) -> uint8_t { return p == "a/b/c.txt" ? 255 : 0; };
+  EXPECT_EQ(walk(Path(), true, stopInB), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+  EXPECT_EQ(walk(Path("assets/"), true), (std::vector<std::string>{"c.txt", "sub/", "sub/d.bin", "subway/", "subway/x"}));
+}
+
+TEST_F(ZipBundle, WalkOfAMissingPathOrAFileFailsWithItsLogLine) {
+  ASSERT_NE(open(), nullptr);
+  LogRecord::clear();
+  EXPECT_FALSE(bundle->walk(Path("nope"), [](const Path&) { return AssetsBundle::WALK_CONTINUE; }));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "Call _findFileInfo failed!"));
+  EXPECT_FALSE(bundle->walk(Path("ten.bin"), [](const Path&) { return AssetsBundle::WALK_CONTINUE; }));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "ten.bin not directory!"));
+}
+
+TEST_F(ZipBundle, StoredAndDeflatedEntriesReadWhole) {
+  ASSERT_NE(open(), nullptr);
+  std::string text;
+  EXPECT_EQ(bundle->readString(Path("a/b/c.txt"), 0, 9, &text), 9);
+  EXPECT_EQ(text, "hello zip");
+  std::vector<uint8_t> bin;
+  EXPECT_EQ(bundle->readBinary(Path("assets/c.txt"), 0, 50000, &bin), 50000);
+  EXPECT_EQ(std::string(bin.begin(), bin.end()), pattern(50000));
+  AssetsStat st = bundle->stat(Path("assets/c.txt"));
+  EXPECT_EQ(st.kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(st.size, 50000u);
+  struct tm t = {};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 4;
+  t.tm_mday = 12;
+  t.tm_hour = 10;
+  EXPECT_EQ(st.mtime, static_cast<int64_t>(mktime(&t)));
+}
+
+TEST_F(ZipBundle, ReadsReturnTheBytesActuallyRead) {
+  ASSERT_NE(open(), nullptr);
+  std::vector<uint8_t> out;
+  EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 0, 20, &out), 10);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
+  std::string text;
+  EXPECT_EQ(bundle->readString(Path("ten.bin"), 0, 4, &text), 4);
+  EXPECT_EQ(text, "0123");
+  // Zip entries are read from their start only.
+  out = {7};
+  EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 4, 10, &out), 0);
+  EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 1, 10, &out), 0);
+  EXPECT_EQ(out, std::vector<uint8_t>{7});
+  EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 0, 4, nullptr), 4);
+  EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 0, 400, nullptr), 10);
+  EXPECT_EQ(bundle->readBinary(Path("explicit"), 0, 4, &out), 0);
+  EXPECT_EQ(bundle->readBinary(Path("missing"), 0, 4, &out), 0);
+}
+
+TEST_F(ZipBundle, SubRootServesItsFolderOnly) {
+  ASSERT_NE(open("assets/sub"), nullptr);
+  EXPECT_EQ(bundle->subRoot().str(), "assets/sub/");
+  EXPECT_EQ(bundle->rootWithSubRoot().str(), at("pkg.zip") + "/assets/sub/");
+  EXPECT_EQ(bundle->stat(Path("d.bin")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(bundle->stat(Path()).kind, AssetsStat::KIND_DIRECTORY);
+  for (const char* escape : {"../c.txt", "../subway/x", "../../ten.bin", "/assets/c.txt"}) {
+    EXPECT_EQ(bundle->stat(Path(escape)).kind, AssetsStat::KIND_NONE) << escape;
+    std::string out;
+    EXPECT_EQ(bundle->readString(Path(escape), 0, 10, &out), 0) << escape;
+  }
+  EXPECT_EQ(walk(Path(), true), std::vector<std::string>{"d.bin"});
+
+  ASSERT_NE(open("assets"), nullptr);
+  EXPECT_EQ(bundle->stat(Path("c.txt")).size, 50000u);
+}
+
+TEST_F(ZipBundle, BadArchivesGiveNull) {
+  LogRecord::clear();
+  EXPECT_EQ(open("missing-folder"), nullptr);
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "missing-folder/ not directory!"));
+  EXPECT_EQ(open("ten.bin"), nullptr);
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("pkg.zip")), Path("/assets"), Path(), false), nullptr);
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("pkg.zip")), Path("../x"), Path(), false), nullptr);
+  EXPECT_EQ(AssetsBundleZip::create(nullptr, Path(at("pkg.zip")), Path(), false), nullptr);
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("missing.zip")), Path(), false), nullptr);
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(dir), Path(), false), nullptr);
+
+  writeZip(at("empty.zip"), {});
+  LogRecord::clear();
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("empty.zip")), Path(), false), nullptr);
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "Call unz"));
+
+  std::string whole = readFile(at("pkg.zip"));
+  writeFile(at("truncated.zip"), whole.substr(0, whole.size() - 40));
+  LogRecord::clear();
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("truncated.zip")), Path(), false), nullptr);
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "Call unzOpen failed!"));
+  writeFile(at("garbage.zip"), "this is not an archive");
+  EXPECT_EQ(AssetsBundleZip::create(&loop, Path(at("garbage.zip")), Path(), false), nullptr);
+}
+
+TEST_F(ZipBundle, ACorruptCentralRecordEndsTheIndexWithoutLoopingOrCrashing) {
+  std::string whole = readFile(at("pkg.zip"));
+  // The second central-directory record loses its signature.
+  size_t first = whole.find("PK\x01\x02");
+  size_t second = whole.find("PK\x01\x02", first + 4);
+  ASSERT_NE(second, std::string::npos);
+  whole[second + 3] = 'X';
+  writeFile(at("corrupt.zip"), whole);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("corrupt.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  LogRecord::clear();
+  EXPECT_EQ(bundle->stat(Path("explicit/e.txt")).kind, AssetsStat::KIND_NONE);
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "explicit/e.txt result = "));
+  EXPECT_TRUE(bundle->indexComplete());
+  EXPECT_EQ(bundle->stat(Path("a/b/c.txt")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(walk(Path(), true), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+}
+
+TEST_F(ZipBundle, EntriesOutsideTheArchiveTreeAreNeverIndexed) {
+  writeZip(at("evil.zip"), {{"/etc/evil", "abs"}, {"../up", "up"}, {"ok/../../up2", "up2"}, {"fine", "f"}});
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("evil.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(walk(Path(), true), std::vector<std::string>{"fine"});
+  EXPECT_EQ(bundle->stat(Path("/etc/evil")).kind, AssetsStat::KIND_NONE);
+  EXPECT_EQ(bundle->stat(Path("../up")).kind, AssetsStat::KIND_NONE);
+}
+
+TEST_F(ZipBundle, AMissNeedsOneScanOfTheCentralDirectory) {
+  std::vector<vantri_test::ZipItem> items;
+  for (int i = 0; i < 500; ++i) items.push_back({"dir" + std::to_string(i % 10) + "/f" + std::to_string(i), "x"});
+  writeZip(at("many.zip"), items);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("many.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->stat(Path("dir0/f0")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(bundle->recordsRead(), 1u);
+  EXPECT_EQ(bundle->stat(Path("nothing-here")).kind, AssetsStat::KIND_NONE);
+  EXPECT_EQ(bundle->recordsRead(), 500u);
+  EXPECT_TRUE(bundle->indexComplete());
+  EXPECT_EQ(bundle->stat(Path("nor-here")).kind, AssetsStat::KIND_NONE);
+  EXPECT_EQ(bundle->recordsRead(), 500u);
+  EXPECT_EQ(bundle->stat(Path("dir9/f499")).kind, AssetsStat::KIND_FILE);
+}
+
+struct ReadResult {
+  int calls = 0;
+  int64_t status = 0;
+  int64_t result = 0;
+  std::thread::id thread;
+};
+
+void onRead(void* u, int64_t status, int64_t result) {
+  auto* r = static_cast<ReadResult*>(u);
+  ++r->calls;
+  r->status = status;
+  r->result = result;
+  r->thread = std::this_thread::get_id();
+}
+
+TEST_F(ZipBundle, AsynchronousReadsRunOnThePoolAndReportOnTheLoopThread) {
+  ASSERT_NE(open(), nullptr);
+  EXPECT_EQ(bundle->readBinaryAsync(Path("ten.bin"), nullptr, 0, 10, nullptr, onRead), nullptr);
+  EXPECT_EQ(bundle->readBinaryAsync(Path("ten.bin"), nullptr, 0, 10, nullptr, onRead), nullptr);
+  std::vector<uint8_t> big, shortRead, offsetRead;
+  std::string text;
+  ReadResult rBig, rShort, rText;
+  ASSERT_NE(bundle->readBinaryAsync(Path("assets/c.txt"), &big, 0, 50000, &rBig, onRead), nullptr);
+  ASSERT_NE(bundle->readBinaryAsync(Path("ten.bin"), &shortRead, 0, 64, &rShort, onRead), nullptr);
+  ASSERT_NE(bundle->readStringAsync(Path("explicit/e.txt"), &text, 0, 1, &rText, onRead), nullptr);
+  EXPECT_EQ(bundle->readBinaryAsync(Path("ten.bin"), &offsetRead, 2, 4, nullptr, onRead), nullptr);
+  EXPECT_EQ(bundle->readBinaryAsync(Path("explicit/"), &offsetRead, 0, 4, nullptr, onRead), nullptr);
+  EXPECT_EQ(bundle->readBinaryAsync(Path("missing"), &offsetRead, 0, 4, nullptr, onRead), nullptr);
+  const uint64_t recordsBefore = bundle->recordsRead();
+
+  std::thread::id loopThread;
+  std::thread runner([&] {
+    loopThread = std::this_thread::get_id();
+    uv_run(&loop, UV_RUN_DEFAULT);
+  });
+  runner.join();
+
+  for (ReadResult* r : {&rBig, &rShort, &rText}) {
+    EXPECT_EQ(r->calls, 1);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_EQ(r->thread, loopThread);
+  }
+  EXPECT_EQ(rBig.result, 50000);
+  EXPECT_EQ(std::string(big.begin(), big.end()), pattern(50000));
+  EXPECT_EQ(rShort.result, 10);
+  EXPECT_EQ(shortRead.size(), 10u);
+  EXPECT_EQ(text, "e");
+  EXPECT_EQ(bundle->recordsRead(), recordsBefore);
+}
+
+TEST_F(ZipBundle, CancelledAsynchronousReadReportsTheWorkStatus) {
+  ASSERT_NE(open(), nullptr);
+  std::vector<uint8_t> out;
+  ReadResult r;
+  {
+    vantri_test::PoolBlocker blocker(&loop);
+    AssetsBundleAsync* async = bundle->readBinaryAsync(Path("ten.bin"), &out, 0, 10, &r, onRead);
+    ASSERT_NE(async, nullptr);
+    AssetsBundle::cancelAsync(async);
+  }
+  uv_run(&loop, UV_RUN_DEFAULT);
+  EXPECT_EQ(r.calls, 1);
+  EXPECT_EQ(r.status, -125);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_TRUE(out.empty());
+}
+
+}  // namespace

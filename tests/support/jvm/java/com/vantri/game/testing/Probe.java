@@ -1,0 +1,64 @@
+package com.vantri.game.testing;
+
+/**
+ * Windows into the runtime's internals for the JVM tests; the natives live in the test build
+ * of the runtime library (tests/support/jvm/probe), never in the shipped one.
+ */
+public final class Probe {
+    private Probe() {}
+
+    /** The UTF-8 bytes of s as the runtime reads it; ok[0] receives the conversion result. */
+    public static native byte[] jstringToUtf8(String s, boolean[] ok);
+
+    /** A Java string made by the runtime from UTF-8 bytes; ok[0] receives the result. */
+    public static native String utf8ToJstring(byte[] utf8, boolean[] ok);
+
+    /** Whether the runtime finds the class (slash form) through the host's class loader. */
+    public static native boolean findClass(String name);
+
+    /**
+     * Looks a method up with a preset environment: 1 found (with that environment kept),
+     * 0 not found and the record untouched, -1 anything else.
+     */
+    public static native int lookUpMethod(String cls, String method, String sig, boolean isStatic);
+
+    /**
+     * Runs a thread of the system's own that takes its environment twice and checks the
+     * local-reference helpers; returns that thread's Java Thread once it has ended, or null
+     * when the two environments differed.
+     */
+    public static native Thread endedSystemThread();
+
+    /** Parses first, then second (when not null) into one environment; returns its fields. */
+    public static native String parseLaunchOptions(String[] first, String[] second);
+
+    // The main thread's loop model. A recording handler on the main looper takes every message
+    // posted below; loopReceived gives (what, kernel thread id) pairs in delivery order.
+
+    public static native int[] loopReceived();
+
+    /** Posts count messages (what = first, first + 1, ...) from a new native thread. */
+    public static native void loopPostFromThread(int first, int count);
+
+    /** Posts a message due delayMs from now (a timer on the model's libuv loop). */
+    public static native void loopPostDue(int what, int delayMs);
+
+    /** A delayed post through the model, timed by the host's LoopModelJNI. */
+    public static native void loopPostDelayed(int what, int delayMs);
+
+    /** Parks a host-timed message for a new handler, then destroys the handler. UI thread only. */
+    public static native void loopPostDelayedToDestroyedHandler(int what, int delayMs);
+
+    /** Calls the main model's wakeup count times on the calling thread. */
+    public static native void loopWakeups(int count);
+
+    public static native long loopPipeCallbacks();
+
+    public static native int loopPending();
+
+    /** How many payloads of the messages posted above were destroyed so far. */
+    public static native int loopPayloadsDestroyed();
+
+    /** Installs a new model on the main looper, deleting the current one. UI thread only. */
+    public static native void loopReplaceModel();
+}
