@@ -1,6 +1,8 @@
 // mp3-decode IN.mp3 OUT.raw: decodes through the own chain and writes raw signed 16-bit
 // little-endian interleaved PCM; prints the sample rate and the channel count.
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "audio/AudioChainDecode.h"
 
@@ -20,9 +22,15 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
-  // The PCM is host order; the machines this runs on are little-endian.
-  size_t n = std::fwrite(r.pcm.data(), sizeof(int16_t), r.pcm.size(), f);
-  bool ok = n == r.pcm.size() && std::fclose(f) == 0;
+  std::vector<uint8_t> le(r.pcm.size() * 2);
+  for (size_t i = 0; i < r.pcm.size(); ++i) {
+    uint16_t v = uint16_t(r.pcm[i]);
+    le[2 * i] = uint8_t(v & 0xFF);
+    le[2 * i + 1] = uint8_t(v >> 8);
+  }
+  size_t n = std::fwrite(le.data(), 1, le.size(), f);
+  bool ok = n == le.size();
+  ok = std::fclose(f) == 0 && ok;
   std::printf("%d %d\n", r.track.sampleRate, r.track.channels);
   return ok ? 0 : 1;
 }
