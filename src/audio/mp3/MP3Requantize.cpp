@@ -21,18 +21,18 @@ inline int64_t cubeRoot27(const FixedTables& t, uint32_t ax) {
   return (interp * kCubeRescale[s - 1]) >> 29;
 }
 
-// One line: sign(x) |x|^(4/3) 2^(v/4) at 24 fraction bits.
+// One line: sign(x) |x|^(4/3) 2^(v/4) at 24 fraction bits (the products keep 27 fraction bits).
 inline int32_t requantLine(const FixedTables& t, int32_t x, int32_t v) {
   uint32_t ax = x < 0 ? uint32_t(-x) : uint32_t(x);
-  int64_t p = (int64_t(ax) * cubeRoot27(t, ax)) >> 9;  // |x|^(4/3) at 18 fraction bits
-  // p reaches 2^36 for the largest values: split the product to stay within 64 bits.
+  int64_t p = int64_t(ax) * cubeRoot27(t, ax);  // |x|^(4/3), below 2^45
+  // Split the product by the quarter-step gain to stay within 64 bits.
   int64_t g = kQuarterGain[v & 3];
   int64_t b = ((p >> 15) * g + (((p & 0x7FFF) * g) >> 15)) >> 15;
-  int s = (v >> 2) + 6;
+  int s = (v >> 2) - 3;
   int64_t r;
   if (s >= 0) {
     r = (s > 30 || b > (int64_t(INT32_MAX) >> s)) ? INT32_MAX : b << s;
-  } else if (s >= -40) {
+  } else if (s >= -50) {
     r = (b + (int64_t(1) << (-s - 1))) >> -s;
   } else {
     r = 0;
