@@ -67,7 +67,7 @@ inline void dct32(const int32_t* s, int32_t* a) {
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
 struct SynthWindow {
-  int32_t c[16][32];  // [tap][output]
+  int32_t c[32][16];  // [output][tap]
   SynthWindow() {
     const FixedTables& t = fixedTables();
     for (int i = 0; i < 16; ++i)
@@ -78,7 +78,7 @@ struct SynthWindow {
           sign = j < 16 ? 1 : (j == 16 ? 0 : -1);
         else
           sign = -1;
-        c[i][j] = sign * d;
+        c[j][i] = sign * d;
       }
   }
 };
@@ -111,14 +111,17 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
     for (int j = 0; j < 32; ++j) {
       int64_t acc = 0;
       const int32_t* a = newest;
+      const int32_t* cw = w.c[j];
       if (j < 16) {
+#pragma GCC unroll 8
         for (int i = 0; i < 16; i += 2, a -= 64)
-          acc += int64_t(w.c[i][j]) * a[16 + j] + int64_t(w.c[i + 1][j]) * a[-32 + 16 - j];
+          acc += int64_t(cw[i]) * a[16 + j] + int64_t(cw[i + 1]) * a[-32 + 16 - j];
       } else if (j == 16) {
-        for (int i = 0; i < 16; i += 2, a -= 64) acc += int64_t(w.c[i + 1][j]) * a[-32];
+        for (int i = 0; i < 16; i += 2, a -= 64) acc += int64_t(cw[i + 1]) * a[-32];
       } else {
+#pragma GCC unroll 8
         for (int i = 0; i < 16; i += 2, a -= 64)
-          acc += int64_t(w.c[i][j]) * a[48 - j] + int64_t(w.c[i + 1][j]) * a[-32 + j - 16];
+          acc += int64_t(cw[i]) * a[48 - j] + int64_t(cw[i + 1]) * a[-32 + j - 16];
       }
       o[j * channels] = toSample(acc);
     }
