@@ -34,7 +34,8 @@ void keepAll(AudioPacketList* list) {
 
 }  // namespace
 
-uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioChainResult* out) {
+uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioChainResult* out,
+                              AudioChainSink sink, void* user) {
   *out = AudioChainResult();
   FileSourceReader reader;
   if (!reader.open(path)) return FORMAT_ERROR;
@@ -97,7 +98,10 @@ uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioCh
     if (pcm.list && !pcm.list->packets.empty()) {
       const AudioPacket& p = pcm.list->packets[0];
       const int16_t* s = reinterpret_cast<const int16_t*>(p.data);
-      out->pcm.insert(out->pcm.end(), s, s + p.length / 2);
+      if (sink)
+        sink(user, s, p.length / 2);
+      else
+        out->pcm.insert(out->pcm.end(), s, s + p.length / 2);
     }
   }
 }

@@ -6,6 +6,7 @@
 #ifndef VANTRI_AUDIO_AUDIOCHAINDECODE_H
 #define VANTRI_AUDIO_AUDIOCHAINDECODE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ struct AudioChainResult {
   std::vector<int16_t> pcm;  // interleaved
 };
 
-// startMs > 0 seeks there (through the demuxer's seekToMs) before decoding.
+// Receives the PCM of each decoder step (interleaved samples, count of samples).
+typedef void (*AudioChainSink)(void* user, const int16_t* samples, size_t count);
+
+// startMs > 0 seeks there (through the demuxer's seekToMs) before decoding. With a sink the PCM
+// goes to it instead of into out->pcm.
 // Returns END_OF_STREAM after a full run, or the status that stopped the set-up.
-uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioChainResult* out);
+uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioChainResult* out,
+                              AudioChainSink sink = nullptr, void* user = nullptr);
 
 }  // namespace audio
 }  // namespace vantri
