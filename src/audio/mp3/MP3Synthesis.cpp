@@ -88,6 +88,21 @@ const SynthWindow& synthWindow() {
   return w;
 }
 
+// The same rows by tap: t[i][j].
+struct SynthWindowT {
+  int32_t t[16][32];
+  SynthWindowT() {
+    const SynthWindow& w = synthWindow();
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 32; ++j) t[i][j] = w.c[j][i];
+  }
+};
+
+const SynthWindowT& synthWindowT() {
+  static const SynthWindowT t;
+  return t;
+}
+
 inline int16_t toSample(int64_t acc) {
   int64_t v = (acc + (int64_t(1) << 24)) >> 25;
   if (v > 32767) return 32767;
@@ -97,34 +112,44 @@ inline int16_t toSample(int64_t acc) {
 
 }  // namespace
 
+namespace {
+
+// The window for one time slot: taps by age, each tap a contiguous run of one vector, so the
+// products vectorise; on x86-64 an AVX2 variant is picked at load time where the CPU has it.
+#if defined(__x86_64__) && defined(__clang__)
+#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default")))
+#elif defined(__x86_64__) && defined(__GNUC__)
+#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+#else
+#define VANTRI_MP3_WINDOW_CLONES
+#endif
+VANTRI_MP3_WINDOW_CLONES
+void windowSlot(const SynthWindowT* w, const int32_t* newest, int64_t* acc) {
+  for (int j = 0; j < 32; ++j) acc[j] = 0;
+  for (int i = 0; i < 16; i += 2) {
+    const int32_t* a = newest - 32 * i;
+    const int32_t* b = a - 32;
+    const int32_t* ce = w->t[i];
+    const int32_t* co = w->t[i + 1];
+    for (int j = 0; j < 16; ++j) acc[j] += int64_t(ce[j]) * a[16 + j] + int64_t(co[j]) * b[16 - j];
+    acc[16] += int64_t(co[16]) * b[0];
+    for (int j = 17; j < 32; ++j) acc[j] += int64_t(ce[j]) * a[48 - j] + int64_t(co[j]) * b[j - 16];
+  }
+}
+
+}  // namespace
+
 void synthesize(State* st, int ch, int16_t* out, int channels) {
-  const SynthWindow& w = synthWindow();
+  const SynthWindowT& w = synthWindowT();
   Channel& c = st->ch[ch];
-  // Vectors oldest first: 15 from the history, then the 18 of this granule.
   int32_t vec[33 * 32];
   std::memcpy(vec, c.history, sizeof(c.history));
   for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 32);
+  int64_t acc[32];
   for (int slot = 0; slot < 18; ++slot) {
-    const int32_t* newest = vec + (15 + slot) * 32;
+    windowSlot(&w, vec + (15 + slot) * 32, acc);
     int16_t* o = out + slot * 32 * channels + ch;
-    // Even taps read a[16 + j] (j < 16) or a[48 - j]; odd taps a[16 - j] (j <= 16) or a[j - 16].
-    for (int j = 0; j < 32; ++j) {
-      int64_t acc = 0;
-      const int32_t* a = newest;
-      const int32_t* cw = w.c[j];
-      if (j < 16) {
-#pragma GCC unroll 8
-        for (int i = 0; i < 16; i += 2, a -= 64)
-          acc += int64_t(cw[i]) * a[16 + j] + int64_t(cw[i + 1]) * a[-32 + 16 - j];
-      } else if (j == 16) {
-        for (int i = 0; i < 16; i += 2, a -= 64) acc += int64_t(cw[i + 1]) * a[-32];
-      } else {
-#pragma GCC unroll 8
-        for (int i = 0; i < 16; i += 2, a -= 64)
-          acc += int64_t(cw[i]) * a[48 - j] + int64_t(cw[i + 1]) * a[-32 + j - 16];
-      }
-      o[j * channels] = toSample(acc);
-    }
+    for (int j = 0; j < 32; ++j) o[j * channels] = toSample(acc[j]);
   }
   std::memcpy(c.history, vec + 18 * 32, sizeof(c.history));
 }
