@@ -42,31 +42,33 @@ inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
     s[k] = clamp32(x[k] + x[8 - k]);
     d[k] = clamp32(x[k] - x[8 - k]);
   }
+  const int64_t mid = clamp32(x[4]);
   for (int m = 0; m < 9; m += 2) {
-    int64_t acc = x[4] * t.cos9[m][4];
+    int64_t acc = mid * t.cos9[m][4];
     for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
-    X[m] = clamp32((acc + (int64_t(1) << 27)) >> 28);
+    X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
   for (int m = 1; m < 9; m += 2) {
     int64_t acc = 0;
     for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
-    X[m] = clamp32((acc + (int64_t(1) << 27)) >> 28);
+    X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
 }
 
 // y[n] = sum in[k] cos(pi/72 (2n + 1)(2k + 1)): with u[k] = 2 cos((2k + 1) pi / 72) in[k],
 // U = DCT-II(u) gives U[n] = y[n] + y[n - 1] (and U[0] = 2 y[0]); the DCT-II splits into two
-// 9-point ones (Lee). Values stay within 32 bits (with two guard bits, so inputs up to 2^29,
-// far above what a stream that does not clip produces, are exact).
+// 9-point ones (Lee). Every multiplication takes a value clamped to 32 bits, so nothing leaves
+// 64 bits; with two guard bits, inputs up to 2^29 (far above what a stream that does not clip
+// produces) are exact.
 inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
   const Dct18Tables& t = dct18Tables();
   int64_t u[18];
   // Two guard bits (x4) for the rounding of the stages; removed at the end.
-  for (int k = 0; k < 18; ++k) u[k] = clamp32((int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26);
+  for (int k = 0; k < 18; ++k) u[k] = (int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26;
   int64_t p[9], q[9], P[9], Q[9];
   for (int k = 0; k < 9; ++k) {
-    p[k] = clamp32(u[k] + u[17 - k]);
-    q[k] = clamp32(mul28(clamp32(u[k] - u[17 - k]), t.lee[k]));
+    p[k] = u[k] + u[17 - k];
+    q[k] = mul28(clamp32(u[k] - u[17 - k]), t.lee[k]);
   }
   dct9(t, p, P);
   dct9(t, q, Q);

@@ -34,35 +34,36 @@ const LeeFactors& leeFactors() {
 
 inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
-// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x (values kept within 32 bits).
+// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. Every multiplication takes a value
+// clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are not clamped.
 template <int N>
 struct Lee {
-  static void run(int64_t* x, const int64_t* factors) {
+  __attribute__((always_inline)) static inline void run(int64_t* x, const int64_t* factors) {
     int64_t a[N / 2], b[N / 2];
     for (int k = 0; k < N / 2; ++k) {
       int64_t lo = x[k], hi = x[N - 1 - k];
-      a[k] = clamp32(lo + hi);
-      b[k] = clamp32(((clamp32(lo - hi) * factors[k]) + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits);
+      a[k] = lo + hi;
+      b[k] = (clamp32(lo - hi) * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
     }
     Lee<N / 2>::run(a, factors + N / 2);
     Lee<N / 2>::run(b, factors + N / 2);
     for (int r = 0; r < N / 2; ++r) {
       x[2 * r] = a[r];
-      x[2 * r + 1] = clamp32(b[r] + (r + 1 < N / 2 ? b[r + 1] : 0));
+      x[2 * r + 1] = b[r] + (r + 1 < N / 2 ? b[r + 1] : 0);
     }
   }
 };
 
 template <>
 struct Lee<1> {
-  static void run(int64_t*, const int64_t*) {}
+  static inline void run(int64_t*, const int64_t*) {}
 };
 
 inline void dct32(const int32_t* s, int32_t* a) {
   int64_t x[32];
   for (int k = 0; k < 32; ++k) x[k] = s[k];
   Lee<32>::run(x, leeFactors().f);
-  for (int m = 0; m < 32; ++m) a[m] = int32_t(x[m]);
+  for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
 }
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
