@@ -72,12 +72,13 @@ inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
   }
   dct9(t, p, P);
   dct9(t, q, Q);
+  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
   int64_t prev = P[0] / 2;
-  y[0] = (prev + 2) >> 2;
+  y[0] = clamp32((prev + 2) >> 2);
   for (int n = 1; n < 18; ++n) {
     int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
-    prev = clamp32(U - prev);
-    y[n] = (prev + 2) >> 2;
+    prev = U - prev;
+    y[n] = clamp32((prev + 2) >> 2);
   }
 }
 
