@@ -85,6 +85,17 @@ TEST_F(GameRuntimeTest, EntryScriptsRunInOrderAfterTheRuntimeScriptThenOnloadOnW
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "c failed")) << "an uncaught error reaches the log";
 }
 
+TEST_F(GameRuntimeTest, AGameStartedAgainAfterADestroyGetsAFreshEngineThatRunsEachScriptOnce) {
+  f.write("core/rt-script/_jsb-runtime.js", "(this.trace = this.trace || []).push('runtime');");
+  TestGame* game = f.makeGame();
+  ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+  ASSERT_EQ(eval("trace.join()"), "runtime,game");
+  ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
+  ASSERT_TRUE(f.pumpUntil([&] { return received(0x6009); }));
+  ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+  EXPECT_EQ(eval("trace.join()"), "runtime,game");
+}
+
 TEST_F(GameRuntimeTest, CompatibilityScriptRunsOnlyForAMissingOrOlderRuntimeVersion) {
   struct Case {
     const char* config;
