@@ -1,6 +1,8 @@
 // A script thread for the runtime bindings: the harness engine thread with a message looper and
-// a plain loop model prepared first (the timer lives on that loop), torn down in order.
-//   RtBindingThread t;  ASSERT_TRUE(t.start({[](se::Object* g) { return jsb_rt_register_timer(*se::ScriptEngine::forCurrentThread(), g); }}));
+// a plain loop model prepared first (the timer lives on that loop), and a bare JSVM::Runtime as
+// the engine's owner (where the bindings keep their records); torn down in order.
+//   RtBindingThread t;
+//   ASSERT_TRUE(t.start({[](se::Object* g) { jsb_rt_register_timer(se::ScriptEngine::forCurrentThread(), g); return true; }}));
 //   t.eval("_scheduleTimer(5)");  t.runLoopWhile([&] { return !done; });
 #ifndef VANTRI_TESTS_JS_BINDINGS_RT_BINDING_THREAD_H
 #define VANTRI_TESTS_JS_BINDINGS_RT_BINDING_THREAD_H
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "runtime/message/MessageLooper.h"
+#include "runtime/vm/JSVM.h"
 #include "support/v8/script_harness.h"
 
 namespace vantri_test {
@@ -34,6 +37,16 @@ class RtBindingThread : public ScriptThread {
       return 0;
     });
   }
+  // Sets the runtime as the engine's owner (unless withRuntime is false), then starts.
+  bool start(std::vector<se::ScriptEngine::Registrar> registrars = {}, bool withRuntime = true) {
+    if (withRuntime) {
+      runBare([this](se::ScriptEngine& e) {
+        e.setOwner(&runtime);
+        return 0;
+      });
+    }
+    return ScriptThread::start(std::move(registrars));
+  }
   uv_loop_t* loop() {
     return run([](se::ScriptEngine&) { return MessageLooper::current()->loopModel()->loop(); });
   }
@@ -55,6 +68,8 @@ class RtBindingThread : public ScriptThread {
       return 0;
     });
   }
+
+  JSVM::Runtime runtime{nullptr};  // no game system
 };
 
 }  // namespace vantri_test

@@ -11,7 +11,8 @@ using vantri_test::LogCapture;
 using vantri_test::RtBindingThread;
 
 bool registerTimer(se::Object* global) {
-  return jsb_rt_register_timer(*se::ScriptEngine::forCurrentThread(), global);
+  jsb_rt_register_timer(se::ScriptEngine::forCurrentThread(), global);
+  return true;
 }
 
 class TimerTest : public ::testing::Test {
@@ -24,11 +25,11 @@ class TimerTest : public ::testing::Test {
   }
   double num(const char* code) { return t.eval(code).number; }
   RtTimerRecord record() {
-    return t.run([](se::ScriptEngine& e) { return *jsb_rt_timer_record(e); });
+    return t.run([](se::ScriptEngine& e) { return *jsb_rt_timer_record(&e); });
   }
   bool armed() {
     return t.run([](se::ScriptEngine& e) {
-      return uv_is_active(reinterpret_cast<uv_handle_t*>(&jsb_rt_timer_record(e)->timer)) != 0;
+      return uv_is_active(reinterpret_cast<uv_handle_t*>(&jsb_rt_timer_record(&e)->timer)) != 0;
     });
   }
   void runUntilCalls(int n) {
@@ -150,15 +151,17 @@ TEST_F(TimerTest, ArgumentErrorsAreReportedAndKeepThePreviousCallback) {
   EXPECT_EQ(num("calls.length"), 1);  // the callback set in SetUp is still the one called
 }
 
-TEST(TimerWithoutLoop, FunctionsFailWithoutARecord) {
-  RtBindingThread t(/*withLoop=*/false);
-  ASSERT_TRUE(t.start({registerTimer}));
+TEST(TimerWithoutRecord, FunctionsFailWithoutALoopOrARuntime) {
+  for (bool withLoop : {false, true}) {
+  RtBindingThread t(withLoop);
+  ASSERT_TRUE(t.start({registerTimer}, /*withRuntime=*/withLoop == false));
   for (const char* script : {"_scheduleTimer(1)", "_getNow()", "_setupTimerCallback(function () {})"}) {
     SCOPED_TRACE(script);
     LogCapture log;
     auto r = t.eval(script);
     EXPECT_EQ(r.type, se::ScriptValue::Type::Undefined);
     EXPECT_TRUE(log.has("[ERROR] Failed to invoke _jsb_timer_"));
+  }
   }
 }
 
@@ -170,7 +173,7 @@ TEST(TimerLifecycle, RestartedEngineGetsAFreshRecordAndTheOldTimerIsClosed) {
     e.cleanup();
     return 0;
   });
-  EXPECT_EQ(t.run([](se::ScriptEngine& e) { return jsb_rt_timer_record(e); }), nullptr);
+  EXPECT_EQ(t.run([](se::ScriptEngine& e) { return jsb_rt_timer_record(&e); }), nullptr);
   // The closed handle is gone from the loop once it has run.
   int timers = t.run([](se::ScriptEngine&) {
     uv_loop_t* l = MessageLooper::current()->loopModel()->loop();

@@ -4,15 +4,17 @@
 
 #include <cstdlib>
 
+#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageLooper.h"
+#include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace {
 
-// Where the engine keeps its record.
-RtTimerRecord*& rt_timer_slot(se::ScriptEngine& /*engine*/) {
-  thread_local RtTimerRecord* slot = nullptr;  // one engine per thread
-  return slot;
+// The record lives in the engine's runtime; an engine without one has no timer.
+void** rt_timer_slot(se::ScriptEngine* engine) {
+  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
+  return runtime ? &runtime->timerRecord : nullptr;
 }
 
 uint64_t addSaturated(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
@@ -62,7 +64,7 @@ bool _jsb_timer_schedule_timer(se::State& s) {
                    "_scheduleTimer", 1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isNumber(), false, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "_scheduleTimer", "number");
-  RtTimerRecord* record = jsb_rt_timer_record(*s.engine());
+  RtTimerRecord* record = jsb_rt_timer_record(s.engine());
   if (!record) return false;
   record->arm(args[0].toUlong());
   return true;
@@ -75,7 +77,7 @@ bool _jsb_timer_setup_timer_callback(se::State& s) {
                    "_setupTimerCallback", 1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isObject(), false, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "_setupTimerCallback", "function");
-  RtTimerRecord* record = jsb_rt_timer_record(*s.engine());
+  RtTimerRecord* record = jsb_rt_timer_record(s.engine());
   if (!record) return false;
   se::Object* callback = args[0].toObject();
   se::Object* global = s.engine()->globalObject();
@@ -93,7 +95,7 @@ bool _jsb_timer_setup_timer_callback(se::State& s) {
 SE_BIND_FUNC(_jsb_timer_setup_timer_callback)
 
 bool _jsb_timer_get_now(se::State& s) {
-  RtTimerRecord* record = jsb_rt_timer_record(*s.engine());
+  RtTimerRecord* record = jsb_rt_timer_record(s.engine());
   if (!record) return false;
   s.returnValue().setNumber(static_cast<double>(record->now()));
   return true;
@@ -128,35 +130,37 @@ void RtTimerRecord::arm(uint64_t delayMs) {
   armedAt = static_cast<int64_t>(current);
 }
 
-RtTimerRecord* jsb_rt_timer_record(se::ScriptEngine& engine) { return rt_timer_slot(engine); }
+RtTimerRecord* jsb_rt_timer_record(se::ScriptEngine* engine) {
+  void** slot = rt_timer_slot(engine);
+  return slot ? static_cast<RtTimerRecord*>(*slot) : nullptr;
+}
 
-bool jsb_rt_register_timer(se::ScriptEngine& engine, se::Object* global) {
+void jsb_rt_register_timer(se::ScriptEngine* engine, se::Object* global) {
   global->defineFunction("_scheduleTimer", SE_FN(_jsb_timer_schedule_timer));
   global->defineFunction("_setupTimerCallback", SE_FN(_jsb_timer_setup_timer_callback));
   global->defineFunction("_getNow", SE_FN(_jsb_timer_get_now));
 
   uv_loop_t* loop = currentLoop();
-  if (!loop) return true;
+  void** slot = rt_timer_slot(engine);
+  if (!loop || !slot) return;
   auto* record = new RtTimerRecord();
   record->loop = loop;
   if (uv_timer_init(loop, &record->timer) != 0) {
     delete record;
-    return true;
+    return;
   }
   record->timer.data = record;
   uv_update_time(loop);
   record->base = uv_now(loop);
-  rt_timer_slot(engine) = record;
+  *slot = record;
 
-  se::ScriptEngine* enginePtr = &engine;
-  engine.addPreCleanupHook([record] {
+  engine->addPreCleanupHook([record] {
     releaseScriptObjects(record);
     uv_timer_stop(&record->timer);
   });
-  engine.addPostCleanupHook([enginePtr, record] {
-    if (rt_timer_slot(*enginePtr) == record) rt_timer_slot(*enginePtr) = nullptr;
+  engine->addPostCleanupHook([slot, record] {
+    if (*slot == record) *slot = nullptr;
     uv_timer_stop(&record->timer);
     uv_close(reinterpret_cast<uv_handle_t*>(&record->timer), onTimerClosed);
   });
-  return true;
 }

@@ -4,7 +4,8 @@
 //   //          _scheduleTimer(50);               // earliest deadline wins; 0 means 1 ms
 // The core scripts keep their own list of timers and multiplex them over this one.
 // One RtTimerRecord per engine, owned by the registration: made by it and freed after the
-// engine's clean-up, when its libuv timer has closed. Used only on the engine's thread.
+// engine's clean-up, when its libuv timer has closed; the runtime points at it meanwhile.
+// Used only on the engine's thread.
 #ifndef VANTRI_JS_BINDINGS_RT_TIMER_JSB_RT_TIMER_H
 #define VANTRI_JS_BINDINGS_RT_TIMER_JSB_RT_TIMER_H
 
@@ -33,12 +34,12 @@ struct RtTimerRecord {
   void arm(uint64_t delayMs);
 };
 
-// Installs the three functions on `global` and makes the engine's timer record on the current
-// thread's loop. Without a loop (or when the timer cannot be initialised) there is no record and
-// the functions fail when called. Always answers true.
-bool jsb_rt_register_timer(se::ScriptEngine& engine, se::Object* global);
+// Installs the three functions on `global` and makes the engine's timer record (kept in the
+// engine's JSVM::Runtime) on the current thread's loop. Without a runtime or a loop, or when the
+// timer cannot be initialised, there is no record and the functions fail when called.
+void jsb_rt_register_timer(se::ScriptEngine* engine, se::Object* global);
 
 // The engine's timer record, or null.
-RtTimerRecord* jsb_rt_timer_record(se::ScriptEngine& engine);
+RtTimerRecord* jsb_rt_timer_record(se::ScriptEngine* engine);
 
 #endif  // VANTRI_JS_BINDINGS_RT_TIMER_JSB_RT_TIMER_H

@@ -6,7 +6,6 @@ void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_debuggable(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_require(se_engine, se_object) {}
-void jsb_rt_register_timer(se_engine, se_object) {}
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_shared_plugin(se_object) {}
 void jsb_rt_register_battery(se_engine, se_object) {}
