@@ -12,7 +12,6 @@ void jsb_rt_register_battery(se_engine, se_object) {}
 void jsb_rt_register_custom_command(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_features(se_engine, se_object) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
