@@ -90,13 +90,15 @@ bool pluginFolder(const GameEnv& env, uv_loop_t* loop, const std::string& key, s
 
 bool _runtime_require_plugin(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
-                   "requirePlugin", 1, static_cast<int>(args.size()));
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.", "requirePlugin",
+                   1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isString(), true, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "requirePlugin", "string");
   const std::string& name = args[0].toString();
   auto notRegistered = [&name]() {
-    SE_REPORT_ERROR("Failed to execute 'window.%s': %s", "requirePlugin", (name + ", plugin has not registered").c_str());
+    SE_REPORT_ERROR("Failed to execute 'window.%s': %s", "requirePlugin",
+                    (name + ", plugin has not registered").c_str());
     return true;
   };
   if (name.empty()) return notRegistered();
@@ -105,7 +107,8 @@ bool _runtime_require_plugin(se::State& s) {
   if (request.componentCount() < 3) return notRegistered();  // no name component
   std::string key(request.component(2));
   JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(s.engine());
-  GameSystem* gs = runtime ? (runtime->bindingsGameSystem ? runtime->bindingsGameSystem : runtime->gameSystem()) : nullptr;
+  GameSystem* gs =
+      runtime ? (runtime->bindingsGameSystem ? runtime->bindingsGameSystem : runtime->gameSystem()) : nullptr;
   uv_loop_t* loop = currentLoop();
   if (!gs || !loop) return notRegistered();
 
