@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
@@ -53,10 +54,9 @@ std::string stringProperty(se::Object* obj, const char* name, bool* present = nu
 
 // The plug-in's folder for `key` from the game configuration, with `base` the directory it
 // must stay inside; false when the configuration names none.
-bool pluginFolder(const GameEnv& env, uv_loop_t* loop, const std::string& key, std::string* folder, std::string* base) {
-  std::string text;
-  if (!readWhole(loop, Path(env.configPath), &text)) return false;
-  se::Object* config = se::Object::newFromJson(text);
+bool pluginFolder(const GameEnv& env, const std::string& key, std::string* folder, std::string* base) {
+  se::ScopedObject config;
+  read_json_file_object(config, env.configPath);
   if (!config) return false;
   bool found = false;
   se::ScriptValue plugins, entry;
@@ -84,7 +84,6 @@ bool pluginFolder(const GameEnv& env, uv_loop_t* loop, const std::string& key, s
       }
     }
   }
-  config->release();
   return found;
 }
 
@@ -113,7 +112,7 @@ bool _runtime_require_plugin(se::State& s) {
   if (!gs || !loop) return notRegistered();
 
   std::string folder, base;
-  if (!pluginFolder(gs->env(), loop, key, &folder, &base)) return notRegistered();
+  if (!pluginFolder(gs->env(), key, &folder, &base)) return notRegistered();
   if (folder.empty() || folder.back() != '/') folder += '/';
 
   std::string script;
