@@ -61,13 +61,12 @@ TEST_F(TimerTest, LaterOrEarlierScheduleKeepsTheEarliestDeadlineAndFiresOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     ASSERT_TRUE(t.eval("calls = [];").ok);
-    ASSERT_TRUE(t.eval(c.script).ok);
+    ASSERT_TRUE(t.eval(std::string("var t0 = _getNow(); ") + c.script).ok);
     EXPECT_EQ(record().armedDelay, c.armedDelay);
     EXPECT_TRUE(armed());
-    double before = num("_getNow()");
     runUntilCalls(1);
     ASSERT_EQ(num("calls.length"), 1);
-    EXPECT_GE(num("calls[0]"), before + static_cast<double>(c.armedDelay) - 1);
+    EXPECT_GE(num("calls[0] - t0"), static_cast<double>(c.armedDelay));
     EXPECT_FALSE(armed());  // the callback returned 0
   }
 }
