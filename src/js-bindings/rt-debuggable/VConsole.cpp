@@ -30,20 +30,40 @@ size_t utf8CharLength(const std::string& s, size_t i) {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
-}  // namespace
-
-std::string vconsole_clip_message(const std::string& message) {
-  std::string out;
-  out.reserve(message.size() < VConsole::kMessageLimit ? message.size() : VConsole::kMessageLimit);
+// Walks the message as it is kept: whole well-formed characters, U+FFFD for each ill-formed
+// byte, up to 1024 bytes. Writes to `out` when given; returns the kept length.
+size_t clipMessage(const std::string& message, char* out) {
+  size_t length = 0;
   size_t i = 0;
-  while (i < message.size()) {
+  const size_t size = message.size();
+  const char* data = message.data();
+  while (i < size) {
+    // A run of ASCII goes in one copy.
+    size_t run = i;
+    const size_t runEnd = i + (VConsole::kMessageLimit - length) < size ? i + (VConsole::kMessageLimit - length) : size;
+    while (run < runEnd && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    if (run > i) {
+      if (out != nullptr) std::memcpy(out + length, data + i, run - i);
+      length += run - i;
+      i = run;
+      continue;
+    }
     size_t n = utf8CharLength(message, i);
     const char* piece = n > 0 ? message.data() + i : kReplacement;
     size_t pieceLength = n > 0 ? n : 3;
-    if (out.size() + pieceLength > VConsole::kMessageLimit) break;
-    out.append(piece, pieceLength);
+    if (length + pieceLength > VConsole::kMessageLimit) break;
+    if (out != nullptr) std::memcpy(out + length, piece, pieceLength);
+    length += pieceLength;
     i += n > 0 ? n : 1;
   }
+  return length;
+}
+
+}  // namespace
+
+std::string vconsole_clip_message(const std::string& message) {
+  std::string out(clipMessage(message, nullptr), '\0');
+  clipMessage(message, &out[0]);
   return out;
 }
 
@@ -75,20 +95,20 @@ void VConsole::allocate() {
 
 bool VConsole::record(const char* method, const std::string& message) {
   if (!isAllocated()) return false;
-  const std::string text = vconsole_clip_message(message);
+  const size_t textLength = clipMessage(message, nullptr);
   const size_t methodLength = std::strlen(method);
   std::lock_guard<std::mutex> lock(_mutex);
   // "console." + method + "('" + text + "')" and its NUL; methods are at most 5 letters.
-  const int64_t needed = static_cast<int64_t>(text.size()) + 20;
+  const int64_t needed = static_cast<int64_t>(textLength) + 20;
   if (needed >= kBufferSize - _used) emptyLocked();
-  const int64_t length = 8 + static_cast<int64_t>(methodLength) + 2 + static_cast<int64_t>(text.size()) + 2;
+  const int64_t length = 8 + static_cast<int64_t>(methodLength) + 2 + static_cast<int64_t>(textLength) + 2;
   if (length >= kBufferSize - _used) return false;  // a method name beyond any console method
   char* at = _buffer.data() + _used;
   std::memcpy(at, "console.", 8);
   std::memcpy(at + 8, method, methodLength);
   std::memcpy(at + 8 + methodLength, "('", 2);
-  std::memcpy(at + 10 + methodLength, text.data(), text.size());
-  std::memcpy(at + 10 + methodLength + text.size(), "')", 2);
+  clipMessage(message, at + 10 + methodLength);
+  std::memcpy(at + 10 + methodLength + textLength, "')", 2);
   if (_lineCount == static_cast<uint32_t>(_lineCapacity)) {
     _lineCapacity *= 2;
     _lineStarts.resize(static_cast<size_t>(_lineCapacity));

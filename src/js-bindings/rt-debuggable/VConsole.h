@@ -7,7 +7,8 @@
 // A line is "console.<method>('<message>')", the message as valid UTF-8 of at most 1024 bytes
 // (see vconsole_clip_message). When a line might not fit, every waiting line is discarded
 // first. record runs on the script thread, takeLines on a host thread: one mutex orders them.
-// Owns its buffer and line tables; allocated once, reused after every hand-over.
+// Owns its buffer and line tables; allocated once, reused after every hand-over: recording
+// allocates nothing unless the line tables grow.
 #ifndef VANTRI_JS_BINDINGS_RT_DEBUGGABLE_VCONSOLE_H
 #define VANTRI_JS_BINDINGS_RT_DEBUGGABLE_VCONSOLE_H
 
