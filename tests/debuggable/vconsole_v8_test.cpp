@@ -32,7 +32,8 @@ class VConsoleScript : public ::testing::Test {
           "  console[m] = function () {"
           "    __calls.push(m + ':' + Array.prototype.join.call(arguments, '|'));"
           "    __this.push(this === console); };"
-          "});");
+          "});"
+          "var __original = ['log','debug','info','warn','error'].map(function (m) { return console[m]; });");
       runtimeObject = se::Object::newPlainObject();
       runtimeObject->root();
       global->setProperty("rt", se::ScriptValue(runtimeObject));
@@ -187,27 +188,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VConsoleScript, CleanUpPutsTheConsoleBackAndDropsTheHandle) {
-  ASSERT_TRUE(st.eval("var __before = console.log; console.log = 1; console.log = __before").ok);
-  ASSERT_TRUE(st.eval("var __before = Object.getOwnPropertyDescriptor(console, 'warn').value").ok);
+  const char* kSame =
+      "['log','debug','info','warn','error'].every(function (m, i) { return console[m] === __original[i]; })";
+  EXPECT_EQ(st.eval(kSame).text, "false") << "wrapped while the engine runs";
   uint64_t handle = runtime.vConsole->handle;
   std::string restored;
-  st.run([&restored](se::ScriptEngine& e) {
+  st.run([&restored, kSame](se::ScriptEngine& e) {
     // Runs after the v-console's own hook, which was added at registration.
-    e.addPreCleanupHook([&e, &restored] {
+    e.addPreCleanupHook([&e, &restored, kSame] {
       v8::HandleScope scope(e.getIsolate());
       se::ScriptValue v;
-      e.evalString("console.log === __before", -1, &v);
+      e.evalString(kSame, -1, &v);
       restored = v.toStringForced();
     });
     return 0;
   });
   st.stop();
-  EXPECT_EQ(restored, "false") << "log was wrapped when __before was taken";
+  EXPECT_EQ(restored, "true");
   EXPECT_EQ(runtime.vConsole, nullptr);
   EXPECT_FALSE(VConsoleRegistry::with(handle, [](VConsole&) {}));
   Message m(0x6012, 0);
   m.data = {1, 1};
   EXPECT_FALSE(runtime.dispatcher().dispatch(0x6012, m)) << "neither listener nor handler is left";
+}
+
+TEST(VConsoleWithoutConsole, WrapsNothingAndCleansUp) {
+  JSVM::Runtime runtime{nullptr};
+  {
+    vantri_test::ScriptThread st;
+    st.runBare([&runtime](se::ScriptEngine& e) {
+      e.setOwner(&runtime);
+      return 0;
+    });
+    ASSERT_TRUE(st.start({[&runtime](se::Object* global) {
+      se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
+      e->evalString("console = 7;");
+      jsb_rt_register_debuggable_v_console(e, global, &runtime.dispatcher());
+      return true;
+    }}));
+    EXPECT_EQ(st.eval("console").text, "7");
+    ASSERT_NE(runtime.vConsole, nullptr);
+    EXPECT_FALSE(runtime.vConsole->previous[0].isObject());
+  }
+  EXPECT_EQ(runtime.vConsole, nullptr);
 }
 
 }  // namespace
