@@ -260,6 +260,55 @@ TEST_F(ScriptObjectTest, FinalisersMayEraseAndAddEntriesWhileAllIsReleased) {
   EXPECT_EQ(Thing::deleted, 1);  // the latecomer was finalised too
 }
 
+namespace {
+// A native that always tells the engine when it dies, however it dies.
+struct SelfDetaching {
+  static int deleted;
+  ~SelfDetaching() {
+    se::ScriptEngine::forCurrentThread()->detachNativeObject(this);
+    ++deleted;
+  }
+};
+int SelfDetaching::deleted = 0;
+
+bool self_detaching_finalize(se::State& s) {
+  delete static_cast<SelfDetaching*>(s.nativeThis());
+  return true;
+}
+SE_BIND_FINALIZE_FUNC(self_detaching_finalize)
+
+bool make_self_detaching(se::State& s) {
+  se::Object* o = se::Object::newPlainObject();
+  o->setFinalizer(SE_FN(self_detaching_finalize));
+  o->setPrivateData(new SelfDetaching());
+  s.returnValue().setObject(o);
+  return true;
+}
+SE_BIND_FUNC(make_self_detaching)
+}  // namespace
+
+TEST_F(ScriptObjectTest, NativesThatDetachThemselvesWhenFinalised) {
+  SelfDetaching::deleted = 0;
+  st.run([](se::ScriptEngine& e) { return e.globalObject()->defineFunction("makeSelf", SE_FN(make_self_detaching)); });
+  st.eval("(function () { for (var i = 0; i < 10; ++i) makeSelf(); })(); var kept = [makeSelf(), makeSelf()];");
+  st.gc();
+  EXPECT_EQ(SelfDetaching::deleted, 10);
+  // The owner deletes one early: its script object stays, without native.
+  st.run([](se::ScriptEngine& e) {
+    se::ScriptValue kept, first;
+    e.globalObject()->getProperty("kept", &kept);
+    kept.toObject()->getArrayElement(0, &first);
+    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData(nullptr));
+    return 0;
+  });
+  EXPECT_EQ(SelfDetaching::deleted, 11);
+  st.runBare([](se::ScriptEngine& e) {
+    e.cleanup();
+    return 0;
+  });
+  EXPECT_EQ(SelfDetaching::deleted, 12);
+}
+
 TEST_F(ScriptObjectTest, ANativeOwnedElsewhereThatDiesFirstLeavesNoStaleEntry) {
   // One native address, used by two native objects one after the other.
   alignas(Thing) static unsigned char slot[sizeof(Thing)];
@@ -307,6 +356,52 @@ TEST_F(ScriptObjectTest, ANativeOwnedElsewhereThatDiesFirstLeavesNoStaleEntry) {
     reinterpret_cast<Thing*>(slot)->~Thing();
     return 0;
   });
+}
+
+namespace {
+int g_countingFinalised = 0;
+void countingFinalizer(se::ScriptEngine*, void*) { ++g_countingFinalised; }
+}  // namespace
+
+// After an ordinary (not forced) major collection V8 runs the finalisers only from pumpTasks.
+// Meanwhile the collected wrapper is never handed out again, and the native can be rebound.
+TEST_F(ScriptObjectTest, CollectedWrappersAwaitingFinalisationAreNotHandedOut) {
+  g_countingFinalised = 0;
+  static int native = 0;  // lives on; the finaliser only counts
+  std::string outcome = st.run([](se::ScriptEngine& e) {
+    se::Object* o;
+    {
+      v8::HandleScope inner(e.getIsolate());
+      o = se::Object::newPlainObject();
+      o->setFinalizer(countingFinalizer);
+      o->setPrivateData(&native);
+    }
+    o->retain();  // keep the wrapper itself to watch it
+    o->root();    // survive long enough to reach the old generation
+    for (int k = 0; k < 30; ++k) {
+      e.evalString("var junk = []; for (var i = 0; i < 100000; ++i) junk.push({i: i}); junk = null;");
+    }
+    o->unroot();
+    e.evalString("var keep = [];");
+    for (int round = 0; round < 400 && !o->isReleased(); ++round) {
+      e.evalString("for (var i = 0; i < 100000; ++i) keep.push({i: i}); if (keep.length > 3000000) keep = [];");
+    }
+    if (!o->isReleased()) return std::string("not collected");
+    bool deferred = g_countingFinalised == 0;
+    EXPECT_EQ(e.lookupNativeObject(&native), nullptr);
+    se::Object* fresh = se::Object::newPlainObject();
+    fresh->setPrivateData(&native);
+    e.pumpTasks();
+    se::Object* found = e.lookupNativeObject(&native);
+    EXPECT_EQ(found, fresh);
+    if (found) found->release();
+    EXPECT_EQ(g_countingFinalised, deferred ? 0 : 1);  // a rebound native is not finalised
+    e.detachNativeObject(&native);
+    o->release();
+    return std::string(deferred ? "deferred" : "synchronous");
+  });
+  EXPECT_NE(outcome, "not collected");
+  RecordProperty("finalisation", outcome);
 }
 
 TEST_F(ScriptObjectTest, PropertiesAndCalls) {

@@ -238,7 +238,11 @@ void ScriptEngine::cleanup() {
 void ScriptEngine::finalizeBound(Object* obj, void* nativePointer) {
   Object::Finalizer fn = obj->_finalizer;
   if (!fn && obj->_cls) fn = obj->_cls->getFinalizer();
-  if (fn) fn(this, nativePointer);
+  if (!fn) return;
+  // A native whose destructor detaches itself must not drop the map's reference twice.
+  _finalizing.push_back(nativePointer);
+  fn(this, nativePointer);
+  _finalizing.pop_back();
 }
 
 void ScriptEngine::releaseAllObjects() {
@@ -328,12 +332,30 @@ ScriptClass* ScriptEngine::findClass(const std::string& name) const {
 
 Object* ScriptEngine::lookupNativeObject(void* nativePointer) {
   auto it = _nativeObjects.find(nativePointer);
-  if (it == _nativeObjects.end()) return nullptr;
+  // A collected object whose finaliser is still to run (V8 defers it to pumpTasks after
+  // ordinary collections) can no longer reach the script side: callers make a new one.
+  if (it == _nativeObjects.end() || it->second->isReleased()) return nullptr;
   it->second->retain();
   return it->second;
 }
 
+void ScriptEngine::bindNativeObject(void* nativePointer, Object* obj) {
+  auto inserted = _nativeObjects.emplace(nativePointer, obj);
+  if (inserted.second || inserted.first->second == obj || !inserted.first->second->isReleased()) return;
+  // The native is bound anew while its collected wrapper waits for its finaliser: the new
+  // wrapper takes the entry and the old one will not finalise the native.
+  Object* old = inserted.first->second;
+  inserted.first->second = obj;
+  old->_privateData = nullptr;
+  old->_holder = nullptr;  // the record stays with its holder object, which frees it
+  old->_handle.setNativePointer(nullptr);
+  old->release();
+}
+
 void ScriptEngine::detachNativeObject(void* nativePointer) {
+  for (void* p : _finalizing) {
+    if (p == nativePointer) return;  // its finalisation unbinds it
+  }
   auto it = _nativeObjects.find(nativePointer);
   if (it == _nativeObjects.end()) return;
   Object* obj = it->second;
