@@ -227,6 +227,16 @@ TEST_F(GameSystemJniTest, DestroyWhileSuspendedCompletes) {
   EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 0", "state 0"}));
 }
 
+TEST_F(GameSystemJniTest, StartAndStopTextsTravelWithTheNextShowOrHideNotice) {
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  ASSERT_TRUE(step("start", "first"));  // starts the VM: the text stays pending
+  ASSERT_TRUE(step("stop"));            // null keeps it
+  ASSERT_TRUE(step("start", "again"));
+  ASSERT_TRUE(step("stop", "bye"));
+  EXPECT_EQ(ask(0x7E04, ""), "4:first;1:again;4:bye;");
+}
+
 TEST_F(GameSystemJniTest, FatalErrorsAndExitQueriesReachTheHost) {
   ASSERT_TRUE(construct());
   ASSERT_TRUE(create());

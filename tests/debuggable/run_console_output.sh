@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The run command end to end: a game package that logs 10,000 lines prints all of them to
 # stdout, in order, as the lines stand, and nothing else.
-#   run_console_output.sh JAVA BUILD_DIR SOURCE_DIR
+#   run_console_output.sh BUILD_DIR
 set -euo pipefail
-java="$1"; build="$2"; src="$3"
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=0
 work="$(mktemp -d /tmp/vantri-run-console-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/pkg"
@@ -11,9 +12,7 @@ cat > "$work/pkg/game.js" <<'JS'
 for (var i = 0; i < 10000; ++i) console.log('line %d of', i, 'the run');
 JS
 status=0
-VANTRI_LOG_STDERR=0 "$java" -Xcheck:jni -Djava.library.path="$build/src:$build/platform" \
-  -cp "$build/host/vantri_host.jar" com.vantri.game.desktop.RunGame \
-  --core-assets "$src/host/assets" --seconds 2 "$work/pkg" >"$work/out" 2>"$work/err" || status=$?
+"$top/vantri" run --seconds 2 "$work/pkg" >"$work/out" 2>"$work/err" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "run exited with $status"; tail -20 "$work/err"; exit 1
 fi

@@ -6,6 +6,7 @@
 //   0x7E01  the engine's full-path file callback for msg.str
 //   0x7E02  the mounted bundles, newest first, "root|prefix" joined by ';'
 //   0x7E03  hands msg.str to the engine's fatal-error handler, as V8 does on a fatal error
+//   0x7E04  the show and hide notices (0x6002) seen so far, "arg1:text" joined by ';'
 // and records every 0x601A notice it sees (the suspend and resume notices).
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
@@ -33,12 +34,14 @@ constexpr uint16_t kEval = 0x7E00;
 constexpr uint16_t kFullPath = 0x7E01;
 constexpr uint16_t kBundles = 0x7E02;
 constexpr uint16_t kFatal = 0x7E03;
+constexpr uint16_t kNotices = 0x7E04;
 
 struct Shared {
   std::mutex mutex;
   std::string answer;
   std::vector<std::string> registrations;
   std::vector<int> suspendNotices;  // arg1 of every 0x601A
+  std::string showNotices;          // every 0x6002 as "arg1:text;"
 };
 
 inline Shared& shared() {
@@ -86,6 +89,20 @@ inline void installHandlers() {
   });
   rt->dispatcher().setHandler(kFatal, [](Message& m) {
     se::ScriptEngine::onFatalError("probe", m.str.c_str());
+    return true;
+  });
+  rt->dispatcher().setHandler(0x6002, [](Message& m) {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().showNotices += std::to_string(m.arg1) + ":" + m.str + ";";
+    return true;
+  });
+  rt->dispatcher().setHandler(kNotices, [](Message&) {
+    std::string all;
+    {
+      std::lock_guard<std::mutex> lock(shared().mutex);
+      all = shared().showNotices;
+    }
+    answer(all);
     return true;
   });
   rt->dispatcher().setHandler(0x601A, [](Message& m) {

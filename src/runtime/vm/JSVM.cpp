@@ -45,9 +45,10 @@ bool JSVM::stop() {
   _RuntimeContext* ctx = _context;
   if (ctx->starting.exchange(false)) {
     // A start that waits for a debugger to attach goes on.
-    uv_mutex_lock(&ctx->engineMutex);
-    if (ctx->engine != nullptr) ctx->engine->wakeDebugger();
-    uv_mutex_unlock(&ctx->engineMutex);
+    if (uv_mutex_trylock(&ctx->engineMutex) == 0) {
+      if (ctx->engine != nullptr) ctx->engine->wakeDebugger();
+      uv_mutex_unlock(&ctx->engineMutex);
+    }
   }
   if (ctx->handler == nullptr) return true;
   if (ctx->handler->sendSync(Message(1), kStopTimeoutMs)) {
@@ -85,6 +86,19 @@ void JSVM::hide(std::string&& text) {
   Message msg(0x6002, 4);
   msg.str = std::move(text);
   deliver(std::move(msg));
+}
+
+bool JSVM::waitUntilCreated(uint32_t timeoutMs) {
+  _RuntimeContext* ctx = _context;
+  uint64_t deadline = uv_hrtime() + static_cast<uint64_t>(timeoutMs) * 1000000ull;
+  uv_mutex_lock(&ctx->contextMutex);
+  while (!ctx->created && !ctx->finished) {
+    uint64_t now = uv_hrtime();
+    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT) break;
+  }
+  bool done = ctx->created || ctx->finished;
+  uv_mutex_unlock(&ctx->contextMutex);
+  return done;
 }
 
 JSVM::Runtime* JSVM::getRuntime() const { return _context != nullptr ? _context->runtime : nullptr; }
