@@ -5,4 +5,5 @@ window.onload = function () {
   // Uncaught errors go to the log; this one shows the package ran end to end.
   if (typeof __vantriRuntimeScript === 'undefined') throw new Error('hello: no core runtime script');
   window.helloLoadedAfterMs = Date.now() - started;
+  console.log('hello: loaded after %d ms', window.helloLoadedAfterMs);
 };

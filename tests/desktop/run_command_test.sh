@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's run command end to end: `./vantri run <package-dir>` against the build in $1.
-# Checks exit statuses, the log on stderr and that stdout stays clean.
+# Checks exit statuses, the log on stderr and the game's console lines on stdout.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1
@@ -22,7 +22,8 @@ run hello 0 "$top/examples/hello" --seconds 1
 has hello "[runGame(GL)] game script started"
 has hello "Game state changed from RUNNING to PLAYING."
 has hello "[vantri run] state 0"
-[ -s "$work/hello.out" ] && fail "hello: stdout is not empty"
+grep -qx "console.log('hello: loaded after [0-9]* ms')" "$work/hello.out" \
+  || fail "hello: stdout lacks the game's console line: $(cat "$work/hello.out")"
 grep -qE " E jswrapper" "$work/hello.err" && fail "hello: script errors"
 
 # A launch option from the command line: the timing log.

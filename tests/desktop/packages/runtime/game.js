@@ -12,7 +12,12 @@ var asyncInfo = 'none';
 rt._onGetSystemInfo = function (text) { asyncInfo = JSON.parse(text).platform; };
 rt._getSystemInfo();
 out.push('before:' + asyncInfo);
-setTimeout(function () {
+// The host answers on its own thread: wait for it (bounded), then report.
+var waited = 0;
+var poll = setInterval(function () {
+  waited += 5;
+  if (asyncInfo === 'none' && waited < 5000) return;
+  clearInterval(poll);
   out.push('async:' + asyncInfo);
   rt._exitApplication(out.join(' '));
-}, 1);
+}, 5);
