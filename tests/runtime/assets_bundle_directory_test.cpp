@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -84,6 +85,26 @@ TEST_F(DirectoryBundle, ShortReadKeepsTheLengthAskedFor) {
   std::string text;
   EXPECT_EQ(bundle->readString(Path("sub/a.txt"), 0, 5, &text), 5);
   EXPECT_EQ(text, "alpha");
+}
+
+TEST_F(DirectoryBundle, ReadsOpenReadOnly) {
+  // The running test binary cannot be opened for writing (ETXTBSY), not even by root.
+  char exe[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof(exe) - 1), 0);
+  Path binary(exe);
+  std::unique_ptr<AssetsBundle> b(AssetsBundleDirectory::create(&loop, binary.parentPath(), Path(), false));
+  ASSERT_NE(b, nullptr);
+  std::string magic;
+  EXPECT_EQ(b->readString(binary.filename(), 0, 4, &magic), 4);
+  EXPECT_EQ(magic, "\x7f" "ELF");
+  std::string asyncMagic;
+  int64_t result = 0;
+  ASSERT_NE(b->readStringAsync(binary.filename(), &asyncMagic, 0, 4, &result,
+                               [](void* u, int64_t, int64_t r) { *static_cast<int64_t*>(u) = r; }),
+            nullptr);
+  uv_run(&loop, UV_RUN_DEFAULT);
+  EXPECT_EQ(result, 4);
+  EXPECT_EQ(asyncMagic, magic);
 }
 
 TEST_F(DirectoryBundle, ReadsOfDirectoriesAndMissingFilesLeaveTheOutputAlone) {

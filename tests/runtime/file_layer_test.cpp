@@ -149,6 +149,14 @@ TEST_F(FileLayer, OpenChoosesFlagsFromTheOwnerBits) {
   EXPECT_TRUE(ro.close());
   EXPECT_TRUE(ro.close());
 
+  writeFile(at("wo"), "write-only");
+  ASSERT_EQ(chmod(at("wo").c_str(), 0200), 0);
+  FileSystem::File wo(&loop, p("wo"));
+  ASSERT_TRUE(wo.isOpen());
+  EXPECT_LT(wo.read(buf, 4, 0), 0);
+  EXPECT_EQ(wo.write("W", 1, 0), 1);
+  EXPECT_TRUE(wo.close());
+
   writeFile(at("none"), "x");
   ASSERT_EQ(chmod(at("none").c_str(), 0), 0);
   LogRecord::clear();

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -69,43 +70,53 @@ class TempDirTest : public ::testing::Test {
 };
 
 // Occupies every thread of libuv's work pool until released, so that requests queued meanwhile
-// are still waiting (and can be cancelled).
+// are still waiting (and can be cancelled). The jobs free themselves when the loop runs their
+// completions, so the loop must be run after the release.
 class PoolBlocker {
  public:
-  explicit PoolBlocker(uv_loop_t* loop) {
+  explicit PoolBlocker(uv_loop_t* loop) : _state(std::make_shared<State>()) {
     const char* env = std::getenv("UV_THREADPOOL_SIZE");
     int n = env != nullptr ? std::atoi(env) : 4;
     if (n < 1) n = 1;
     if (n > 1024) n = 1024;
-    _reqs.resize(static_cast<size_t>(n));
-    for (auto& r : _reqs) {
-      r.data = this;
-      uv_queue_work(loop, &r, work, [](uv_work_t*, int) {});
+    for (int i = 0; i < n; ++i) {
+      auto* job = new Job{uv_work_t{}, _state};
+      job->req.data = job;
+      uv_queue_work(loop, &job->req, work, [](uv_work_t* req, int) { delete static_cast<Job*>(req->data); });
     }
-    std::unique_lock<std::mutex> lock(_mutex);
-    _cv.wait(lock, [&] { return _started == _reqs.size(); });
+    std::unique_lock<std::mutex> lock(_state->mutex);
+    _state->cv.wait(lock, [&] { return _state->started == n; });
   }
   ~PoolBlocker() { release(); }
+  PoolBlocker(const PoolBlocker&) = delete;
+  PoolBlocker& operator=(const PoolBlocker&) = delete;
   void release() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _released = true;
-    _cv.notify_all();
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->released = true;
+    _state->cv.notify_all();
   }
 
  private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int started = 0;
+    bool released = false;
+  };
+  struct Job {
+    uv_work_t req;
+    std::shared_ptr<State> state;
+  };
+
   static void work(uv_work_t* req) {
-    auto* self = static_cast<PoolBlocker*>(req->data);
-    std::unique_lock<std::mutex> lock(self->_mutex);
-    ++self->_started;
-    self->_cv.notify_all();
-    self->_cv.wait(lock, [&] { return self->_released; });
+    std::shared_ptr<State> state = static_cast<Job*>(req->data)->state;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    ++state->started;
+    state->cv.notify_all();
+    state->cv.wait(lock, [&] { return state->released; });
   }
 
-  std::vector<uv_work_t> _reqs;
-  std::mutex _mutex;
-  std::condition_variable _cv;
-  size_t _started = 0;
-  bool _released = false;
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace vantri_test

@@ -95,7 +95,7 @@ int64_t AssetsBundleDirectory::_read(const Path& path, uint64_t offset, uint64_t
     return UV_EINVAL;
   }
   FileSystem::File f;
-  bool opened = f.open(_loop, file, O_RDONLY);
+  bool opened = f.open(_loop, file, FileSystem::kOpenReadOnly);
   out->assign(length, 0);
   if (!opened) return 0;
   int64_t r = f.read(out->data(), static_cast<int>(length), static_cast<int64_t>(offset));
@@ -122,7 +122,7 @@ AssetsBundleAsync* AssetsBundleDirectory::_readAsync(const Path& path, Buffer* o
   }
   {
     FileSystem::File check;
-    if (!check.open(_loop, file, O_RDONLY)) return nullptr;
+    if (!check.open(_loop, file, FileSystem::kOpenReadOnly)) return nullptr;
   }
   out->assign(length, 0);
   auto* async = new _AssetsBundleDirectoryAsync(cb, userData);

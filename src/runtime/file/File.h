@@ -6,6 +6,7 @@
 #ifndef VANTRI_RUNTIME_FILE_FILE_H
 #define VANTRI_RUNTIME_FILE_FILE_H
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <uv.h>
 
@@ -14,6 +15,9 @@
 #include "runtime/path/Path.h"
 
 namespace FileSystem {
+
+// Flags 0 ask open to choose; this asks for read-only (O_RDONLY alone is 0).
+constexpr int kOpenReadOnly = O_RDONLY | O_CLOEXEC;
 
 class File {
  public:

@@ -55,7 +55,7 @@ FileAsync* readFileAsync(uv_loop_s* loop, const Path& path, void* buf, int size,
                          IOCallback cb) {
   // A read opens read-only and never creates the file it was asked for.
   if (loop == nullptr || FileStat(loop, path).kind == FileStat::KIND_NONE) return nullptr;
-  return startIO(loop, path, buf, size, offset, O_RDONLY, false, userData, cb);
+  return startIO(loop, path, buf, size, offset, kOpenReadOnly, false, userData, cb);
 }
 
 FileAsync* writeFileAsync(uv_loop_s* loop, const Path& path, const void* buf, int size, int64_t offset,

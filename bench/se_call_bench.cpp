@@ -1,0 +1,86 @@
+// Per-call cost of a native function called from a script loop with two number arguments:
+// through the se wrapper (BM_SeWrapperCall) against a bare V8 FunctionTemplate callback
+// (BM_BareV8Call, the limit). Each iteration runs the script loop for kCallsPerIteration calls.
+#include <v8.h>
+
+#include <memory>
+
+#include "support/bench_ratio.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+
+namespace {
+
+constexpr int kCallsPerIteration = 10000;
+
+bool se_add(se::State& s) {
+  const se::ValueArray& args = s.args();
+  if (args.size() < 2 || !args[0].isNumber() || !args[1].isNumber()) return false;
+  s.returnValue().setNumber(args[0].toNumber() + args[1].toNumber());
+  return true;
+}
+SE_BIND_FUNC(se_add)
+
+void bareAdd(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  if (info.Length() < 2 || !info[0]->IsNumber() || !info[1]->IsNumber()) return;
+  info.GetReturnValue().Set(info[0].As<v8::Number>()->Value() + info[1].As<v8::Number>()->Value());
+}
+
+// One engine on the benchmark thread, with both functions and both loops.
+struct Fixture {
+  std::unique_ptr<se::ScriptEngine> engine;
+  se::Object* seLoop = nullptr;
+  se::Object* bareLoop = nullptr;
+
+  Fixture() : engine(new se::ScriptEngine()) {
+    engine->addRegistrar([](se::Object* global) {
+      global->defineFunction("seAdd", SE_FN(se_add));
+      v8::Isolate* isolate = v8::Isolate::GetCurrent();
+      v8::Local<v8::Context> ctx = isolate->GetCurrentContext();
+      v8::Local<v8::Function> fn = v8::FunctionTemplate::New(isolate, bareAdd)->GetFunction(ctx).ToLocalChecked();
+      global->getV8Object()->Set(ctx, v8::String::NewFromUtf8Literal(isolate, "bareAdd"), fn).Check();
+      return true;
+    });
+    engine->start();
+    v8::HandleScope scope(engine->getIsolate());
+    engine->evalString(
+        "function seLoop(n) { var s = 0; for (var i = 0; i < n; ++i) s = seAdd(i, s); return s; }"
+        "function bareLoop(n) { var s = 0; for (var i = 0; i < n; ++i) s = bareAdd(i, s); return s; }");
+    seLoop = take("seLoop");
+    bareLoop = take("bareLoop");
+  }
+  se::Object* take(const char* name) {
+    se::ScriptValue v;
+    engine->globalObject()->getProperty(name, &v);
+    se::Object* o = v.toObject();
+    o->retain();
+    o->root();
+    return o;
+  }
+  void run(benchmark::State& state, se::Object* loop) {
+    v8::HandleScope scope(engine->getIsolate());
+    se::ValueArray args{se::ScriptValue(kCallsPerIteration)};
+    se::ScriptValue result;
+    for (int i = 0; i < 3; ++i) loop->call(args, nullptr, &result);  // warm the JIT
+    for (auto _ : state) {
+      loop->call(args, nullptr, &result);
+      benchmark::DoNotOptimize(result.toNumber());
+    }
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  }
+};
+
+Fixture& fixture() {
+  static Fixture* f = new Fixture();  // lives until exit, on the benchmark thread
+  return *f;
+}
+
+void BM_SeWrapperCall(benchmark::State& state) { fixture().run(state, fixture().seLoop); }
+void BM_BareV8Call(benchmark::State& state) { fixture().run(state, fixture().bareLoop); }
+
+}  // namespace
+
+BENCHMARK(BM_SeWrapperCall);
+BENCHMARK(BM_BareV8Call);
+VANTRI_BENCH_RATIO("BM_SeWrapperCall", "BM_BareV8Call");

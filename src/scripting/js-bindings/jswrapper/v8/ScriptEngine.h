@@ -1,0 +1,199 @@
+// se::ScriptEngine: the JavaScript engine of one script thread (one V8 isolate, one context).
+//   auto* engine = new se::ScriptEngine();             // on the script thread; registers it
+//   engine->addRegistrar([](se::Object* global) { return jsb_rt_register_foo(global); });
+//   engine->addPreCleanupHook([] { /* release rooted objects */ });
+//   engine->start();                                   // init + registrars (once)
+//   { v8::HandleScope hs(v8::Isolate::GetCurrent());
+//     se::ScriptValue r; engine->evalString("1+1", -1, &r, "main.js"); }
+//   delete engine;                                     // on the same thread
+// Any code on the thread finds it with se::ScriptEngine::forCurrentThread(); binding callbacks
+// find it through their isolate. Everything but terminateExecution runs on the engine's thread.
+// Owns its classes, the references held by the native-object map, the global object and the
+// WebAssembly object; the runtime owns the engine.
+#ifndef VANTRI_SE_SCRIPTENGINE_H
+#define VANTRI_SE_SCRIPTENGINE_H
+
+#include <pthread.h>
+#include <uv.h>
+#include <v8.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "scripting/js-bindings/jswrapper/v8/Object.h"
+#include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
+
+namespace v8 {
+class Platform;
+}
+
+namespace se {
+
+class ScriptClass;
+
+class ScriptEngine {
+ public:
+  struct FileAccessCallbacks {
+    std::function<void(const std::string& path,
+                       const std::function<void(const unsigned char* data, unsigned long length)>& sink)>
+        readBytes;
+    std::function<std::string(const std::string& path)> readText;
+    std::function<bool(const std::string& path)> exists;
+    std::function<std::string(const std::string& path)> fullPath;
+  };
+  using Registrar = std::function<bool(Object* global)>;
+  using Hook = std::function<void()>;
+  using ScriptErrorCallback = std::function<void(const char* location, const char* message, const char* stack)>;
+  using FatalErrorCallback = std::function<void(const char* message)>;
+  using NativeObjectMapType = std::unordered_map<void*, Object*>;
+
+  ScriptEngine();
+  ~ScriptEngine();
+  ScriptEngine(const ScriptEngine&) = delete;
+  ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+  static ScriptEngine* forCurrentThread();
+  // Creates the process-wide V8 platform and initialises V8 once (the first constructor calls it).
+  static void ensurePlatform();
+  static v8::Platform* platform();
+
+  bool init();
+  bool start(uint64_t startTimeNs = 0);
+  void cleanup();
+  bool isInitialized() const { return _initialized; }
+
+  void addRegistrar(Registrar fn) { _registrars.push_back(std::move(fn)); }
+  void addPreInitHook(Hook h) { _preInitHooks.push_back(std::move(h)); }
+  void addPostInitHook(Hook h) { _postInitHooks.push_back(std::move(h)); }
+  void addPreCleanupHook(Hook h) { _preCleanupHooks.push_back(std::move(h)); }
+  void addPostCleanupHook(Hook h) { _postCleanupHooks.push_back(std::move(h)); }
+
+  Object* globalObject() const { return _globalObj; }
+  void registerClass(const std::string& name, ScriptClass* cls);
+  ScriptClass* findClass(const std::string& name) const;
+  // The object bound to that native pointer, retained for the caller; null when absent.
+  Object* lookupNativeObject(void* nativePointer);
+  // For a native object owned elsewhere that dies before its script object: unbinds it from its
+  // script object and drops the map entry (and the map's reference), so the address can be
+  // reused safely. No finaliser runs. No effect for an unknown pointer.
+  void detachNativeObject(void* nativePointer);
+
+  bool evalString(const char* script, long length = -1, ScriptValue* result = nullptr,
+                  const char* fileName = nullptr);
+  bool runScript(const std::string& path, ScriptValue* result = nullptr);
+  void setFileAccessCallbacks(const FileAccessCallbacks& cb) { _fileAccess = cb; }
+  FileAccessCallbacks& getFileAccessCallbacks() { return _fileAccess; }
+  void setScriptErrorCallback(ScriptErrorCallback cb) { _scriptErrorCb = std::move(cb); }
+  void setFatalErrorCallback(FatalErrorCallback cb) { _fatalErrorCb = std::move(cb); }
+
+  void collectGarbage();
+  void callConsole(const char* method, const char* message);
+  void throwError(const std::string& message);
+  std::string currentStackTrace();
+  void terminateExecution();  // any thread
+  bool isExecutionTerminating() const;
+  void pumpTasks();
+  void startDebugger(const std::string& host, int port, bool waitForConnect);
+  void wakeDebugger();
+  void setInGarbageCollection(bool on) { _inGC = on; }
+  bool inGarbageCollection() const { return _inGC; }
+  void discardPendingException() {}
+
+  // Error reporting (V8 handlers).
+  static void onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> data);
+  static void onFatalError(const char* location, const char* message);
+  static void onOutOfMemory(const char* location, bool isHeapOutOfMemory);
+  static std::string formatStackTrace(v8::Isolate* isolate, v8::Local<v8::StackTrace> trace);
+  static void finalizePrivateDataHolder(ScriptEngine* engine, void* holderRecord);
+
+  // Native-call counter: every binding callback adds 1; the animation handler reads and resets it.
+  uint32_t getNativeCallCount() const { return _nativeCallCount; }
+  void resetNativeCallCount() { _nativeCallCount = 0; }
+  void countNativeCall() { ++_nativeCallCount; }
+  void setOwner(void* owner) { _owner = owner; }
+  void* getOwner() const { return _owner; }
+  uint64_t getStartTime() const { return _startTime; }
+
+  v8::Isolate* getIsolate() const { return _isolate; }
+  v8::Local<v8::Context> getContext() const;
+  NativeObjectMapType& nativeObjectMap() { return _nativeObjects; }
+  size_t objectCount() const { return _allObjects.size(); }
+  ScriptClass* privateDataClass() const { return _privateDataClass; }
+
+  // Class table: every class made for this engine, by id (see ScriptClass::tag).
+  uint32_t addClass(ScriptClass* cls);
+  ScriptClass* classForTag(const void* tag) const {
+    uintptr_t bits = reinterpret_cast<uintptr_t>(tag);
+    uintptr_t index = (bits >> 2) - 1;
+    return (bits & 3) == 0 && bits != 0 && index < _classTable.size() ? _classTable[index] : nullptr;
+  }
+
+  // Argument vectors of binding calls, reused per call depth so that calls do not allocate.
+  ValueArray* acquireArgs() {
+    if (_argDepth == _argStack.size()) growArgs();
+    return _argStack[_argDepth++].get();
+  }
+  void releaseArgs(ValueArray* args) {
+    args->clear();
+    --_argDepth;
+  }
+
+ private:
+  friend class Object;
+  void growArgs();
+  void releaseAllObjects();
+  void finalizeBound(Object* obj, void* nativePointer);
+  void finalizeHolder(Object* holderObject, PrivateDataHolder* record);
+  void addObject(Object* o) { _allObjects.insert(o); }
+  void removeObject(Object* o) { _allObjects.erase(o); }
+  void onObjectCollected(Object* collected, void* nativePointer);
+  friend class PersistentHandle;
+  void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
+  bool takePendingCollection(Object* o) { return _pendingCollections.erase(o) > 0; }
+  void handleScriptMessage(v8::Local<v8::Message> message);
+
+  uint32_t _nativeCallCount = 0;
+  void* _owner = nullptr;
+  NativeObjectMapType _nativeObjects;
+  std::unordered_set<Object*> _allObjects;
+  std::unordered_set<Object*> _pendingCollections;  // collected, finaliser not yet run (retained)
+  std::unordered_map<std::string, ScriptClass*> _classes;
+  std::vector<ScriptClass*> _classTable;
+  std::vector<Registrar> _registrars;
+  std::vector<Hook> _preInitHooks, _postInitHooks, _preCleanupHooks, _postCleanupHooks;
+  v8::Global<v8::Context> _context;
+  v8::Isolate::CreateParams _createParams;
+  v8::Isolate* _isolate = nullptr;
+  std::mutex _terminateMutex;  // guards _liveIsolate against disposal during terminateExecution
+  v8::Isolate* _liveIsolate = nullptr;
+  v8::ArrayBuffer::Allocator* _allocator = nullptr;
+  ScriptValue _gcValue;
+  Object* _gcFunc = nullptr;
+  Object* _webAssembly = nullptr;
+  FileAccessCallbacks _fileAccess;
+  ScriptErrorCallback _scriptErrorCb;
+  FatalErrorCallback _fatalErrorCb;
+  void* _debuggerEnv = nullptr;
+  void* _debuggerIsolateData = nullptr;
+  uv_loop_t _debuggerLoop{};
+  bool _debuggerLoopOpen = false;
+  uint64_t _startTime = 0;
+  bool _initialized = false;
+  bool _inGC = false;
+  bool _inErrorHandler = false;
+  Object* _globalObj = nullptr;
+  ScriptClass* _privateDataClass = nullptr;
+  std::vector<std::unique_ptr<ValueArray>> _argStack;
+  size_t _argDepth = 0;
+};
+
+}  // namespace se
+
+#endif  // VANTRI_SE_SCRIPTENGINE_H

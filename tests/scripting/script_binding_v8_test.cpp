@@ -1,0 +1,162 @@
+// Binding callbacks through the wrappers, on a real engine thread: arguments, return values,
+// failure lines, constructors with _ctor, wrappers of values, auto-rooting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/v8/script_harness.h"
+
+using vantri_test::LogCapture;
+using vantri_test::ScriptThread;
+
+namespace {
+
+thread_local std::string t_lastString;
+thread_local std::vector<se::Object*> t_args;  // retained
+thread_local int t_ctorBodies = 0;
+
+bool echo_string(se::State& s) {
+  t_lastString = s.args().empty() ? "" : s.args()[0].toStringForced();
+  s.returnValue().setString(std::string("ab\0cd", 5));
+  return true;
+}
+SE_BIND_FUNC(echo_string)
+
+bool add(se::State& s) {
+  const auto& a = s.args();
+  if (a.size() < 2) return false;
+  s.returnValue().setNumber(a[0].toNumber() + a[1].toNumber());
+  return true;
+}
+SE_BIND_FUNC(add)
+
+bool collect(se::State& s) {
+  for (const auto& v : s.args()) {
+    if (!v.isObject()) continue;
+    v.toObject()->retain();
+    t_args.push_back(v.toObject());
+  }
+  return true;
+}
+SE_BIND_FUNC(collect)
+
+bool failing_getter(se::State&) { return false; }
+SE_BIND_PROP_GET(failing_getter)
+
+bool counter_ctor(se::State& s) {
+  ++t_ctorBodies;
+  s.thisObject()->setPrivateData(new int(static_cast<int>(s.args().size())));
+  return true;
+}
+SE_BIND_CTOR(counter_ctor)
+
+bool counter_finalize(se::State& s) {
+  delete static_cast<int*>(s.nativeThis());
+  return true;
+}
+SE_BIND_FINALIZE_FUNC(counter_finalize)
+
+bool failing_ctor(se::State&) { return false; }
+SE_BIND_CTOR(failing_ctor)
+
+bool registerAll(se::Object* global) {
+  se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
+  global->defineFunction("echo", SE_FN(echo_string));
+  global->defineFunction("add", SE_FN(add));
+  global->defineFunction("collect", SE_FN(collect));
+  global->defineAccessor("broken", SE_FN(failing_getter), nullptr);
+  auto* cls = se::ScriptClass::create(e, "Counter", global, nullptr, SE_FN(counter_ctor));
+  cls->setFinalizer(SE_FN(counter_finalize));
+  cls->install();
+  e->registerClass("Counter", cls);
+  auto* bad = se::ScriptClass::create(e, "Broken", global, nullptr, SE_FN(failing_ctor));
+  bad->install();
+  e->registerClass("Broken", bad);
+  return true;
+}
+
+class ScriptBindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(st.start({registerAll})); }
+  void TearDown() override {
+    st.run([](se::ScriptEngine&) {
+      for (se::Object* o : t_args) o->release();
+      t_args.clear();
+      return 0;
+    });
+  }
+  ScriptThread st;
+};
+
+}  // namespace
+
+TEST_F(ScriptBindingTest, StringsAreCutAtTheirFirstNul) {
+  EXPECT_EQ(st.eval("echo('one\\0two')").text, "ab");
+  std::string got = st.run([](se::ScriptEngine&) { return t_lastString; });
+  EXPECT_EQ(got, "one");
+}
+
+TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
+  uint32_t before = st.run([](se::ScriptEngine& e) { return e.getNativeCallCount(); });
+  EXPECT_EQ(st.eval("var r = 0; for (var i = 0; i < 10; ++i) r = add(r, 1.5); r").text, "15");
+  uint32_t after = st.run([](se::ScriptEngine& e) { return e.getNativeCallCount(); });
+  EXPECT_EQ(after - before, 10u);
+}
+
+TEST_F(ScriptBindingTest, AFailingBodyLogsOnceAndGivesUndefined) {
+  LogCapture log;
+  EXPECT_EQ(st.eval("typeof add(1)").text, "undefined");
+  EXPECT_EQ(log.count("[ERROR] Failed to invoke add, location: script_binding_v8_test.cpp:"), 1u);
+  EXPECT_EQ(st.eval("typeof broken").text, "undefined");
+  EXPECT_EQ(log.count("[ERROR] Failed to invoke failing_getter, location: script_binding_v8_test.cpp:"), 1u);
+}
+
+TEST_F(ScriptBindingTest, CtorRunsOncePerConstructionWithTheArguments) {
+  st.eval("var seen = []; Counter.prototype._ctor = function () { seen.push(arguments.length, this instanceof Counter); };");
+  st.eval("new Counter(1, 2, 3); new Counter();");
+  EXPECT_EQ(st.eval("JSON.stringify(seen)").text, "[3,true,0,true]");
+  int bodies = st.run([](se::ScriptEngine&) { return t_ctorBodies; });
+  EXPECT_EQ(bodies, 2);
+}
+
+TEST_F(ScriptBindingTest, AFailedConstructorLeavesAnObjectWithoutNative) {
+  LogCapture log;
+  EXPECT_EQ(st.eval("var b = new Broken(); b instanceof Broken").text, "true");
+  EXPECT_TRUE(log.has("[ERROR] Failed to invoke failing_ctor"));
+  st.eval("b = null; __jsb_gc__();");  // its wrapper is not kept: nothing leaks (ASan)
+}
+
+TEST_F(ScriptBindingTest, ConstructorsCalledAsFunctionsAreRefused) {
+  LogCapture log;
+  EXPECT_EQ(st.eval("try { Counter(); 'no' } catch (e) { e }").text, "Illegal constructor");
+  EXPECT_EQ(st.eval("try { Counter.call(new Counter(1)); 'no' } catch (e) { e }").text, "Illegal constructor");
+}
+
+TEST_F(ScriptBindingTest, NativeObjectsKeepOneWrapperPlainObjectsGetNewOnes) {
+  st.eval("var c = new Counter(); var p = {}; collect(c, c, p, p);");
+  bool ok = st.run([](se::ScriptEngine&) {
+    return t_args.size() == 4 && t_args[0] == t_args[1] && t_args[2] != t_args[3] && t_args[2]->strictEquals(t_args[3]);
+  });
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(ScriptBindingTest, AutoRootedCopiesHoldTheirOwnRoots) {
+  st.run([](se::ScriptEngine&) {
+    se::Object* o = se::Object::newPlainObject();
+    {
+      se::ScriptValue a(o, true);
+      se::ScriptValue b(o, true);
+      b = a;  // same object, both flags set: still two roots
+      EXPECT_TRUE(o->isRooted());
+      se::ScriptValue c(o, false);
+      c.setObject(o, true);   // off -> on roots once
+      c.setObject(o, false);  // on -> off unroots once
+      EXPECT_EQ(o->refCount(), 4);
+    }
+    EXPECT_FALSE(o->isRooted());
+    EXPECT_EQ(o->refCount(), 1);
+    o->release();
+    return 0;
+  });
+}
