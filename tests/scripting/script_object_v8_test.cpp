@@ -260,6 +260,55 @@ TEST_F(ScriptObjectTest, FinalisersMayEraseAndAddEntriesWhileAllIsReleased) {
   EXPECT_EQ(Thing::deleted, 1);  // the latecomer was finalised too
 }
 
+namespace {
+// A native that always tells the engine when it dies, however it dies.
+struct SelfDetaching {
+  static int deleted;
+  ~SelfDetaching() {
+    se::ScriptEngine::forCurrentThread()->detachNativeObject(this);
+    ++deleted;
+  }
+};
+int SelfDetaching::deleted = 0;
+
+bool self_detaching_finalize(se::State& s) {
+  delete static_cast<SelfDetaching*>(s.nativeThis());
+  return true;
+}
+SE_BIND_FINALIZE_FUNC(self_detaching_finalize)
+
+bool make_self_detaching(se::State& s) {
+  se::Object* o = se::Object::newPlainObject();
+  o->setFinalizer(SE_FN(self_detaching_finalize));
+  o->setPrivateData(new SelfDetaching());
+  s.returnValue().setObject(o);
+  return true;
+}
+SE_BIND_FUNC(make_self_detaching)
+}  // namespace
+
+TEST_F(ScriptObjectTest, NativesThatDetachThemselvesWhenFinalised) {
+  SelfDetaching::deleted = 0;
+  st.run([](se::ScriptEngine& e) { return e.globalObject()->defineFunction("makeSelf", SE_FN(make_self_detaching)); });
+  st.eval("(function () { for (var i = 0; i < 10; ++i) makeSelf(); })(); var kept = [makeSelf(), makeSelf()];");
+  st.gc();
+  EXPECT_EQ(SelfDetaching::deleted, 10);
+  // The owner deletes one early: its script object stays, without native.
+  st.run([](se::ScriptEngine& e) {
+    se::ScriptValue kept, first;
+    e.globalObject()->getProperty("kept", &kept);
+    kept.toObject()->getArrayElement(0, &first);
+    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData());
+    return 0;
+  });
+  EXPECT_EQ(SelfDetaching::deleted, 11);
+  st.runBare([](se::ScriptEngine& e) {
+    e.cleanup();
+    return 0;
+  });
+  EXPECT_EQ(SelfDetaching::deleted, 12);
+}
+
 TEST_F(ScriptObjectTest, ANativeOwnedElsewhereThatDiesFirstLeavesNoStaleEntry) {
   // One native address, used by two native objects one after the other.
   alignas(Thing) static unsigned char slot[sizeof(Thing)];

@@ -238,7 +238,11 @@ void ScriptEngine::cleanup() {
 void ScriptEngine::finalizeBound(Object* obj, void* nativePointer) {
   Object::Finalizer fn = obj->_finalizer;
   if (!fn && obj->_cls) fn = obj->_cls->getFinalizer();
-  if (fn) fn(this, nativePointer);
+  if (!fn) return;
+  // A native whose destructor detaches itself must not drop the map's reference twice.
+  _finalizing.push_back(nativePointer);
+  fn(this, nativePointer);
+  _finalizing.pop_back();
 }
 
 void ScriptEngine::releaseAllObjects() {
@@ -334,6 +338,9 @@ Object* ScriptEngine::lookupNativeObject(void* nativePointer) {
 }
 
 void ScriptEngine::detachNativeObject(void* nativePointer) {
+  for (void* p : _finalizing) {
+    if (p == nativePointer) return;  // its finalisation unbinds it
+  }
   auto it = _nativeObjects.find(nativePointer);
   if (it == _nativeObjects.end()) return;
   Object* obj = it->second;

@@ -164,6 +164,7 @@ class ScriptEngine {
   NativeObjectMapType _nativeObjects;
   std::unordered_set<Object*> _allObjects;
   std::unordered_set<Object*> _pendingCollections;  // collected, finaliser not yet run (retained)
+  std::vector<void*> _finalizing;  // natives whose finaliser runs now (their detach is a no-op)
   std::unordered_map<std::string, ScriptClass*> _classes;
   std::vector<ScriptClass*> _classTable;
   std::vector<Registrar> _registrars;
