@@ -1,0 +1,220 @@
+package com.vantri.game.desktop;
+
+import android.content.Context;
+import com.vantri.game.GameSystemJNI;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+import java.util.stream.Stream;
+
+/**
+ * The desktop host's command line: runs one game package through its states.
+ *
+ * <pre>
+ *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
+ *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... PACKAGE_DIR
+ * </pre>
+ *
+ * Builds the launch options (the package directory, the entry script game.js, the game
+ * configuration game.json when present, fresh user-data and temporary directories, the core
+ * assets), then constructs, creates, starts and plays the game. Ends at the first of: the
+ * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
+ * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
+ * it dies, 2 for a bad command line.
+ */
+public final class RunGame {
+    private static final int EXIT_OK = 0;
+    private static final int EXIT_START_FAILED = 1;
+    private static final int EXIT_USAGE = 2;
+    private static final int EXIT_DIED = 3;
+
+    private final Object mLock = new Object();
+    private Integer mEnd;           // the exit status once the run should end
+    private boolean mUnavailable;   // the final UNAVAILABLE report arrived
+    private boolean mDestroying;
+
+    private RunGame() {}
+
+    private static void usage(String why) {
+        System.err.println("vantri run: " + why);
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... <package-dir>");
+        System.exit(EXIT_USAGE);
+    }
+
+    public static void main(String[] args) throws Throwable {
+        String packageDir = null;
+        String coreAssets = System.getProperty("vantri.coreAssets");
+        long frames = -1;
+        double seconds = -1;
+        List<String> extra = new ArrayList<>();
+        for (int i = 0; i < args.length; ++i) {
+            String a = args[i];
+            boolean hasValue = i + 1 < args.length;
+            try {
+                if (a.equals("--frames") && hasValue) {
+                    frames = Long.parseLong(args[++i]);
+                } else if (a.equals("--seconds") && hasValue) {
+                    seconds = Double.parseDouble(args[++i]);
+                } else if (a.equals("--core-assets") && hasValue) {
+                    coreAssets = args[++i];
+                } else if (a.equals("--option") && hasValue) {
+                    String kv = args[++i];
+                    int eq = kv.indexOf('=');
+                    if (eq <= 0) {
+                        usage("--option needs KEY=VALUE, got '" + kv + "'");
+                    }
+                    extra.add(kv.substring(0, eq));
+                    extra.add(kv.substring(eq + 1));
+                } else if (a.startsWith("--")) {
+                    usage("unknown or incomplete option " + a);
+                } else if (packageDir == null) {
+                    packageDir = a;
+                } else {
+                    usage("one package directory only");
+                }
+            } catch (NumberFormatException e) {
+                usage("bad number for " + a);
+            }
+        }
+        if (packageDir == null) {
+            usage("no package directory");
+        }
+        if (coreAssets == null) {
+            usage("no core assets directory (--core-assets)");
+        }
+        if (frames == 0 || seconds == 0) {
+            System.exit(EXIT_OK);
+        }
+        Path pkg = Paths.get(packageDir).toAbsolutePath().normalize();
+        if (!Files.isRegularFile(pkg.resolve("game.js"))) {
+            usage(pkg + " holds no game.js");
+        }
+        System.exit(new RunGame().run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames, seconds, extra));
+    }
+
+    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra) throws Throwable {
+        Path scratch = Files.createTempDirectory("vantri-run-");
+        try {
+            Path user = Files.createDirectory(scratch.resolve("user"));
+            Path temp = Files.createDirectory(scratch.resolve("temp"));
+            Path config = pkg.resolve("game.json");
+            if (!Files.isRegularFile(config)) {
+                config = scratch.resolve("game.json");
+                Files.write(config, "{}".getBytes(StandardCharsets.UTF_8));
+            }
+            List<String> options = new ArrayList<>(List.of(
+                    "_rt_game_env_app_package_dir", pkg.toString(),
+                    "_rt_game_env_entry_script_paths", "game.js",
+                    "_rt_game_env_app_config_path", config.toString(),
+                    "_rt_game_env_app_user_data_dir", user.toString(),
+                    "_rt_game_env_app_temp_dir", temp.toString(),
+                    "_rt_game_env_core_assets_dir", coreAssets.toString(),
+                    "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
+            options.addAll(extra);
+            return drive(options.toArray(new String[0]), frames, seconds);
+        } finally {
+            deleteTree(scratch);
+        }
+    }
+
+    private void end(int status) {
+        synchronized (mLock) {
+            if (mEnd == null) {
+                mEnd = status;
+            }
+            mLock.notifyAll();
+        }
+    }
+
+    private int drive(String[] options, long frames, double seconds) throws Throwable {
+        UiThread.start("vantrijs_runtime");
+        GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
+            @Override
+            public void onStateChanged(int state) {
+                System.err.println("[vantri run] state " + state);
+                if (state == GameSystemJNI.UNAVAILABLE) {
+                    synchronized (mLock) {
+                        mUnavailable = true;
+                        mLock.notifyAll();
+                    }
+                }
+            }
+
+            @Override
+            public void onStateChangeFailure(int state, String text) {
+                System.err.println("[vantri run] " + text);
+                if (!mDestroying) {
+                    end(EXIT_START_FAILED);
+                }
+            }
+
+            @Override
+            public void onQueryExit(String text) {
+                System.out.println(text != null ? text : "");
+                System.out.flush();
+                end(EXIT_OK);
+            }
+
+            @Override
+            public void onFatalError(String text) {
+                System.err.println("[vantri run] fatal error: " + text);
+                end(EXIT_DIED);
+            }
+        });
+        boolean[] started = new boolean[1];
+        UiThread.runSync(() -> {
+            if (!game.construct(new Context(), "", options)) {
+                System.err.println("[vantri run] the game's script thread did not start");
+                return;
+            }
+            started[0] = game.create(options) && game.start(null) && game.play();
+        });
+        if (!started[0]) {
+            end(EXIT_START_FAILED);
+        } else if (frames > 0 && seconds < 0) {
+            // Frames are counted once the frame cycle presents them; until then the frame
+            // budget ends the run right after the start.
+            System.err.println("[vantri run] no frame cycle yet: --frames ends the run after the start");
+            end(EXIT_OK);
+        }
+        long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
+        synchronized (mLock) {
+            while (mEnd == null) {
+                long left = deadline - System.nanoTime();
+                if (left <= 0) {
+                    mEnd = EXIT_OK;
+                    break;
+                }
+                mLock.wait(Math.max(1, Math.min(left / 1000000, 1000)));
+            }
+        }
+        if (game.handle() != 0) {
+            UiThread.runSync(() -> {
+                mDestroying = true;
+                game.stop(null);
+                game.destroy();
+            });
+            long until = System.nanoTime() + 5_000_000_000L;
+            synchronized (mLock) {
+                while (!mUnavailable && System.nanoTime() < until) {
+                    mLock.wait(100);
+                }
+            }
+            UiThread.runSync(game::destruct);
+        }
+        return mEnd;
+    }
+
+    private static void deleteTree(Path root) {
+        try (Stream<Path> walk = Files.walk(root)) {
+            walk.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+        } catch (IOException e) {
+            System.err.println("[vantri run] could not remove " + root + ": " + e.getMessage());
+        }
+    }
+}

@@ -1,0 +1,236 @@
+#include "android/GameSystemAndroidImpl.h"
+
+#include "android/AppPackageBundle.h"
+#include "android/LaunchOptions.h"
+#include "runtime/game/RuntimeGame.h"
+#include "runtime/path/Path.h"
+#include "runtime/vm/JSVM.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+struct HostMethods {
+  jmethodID preStateChanged = nullptr;
+  jmethodID stateChanged = nullptr;
+  jmethodID stateChangeFailure = nullptr;
+  jmethodID queryExit = nullptr;
+  jmethodID fatalError = nullptr;
+};
+HostMethods g_methods;
+
+jmethodID lookUp(JNIEnv* env, jclass cls, const char* name, const char* sig) {
+  jmethodID id = env->GetMethodID(cls, name, sig);
+  if (JniHelper::checkException(env, name) || id == nullptr) {
+    JniHelper::reportMethodNotFound("com/vantri/game/GameSystemJNI", name, sig);
+    return nullptr;
+  }
+  return id;
+}
+
+}  // namespace
+
+void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
+  g_methods.preStateChanged = lookUp(env, cls, "_onPreStateChanged", "(I)V");
+  g_methods.stateChanged = lookUp(env, cls, "_onStateChanged", "(I)V");
+  g_methods.stateChangeFailure = lookUp(env, cls, "_onStateChangeFailure", "(ILjava/lang/String;)V");
+  g_methods.queryExit = lookUp(env, cls, "_onJniGameQueryExit", "(Ljava/lang/String;)V");
+  g_methods.fatalError = lookUp(env, cls, "_onFatalError", "(Ljava/lang/String;)V");
+}
+
+GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options) {
+  appPackagePath = packagePath;
+  if (env != nullptr && options != nullptr) parseLaunchOptions(env, options, this->env());
+  JSVM* vm = JSVM::create(runtime());
+  if (vm == nullptr) {
+    dropRuntime();  // deleted by the failed create
+    rt_log(5, "rt_game_system_android", "fail to start the game's script thread");
+  }
+  setJSVM(vm);
+  // The graphic context joins here with the platform graphics.
+}
+
+GameSystemAndroidImpl::~GameSystemAndroidImpl() {
+  JNIEnv* env = JniHelper::getEnv();
+  if (env != nullptr) {
+    for (jobject* slot : {&host.accelerometer, &host.appLevelEvent, &host.clipboard, &host.context, &host.compass,
+                          &host.customCommand, &host.debuggable, &host.deviceOrientation, &host.gameSystem,
+                          &host.httpClient, &host.keyboard, &host.localStorage, &host.location,
+                          &host.networkState, &host.permission, &host.subpackage, &host.systemInfo, &host.screen,
+                          &host.audioSession, &_pendingReportObject}) {
+      if (*slot != nullptr) env->DeleteGlobalRef(*slot);
+      *slot = nullptr;
+    }
+  }
+}
+
+void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
+  if (host.gameSystem != nullptr) env->DeleteGlobalRef(host.gameSystem);
+  host.gameSystem = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+}
+
+AssetsBundle* GameSystemAndroidImpl::openAppPackageBundle(uv_loop_s* loop, const Path& folder) {
+  if (appPackagePath.empty()) return nullptr;
+  return ::openAppPackageBundle(loop, appPackagePath, folder.str());
+}
+
+void GameSystemAndroidImpl::reportPre(int state) {
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr || host.gameSystem == nullptr || g_methods.preStateChanged == nullptr) return;
+  env->CallVoidMethod(host.gameSystem, g_methods.preStateChanged, static_cast<jint>(state));
+  JniHelper::checkException(env, "_onPreStateChanged");
+}
+
+void GameSystemAndroidImpl::reportChanged(int state) {
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr || host.gameSystem == nullptr || g_methods.stateChanged == nullptr) return;
+  env->CallVoidMethod(host.gameSystem, g_methods.stateChanged, static_cast<jint>(state));
+  JniHelper::checkException(env, "_onStateChanged");
+}
+
+void GameSystemAndroidImpl::reportFailure(int state, const char* text) {
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr || host.gameSystem == nullptr || g_methods.stateChangeFailure == nullptr) return;
+  jstring jtext = std_string_to_jstring(env, text);
+  env->CallVoidMethod(host.gameSystem, g_methods.stateChangeFailure, static_cast<jint>(state), jtext);
+  JniHelper::checkException(env, "_onStateChangeFailure");
+  if (jtext != nullptr) env->DeleteLocalRef(jtext);
+}
+
+void GameSystemAndroidImpl::_onCreated() {
+  GameSystem::_onCreated();
+  reportChanged(WAITING);
+}
+
+void GameSystemAndroidImpl::_onDestroyed() {
+  GameSystem::_onDestroyed();
+  if (_deferredReport) {
+    // The engine-stopped notice reports to this object and releases it; a game created again
+    // before that notice holds a host object of its own.
+    JNIEnv* env = JniHelper::getEnv();
+    if (env != nullptr && _pendingReportObject != nullptr) env->DeleteGlobalRef(_pendingReportObject);
+    _pendingReportObject = host.gameSystem;
+    host.gameSystem = nullptr;
+    _deferredReport = false;
+    return;
+  }
+  reportChanged(UNAVAILABLE);
+  if (JNIEnv* env = JniHelper::getEnv()) releaseHostObject(env);
+}
+
+void GameSystemAndroidImpl::_onPlayed() {
+  GameSystem::_onPlayed();
+  reportChanged(PLAYING);
+}
+
+void GameSystemAndroidImpl::_onPaused() {
+  GameSystem::_onPaused();
+  reportChanged(RUNNING);
+}
+
+void GameSystemAndroidImpl::_onStarted() {
+  GameSystem::_onStarted();
+  reportChanged(RUNNING);
+}
+
+void GameSystemAndroidImpl::_onStopped() {
+  GameSystem::_onStopped();
+  reportChanged(WAITING);
+}
+
+bool GameSystemAndroidImpl::_canCreate() {
+  bool ok = GameSystem::_canCreate();
+  reportPre(WAITING);
+  if (!ok) reportFailure(WAITING, "fail to execute create");
+  return ok;
+}
+
+bool GameSystemAndroidImpl::_canDestroy() {
+  JSVM* vm = jsvm();
+  _deferredReport = vm != nullptr && vm->state() == JSVM::STATE_STARTED;
+  reportPre(UNAVAILABLE);
+  bool ok = GameSystem::_canDestroy();
+  if (!ok) {
+    reportFailure(UNAVAILABLE, "fail to execute destroy");
+    _deferredReport = false;
+  }
+  return ok;
+}
+
+bool GameSystemAndroidImpl::_canPlay() {
+  reportPre(PLAYING);
+  bool ok = GameSystem::_canPlay();
+  if (!ok) reportFailure(PLAYING, "fail to execute play");
+  return ok;
+}
+
+bool GameSystemAndroidImpl::_canPause() {
+  reportPre(RUNNING);
+  bool ok = GameSystem::_canPause();
+  if (!ok) reportFailure(RUNNING, "fail to execute pause");
+  return ok;
+}
+
+bool GameSystemAndroidImpl::_canStart() {
+  reportPre(RUNNING);
+  bool ok = GameSystem::_canStart();
+  if (!ok) reportFailure(RUNNING, "fail to execute start");
+  return ok;
+}
+
+bool GameSystemAndroidImpl::_canStop() {
+  reportPre(WAITING);
+  bool ok = GameSystem::_canStop();
+  if (!ok) reportFailure(WAITING, "fail to execute stop");
+  return ok;
+}
+
+void GameSystemAndroidImpl::queryExit(const std::string& text) {
+  Message msg(0x6006, 2);
+  msg.str = text;
+  postMessage(0, std::move(msg));
+}
+
+void GameSystemAndroidImpl::handleMessage(Message& msg) {
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr) return;
+  switch (msg.what) {
+    case 0x6006:
+      // arg1 0 and 1 (host-run scripts and custom commands) join with their module.
+      if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
+        jstring text = msg.str.empty() ? nullptr : std_string_to_jstring(env, msg.str);
+        env->CallVoidMethod(host.gameSystem, g_methods.queryExit, text);
+        JniHelper::checkException(env, "_onJniGameQueryExit");
+        if (text != nullptr) env->DeleteLocalRef(text);
+      }
+      return;
+    case 0x6009: {
+      if (msg.arg1 != 0) return;
+      if (state() != UNAVAILABLE) {
+        rt_log(5, "rt_game_system_android", "destroy error current state:%s", stateName(state()));
+      }
+      jobject hostObject = _pendingReportObject;
+      if (hostObject == nullptr) return;
+      jobject local = env->NewLocalRef(hostObject);
+      env->DeleteGlobalRef(hostObject);
+      _pendingReportObject = nullptr;
+      if (g_methods.stateChanged != nullptr) {
+        env->CallVoidMethod(local, g_methods.stateChanged, static_cast<jint>(state()));
+        JniHelper::checkException(env, "_onStateChanged");
+      }
+      env->DeleteLocalRef(local);
+      return;
+    }
+    case 0x600e: {
+      if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
+      jstring text = std_string_to_jstring(env, msg.str);
+      env->CallVoidMethod(host.gameSystem, g_methods.fatalError, text);
+      JniHelper::checkException(env, "_onFatalError");
+      if (text != nullptr) env->DeleteLocalRef(text);
+      return;
+    }
+    default:
+      return;
+  }
+}

@@ -1,0 +1,83 @@
+// The Android game system behind the host's GameSystemJNI: reports every game-state step to the
+// host, answers the main-thread messages the runtime sends to the host, and keeps the global
+// references of the host objects.
+//   auto* gs = new GameSystemAndroidImpl(env, context, packagePath, options);  // nativeConstruct
+//   gs->setHostObject(env, thiz);  gs->changeState(GameSystem::WAITING);       // nativeCreate
+// Main thread only. Owns its global references (each deleted exactly once).
+#ifndef VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
+#define VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
+
+#include <jni.h>
+
+#include <string>
+
+#include "runtime/game/GameSystem.h"
+
+// The host object slots: global references, null until their class's nativeCreate.
+class GameSystemAndroid : public GameSystem {
+ public:
+  struct HostObjects {
+    jobject accelerometer = nullptr;
+    jobject appLevelEvent = nullptr;
+    jobject clipboard = nullptr;
+    jobject context = nullptr;  // the Android Context given to nativeConstruct
+    jobject compass = nullptr;
+    jobject customCommand = nullptr;
+    jobject debuggable = nullptr;
+    jobject deviceOrientation = nullptr;
+    jobject gameSystem = nullptr;  // the GameSystemJNI instance of nativeCreate
+    jobject httpClient = nullptr;
+    jobject keyboard = nullptr;
+    jobject localStorage = nullptr;
+    jobject location = nullptr;
+    jobject networkState = nullptr;
+    jobject permission = nullptr;
+    jobject subpackage = nullptr;
+    jobject systemInfo = nullptr;
+    jobject screen = nullptr;
+    jobject audioSession = nullptr;
+  };
+  HostObjects host;
+  std::string appPackagePath;
+};
+
+class GameSystemAndroidImpl : public GameSystemAndroid {
+ public:
+  // The method identifiers of the host class, cached by GameSystemJNI.NativeInit.
+  static void cacheHostMethods(JNIEnv* env, jclass gameSystemJniClass);
+
+  GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options);
+  ~GameSystemAndroidImpl() override;
+
+  void handleMessage(Message& msg) override;
+  void queryExit(const std::string& text) override;
+  AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder) override;
+
+  // Replaces the game-system host object with a global reference of `obj` (null releases).
+  void setHostObject(JNIEnv* env, jobject obj);
+  void releaseHostObject(JNIEnv* env) { setHostObject(env, nullptr); }
+  bool deferredReport() const { return _deferredReport; }
+
+ protected:
+  void _onCreated() override;
+  void _onDestroyed() override;
+  void _onPlayed() override;
+  void _onPaused() override;
+  void _onStarted() override;
+  void _onStopped() override;
+  bool _canCreate() override;
+  bool _canDestroy() override;
+  bool _canPlay() override;
+  bool _canPause() override;
+  bool _canStart() override;
+  bool _canStop() override;
+
+ private:
+  void reportPre(int state);
+  void reportChanged(int state);
+  void reportFailure(int state, const char* text);
+  bool _deferredReport = false;
+  jobject _pendingReportObject = nullptr;  // the host object of a destroy whose report waits
+};
+
+#endif  // VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H

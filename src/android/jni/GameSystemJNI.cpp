@@ -1,0 +1,98 @@
+// GameSystemJNI natives: the host drives the game system through them, on its main thread.
+#include <jni.h>
+
+#include <cstdint>
+
+#include "android/GameSystemAndroidImpl.h"
+#include "android/LaunchOptions.h"
+#include "scripting/jni/JniHelper.h"
+
+namespace {
+
+GameSystemAndroidImpl* fromHandle(jlong handle) {
+  return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle));
+}
+
+void takePendingText(JNIEnv* env, GameSystemAndroidImpl* gs, jstring text) {
+  if (text != nullptr) gs->env().showOptions = JniHelper::jstringToString(text);
+  (void)env;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jlong JNICALL Java_com_vantri_game_GameSystemJNI_nativeConstruct(JNIEnv* env, jobject, jobject context,
+                                                                          jstring packagePath, jobjectArray options) {
+  std::string path = packagePath != nullptr ? JniHelper::jstringToString(packagePath) : std::string();
+  auto* gs = new GameSystemAndroidImpl(env, path, options);
+  if (gs->jsvm() == nullptr) {
+    // No script thread: there is no game to drive.
+    delete gs;
+    return 0;
+  }
+  if (context != nullptr) gs->host.context = env->NewGlobalRef(context);
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(gs));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle,
+                                                                          jobjectArray options) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr || gs->state() != GameSystem::UNAVAILABLE) return JNI_FALSE;
+  gs->setHostObject(env, thiz);
+  if (options != nullptr) parseLaunchOptions(env, options, gs->env());
+  if (gs->changeState(GameSystem::WAITING)) return JNI_TRUE;
+  gs->releaseHostObject(env);
+  return JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStart(JNIEnv* env, jobject, jlong handle,
+                                                                         jstring text) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr) return JNI_FALSE;
+  takePendingText(env, gs, text);
+  // A game never created holds no host object: it is not created behind the host's back.
+  if (gs->state() == GameSystem::UNAVAILABLE) return JNI_FALSE;
+  return gs->changeState(GameSystem::RUNNING) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePlay(JNIEnv*, jobject, jlong handle) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr) return JNI_FALSE;
+  uint8_t s = gs->state();
+  if (s != GameSystem::WAITING && s != GameSystem::RUNNING) return JNI_FALSE;
+  return gs->changeState(GameSystem::PLAYING) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePause(JNIEnv*, jobject, jlong handle) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr || gs->state() == GameSystem::UNAVAILABLE) return JNI_FALSE;
+  return gs->changeState(GameSystem::RUNNING) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStop(JNIEnv* env, jobject, jlong handle,
+                                                                        jstring text) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr) return JNI_FALSE;
+  takePendingText(env, gs, text);
+  return gs->changeState(GameSystem::WAITING) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestroy(JNIEnv*, jobject, jlong handle) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr) return JNI_FALSE;
+  return gs->changeState(GameSystem::UNAVAILABLE) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestruct(JNIEnv* env, jobject, jlong handle) {
+  GameSystemAndroidImpl* gs = fromHandle(handle);
+  if (gs == nullptr) return;
+  gs->changeState(GameSystem::UNAVAILABLE);
+  if (gs->host.context != nullptr) {
+    env->DeleteGlobalRef(gs->host.context);
+    gs->host.context = nullptr;
+  }
+  delete gs;
+}
+
+}  // extern "C"

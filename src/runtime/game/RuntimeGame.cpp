@@ -1,0 +1,308 @@
+#include "runtime/game/RuntimeGame.h"
+
+#include <v8.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/bundle/AssetsBundleDirectory.h"
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/clock/rt_clock.h"
+#include "runtime/file/FileStat.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/message/MessageLooper.h"
+#include "runtime/path/Path.h"
+#include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
+#include "scripting/utils/rt_log.h"
+#include "scripting/utils/version_compare.h"
+
+namespace {
+
+constexpr const char* kTag = "rt_vm_game";
+constexpr const char* kLaunchTag = "RT_LAUNCH_GAME";
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The game configuration as an object of the current engine (count 1), or null.
+se::Object* readConfig(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream text;
+  text << in.rdbuf();
+  return se::Object::newFromJson(text.str());
+}
+
+// Code generation from strings (eval, Function and its async and generator kin) and WebAssembly
+// compilation are refused by V8 itself unless the game may run third-party scripts.
+bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return false; }
+
+std::atomic<RegistrationTrace> g_trace{nullptr};
+
+void trace(const char* name) {
+  if (RegistrationTrace t = g_trace.load(std::memory_order_acquire)) t(name);
+}
+
+// Calls one registration, naming it to the test seam first.
+#define RT_REGISTER(fn, ...) (trace(#fn), fn(__VA_ARGS__))
+
+}  // namespace
+
+void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
+
+RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
+
+RuntimeGame::~RuntimeGame() = default;
+
+const char* RuntimeGame::sandboxSnippet() {
+  return "(function () {\n"
+         "  var refuse = function () { throw 'gameThirdScriptError'; };\n"
+         "  refuse.prototype = Function.prototype;\n"
+         "  Object.setPrototypeOf(refuse, Object.getPrototypeOf(Function));\n"
+         "  window.eval = refuse;\n"
+         "  window.Function = refuse;\n"
+         "  Function.prototype.constructor = refuse;\n"
+         "  var wasm = window.WebAssembly;\n"
+         "  if (wasm) {\n"
+         "    delete wasm.compile; delete wasm.compileStreaming; delete wasm.instantiate;\n"
+         "    delete wasm.instantiateStreaming; delete wasm.validate; delete wasm.Module;\n"
+         "    delete wasm.Instance;\n"
+         "    if (wasm.Table && wasm.Table.prototype) delete wasm.Table.prototype.set;\n"
+         "    delete wasm.CompileError; delete wasm.LinkError; delete wasm.RuntimeError;\n"
+         "  }\n"
+         "})();\n";
+}
+
+int64_t RuntimeGame::msSinceStart() const {
+  return rt_clock_realtime_ms() - (gameSystem() != nullptr ? gameSystem()->env().startTime : 0);
+}
+
+void RuntimeGame::timingLine(const std::string& text) const {
+  if (gameSystem() == nullptr || !gameSystem()->env().timingLog) return;
+  rt_log(3, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
+}
+
+void RuntimeGame::onCreate(se::ScriptEngine* engine) {
+  JSVM::Runtime::onCreate(engine);
+  // The file-system manager and the HTTP client join here once their modules exist.
+  bindingsGameSystem = gameSystem();
+  GameSystem* gs = gameSystem();
+  engine->setFatalErrorCallback([gs](const char* message) {
+    if (gs == nullptr) return;
+    Message msg(0x600e);
+    msg.str = message != nullptr ? message : "";
+    gs->postMessage(0, std::move(msg));
+  });
+  bool third = gs != nullptr && gs->env().thirdScriptAllowed;
+  engine->addPostInitHook([engine, third] {
+    if (third) return;
+    v8::Isolate* isolate = engine->getIsolate();
+    v8::HandleScope scope(isolate);
+    engine->getContext()->AllowCodeGenerationFromStrings(false);
+    isolate->SetAllowWasmCodeGenerationCallback(refuseWasmCodeGen);
+  });
+  engine->addRegistrar([this, engine](se::Object* global) { return registerAll(engine, global); });
+}
+
+bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
+  GameSystem* gs = gameSystem();
+  se::Object* config = readConfig(gs != nullptr ? gs->env().configPath : std::string());
+  se::Object* timeouts = nullptr;
+  if (config != nullptr) {
+    se::ScriptValue v;
+    if (config->getProperty("networkTimeout", &v) && v.isObject()) {
+      timeouts = v.toObject();
+      timeouts->retain();
+    }
+  }
+  timingLine("[runGame(GL)] ScriptEngine onCreate");
+  {
+    v8::HandleScope scope(engine->getIsolate());
+    _runtimeObject = se::Object::newPlainObject();
+    _runtimeObject->root();
+    se::Object* rt = _runtimeObject;
+    MessageDispatcher* d = &dispatcher();
+    RT_REGISTER(jsb_rt_register_accelerometer, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_app_level_event, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_debuggable, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_require, engine, global);
+    RT_REGISTER(jsb_rt_register_timer, engine, global);
+    RT_REGISTER(jsb_rt_register_web_socket, engine, timeouts, d);
+    RT_REGISTER(jsb_rt_register_shared_plugin, global);
+    RT_REGISTER(jsb_rt_register_battery, engine, rt);
+    RT_REGISTER(jsb_rt_register_custom_command, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_clipboard, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_device_orientation, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_features, engine, rt);
+    RT_REGISTER(jsb_rt_register_global, engine, global);
+    RT_REGISTER(jsb_rt_register_image, engine, rt, d, _httpClient);
+    RT_REGISTER(jsb_rt_register_inner_audio_context, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_input, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_keyboard, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_local_stroage, engine, global);
+    RT_REGISTER(jsb_rt_register_network, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_runtime, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_subpackage, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_performance, engine, global, rt);
+    RT_REGISTER(jsb_rt_register_permission, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_screen, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_window, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_location, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_vibrate, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_web_assembly, engine, rt);
+    RT_REGISTER(jsb_rt_register_debuggable_v_console, engine, global, d);
+    RT_REGISTER(jsb_rt_register_download, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_upload, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_xml_http_request, engine, timeouts, d, _httpClient);
+    RT_REGISTER(jsb_rt_register_font_set, engine, rt);
+    RT_REGISTER(jsb_rt_register_compass, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_canvas_gradient, engine, global);
+    RT_REGISTER(jsb_rt_register_canvas_pattern, engine, global);
+    RT_REGISTER(jsb_rt_register_image_data, engine, global);
+    RT_REGISTER(jsb_rt_register_context2d, engine, global);
+    se::ScriptClass* webgl = RT_REGISTER(jsb_rt_register_webgl, engine, global);
+    RT_REGISTER(jsb_rt_register_webgl_command_stream, engine, webgl);
+    RT_REGISTER(jsb_rt_register_webgl_extension, engine, global);
+    se::ScriptClass* webgl2 = RT_REGISTER(jsb_rt_register_webgl2, engine, global);
+    RT_REGISTER(jsb_rt_register_webgl_command_stream, engine, webgl2);
+    RT_REGISTER(jsb_rt_register_canvas, engine, rt, d);
+    RT_REGISTER(jsb_rt_register_fsm, engine, rt, _fileSystemManager);
+    RT_REGISTER(jsb_rt_register_worker, engine, rt);
+  }
+  if (timeouts != nullptr) timeouts->release();
+  if (config != nullptr) config->release();
+  if (gs == nullptr) return true;
+
+  Path runtimeScript = Path(gs->env().coreAssetsDir) / Path("rt-script") / Path("_jsb-runtime.js");
+  gs->env().preScripts.push_back(runtimeScript.str());
+  for (const std::string& script : gs->env().preScripts) {
+    std::string text = engine->getFileAccessCallbacks().readText(script);
+    engine->evalString(text.c_str(), static_cast<long>(text.size()), nullptr, nullptr);
+    timingLine("[runGame(GL)] runScript: " + script);
+  }
+  return true;
+}
+
+void RuntimeGame::onStart(se::ScriptEngine* engine) {
+  GameSystem* gs = gameSystem();
+  if (gs == nullptr) return;
+  const GameEnv& env = gs->env();
+  timingLine("[runGame(GL)] ScriptEngine onStart");
+  if (env.debuggerPort >= 1) engine->startDebugger("0.0.0.0", env.debuggerPort, env.debuggerWaiting);
+  // The debug view's v-console and FPS switches join here with their module.
+  if (!env.thirdScriptAllowed && engine->isInitialized()) {
+    v8::HandleScope scope(engine->getIsolate());
+    engine->evalString(sandboxSnippet());
+  }
+  mountBundles();
+  RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
+  // The file-system manager starts here once it exists.
+  rt_log(3, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
+         static_cast<long long>(msSinceStart()));
+
+  std::string version;
+  bool haveVersion = false;
+  if (se::Object* config = readConfig(env.configPath)) {
+    se::ScriptValue v;
+    if (config->getProperty("runtimeVersion", &v) && v.isString()) {
+      version = v.toString();
+      haveVersion = true;
+    }
+    config->release();
+  }
+  if (!haveVersion || rt_compare_version(version, "2.0.0") < 0) {
+    engine->runScript((Path(env.coreAssetsDir) / Path("rt-script") / Path("_jsb-compatible.js")).str());
+  }
+  for (const std::string& script : env.entryScripts) {
+    engine->runScript(script);
+    timingLine("[runGame(GL)] runScript: " + script);
+  }
+  rt_log(3, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
+}
+
+void RuntimeGame::mountBundles() {
+  GameSystem* gs = gameSystem();
+  const GameEnv& env = gs->env();
+  AssetsBundleList* list = bundleList();
+  uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
+
+  if (AssetsBundle* assets = gs->openAppPackageBundle(loop, Path())) {
+    list->add(assets);
+  } else {
+    rt_log(5, kTag, "create default assets bundle error");
+  }
+  for (const std::string& entry : env.resourceSearchPaths) {
+    AssetsBundle* b = startsWith(entry, "rt-assets:/")
+                          ? gs->openAppPackageBundle(loop, Path(entry.substr(11)))
+                          : AssetsBundleDirectory::create(loop, Path(entry), Path(), false);
+    if (b == nullptr) {
+      rt_log(5, kTag, "%s custom search path add failed!", entry.c_str());
+    } else {
+      list->add(b);
+    }
+  }
+  struct Writable {
+    const std::string& dir;
+    const char* mount;
+    const char* missingLine;
+    const char* failedLine;
+  };
+  const Writable writable[] = {
+      {env.tempDir, "rt-temp:/", "%s can't find file!", "%s app temp path add failed"},
+      {env.userDataDir, "rt-user:/", "envAppUserDataDir %s can't find file!", "%s user data path add failed!"},
+  };
+  for (const Writable& w : writable) {
+    if (w.dir.empty()) continue;
+    AssetsBundle* b = nullptr;
+    if (FileStat(loop, Path(w.dir)).kind == FileStat::KIND_DIRECTORY) {
+      b = AssetsBundleDirectory::create(loop, Path(w.dir), Path(w.mount), true);
+    } else {
+      rt_log(5, kTag, w.missingLine, w.dir.c_str());
+    }
+    if (b == nullptr) {
+      rt_log(5, kTag, w.failedLine, w.dir.c_str());
+    } else {
+      list->add(b);
+    }
+  }
+  AssetsBundle* package = startsWith(env.packageDir, "rt-assets:/")
+                              ? gs->openAppPackageBundle(loop, Path(env.packageDir.substr(11)))
+                              : AssetsBundleDirectory::create(loop, Path(env.packageDir), Path(), false);
+  if (package == nullptr) {
+    rt_log(5, kTag, "%s app package path add failed!", env.packageDir.c_str());
+  } else {
+    list->add(package);
+    packageBundles().insert(packageBundles().begin(), package);
+  }
+}
+
+void RuntimeGame::onStarted(se::ScriptEngine* engine) {
+  se::ScriptValue window, onload;
+  se::Object* global = engine->globalObject();
+  if (global == nullptr || !global->getProperty("window", &window) || !window.isObject()) return;
+  if (!window.toObject()->getProperty("onload", &onload) || !onload.isObject() || !onload.toObject()->isCallable()) {
+    return;
+  }
+  onload.toObject()->call(se::EmptyValueArray, window.toObject());
+}
+
+void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
+  // The debug view switches its overlays off here once its module exists.
+  if (_runtimeObject != nullptr) {
+    se::ScriptValue fn;
+    if (_runtimeObject->getProperty("_onExitApplication", &fn) && fn.isObject() && fn.toObject()->isCallable()) {
+      fn.toObject()->call(se::EmptyValueArray, _runtimeObject);
+    }
+    _runtimeObject->unroot();
+    _runtimeObject->release();
+    _runtimeObject = nullptr;
+  }
+  if (bundleList() != nullptr) bundleList()->clear();
+  packageBundles().clear();
+}
+
+void RuntimeGame::onCleanup(se::ScriptEngine*) {
+  if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(0x6009));
+}

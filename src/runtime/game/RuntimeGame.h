@@ -1,0 +1,48 @@
+// The runtime of the game's script thread: registers every binding in the fixed order when its
+// engine starts, runs the core runtime script, and on the start message mounts the bundles and
+// runs the game's entry scripts.
+//   auto* rt = new RuntimeGame(gameSystem);   // main thread (done by GameSystem)
+//   JSVM* vm = JSVM::create(rt);              // the JSVM's context owns it from here
+// Everything but the constructor and destructor runs on the game's script thread. Owns the
+// rooted runtime object (the value of loadRuntime()), released before the engine's clean-up.
+#ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
+#define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
+
+#include <string>
+
+#include "runtime/vm/JSVM.h"
+
+class FileSystemManager;
+class HttpClient;
+
+class RuntimeGame : public JSVM::Runtime {
+ public:
+  explicit RuntimeGame(GameSystem* gameSystem);
+  ~RuntimeGame() override;
+
+  void onCreate(se::ScriptEngine* engine) override;
+  void onCleanup(se::ScriptEngine* engine) override;
+  void onStart(se::ScriptEngine* engine) override;
+  void onStarted(se::ScriptEngine* engine) override;
+  void onBeforeCleanup(se::ScriptEngine* engine) override;
+  bool ownsGameSystemMessages() const override { return true; }
+
+  se::Object* runtimeObject() const { return _runtimeObject; }
+  HttpClient* httpClient() const { return _httpClient; }
+  FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
+
+  // The sandbox snippet evaluated at start unless third scripts are enabled.
+  static const char* sandboxSnippet();
+
+ private:
+  bool registerAll(se::ScriptEngine* engine, se::Object* global);
+  void mountBundles();
+  void timingLine(const std::string& text) const;
+  int64_t msSinceStart() const;
+
+  se::Object* _runtimeObject = nullptr;          // rooted
+  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
+};
+
+#endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -1,0 +1,117 @@
+// JSVM::Runtime: the base of every script thread's runtime: its bundle list and the engine's
+// file delegate over it.
+#include <uv.h>
+
+#include "runtime/bundle/AssetsBundleDirectory.h"
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/message/MessageLooper.h"
+#include "runtime/path/Path.h"
+#include "runtime/vm/JSVMContext.h"
+#include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+// Components as a path is usually read: the root name, the root directory, then the names.
+size_t visibleComponents(const Path& p) {
+  size_t n = 0;
+  for (size_t i = 0; i < p.componentCount(); ++i) {
+    if (i < 2 && p.component(i).empty()) continue;
+    ++n;
+  }
+  return n;
+}
+
+bool hasExtension(const Path& p) {
+  std::string_view name = p.last();
+  if (name == "..") return false;
+  return name.size() > 1 && name.find('.', 1) != std::string_view::npos;
+}
+
+AssetsBundleList::Entry* lookUp(AssetsBundleList* list, const std::string& text) {
+  if (list == nullptr) return nullptr;
+  Path path(text);
+  AssetsBundleList::Entry* e = list->find(path);
+  if (e != nullptr && e->stat.kind != AssetsStat::KIND_NONE) return e;
+  if (visibleComponents(path) >= 3 && hasExtension(path)) return e;
+  AssetsBundleList::Entry* js = list->find(Path(text + ".js"));
+  return js != nullptr ? js : e;
+}
+
+bool usable(const AssetsBundleList::Entry* e) { return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE; }
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+JSVM::Runtime::Runtime(GameSystem* gameSystem) : _gameSystem(gameSystem) {}
+
+JSVM::Runtime::~Runtime() { delete _bundleList; }
+
+JSVM::Runtime* JSVM::Runtime::fromEngine(se::ScriptEngine* engine) {
+  return engine != nullptr ? static_cast<Runtime*>(engine->getOwner()) : nullptr;
+}
+
+MessageHandler* JSVM::Runtime::getMessageHandler() const {
+  return _runningContext != nullptr ? _runningContext->handler : nullptr;
+}
+
+void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
+  uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
+  delete _bundleList;
+  _bundleList = new AssetsBundleList(loop);
+  _packageBundles.clear();
+
+  se::ScriptEngine::FileAccessCallbacks cb;
+  cb.readBytes = [this](const std::string& path,
+                        const std::function<void(const unsigned char*, unsigned long)>& sink) {
+    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+    if (!usable(e)) {
+      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      return;
+    }
+    std::vector<uint8_t> bytes;
+    _bundleList->readBinary(*e, 0, e->stat.size, &bytes);
+    sink(bytes.data(), static_cast<unsigned long>(bytes.size()));
+  };
+  cb.readText = [this](const std::string& path) {
+    std::string text;
+    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+    if (!usable(e)) {
+      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      return text;
+    }
+    _bundleList->readString(*e, 0, e->stat.size, &text);
+    return text;
+  };
+  cb.fullPath = [this](const std::string& path) {
+    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+    if (!usable(e)) {
+      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      return std::string();
+    }
+    return (e->bundle->root() / e->pathInBundle).str();
+  };
+  cb.exists = [this](const std::string& path) { return usable(lookUp(_bundleList, path)); };
+  engine->setFileAccessCallbacks(cb);
+
+  const std::string& dir = _gameSystem != nullptr ? _gameSystem->env().coreAssetsDir : std::string();
+  if (startsWith(dir, "rt-assets:/")) {
+    AssetsBundle* b = _gameSystem->openAppPackageBundle(loop, Path(dir.substr(11)));
+    if (b == nullptr) {
+      rt_log(5, "rt_vm", "coreAssets add failed!");
+    } else {
+      _bundleList->add(b);
+    }
+  } else if (startsWith(dir, "rt-user:/") || startsWith(dir, "rt-temp:/")) {
+    rt_log(5, "rt_vm", "%s is invalid path", dir.c_str());
+  } else {
+    AssetsBundle* b = AssetsBundleDirectory::create(loop, Path(dir), Path(), false);
+    if (b == nullptr) {
+      rt_log(5, "rt_vm", "%s createAssetsBundle failed, assetsBundle is nullptr!", dir.c_str());
+    } else {
+      _bundleList->add(b);
+    }
+  }
+}
