@@ -10,6 +10,7 @@
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
+#include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace {
@@ -176,4 +177,10 @@ void jsb_rt_define_web_assembly(se::ScriptEngine* engine, se::Object* runtimeObj
     delete t_record;
     t_record = nullptr;
   });
+}
+
+void jsb_rt_register_web_assembly(se::ScriptEngine* engine, se::Object* runtimeObject) {
+  JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
+  if (rt == nullptr) return;
+  jsb_rt_define_web_assembly(engine, runtimeObject, rt->bundleList(), &rt->keptInstantiate);
 }

@@ -22,14 +22,12 @@ void jsb_rt_register_keyboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_local_stroage(se_engine, se_object) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_runtime(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_subpackage(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
 void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_screen(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_window(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_web_assembly(se_engine, se_object) {}
 void jsb_rt_register_debuggable_v_console(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
