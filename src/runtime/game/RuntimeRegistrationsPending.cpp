@@ -44,5 +44,4 @@ void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_fsm(se_engine, se_object, FileSystemManager*) {}
-void jsb_rt_register_worker(se_engine, se_object) {}
 void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}
