@@ -160,3 +160,39 @@ TEST_F(ScriptBindingTest, AutoRootedCopiesHoldTheirOwnRoots) {
     return 0;
   });
 }
+
+TEST_F(ScriptBindingTest, NativeRefsGoThroughTheScriptsJsbObject) {
+  std::string none = st.run([](se::ScriptEngine&) {
+    se::Object* a = se::Object::newPlainObject();
+    bool ok = a->registerNativeRef(a);
+    a->release();
+    return std::string(ok ? "called" : "missing");
+  });
+  EXPECT_EQ(none, "missing");
+  st.eval("var refs = []; var a = {}, b = {};"
+          "var jsb = { registerNativeRef: function (x, y) { refs.push('+', x === a, y === b, this === window); },"
+          "            unregisterNativeRef: function (x, y) { refs.push('-', x === a, y === b); } };");
+  st.run([](se::ScriptEngine& e) {
+    se::ScriptValue a, b;
+    e.globalObject()->getProperty("a", &a);
+    e.globalObject()->getProperty("b", &b);
+    EXPECT_TRUE(a.toObject()->registerNativeRef(b.toObject()));
+    EXPECT_TRUE(a.toObject()->unregisterNativeRef(b.toObject()));
+    return 0;
+  });
+  EXPECT_EQ(st.eval("JSON.stringify(refs)").text, "[\"+\",true,true,true,\"-\",true,true]");
+}
+
+TEST_F(ScriptBindingTest, PumpTasksRunsPendingMicrotasks) {
+  st.run([](se::ScriptEngine& e) {
+    e.getIsolate()->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
+    return 0;
+  });
+  st.eval("var done = false; Promise.resolve().then(function () { done = true; });");
+  EXPECT_EQ(st.eval("done").text, "false");
+  st.run([](se::ScriptEngine& e) {
+    e.pumpTasks();
+    return 0;
+  });
+  EXPECT_EQ(st.eval("done").text, "true");
+}

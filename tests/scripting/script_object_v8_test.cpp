@@ -298,7 +298,7 @@ TEST_F(ScriptObjectTest, NativesThatDetachThemselvesWhenFinalised) {
     se::ScriptValue kept, first;
     e.globalObject()->getProperty("kept", &kept);
     kept.toObject()->getArrayElement(0, &first);
-    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData());
+    delete static_cast<SelfDetaching*>(first.toObject()->getPrivateData(nullptr));
     return 0;
   });
   EXPECT_EQ(SelfDetaching::deleted, 11);
@@ -356,6 +356,52 @@ TEST_F(ScriptObjectTest, ANativeOwnedElsewhereThatDiesFirstLeavesNoStaleEntry) {
     reinterpret_cast<Thing*>(slot)->~Thing();
     return 0;
   });
+}
+
+namespace {
+int g_countingFinalised = 0;
+void countingFinalizer(se::ScriptEngine*, void*) { ++g_countingFinalised; }
+}  // namespace
+
+// After an ordinary (not forced) major collection V8 runs the finalisers only from pumpTasks.
+// Meanwhile the collected wrapper is never handed out again, and the native can be rebound.
+TEST_F(ScriptObjectTest, CollectedWrappersAwaitingFinalisationAreNotHandedOut) {
+  g_countingFinalised = 0;
+  static int native = 0;  // lives on; the finaliser only counts
+  std::string outcome = st.run([](se::ScriptEngine& e) {
+    se::Object* o;
+    {
+      v8::HandleScope inner(e.getIsolate());
+      o = se::Object::newPlainObject();
+      o->setFinalizer(countingFinalizer);
+      o->setPrivateData(&native);
+    }
+    o->retain();  // keep the wrapper itself to watch it
+    o->root();    // survive long enough to reach the old generation
+    for (int k = 0; k < 30; ++k) {
+      e.evalString("var junk = []; for (var i = 0; i < 100000; ++i) junk.push({i: i}); junk = null;");
+    }
+    o->unroot();
+    e.evalString("var keep = [];");
+    for (int round = 0; round < 400 && !o->isReleased(); ++round) {
+      e.evalString("for (var i = 0; i < 100000; ++i) keep.push({i: i}); if (keep.length > 3000000) keep = [];");
+    }
+    if (!o->isReleased()) return std::string("not collected");
+    bool deferred = g_countingFinalised == 0;
+    EXPECT_EQ(e.lookupNativeObject(&native), nullptr);
+    se::Object* fresh = se::Object::newPlainObject();
+    fresh->setPrivateData(&native);
+    e.pumpTasks();
+    se::Object* found = e.lookupNativeObject(&native);
+    EXPECT_EQ(found, fresh);
+    if (found) found->release();
+    EXPECT_EQ(g_countingFinalised, deferred ? 0 : 1);  // a rebound native is not finalised
+    e.detachNativeObject(&native);
+    o->release();
+    return std::string(deferred ? "deferred" : "synchronous");
+  });
+  EXPECT_NE(outcome, "not collected");
+  RecordProperty("finalisation", outcome);
 }
 
 TEST_F(ScriptObjectTest, PropertiesAndCalls) {

@@ -45,9 +45,10 @@ bool JSVM::stop() {
   _RuntimeContext* ctx = _context;
   if (ctx->starting.exchange(false)) {
     // A start that waits for a debugger to attach goes on.
-    uv_mutex_lock(&ctx->engineMutex);
-    if (ctx->engine != nullptr) ctx->engine->wakeDebugger();
-    uv_mutex_unlock(&ctx->engineMutex);
+    if (uv_mutex_trylock(&ctx->engineMutex) == 0) {
+      if (ctx->engine != nullptr) ctx->engine->wakeDebugger();
+      uv_mutex_unlock(&ctx->engineMutex);
+    }
   }
   if (ctx->handler == nullptr) return true;
   if (ctx->handler->sendSync(Message(1), kStopTimeoutMs)) {

@@ -65,9 +65,9 @@ void JSVM::_RuntimeContext::_start() {
   v8::HandleScope scope(engine->getIsolate());
   starting.store(true);
   runtime->onStart(engine);
-  uv_mutex_lock(&engineMutex);
+  // Not under the engine mutex: a script that never returns from onload must stay terminable
+  // by stop() and by the JSVM's destructor (which would otherwise wait for the mutex forever).
   if (!engine->isExecutionTerminating()) runtime->onStarted(engine);
-  uv_mutex_unlock(&engineMutex);
   starting.store(false);
   engineState.store(2);
 }

@@ -32,7 +32,7 @@ void invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>& info, BindingB
       ctorFn.toObject()->isCallable()) {
     ctorFn.toObject()->call(args.get(), thisObject);
   }
-  void* bound = thisObject->getPrivateData();
+  void* bound = thisObject->boundPointer();
   auto& map = engine->nativeObjectMap();
   auto it = bound ? map.find(bound) : map.end();
   if (it == map.end() || it->second != thisObject) thisObject->release();  // the map did not take it

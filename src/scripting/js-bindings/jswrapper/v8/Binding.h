@@ -135,8 +135,7 @@ inline void invokeSetter(v8::Local<v8::Value> value, const v8::PropertyCallbackI
 
 // Runs the body for a new instance; releases the creation reference again when the body bound
 // no native object (nothing else would ever release it). Non-construct calls are refused.
-void invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>& info, BindingBody body, const char* name,
-                       const char* file, int line);
+// (declared in Object.h)
 
 template <BindingBody Body>
 inline void invokeFinalizer(ScriptEngine* engine, void* nativeThis, const char* name, const char* file, int line) {

@@ -55,7 +55,7 @@ void* getInstancePointer(v8::Isolate* isolate, v8::Local<v8::Value> value, const
   return obj->GetAlignedPointerFromInternalField(kNativeField);
 }
 
-void* getNativePointer(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+void* getBoundPointer(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   if (!value->IsObject()) return nullptr;
   v8::Local<v8::Object> obj = value.As<v8::Object>();
   int fields = obj->InternalFieldCount();
@@ -157,7 +157,7 @@ void v8ToValue(v8::Isolate* isolate, v8::Local<v8::Value> value, ScriptValue* ou
     v8::HandleScope scope(isolate);
     ScriptEngine* engine = engineOf(isolate);
     v8::Local<v8::Object> obj = value.As<v8::Object>();
-    if (void* p = getNativePointer(isolate, obj)) {
+    if (void* p = getBoundPointer(isolate, obj)) {
       auto& map = engine->nativeObjectMap();
       auto it = map.find(p);
       // Only the wrapper of this very object: an object that inherits another's private data,

@@ -35,12 +35,16 @@ inline ScriptEngine* engineOf(v8::Isolate* isolate) {
 // Class of a tagged native pointer and the check every unwrap makes.
 bool classMatches(const ScriptClass* actual, const ScriptClass* expected);
 
-// The native pointer bound to `value` whatever its class (used only to find an existing
-// wrapper in the engine's map, never handed to a binding as a typed object).
-void* getNativePointer(v8::Isolate* isolate, v8::Local<v8::Value> value);
 // The native pointer bound to `value` when its class is `expected` or inherits from it; a null
 // `expected` accepts only untagged pointers (bound to plain objects). Null otherwise.
 void* getNativePointer(v8::Isolate* isolate, v8::Local<v8::Value> value, const ScriptClass* expected);
+// Without a class: only untagged pointers, as getNativePointer(isolate, value, nullptr).
+inline void* getNativePointer(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  return getNativePointer(isolate, value, nullptr);
+}
+// The pointer bound to `value` whatever its class. Only for finding an existing wrapper in the
+// engine's map; never hand it to a binding as a typed object.
+void* getBoundPointer(v8::Isolate* isolate, v8::Local<v8::Value> value);
 // Fast form for class methods: instances only (no holder lookup); `expected` not null.
 void* getInstancePointer(v8::Isolate* isolate, v8::Local<v8::Value> value, const ScriptClass* expected);
 

@@ -320,15 +320,15 @@ void Object::setPrivateData(void* nativePointer) {
   v8::Isolate* isolate = _engine->getIsolate();
   v8::HandleScope scope(isolate);
   internal::setPrivate(isolate, this, nativePointer, _cls, &_holder);
-  _engine->nativeObjectMap().emplace(nativePointer, this);
+  _engine->bindNativeObject(nativePointer, this);
   _privateData = nativePointer;
 }
 
-void* Object::getPrivateData() const {
+void* Object::boundPointer() const {
   if (_privateData || isReleased()) return _privateData;
   v8::Isolate* isolate = _engine->getIsolate();
   v8::HandleScope scope(isolate);
-  _privateData = internal::getNativePointer(isolate, getV8Object());
+  _privateData = internal::getBoundPointer(isolate, getV8Object());
   return _privateData;
 }
 
@@ -340,7 +340,7 @@ void* Object::getPrivateData(const ScriptClass* expected) const {
 }
 
 void Object::clearPrivateData(bool removeMapping) {
-  void* p = getPrivateData();
+  void* p = boundPointer();
   if (!p) return;
   if (removeMapping) {
     auto& map = _engine->nativeObjectMap();

@@ -25,6 +25,11 @@
 namespace se {
 
 class ScriptClass;
+class State;
+namespace internal {
+void invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>& info, bool (*body)(State&), const char* name,
+                       const char* file, int line);
+}  // namespace internal
 class ScriptEngine;
 struct PrivateDataHolder;
 
@@ -106,10 +111,9 @@ class Object final : public RefCounter {
 
   // Private data. setPrivateData tags the pointer with this object's class.
   void setPrivateData(void* nativePointer);
-  // The bound pointer whatever its class: only for objects the caller made or wrapped itself.
-  void* getPrivateData() const;
   // The bound pointer when the object's class is `expected` or inherits from it (a null
-  // `expected` accepts only untagged data, bound to plain objects); null otherwise.
+  // `expected` accepts only untagged data, bound to plain objects); null otherwise. There is
+  // deliberately no unchecked reader: say which class you expect.
   void* getPrivateData(const ScriptClass* expected) const;
   template <typename T>
   T* getTypedPrivateData(const ScriptClass* expected) const {
@@ -132,6 +136,9 @@ class Object final : public RefCounter {
   friend class ScriptEngine;
   ~Object() override;
   bool callNativeRef(const char* fnName, Object* other);
+  friend void internal::invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>&, bool (*)(State&),
+                                          const char*, const char*, int);
+  void* boundPointer() const;  // whatever its class
 
   ScriptEngine* _engine;
   ScriptClass* _cls = nullptr;

@@ -332,9 +332,24 @@ ScriptClass* ScriptEngine::findClass(const std::string& name) const {
 
 Object* ScriptEngine::lookupNativeObject(void* nativePointer) {
   auto it = _nativeObjects.find(nativePointer);
-  if (it == _nativeObjects.end()) return nullptr;
+  // A collected object whose finaliser is still to run (V8 defers it to pumpTasks after
+  // ordinary collections) can no longer reach the script side: callers make a new one.
+  if (it == _nativeObjects.end() || it->second->isReleased()) return nullptr;
   it->second->retain();
   return it->second;
+}
+
+void ScriptEngine::bindNativeObject(void* nativePointer, Object* obj) {
+  auto inserted = _nativeObjects.emplace(nativePointer, obj);
+  if (inserted.second || inserted.first->second == obj || !inserted.first->second->isReleased()) return;
+  // The native is bound anew while its collected wrapper waits for its finaliser: the new
+  // wrapper takes the entry and the old one will not finalise the native.
+  Object* old = inserted.first->second;
+  inserted.first->second = obj;
+  old->_privateData = nullptr;
+  old->_holder = nullptr;  // the record stays with its holder object, which frees it
+  old->_handle.setNativePointer(nullptr);
+  old->release();
 }
 
 void ScriptEngine::detachNativeObject(void* nativePointer) {

@@ -80,6 +80,9 @@ class ScriptEngine {
   ScriptClass* findClass(const std::string& name) const;
   // The object bound to that native pointer, retained for the caller; null when absent.
   Object* lookupNativeObject(void* nativePointer);
+  // Enters (native -> object) into the map (se::Object::setPrivateData). An entry for another
+  // live object is kept; one whose object was already collected is replaced.
+  void bindNativeObject(void* nativePointer, Object* obj);
   // For a native object owned elsewhere that dies before its script object: unbinds it from its
   // script object and drops the map entry (and the map's reference), so the address can be
   // reused safely. No finaliser runs. No effect for an unknown pointer.

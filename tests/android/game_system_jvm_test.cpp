@@ -1,0 +1,258 @@
+// The game system driven from Java through GameSystemJNI, as the host drives it: the state
+// reports and their order, failures, the deferred destroy report, a busy script at stop,
+// suspension, fatal errors and exit queries.
+#include <android/log.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/jvm/jvm_fixture.h"
+#include "vantri/platform/log_record.h"
+
+namespace jvm = vantri::jvm;
+using vantri::platform::LogRecord;
+using Events = std::vector<std::string>;
+
+namespace {
+
+constexpr jlong kSecondNs = 1000000000LL;
+
+class GameSystemJniTest : public jvm::JvmTest {
+ protected:
+  void SetUp() override {
+    jvm::JvmTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    e = jvm::env();
+    char tmpl[] = "/tmp/vantri-gsjni-XXXXXX";
+    char real[PATH_MAX];
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    ASSERT_NE(realpath(tmpl, real), nullptr);
+    root = real;
+    for (const char* d : {"core/rt-script", "pkg", "user", "temp"}) mkdirs(root + "/" + d);
+    write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
+    write("core/rt-script/_jsb-compatible.js", "");
+    write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    write("pkg/game.js", "trace.push('game');");
+    driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
+    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installProbe", "()V"));
+    jvm::expectNoException(e, "installProbe");
+    driver = e->NewObject(driverClass, e->GetMethodID(driverClass, "<init>", "()V"));
+    LogRecord::clear();
+  }
+  void TearDown() override {
+    if (driver != nullptr && handle() != 0) {
+      step("destruct");
+    }
+    if (!root.empty()) {
+      std::string cmd = "rm -rf '" + root + "'";
+      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
+    }
+    jvm::JvmTest::TearDown();
+  }
+  static void mkdirs(const std::string& dir) {
+    std::string cmd = "mkdir -p '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel) << text; }
+
+  std::vector<const char*> options(bool withEntry = true) {
+    texts = {"_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
+             "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
+             "_rt_game_env_core_assets_dir", root + "/core"};
+    if (withEntry) {
+      texts.push_back("_rt_game_env_entry_script_paths");
+      texts.push_back("game.js");
+    }
+    std::vector<const char*> out;
+    for (const std::string& t : texts) out.push_back(t.c_str());
+    return out;
+  }
+
+  bool step(const char* name, const char* text = nullptr, const std::vector<const char*>* opts = nullptr) {
+    jstring jname = e->NewStringUTF(name);
+    jstring jtext = text != nullptr ? e->NewStringUTF(text) : nullptr;
+    jobjectArray jopts = opts != nullptr ? jvm::stringArray(e, *opts) : nullptr;
+    jmethodID m = e->GetMethodID(driverClass, "step", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z");
+    bool ok = e->CallBooleanMethod(driver, m, jname, jtext, jopts) == JNI_TRUE;
+    jvm::expectNoException(e, name);
+    for (jobject o : {static_cast<jobject>(jname), static_cast<jobject>(jtext), static_cast<jobject>(jopts)}) {
+      if (o != nullptr) e->DeleteLocalRef(o);
+    }
+    return ok;
+  }
+  bool construct(bool withEntry = true) {
+    auto opts = options(withEntry);
+    return step("construct", nullptr, &opts);
+  }
+  bool create(bool withEntry = true) {
+    auto opts = options(withEntry);
+    return step("create", nullptr, &opts);
+  }
+  jlong handle() {
+    jlong h = e->CallLongMethod(driver, e->GetMethodID(driverClass, "handle", "()J"));
+    jvm::expectNoException(e, "handle");
+    return h;
+  }
+  // The events since the last call.
+  Events events() {
+    auto arr = static_cast<jobjectArray>(e->CallObjectMethod(driver, e->GetMethodID(driverClass, "takeEvents", "()[Ljava/lang/String;")));
+    jvm::expectNoException(e, "events");
+    Events out;
+    for (jsize i = 0; i < e->GetArrayLength(arr); ++i) {
+      auto s = static_cast<jstring>(e->GetObjectArrayElement(arr, i));
+      out.push_back(jvm::toStdString(e, s));
+      e->DeleteLocalRef(s);
+    }
+    e->DeleteLocalRef(arr);
+    return out;
+  }
+  // Collects events until `last` arrives (at most about 10 s).
+  Events eventsUntil(const std::string& last) {
+    Events all;
+    for (int i = 0; i < 1000; ++i) {
+      Events more = events();
+      all.insert(all.end(), more.begin(), more.end());
+      if (!all.empty() && all.back() == last) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return all;
+  }
+  std::string ask(int what, const char* text, int timeoutMs = 5000) {
+    jstring jtext = e->NewStringUTF(text);
+    jlong h = handle();
+    jmethodID m = e->GetStaticMethodID(driverClass, "ask", "(JILjava/lang/String;I)Ljava/lang/String;");
+    auto r = static_cast<jstring>(e->CallStaticObjectMethod(driverClass, m, h, what, jtext, timeoutMs));
+    jvm::expectNoException(e, "ask");
+    std::string out = jvm::toStdString(e, r);
+    e->DeleteLocalRef(r);
+    e->DeleteLocalRef(jtext);
+    return out;
+  }
+
+  JNIEnv* e = nullptr;
+  jclass driverClass = nullptr;
+  jobject driver = nullptr;
+  std::string root;
+  std::vector<std::string> texts;
+};
+
+TEST_F(GameSystemJniTest, EveryStepReportsBeforeAndAfterAndDestroyReportsWhenTheEngineStopped) {
+  ASSERT_TRUE(construct());
+  EXPECT_TRUE(events().empty()) << "construct reports nothing";
+  EXPECT_TRUE(create());
+  EXPECT_EQ(events(), (Events{"pre 1", "state 1"}));
+  EXPECT_TRUE(step("start"));
+  EXPECT_EQ(events(), (Events{"pre 2", "state 2"}));
+  EXPECT_TRUE(step("play"));
+  EXPECT_EQ(events(), (Events{"pre 3", "state 3"}));
+  EXPECT_EQ(ask(0x7E00, "trace.join()"), "runtime,game");
+  EXPECT_TRUE(step("pause"));
+  EXPECT_EQ(events(), (Events{"pre 2", "state 2"}));
+  EXPECT_TRUE(step("stop"));
+  EXPECT_EQ(events(), (Events{"pre 1", "state 1"}));
+  EXPECT_TRUE(step("destroy"));
+  EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 0", "state 0"})) << "the final report waits for the engine";
+  EXPECT_TRUE(step("destruct"));
+  EXPECT_TRUE(events().empty());
+  EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_game_system_android", "destroy error"));
+}
+
+TEST_F(GameSystemJniTest, DestroyFromPlayingStepsDownWithAReportForEachStep) {
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  events();
+  ASSERT_TRUE(step("play"));
+  EXPECT_EQ(events(), (Events{"pre 2", "state 2", "pre 3", "state 3"})) << "play from WAITING starts first";
+  EXPECT_FALSE(step("play")) << "already playing";
+  EXPECT_TRUE(events().empty());
+  ASSERT_TRUE(step("destroy"));
+  EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 2", "state 2", "pre 1", "state 1", "pre 0", "state 0"}));
+}
+
+TEST_F(GameSystemJniTest, MissingLaunchOptionFailsCreateAndReleasesTheHostObject) {
+  ASSERT_TRUE(construct(false));
+  EXPECT_FALSE(create(false));
+  EXPECT_EQ(events(), (Events{"pre 1", "fail 1 fail to execute create"}));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_game_system",
+                                  "Invalid game env parameter: '_rt_game_env_entry_script_paths'."));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_game_system",
+                                  "Failure of change state from 'UNAVAILABLE' to 'WAITING'."));
+  EXPECT_FALSE(step("start")) << "never created";
+  EXPECT_TRUE(events().empty()) << "no host object is held";
+  EXPECT_TRUE(create());
+  EXPECT_EQ(events(), (Events{"pre 1", "state 1"}));
+}
+
+TEST_F(GameSystemJniTest, WrongStateCallsFailOrDoNothing) {
+  ASSERT_TRUE(construct());
+  EXPECT_TRUE(step("destroy")) << "already UNAVAILABLE";
+  EXPECT_FALSE(step("play"));
+  EXPECT_TRUE(events().empty());
+  ASSERT_TRUE(create());
+  events();
+  EXPECT_FALSE(create()) << "already WAITING";
+  EXPECT_TRUE(step("destroy"));
+  EXPECT_EQ(events(), (Events{"pre 0", "state 0"})) << "never started: reported at once";
+}
+
+TEST_F(GameSystemJniTest, BusyScriptAtStopIsTerminatedAndTheDestroyCompletes) {
+  write("pkg/game.js", "while (true) {}");
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  ASSERT_TRUE(step("play"));
+  ASSERT_EQ(ask(0x7E00, "1", 300), "<timeout>");
+  events();
+  ASSERT_TRUE(step("destroy"));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
+  EXPECT_EQ(eventsUntil("state 0").back(), "state 0");
+}
+
+TEST_F(GameSystemJniTest, DestroyWhileSuspendedCompletes) {
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  ASSERT_TRUE(step("start"));
+  ASSERT_TRUE(step("stop"));
+  e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "advanceClock", "(J)V"), 6 * kSecondNs);
+  jvm::expectNoException(e, "advanceClock");
+  ask(0x7E00, "1", 300);  // answered unless the thread suspended at an earlier turn
+  ASSERT_EQ(ask(0x7E00, "2", 300), "<timeout>") << "suspended";
+  events();
+  ASSERT_TRUE(step("destroy"));
+  EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 0", "state 0"}));
+}
+
+TEST_F(GameSystemJniTest, StartAndStopTextsTravelWithTheNextShowOrHideNotice) {
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  ASSERT_TRUE(step("start", "first"));  // starts the VM: the text stays pending
+  ASSERT_TRUE(step("stop"));            // null keeps it
+  ASSERT_TRUE(step("start", "again"));
+  ASSERT_TRUE(step("stop", "bye"));
+  EXPECT_EQ(ask(0x7E04, ""), "4:first;1:again;4:bye;");
+}
+
+TEST_F(GameSystemJniTest, FatalErrorsAndExitQueriesReachTheHost) {
+  ASSERT_TRUE(construct());
+  ASSERT_TRUE(create());
+  ASSERT_TRUE(step("start"));
+  events();
+  ask(0x7E03, "out of memory");
+  EXPECT_EQ(eventsUntil("fatal out of memory"), Events{"fatal out of memory"});
+  jmethodID query = e->GetStaticMethodID(driverClass, "queryExit", "(JLjava/lang/String;)V");
+  for (const char* text : {"bye", ""}) {
+    jstring jt = e->NewStringUTF(text);
+    jlong h = handle();
+    e->CallStaticVoidMethod(driverClass, query, h, jt);
+    jvm::expectNoException(e, "queryExit");
+    e->DeleteLocalRef(jt);
+  }
+  EXPECT_EQ(eventsUntil("exit null"), (Events{"exit bye", "exit null"})) << "an empty text arrives as null";
+}
+
+}  // namespace

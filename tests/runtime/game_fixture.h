@@ -1,0 +1,115 @@
+// A game on the test's main thread, over fixture packages written to a temporary directory.
+//   GameFixture f;                                  // core scripts, package, user and temp dirs
+//   f.write("pkg/a.js", "trace.push('a');");
+//   f.env.entryScripts = {"a.js"};
+//   TestGame* game = f.makeGame();                  // the game thread starts
+//   game->changeState(GameSystem::RUNNING);
+//   f.pumpUntil([&] { return !game->received.empty(); });
+// The main looper is the test thread's; pump() delivers what the game posted to it. The game
+// system serves "rt-assets:/" from the fixture's app/assets directory.
+#ifndef VANTRI_TESTS_RUNTIME_GAME_FIXTURE_H
+#define VANTRI_TESTS_RUNTIME_GAME_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/bundle/AssetsBundleDirectory.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/game/RuntimeGame.h"
+#include "runtime/message/MessageLooper.h"
+#include "runtime/path/Path.h"
+#include "runtime/vm/JSVM.h"
+#include "runtime/runtime_fixtures.h"
+
+namespace vantri_test {
+
+class TestGame : public GameSystem {
+ public:
+  TestGame(const GameEnv& given, std::string appAssets) : _appAssets(std::move(appAssets)) {
+    env() = given;
+    JSVM* vm = JSVM::create(runtime());
+    if (vm == nullptr) dropRuntime();
+    setJSVM(vm);
+  }
+  void handleMessage(Message& msg) override {
+    received.push_back(msg.what);
+    texts.push_back(msg.str);
+  }
+  AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder) override {
+    Path dir = Path(_appAssets) / folder;
+    Path prefix = folder.empty() ? Path("rt-assets:/") : Path("rt-assets:/") / folder;
+    return AssetsBundleDirectory::create(loop, dir, prefix, false);
+  }
+  std::vector<uint16_t> received;  // main-thread messages, in order
+  std::vector<std::string> texts;
+
+ private:
+  std::string _appAssets;
+};
+
+class GameFixture {
+ public:
+  GameFixture() {
+    char tmpl[] = "/tmp/vantri-game-XXXXXX";
+    char* made = mkdtemp(tmpl);
+    char real[PATH_MAX];
+    root = made != nullptr && realpath(made, real) != nullptr ? real : "/tmp";
+    for (const char* d : {"core/rt-script", "pkg", "user", "temp", "app/assets"}) mkdirs(root + "/" + d);
+    write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
+    write("core/rt-script/_jsb-compatible.js", "trace.push('compat');");
+    write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    env.configPath = root + "/pkg/game.json";
+    env.packageDir = root + "/pkg";
+    env.userDataDir = root + "/user";
+    env.tempDir = root + "/temp";
+    env.coreAssetsDir = root + "/core";
+    env.entryScripts = {"game.js"};
+    write("pkg/game.js", "trace.push('game');");
+    main = MessageLooper::prepareMain();
+    if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
+  }
+  ~GameFixture() {
+    game.reset();
+    pump();
+    removeTree(root);
+  }
+  static void mkdirs(const std::string& dir) {
+    std::string cmd = "mkdir -p '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
+  }
+  void write(const std::string& rel, const std::string& text) {
+    mkdirs(Path(root + "/" + rel).parentPath().str());
+    writeFile(root + "/" + rel, text);
+  }
+  TestGame* makeGame() {
+    game = std::make_unique<TestGame>(env, root + "/app/assets");
+    return game.get();
+  }
+  void pump() { MessageLooper::drain(main); }
+  // Delivers the main thread's messages until `done` holds (at most about 10 s).
+  bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      pump();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  std::string root;
+  GameEnv env;
+  MessageLooper* main = nullptr;
+  std::unique_ptr<TestGame> game;
+};
+
+}  // namespace vantri_test
+
+#endif  // VANTRI_TESTS_RUNTIME_GAME_FIXTURE_H

@@ -1,0 +1,150 @@
+// Test probe of the game's script thread, header-only so that the V8 tests and the JVM probe
+// library share it. Installed through the registration trace: when the game's engine registers
+// its last binding, the probe adds dispatcher handlers (on the script thread, as the modules
+// do) through which a test asks the thread, with a synchronous message:
+//   0x7E00  evaluate msg.str, answer its value as text ("<threw> ..." when it threw)
+//   0x7E01  the engine's full-path file callback for msg.str
+//   0x7E02  the mounted bundles, newest first, "root|prefix" joined by ';'
+//   0x7E03  hands msg.str to the engine's fatal-error handler, as V8 does on a fatal error
+//   0x7E04  the show and hide notices (0x6002) seen so far, "arg1:text" joined by ';'
+// and records every 0x601A notice it sees (the suspend and resume notices).
+//   vantri::game_probe::install();
+//   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
+#ifndef VANTRI_TESTS_RUNTIME_GAME_PROBE_H
+#define VANTRI_TESTS_RUNTIME_GAME_PROBE_H
+
+#include <v8.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/game/RuntimeGame.h"
+#include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
+
+namespace vantri {
+namespace game_probe {
+
+constexpr uint16_t kEval = 0x7E00;
+constexpr uint16_t kFullPath = 0x7E01;
+constexpr uint16_t kBundles = 0x7E02;
+constexpr uint16_t kFatal = 0x7E03;
+constexpr uint16_t kNotices = 0x7E04;
+
+struct Shared {
+  std::mutex mutex;
+  std::string answer;
+  std::vector<std::string> registrations;
+  std::vector<int> suspendNotices;  // arg1 of every 0x601A
+  std::string showNotices;          // every 0x6002 as "arg1:text;"
+};
+
+inline Shared& shared() {
+  static Shared* s = new Shared();
+  return *s;
+}
+
+inline void answer(const std::string& text) {
+  std::lock_guard<std::mutex> lock(shared().mutex);
+  shared().answer = text;
+}
+
+inline void installHandlers() {
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
+  if (rt == nullptr) return;
+  rt->dispatcher().setHandler(kEval, [](Message& m) {
+    se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
+    v8::HandleScope scope(e->getIsolate());
+    v8::TryCatch tc(e->getIsolate());
+    se::ScriptValue r;
+    // Compiled as a script of its own, never through eval (which the game may not use).
+    std::string wrapped = "(function(){ try { return String((0, function(){ return " + m.str +
+                          "; })()); } catch (e) { return '<threw> ' + (e && e.name ? e.name : String(e)); } })()";
+    if (!e->evalString(wrapped.c_str(), -1, &r, "probe.js")) {
+      answer("<failed>");
+    } else {
+      answer(r.toStringForced());
+    }
+    return true;
+  });
+  rt->dispatcher().setHandler(kFullPath, [](Message& m) {
+    se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
+    answer(e->getFileAccessCallbacks().fullPath(m.str));
+    return true;
+  });
+  rt->dispatcher().setHandler(kBundles, [rt](Message&) {
+    std::string out;
+    for (AssetsBundle* b : rt->bundleList()->bundles()) {
+      if (!out.empty()) out += ';';
+      out += b->rootWithSubRoot().str() + "|" + b->mountPrefix().str();
+    }
+    answer(out);
+    return true;
+  });
+  rt->dispatcher().setHandler(kFatal, [](Message& m) {
+    se::ScriptEngine::onFatalError("probe", m.str.c_str());
+    return true;
+  });
+  rt->dispatcher().setHandler(0x6002, [](Message& m) {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().showNotices += std::to_string(m.arg1) + ":" + m.str + ";";
+    return true;
+  });
+  rt->dispatcher().setHandler(kNotices, [](Message&) {
+    std::string all;
+    {
+      std::lock_guard<std::mutex> lock(shared().mutex);
+      all = shared().showNotices;
+    }
+    answer(all);
+    return true;
+  });
+  rt->dispatcher().setHandler(0x601A, [](Message& m) {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().suspendNotices.push_back(m.arg1);
+    return true;
+  });
+}
+
+inline void onRegistration(const char* name) {
+  {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().registrations.push_back(name);
+  }
+  if (std::strcmp(name, "jsb_rt_register_worker") == 0) installHandlers();
+}
+
+inline void install() { rt_set_registration_trace(&onRegistration); }
+
+inline std::vector<std::string> registrations() {
+  std::lock_guard<std::mutex> lock(shared().mutex);
+  return shared().registrations;
+}
+
+inline std::vector<int> suspendNotices() {
+  std::lock_guard<std::mutex> lock(shared().mutex);
+  return shared().suspendNotices;
+}
+
+// Asks the game thread and waits up to `timeoutMs`; "<timeout>" when the thread did not answer.
+inline std::string ask(GameSystem* gs, uint16_t what, const std::string& text, uint16_t timeoutMs = 5000) {
+  MessageHandler* h = gs->runtime() != nullptr ? gs->runtime()->getMessageHandler() : nullptr;
+  if (h == nullptr) return "<no thread>";
+  answer("<no answer>");
+  Message m(what);
+  m.str = text;
+  if (h->sendSync(std::move(m), timeoutMs)) return "<timeout>";
+  std::lock_guard<std::mutex> lock(shared().mutex);
+  return shared().answer;
+}
+
+}  // namespace game_probe
+}  // namespace vantri
+
+#endif  // VANTRI_TESTS_RUNTIME_GAME_PROBE_H

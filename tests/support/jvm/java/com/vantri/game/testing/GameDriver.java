@@ -1,0 +1,81 @@
+package com.vantri.game.testing;
+
+import android.content.Context;
+import com.vantri.game.GameSystemJNI;
+import com.vantri.game.desktop.UiThread;
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * Drives one game through GameSystemJNI on the host's UI thread, as the host does, and
+ * records what the library reports: "pre N", "state N", "fail N TEXT", "exit TEXT", "fatal TEXT".
+ */
+public final class GameDriver implements GameSystemJNI.Listener {
+    private final List<String> mEvents = new ArrayList<>();
+    private final GameSystemJNI mGame = new GameSystemJNI(this);
+
+    private synchronized void add(String event) {
+        mEvents.add(event);
+    }
+
+    /** The events since the last call. */
+    public synchronized String[] takeEvents() {
+        String[] out = mEvents.toArray(new String[0]);
+        mEvents.clear();
+        return out;
+    }
+
+    public long handle() {
+        return mGame.handle();
+    }
+
+    /** Runs one host call on the UI thread: construct, create, start, play, pause, stop, destroy, destruct. */
+    public boolean step(String name, String text, String[] options) throws Throwable {
+        boolean[] result = new boolean[1];
+        UiThread.runSync(() -> {
+            switch (name) {
+                case "construct": result[0] = mGame.construct(new Context(), "", options); break;
+                case "create": result[0] = mGame.create(options); break;
+                case "start": result[0] = mGame.start(text); break;
+                case "play": result[0] = mGame.play(); break;
+                case "pause": result[0] = mGame.pause(); break;
+                case "stop": result[0] = mGame.stop(text); break;
+                case "destroy": result[0] = mGame.destroy(); break;
+                case "destruct": mGame.destruct(); result[0] = true; break;
+                default: throw new IllegalArgumentException(name);
+            }
+        });
+        return result[0];
+    }
+
+    @Override
+    public void onPreStateChanged(int state) {
+        add("pre " + state);
+    }
+
+    @Override
+    public void onStateChanged(int state) {
+        add("state " + state);
+    }
+
+    @Override
+    public void onStateChangeFailure(int state, String text) {
+        add("fail " + state + " " + text);
+    }
+
+    @Override
+    public void onQueryExit(String text) {
+        add("exit " + text);
+    }
+
+    @Override
+    public void onFatalError(String text) {
+        add("fatal " + text);
+    }
+
+    /** The game-thread probe (tests/runtime/game_probe.h): installed before a game is constructed. */
+    public static native void installProbe();
+    public static native String ask(long handle, int what, String text, int timeoutMs);
+    public static native void advanceClock(long ns);
+    public static native void queryExit(long handle, String text);
+}

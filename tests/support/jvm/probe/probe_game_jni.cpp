@@ -1,0 +1,36 @@
+// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam
+// and the runtime's exit query.
+#include <jni.h>
+
+#include "../../../runtime/game_probe.h"
+#include "android/GameSystemAndroidImpl.h"
+#include "runtime/clock/rt_clock.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+namespace {
+GameSystemAndroidImpl* game(jlong handle) {
+  return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle));
+}
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installProbe(JNIEnv*, jclass) {
+  vantri::game_probe::install();
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_GameDriver_ask(JNIEnv* env, jclass, jlong handle,
+                                                                               jint what, jstring text,
+                                                                               jint timeoutMs) {
+  std::string answer = vantri::game_probe::ask(game(handle), static_cast<uint16_t>(what),
+                                               jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
+  return std_string_to_jstring(env, answer);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_advanceClock(JNIEnv*, jclass, jlong ns) {
+  rt_clock_advance_for_testing(static_cast<uint64_t>(ns));
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryExit(JNIEnv* env, jclass, jlong handle,
+                                                                                  jstring text) {
+  game(handle)->queryExit(jstring_to_std_string(env, text));
+}
