@@ -1,0 +1,37 @@
+// ModuleRuntimeSystemInfoJNI natives: the host hands its system-information object to a game
+// system (nativeCreate) and takes it back (nativeDestroy). Main thread.
+#include <jni.h>
+
+#include <cstdint>
+
+#include "android/GameSystemAndroidImpl.h"
+
+namespace {
+
+GameSystemAndroid* fromHandle(jlong handle) {
+  return reinterpret_cast<GameSystemAndroid*>(static_cast<intptr_t>(handle));
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_NativeInit(JNIEnv*, jclass) {}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCreate(JNIEnv* env, jobject thiz,
+                                                                                   jlong handle) {
+  GameSystemAndroid* gs = fromHandle(handle);
+  if (gs == nullptr) return;
+  if (gs->host.systemInfo != nullptr) env->DeleteGlobalRef(gs->host.systemInfo);
+  gs->host.systemInfo = env->NewGlobalRef(thiz);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeDestroy(JNIEnv* env, jobject,
+                                                                                    jlong handle) {
+  GameSystemAndroid* gs = fromHandle(handle);
+  if (gs == nullptr || gs->host.systemInfo == nullptr) return;
+  env->DeleteGlobalRef(gs->host.systemInfo);
+  gs->host.systemInfo = nullptr;
+}
+
+}  // extern "C"
