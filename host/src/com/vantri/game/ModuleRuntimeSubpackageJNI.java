@@ -3,6 +3,7 @@ package com.vantri.game;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.List;
@@ -13,7 +14,7 @@ import java.util.stream.Stream;
  * package does not hold yet; it answers with progress, then failure or success.
  *
  * <pre>
- *   ModuleRuntimeSubpackageJNI sub = new ModuleRuntimeSubpackageJNI(game.handle(), packageDir, sourceDir);
+ *   ModuleRuntimeSubpackageJNI sub = new ModuleRuntimeSubpackageJNI(game.handle(), "/games/a", "/cache/a");
  *   sub.create();     // the library may ask from now on
  *   ...
  *   sub.destroy();
@@ -32,10 +33,10 @@ public class ModuleRuntimeSubpackageJNI {
     private final Path mPackageDir;
     private final Path mSourceDir;
 
-    public ModuleRuntimeSubpackageJNI(long handle, Path packageDir, Path sourceDir) {
+    public ModuleRuntimeSubpackageJNI(long handle, String packageDir, String sourceDir) {
         mHandle = handle;
-        mPackageDir = packageDir.toAbsolutePath().normalize();
-        mSourceDir = sourceDir.toAbsolutePath().normalize();
+        mPackageDir = Paths.get(packageDir).toAbsolutePath().normalize();
+        mSourceDir = Paths.get(sourceDir).toAbsolutePath().normalize();
     }
 
     public void create() {
@@ -57,7 +58,7 @@ public class ModuleRuntimeSubpackageJNI {
         Path from = mSourceDir.resolve(root).normalize();
         Path to = mPackageDir.resolve(root).normalize();
         if (!from.startsWith(mSourceDir) || !to.startsWith(mPackageDir) || !Files.exists(from)) {
-            nativeOnLoadSubpackageFailure(mHandle, name, "loadSubpackage:fail download failed");
+            nativeOnLoadSubpackageFailure(mHandle, name, "loadSubpackage:fail " + root + " is not at the source");
             return;
         }
         try {
