@@ -23,7 +23,7 @@
 #include "runtime/path/Path.h"
 #include "runtime/runtime_fixtures.h"
 #include "runtime/vm/JSVM.h"
-#include "support/jvm/probe/runtime_probe.h"
+#include "js-bindings/runtime_probe.h"
 
 namespace vantri_test {
 

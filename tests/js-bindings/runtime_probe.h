@@ -1,13 +1,13 @@
-// Test probe of the game's script thread, header-only so that the V8 tests and the JVM probe
-// library share it. install() sets the registration trace: just before the game's engine
-// registers its last binding, the probe sets the global `rt` to the runtime object (what
-// loadRuntime() returns) and adds a dispatcher handler through which a test evaluates code on
+// Test probe of the game's script thread for the binding tests: it evaluates statements (not
+// only expressions) and gives scripts the runtime object as the global `rt`. install() sets the
+// registration trace: just before the game's engine registers its last binding, the probe sets
+// `rt` to the runtime object (what loadRuntime() returns) and adds a dispatcher handler through which a test evaluates code on
 // the game thread with a synchronous message.
 //   vantri::runtime_probe::install();                          // before the game starts
 //   std::string v = vantri::runtime_probe::eval(gameSystem, "rt._loadSubpackage"); // as text
 //   bool ok = vantri::runtime_probe::waitFor(gameSystem, "typeof done !== 'undefined'");
-#ifndef VANTRI_TESTS_SUPPORT_JVM_PROBE_RUNTIME_PROBE_H
-#define VANTRI_TESTS_SUPPORT_JVM_PROBE_RUNTIME_PROBE_H
+#ifndef VANTRI_TESTS_JS_BINDINGS_RUNTIME_PROBE_H
+#define VANTRI_TESTS_JS_BINDINGS_RUNTIME_PROBE_H
 
 #include <v8.h>
 
@@ -88,4 +88,4 @@ inline bool waitFor(GameSystem* gs, const std::string& condition,
 }  // namespace runtime_probe
 }  // namespace vantri
 
-#endif  // VANTRI_TESTS_SUPPORT_JVM_PROBE_RUNTIME_PROBE_H
+#endif  // VANTRI_TESTS_JS_BINDINGS_RUNTIME_PROBE_H
