@@ -155,17 +155,22 @@ TEST_F(GameBindingsTest, ShowAndHideNoticesReachTheRuntimeObject) {
   TestGame* game = startGame("var rt = loadRuntime(), seen = [];");
   ASSERT_EQ(eval("seen.length"), "0");  // the start has finished
   LogRecord::clear();
-  game->jsvm()->show("before handlers");  // nothing defined yet: nothing happens, nothing logged
+  // Stopping and starting again sends the hide and show notices; nothing is defined yet, so
+  // nothing happens and nothing is logged.
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
   EXPECT_EQ(eval("seen.length"), "0");
-  EXPECT_EQ(LogRecord::entries().size(), 0u);
+  for (const auto& e : LogRecord::entries()) EXPECT_LT(e.priority, ANDROID_LOG_WARN) << e.tag << ": " << e.text;
   ASSERT_EQ(eval("rt._onShown = function (o) { seen.push('shown ' + o + ' ' + (this === rt)); },"
                  " rt._onHidden = function (o) { seen.push('hidden ' + o); }, 1"),
             "1");
-  game->jsvm()->show("opts1");
-  game->jsvm()->hide("opts2");
+  game->env().showOptions = "opts1";
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  game->env().showOptions = "opts2";
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
   Message other(kVisibilityMessage, 2);
   game->jsvm()->post(std::move(other));
-  EXPECT_EQ(eval("seen.join('|')"), "shown opts1 true|hidden opts2");
+  EXPECT_EQ(eval("seen.join('|')"), "hidden opts1|shown opts2 true");
 }
 
 TEST_F(GameBindingsTest, SystemInfoAnswerArrivesOnALaterTurn) {

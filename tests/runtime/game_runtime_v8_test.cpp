@@ -212,6 +212,21 @@ TEST_F(GameRuntimeTest, StoppedThreadsSuspendFiveSecondsLaterAndWakeOnStart) {
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "game thread will suspend"));
 }
 
+TEST_F(GameRuntimeTest, OtherScriptThreadsSuspendWithoutNoticesAndWakeOnStart) {
+  TestGame* game = f.makeGame();
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  JSVM* worker = JSVM::create(new JSVM::Runtime(game));
+  ASSERT_NE(worker, nullptr);
+  ASSERT_TRUE(worker->start());
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  rt_clock_advance_for_testing(6 * kSecondNs);
+  worker->post(Message(0x7777));  // a loop turn, which ends at the suspend point
+  ASSERT_TRUE(f.pumpUntil([] { return LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "worker thread will suspend"); }));
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  delete worker;  // ends: the start woke it
+  EXPECT_FALSE(LogRecord::contains(-1, "rt_vm", "601a")) << "no suspend notice on a worker thread";
+}
+
 TEST_F(GameRuntimeTest, DestroyWhileSuspendedCompletes) {
   TestGame* game = f.makeGame();
   ASSERT_TRUE(game->changeState(GameSystem::RUNNING));

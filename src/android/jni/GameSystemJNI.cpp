@@ -5,9 +5,13 @@
 
 #include "android/GameSystemAndroidImpl.h"
 #include "android/LaunchOptions.h"
+#include "runtime/vm/JSVM.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/utils/rt_log.h"
 
 namespace {
+
+constexpr uint32_t kCreationWaitMs = 5000;
 
 GameSystemAndroidImpl* fromHandle(jlong handle) {
   return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle));
@@ -40,6 +44,11 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEn
   GameSystemAndroidImpl* gs = fromHandle(handle);
   if (gs == nullptr || gs->state() != GameSystem::UNAVAILABLE) return JNI_FALSE;
   gs->setHostObject(env, thiz);
+  // The game thread reads the environment while its engine registers the bindings and runs the
+  // core script; the options are parsed again only after that.
+  if (!gs->jsvm()->waitUntilCreated(kCreationWaitMs)) {
+    rt_log(4, "rt_game_system_android", "game thread still creating its engine after %u ms", kCreationWaitMs);
+  }
   if (options != nullptr) parseLaunchOptions(env, options, gs->env());
   if (gs->changeState(GameSystem::WAITING)) return JNI_TRUE;
   gs->releaseHostObject(env);

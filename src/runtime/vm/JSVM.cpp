@@ -88,6 +88,19 @@ void JSVM::hide(std::string&& text) {
   deliver(std::move(msg));
 }
 
+bool JSVM::waitUntilCreated(uint32_t timeoutMs) {
+  _RuntimeContext* ctx = _context;
+  uint64_t deadline = uv_hrtime() + static_cast<uint64_t>(timeoutMs) * 1000000ull;
+  uv_mutex_lock(&ctx->contextMutex);
+  while (!ctx->created && !ctx->finished) {
+    uint64_t now = uv_hrtime();
+    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT) break;
+  }
+  bool done = ctx->created || ctx->finished;
+  uv_mutex_unlock(&ctx->contextMutex);
+  return done;
+}
+
 JSVM::Runtime* JSVM::getRuntime() const { return _context != nullptr ? _context->runtime : nullptr; }
 
 JSVM::~JSVM() {

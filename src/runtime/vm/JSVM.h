@@ -57,6 +57,9 @@ class JSVM {
   void show(std::string&& text);
   void hide(std::string&& text);
   bool isInJSThread() const;
+  // Waits until the thread's first engine has run its creation step and its registrars (or the
+  // thread has ended); false when `timeoutMs` passed first. Owning thread.
+  bool waitUntilCreated(uint32_t timeoutMs);
   Runtime* getRuntime() const;
   int32_t state() const { return _state.load(std::memory_order_acquire); }
 

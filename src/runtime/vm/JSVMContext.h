@@ -31,6 +31,7 @@ struct JSVM::_RuntimeContext {
   se::ScriptEngine* engine = nullptr;         // written under engineMutex
   std::atomic<bool> starting{false};
   bool finished = false;                      // under contextMutex: the thread body has ended
+  bool created = false;                       // under contextMutex: the first engine has started
 };
 
 class JSVM::_RuntimeMessageHandler : public MessageHandler {

@@ -48,6 +48,10 @@ void JSVM::_RuntimeContext::_createSE() {
   });
   runtime->onCreate(engine);
   engine->start(rt_clock_monotonic_ns());
+  uv_mutex_lock(&contextMutex);
+  created = true;
+  uv_cond_broadcast(&condition);
+  uv_mutex_unlock(&contextMutex);
 }
 
 void JSVM::_RuntimeContext::_deleteEngine() {

@@ -2,6 +2,7 @@ package com.vantri.game.desktop;
 
 import android.content.Context;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -172,6 +173,7 @@ public final class RunGame {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
+            new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
         });
         if (!started[0]) {

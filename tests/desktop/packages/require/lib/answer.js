@@ -1,0 +1,1 @@
+runs = (typeof runs === 'number' ? runs : 0) + 1; 40 + 2;
