@@ -10,7 +10,9 @@
 #include "js-bindings/wasm_modules.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/bundle/AssetsBundleZip.h"
 #include "runtime/runtime_fixtures.h"
+#include "runtime/zip_writer.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ class WebAssemblyTest : public ::testing::Test {
     vantri_test::writeFile(pkg + "/mod/add.wasm", vantri_test::kImportingModule);
     vantri_test::writeFile(pkg + "/mod/seven.wasm", vantri_test::kPlainModule);
     vantri_test::writeFile(root + "/outside.wasm", vantri_test::kPlainModule);
+    vantri_test::writeZip(root + "/app.apk", {{"assets/wasm/seven.wasm", vantri_test::kPlainModule, vantri_test::kDeflated}});
   }
   void TearDown() override {
     if (thread) {
@@ -46,8 +49,9 @@ class WebAssemblyTest : public ::testing::Test {
     thread = std::make_unique<EngineLoopThread>(lockdown);
     ASSERT_TRUE(thread->start([this](se::ScriptEngine& e, se::Object* global) {
       bundles = std::make_unique<AssetsBundleList>(MessageLooper::current()->loopModel()->loop());
-      bundles->add(AssetsBundleDirectory::create(MessageLooper::current()->loopModel()->loop(), Path(pkg), Path(),
-                                                 false));
+      uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
+      bundles->add(AssetsBundleZip::create(loop, Path(root + "/app.apk"), Path("assets"), Path("rt-assets:/"), false));
+      bundles->add(AssetsBundleDirectory::create(loop, Path(pkg), Path(), false));
       se::Object* rt = se::Object::newPlainObject();
       jsb_rt_define_web_assembly(&e, rt, bundles.get(), &kept);
       global->setProperty("rt", se::ScriptValue(rt));
@@ -78,6 +82,10 @@ TEST_F(WebAssemblyTest, InstantiateResolvesWhileIdlePumpsThoughScriptsLostInstan
   thread->eval("rt._instantiate('mod/seven.wasm').then(function (r) { seven = r.instance.exports.seven(); })");
   ASSERT_TRUE(thread->waitFor("typeof seven !== 'undefined'"));
   EXPECT_EQ(thread->eval("seven"), "7");
+  // A module inside the application package's zip archive.
+  thread->eval("rt._instantiate('rt-assets:/wasm/seven.wasm').then(function (r) { zipped = r.instance.exports.seven(); })");
+  ASSERT_TRUE(thread->waitFor("typeof zipped !== 'undefined'"));
+  EXPECT_EQ(thread->eval("zipped"), "7");
   EXPECT_EQ(thread->eval("warns.length"), "0");
 }
 
