@@ -222,6 +222,14 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       env->DeleteLocalRef(local);
       return;
     }
+    case 0x600d:
+      // The audio session's answer, handed on to the game thread as its second form.
+      if (msg.arg1 == 4) {
+        Message forward(std::move(msg));
+        forward.arg1 = 5;
+        postMessage(1, std::move(forward));
+      }
+      return;
     case 0x600e: {
       if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
       jstring text = std_string_to_jstring(env, msg.str);

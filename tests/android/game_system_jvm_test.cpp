@@ -220,8 +220,9 @@ TEST_F(GameSystemJniTest, DestroyWhileSuspendedCompletes) {
   ASSERT_TRUE(step("stop"));
   e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "advanceClock", "(J)V"), 6 * kSecondNs);
   jvm::expectNoException(e, "advanceClock");
-  ask(0x7E00, "1", 300);  // answered unless the thread suspended at an earlier turn
-  ASSERT_EQ(ask(0x7E00, "2", 300), "<timeout>") << "suspended";
+  bool suspended = false;
+  for (int i = 0; i < 50 && !suspended; ++i) suspended = ask(0x7E00, "1", 200) == "<timeout>";
+  ASSERT_TRUE(suspended);
   events();
   ASSERT_TRUE(step("destroy"));
   EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 0", "state 0"}));

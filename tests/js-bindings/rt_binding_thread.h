@@ -2,8 +2,8 @@
 // a plain loop model prepared first (the timer lives on that loop), and a bare JSVM::Runtime as
 // the engine's owner (where the bindings keep their records); torn down in order.
 //   RtBindingThread t;
-//   ASSERT_TRUE(t.start({[](se::Object* g) { jsb_rt_register_timer(se::ScriptEngine::forCurrentThread(), g); return true; }}));
-//   t.eval("_scheduleTimer(5)");  t.runLoopWhile([&] { return !done; });
+//   ASSERT_TRUE(t.start({[](se::Object* g) { jsb_rt_register_timer(se::ScriptEngine::forCurrentThread(), g); return
+//   true; }})); t.eval("_scheduleTimer(5)");  t.runLoopWhile([&] { return !done; });
 #ifndef VANTRI_TESTS_JS_BINDINGS_RT_BINDING_THREAD_H
 #define VANTRI_TESTS_JS_BINDINGS_RT_BINDING_THREAD_H
 
@@ -58,9 +58,12 @@ class RtBindingThread : public ScriptThread {
       auto end = std::chrono::steady_clock::now() + limit;
       while (cond() && std::chrono::steady_clock::now() < end) {
         bool timerActive = false;
-        uv_walk(l, [](uv_handle_t* h, void* arg) {
-          if (h->type == UV_TIMER && uv_is_active(h)) *static_cast<bool*>(arg) = true;
-        }, &timerActive);
+        uv_walk(
+            l,
+            [](uv_handle_t* h, void* arg) {
+              if (h->type == UV_TIMER && uv_is_active(h)) *static_cast<bool*>(arg) = true;
+            },
+            &timerActive);
         if (!timerActive) break;
         uv_run(l, UV_RUN_NOWAIT);
         std::this_thread::sleep_for(std::chrono::microseconds(200));

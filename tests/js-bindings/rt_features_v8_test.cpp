@@ -58,8 +58,8 @@ TEST_F(FeaturesTest, ChangeIsDispatchedBeforeSetFeatureReturns) {
             "before|listener canvas.context2d.textbaseline.default=0|after:true");
   EXPECT_EQ(text("rt.getFeature('canvas.context2d.textbaseline.default')"), "0");
   EXPECT_EQ(t.run([this](se::ScriptEngine&) {
-              return lookupRuntimeFeature(&t.runtime, "canvas.context2d.textbaseline.default");
-            }),
+    return lookupRuntimeFeature(&t.runtime, "canvas.context2d.textbaseline.default");
+  }),
             0);
 }
 
@@ -69,7 +69,8 @@ TEST_F(FeaturesTest, RefusedKeysChangeNothingAndAreReported) {
     LogCapture log;
     std::string before = text(std::string("rt.getFeature('") + key + "')");
     EXPECT_EQ(text(std::string("rt.setFeature('") + key + "', 0)"), "false");
-    EXPECT_TRUE(log.has(std::string("Failed to execute 'setFeature': Value '") + key + "' is invalid of argument 'key'."));
+    EXPECT_TRUE(
+        log.has(std::string("Failed to execute 'setFeature': Value '") + key + "' is invalid of argument 'key'."));
     EXPECT_TRUE(log.has("jsb: ERROR: File jsb_rt_features.cpp"));
     EXPECT_FALSE(log.has("Failed to invoke"));
     EXPECT_EQ(text(std::string("rt.getFeature('") + key + "')"), before);

@@ -3,9 +3,8 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
@@ -89,9 +88,10 @@ TEST_F(GameBindingsTest, TimerPrimitivesDriveTheGameThread) {
 TEST_F(GameBindingsTest, FeaturesLiveOnTheRuntimeObjectAndAnnounceChanges) {
   startGame("var rt = loadRuntime();");
   EXPECT_EQ(eval("typeof setFeature + ' ' + typeof rt.setFeature"), "undefined function");
-  EXPECT_EQ(eval("[rt.getFeature('canvas.webgl'), rt.getFeature('canvas.webgl.extensions.oes_vertex_array_object.revision'),"
-                 " rt.getFeature('nope')].join()"),
-            "1,10,-1");
+  EXPECT_EQ(
+      eval("[rt.getFeature('canvas.webgl'), rt.getFeature('canvas.webgl.extensions.oes_vertex_array_object.revision'),"
+           " rt.getFeature('nope')].join()"),
+      "1,10,-1");
   EXPECT_EQ(eval("rt.setFeature('canvas.context2d.textbaseline.default', 0) + ' ' +"
                  " rt.getFeature('canvas.context2d.textbaseline.default')"),
             "true 0");
@@ -116,8 +116,9 @@ class ExitRecordingGame : public TestGame {
 
 TEST_F(GameBindingsTest, RuntimeObjectMembers) {
   f.env.launchOption = "{\"scene\":1001}";
-  f.write("pkg/game.js", "var rt = loadRuntime(); var warns = [];"
-                         "console.warn = function (m) { warns.push(m); };");
+  f.write("pkg/game.js",
+          "var rt = loadRuntime(); var warns = [];"
+          "console.warn = function (m) { warns.push(m); };");
   auto* game = new ExitRecordingGame(f.env, f.root + "/app/assets");
   f.game.reset(game);
   ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
@@ -174,8 +175,9 @@ TEST_F(GameBindingsTest, ShowAndHideNoticesReachTheRuntimeObject) {
 }
 
 TEST_F(GameBindingsTest, SystemInfoAnswerArrivesOnALaterTurn) {
-  startGame("var rt = loadRuntime(), infos = [];"
-            "rt._onGetSystemInfo = function (t) { infos.push(typeof t); };");
+  startGame(
+      "var rt = loadRuntime(), infos = [];"
+      "rt._onGetSystemInfo = function (t) { infos.push(typeof t); };");
   EXPECT_EQ(eval("rt._getSystemInfo(), infos.length"), "0");
   EXPECT_TRUE(evalUntil("infos.join()", "string"));
   EXPECT_EQ(eval("typeof rt._getSystemInfoSync()"), "string");
@@ -240,9 +242,9 @@ TEST_F(PluginTest, UnknownOrUnusablePluginsAreNotRegistered) {
     SCOPED_TRACE(name);
     LogRecord::clear();
     EXPECT_EQ(eval(std::string("typeof requirePlugin('") + name + "')"), "undefined");
-    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
-                                    std::string("Failed to execute 'window.requirePlugin': ") + name +
-                                        ", plugin has not registered"));
+    EXPECT_TRUE(LogRecord::contains(
+        ANDROID_LOG_ERROR, "jswrapper",
+        std::string("Failed to execute 'window.requirePlugin': ") + name + ", plugin has not registered"));
     EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR: File jsb_rt_shared_plugin.cpp"));
     EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke"));
   }
@@ -256,8 +258,9 @@ TEST_F(PluginTest, ArgumentErrorsAndFailingScripts) {
   startGame("");
   LogRecord::clear();
   EXPECT_EQ(eval("typeof requirePlugin()"), "undefined");
-  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
-                                  "Failed to execute 'window.requirePlugin': Least 1 arguments required, but only 0 present."));
+  EXPECT_TRUE(
+      LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                          "Failed to execute 'window.requirePlugin': Least 1 arguments required, but only 0 present."));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "[ERROR] Failed to invoke _runtime_require_plugin"));
   LogRecord::clear();
   EXPECT_EQ(eval("typeof requirePlugin(3)"), "undefined");

@@ -21,7 +21,8 @@ class TimerTest : public ::testing::Test {
     ASSERT_TRUE(t.start({registerTimer}));
     // Each call is recorded as [now, armedDelay-at-entry]; `next` decides the return value.
     ASSERT_TRUE(t.eval("var calls = []; var next = function (now) { return 0; };"
-                       "_setupTimerCallback(function (now) { calls.push(now); return next(now); });").ok);
+                       "_setupTimerCallback(function (now) { calls.push(now); return next(now); });")
+                    .ok);
   }
   double num(const char* code) { return t.eval(code).number; }
   RtTimerRecord record() {
@@ -60,20 +61,20 @@ TEST_F(TimerTest, LaterOrEarlierScheduleKeepsTheEarliestDeadlineAndFiresOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     ASSERT_TRUE(t.eval("calls = [];").ok);
-    ASSERT_TRUE(t.eval(c.script).ok);
+    ASSERT_TRUE(t.eval(std::string("var t0 = _getNow(); ") + c.script).ok);
     EXPECT_EQ(record().armedDelay, c.armedDelay);
     EXPECT_TRUE(armed());
-    double before = num("_getNow()");
     runUntilCalls(1);
     ASSERT_EQ(num("calls.length"), 1);
-    EXPECT_GE(num("calls[0]"), before + static_cast<double>(c.armedDelay) - 1);
+    EXPECT_GE(num("calls[0] - t0"), static_cast<double>(c.armedDelay));
     EXPECT_FALSE(armed());  // the callback returned 0
   }
 }
 
 TEST_F(TimerTest, UndefinedOrNullResultCallsAgainAtOnceWithTheSameTime) {
   ASSERT_TRUE(t.eval("var left = 3; next = function () { return --left > 1 ? undefined : (left > 0 ? null : 0); };"
-                     "_scheduleTimer(1);").ok);
+                     "_scheduleTimer(1);")
+                  .ok);
   runUntilCalls(3);
   EXPECT_EQ(num("calls.length"), 3);
   EXPECT_TRUE(t.eval("calls[0] === calls[1] && calls[1] === calls[2]").number);
@@ -83,8 +84,10 @@ TEST_F(TimerTest, UndefinedOrNullResultCallsAgainAtOnceWithTheSameTime) {
 TEST_F(TimerTest, ReturnedDeadlineRearmsOnTheTimerClock) {
   // A deadline already past re-arms with 1 ms; a future one with the distance to it; the sign
   // of the deadline is ignored.
-  ASSERT_TRUE(t.eval("next = function (now) { return calls.length === 1 ? -1 : (calls.length === 2 ? -(now + 40) : 0); };"
-                     "_scheduleTimer(1);").ok);
+  ASSERT_TRUE(
+      t.eval("next = function (now) { return calls.length === 1 ? -1 : (calls.length === 2 ? -(now + 40) : 0); };"
+             "_scheduleTimer(1);")
+          .ok);
   runUntilCalls(2);
   ASSERT_EQ(num("calls.length"), 2);
   runUntilCalls(3);
@@ -107,7 +110,8 @@ TEST_F(TimerTest, ThrowingCallbackIsNotRearmedUntilTheNextSchedule) {
 TEST_F(TimerTest, CallbackMayReplaceItselfWhileItRuns) {
   ASSERT_TRUE(t.eval("var second = 0; next = function () {"
                      "  _setupTimerCallback(function () { second++; return 0; }); return 1; };"
-                     "_scheduleTimer(1);").ok);
+                     "_scheduleTimer(1);")
+                  .ok);
   t.runLoopWhile([&] { return here("second") < 1; });
   EXPECT_EQ(num("calls.length"), 1);
   EXPECT_EQ(num("second"), 1);
@@ -116,7 +120,8 @@ TEST_F(TimerTest, CallbackMayReplaceItselfWhileItRuns) {
 TEST_F(TimerTest, NowStartsNearZeroAndNeverDecreases) {
   EXPECT_LT(num("_getNow()"), 1000);
   EXPECT_TRUE(t.eval("var last = _getNow(), ok = true; for (var i = 0; i < 20000; i++) {"
-                     " var n = _getNow(); if (n < last) ok = false; last = n; } ok").number);
+                     " var n = _getNow(); if (n < last) ok = false; last = n; } ok")
+                  .number);
   ASSERT_TRUE(t.eval("_scheduleTimer(5);").ok);
   double before = num("_getNow()");
   runUntilCalls(1);
@@ -129,7 +134,8 @@ TEST_F(TimerTest, ArgumentErrorsAreReportedAndKeepThePreviousCallback) {
     const char* script;
     const char* line;
   } cases[] = {
-      {"_scheduleTimer()", "Failed to execute 'window._scheduleTimer': Least 1 arguments required, but only 0 present."},
+      {"_scheduleTimer()",
+       "Failed to execute 'window._scheduleTimer': Least 1 arguments required, but only 0 present."},
       {"_scheduleTimer('5')", "Failed to execute 'window._scheduleTimer': Value is not of type 'number'."},
       {"_setupTimerCallback()",
        "Failed to execute 'window._setupTimerCallback': Least 1 arguments required, but only 0 present."},
@@ -153,15 +159,15 @@ TEST_F(TimerTest, ArgumentErrorsAreReportedAndKeepThePreviousCallback) {
 
 TEST(TimerWithoutRecord, FunctionsFailWithoutALoopOrARuntime) {
   for (bool withLoop : {false, true}) {
-  RtBindingThread t(withLoop);
-  ASSERT_TRUE(t.start({registerTimer}, /*withRuntime=*/withLoop == false));
-  for (const char* script : {"_scheduleTimer(1)", "_getNow()", "_setupTimerCallback(function () {})"}) {
-    SCOPED_TRACE(script);
-    LogCapture log;
-    auto r = t.eval(script);
-    EXPECT_EQ(r.type, se::ScriptValue::Type::Undefined);
-    EXPECT_TRUE(log.has("[ERROR] Failed to invoke _jsb_timer_"));
-  }
+    RtBindingThread t(withLoop);
+    ASSERT_TRUE(t.start({registerTimer}, /*withRuntime=*/withLoop == false));
+    for (const char* script : {"_scheduleTimer(1)", "_getNow()", "_setupTimerCallback(function () {})"}) {
+      SCOPED_TRACE(script);
+      LogCapture log;
+      auto r = t.eval(script);
+      EXPECT_EQ(r.type, se::ScriptValue::Type::Undefined);
+      EXPECT_TRUE(log.has("[ERROR] Failed to invoke _jsb_timer_"));
+    }
   }
 }
 
@@ -179,7 +185,12 @@ TEST(TimerLifecycle, RestartedEngineGetsAFreshRecordAndTheOldTimerIsClosed) {
     uv_loop_t* l = MessageLooper::current()->loopModel()->loop();
     uv_run(l, UV_RUN_NOWAIT);
     int n = 0;
-    uv_walk(l, [](uv_handle_t* h, void* arg) { if (h->type == UV_TIMER) ++*static_cast<int*>(arg); }, &n);
+    uv_walk(
+        l,
+        [](uv_handle_t* h, void* arg) {
+          if (h->type == UV_TIMER) ++*static_cast<int*>(arg);
+        },
+        &n);
     return n;
   });
   EXPECT_EQ(timers, 0);

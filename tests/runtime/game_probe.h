@@ -120,7 +120,16 @@ inline void onRegistration(const char* name) {
   if (std::strcmp(name, "jsb_rt_register_worker") == 0) installHandlers();
 }
 
-inline void install() { rt_set_registration_trace(&onRegistration); }
+// Installs the probe and forgets what earlier games recorded.
+inline void install() {
+  {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().registrations.clear();
+    shared().suspendNotices.clear();
+    shared().showNotices.clear();
+  }
+  rt_set_registration_trace(&onRegistration);
+}
 
 inline std::vector<std::string> registrations() {
   std::lock_guard<std::mutex> lock(shared().mutex);

@@ -29,6 +29,12 @@ class GameRuntimeTest : public ::testing::Test {
   std::string eval(const std::string& expr, uint16_t timeoutMs = 5000) {
     return probe::ask(f.game.get(), probe::kEval, expr, timeoutMs);
   }
+  // After the suspend deadline has passed: gives the game thread loop turns until it has sent
+  // its suspend notice (then it blocks).
+  bool untilSuspended(size_t notices) {
+    for (int i = 0; i < 50 && probe::suspendNotices().size() < notices; ++i) eval("0", 200);
+    return probe::suspendNotices().size() >= notices;
+  }
   bool received(uint16_t what) {
     for (uint16_t w : f.game->received)
       if (w == what) return true;
@@ -77,6 +83,17 @@ TEST_F(GameRuntimeTest, EntryScriptsRunInOrderAfterTheRuntimeScriptThenOnloadOnW
   ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
   EXPECT_EQ(eval("trace.join()"), "runtime,a,b,d,onload true");
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "c failed")) << "an uncaught error reaches the log";
+}
+
+TEST_F(GameRuntimeTest, AGameStartedAgainAfterADestroyGetsAFreshEngineThatRunsEachScriptOnce) {
+  f.write("core/rt-script/_jsb-runtime.js", "(this.trace = this.trace || []).push('runtime');");
+  TestGame* game = f.makeGame();
+  ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+  ASSERT_EQ(eval("trace.join()"), "runtime,game");
+  ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
+  ASSERT_TRUE(f.pumpUntil([&] { return received(0x6009); }));
+  ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+  EXPECT_EQ(eval("trace.join()"), "runtime,game");
 }
 
 TEST_F(GameRuntimeTest, CompatibilityScriptRunsOnlyForAMissingOrOlderRuntimeVersion) {
@@ -198,7 +215,7 @@ TEST_F(GameRuntimeTest, StoppedThreadsSuspendFiveSecondsLaterAndWakeOnStart) {
   EXPECT_TRUE(probe::suspendNotices().empty());
 
   rt_clock_advance_for_testing(2 * kSecondNs);
-  eval("4", 300);  // answered unless a turn already ended at the suspend point
+  ASSERT_TRUE(untilSuspended(1));
   EXPECT_EQ(eval("5", 300), "<timeout>") << "suspended";
   EXPECT_EQ(probe::suspendNotices(), std::vector<int>{0});
 
@@ -232,11 +249,21 @@ TEST_F(GameRuntimeTest, DestroyWhileSuspendedCompletes) {
   ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
   ASSERT_TRUE(game->changeState(GameSystem::WAITING));
   rt_clock_advance_for_testing(6 * kSecondNs);
-  eval("1", 300);  // answered unless a turn already ended at the suspend point
+  ASSERT_TRUE(untilSuspended(1));
   ASSERT_EQ(eval("2", 300), "<timeout>");
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
   EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "the engine stopped after the wake-up";
+}
+
+TEST_F(GameRuntimeTest, DestructingTheGameSystemReleasesASuspendedThread) {
+  TestGame* game = f.makeGame();
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  rt_clock_advance_for_testing(6 * kSecondNs);
+  ASSERT_TRUE(untilSuspended(1));
+  f.game.reset();  // without a destroy first: must not wait for ever
+  SUCCEED();
 }
 
 TEST_F(GameRuntimeTest, BusyScriptAtStopIsTerminated) {

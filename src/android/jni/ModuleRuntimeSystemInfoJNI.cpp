@@ -19,7 +19,7 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_NativeInit(JNIEnv*, jclass) {}
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCreate(JNIEnv* env, jobject thiz,
-                                                                                   jlong handle) {
+                                                                                    jlong handle) {
   GameSystemAndroid* gs = fromHandle(handle);
   if (gs == nullptr) return;
   if (gs->host.systemInfo != nullptr) env->DeleteGlobalRef(gs->host.systemInfo);
@@ -27,7 +27,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCre
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeDestroy(JNIEnv* env, jobject,
-                                                                                    jlong handle) {
+                                                                                     jlong handle) {
   GameSystemAndroid* gs = fromHandle(handle);
   if (gs == nullptr || gs->host.systemInfo == nullptr) return;
   env->DeleteGlobalRef(gs->host.systemInfo);

@@ -52,8 +52,7 @@ bool _runtime_set_feature(se::State& s) {
                       "key");
       break;
     default:
-      SE_REPORT_ERROR("Failed to execute '%s': Value '%d' is invalid of argument '%s'.", "setFeature", value,
-                      "value");
+      SE_REPORT_ERROR("Failed to execute '%s': Value '%d' is invalid of argument '%s'.", "setFeature", value, "value");
       break;
   }
   return true;

@@ -10,8 +10,9 @@ namespace {
 
 bool _jsb_require(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
-                   "require", 1, static_cast<int>(args.size()));
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.", "require", 1,
+                   static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isString(), false, "Failed to execute 'window.%s': Value is not of type '%s'.", "require",
                    "string");
   const std::string& path = args[0].toString();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
@@ -53,10 +54,9 @@ std::string stringProperty(se::Object* obj, const char* name, bool* present = nu
 
 // The plug-in's folder for `key` from the game configuration, with `base` the directory it
 // must stay inside; false when the configuration names none.
-bool pluginFolder(const GameEnv& env, uv_loop_t* loop, const std::string& key, std::string* folder, std::string* base) {
-  std::string text;
-  if (!readWhole(loop, Path(env.configPath), &text)) return false;
-  se::Object* config = se::Object::newFromJson(text);
+bool pluginFolder(const GameEnv& env, const std::string& key, std::string* folder, std::string* base) {
+  se::ScopedObject config;
+  read_json_file_object(config, env.configPath);
   if (!config) return false;
   bool found = false;
   se::ScriptValue plugins, entry;
@@ -84,19 +84,20 @@ bool pluginFolder(const GameEnv& env, uv_loop_t* loop, const std::string& key, s
       }
     }
   }
-  config->release();
   return found;
 }
 
 bool _runtime_require_plugin(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
-                   "requirePlugin", 1, static_cast<int>(args.size()));
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.", "requirePlugin",
+                   1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isString(), true, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "requirePlugin", "string");
   const std::string& name = args[0].toString();
   auto notRegistered = [&name]() {
-    SE_REPORT_ERROR("Failed to execute 'window.%s': %s", "requirePlugin", (name + ", plugin has not registered").c_str());
+    SE_REPORT_ERROR("Failed to execute 'window.%s': %s", "requirePlugin",
+                    (name + ", plugin has not registered").c_str());
     return true;
   };
   if (name.empty()) return notRegistered();
@@ -105,12 +106,13 @@ bool _runtime_require_plugin(se::State& s) {
   if (request.componentCount() < 3) return notRegistered();  // no name component
   std::string key(request.component(2));
   JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(s.engine());
-  GameSystem* gs = runtime ? (runtime->bindingsGameSystem ? runtime->bindingsGameSystem : runtime->gameSystem()) : nullptr;
+  GameSystem* gs =
+      runtime ? (runtime->bindingsGameSystem ? runtime->bindingsGameSystem : runtime->gameSystem()) : nullptr;
   uv_loop_t* loop = currentLoop();
   if (!gs || !loop) return notRegistered();
 
   std::string folder, base;
-  if (!pluginFolder(gs->env(), loop, key, &folder, &base)) return notRegistered();
+  if (!pluginFolder(gs->env(), key, &folder, &base)) return notRegistered();
   if (folder.empty() || folder.back() != '/') folder += '/';
 
   std::string script;

@@ -60,8 +60,9 @@ void onTimerExpired(uv_timer_t* handle) {
 
 bool _jsb_timer_schedule_timer(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
-                   "_scheduleTimer", 1, static_cast<int>(args.size()));
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.", "_scheduleTimer",
+                   1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isNumber(), false, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "_scheduleTimer", "number");
   RtTimerRecord* record = jsb_rt_timer_record(s.engine());
@@ -73,7 +74,8 @@ SE_BIND_FUNC(_jsb_timer_schedule_timer)
 
 bool _jsb_timer_setup_timer_callback(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
                    "_setupTimerCallback", 1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isObject(), false, "Failed to execute 'window.%s': Value is not of type '%s'.",
                    "_setupTimerCallback", "function");

@@ -20,12 +20,12 @@ class ScriptEngine;
 
 // The timer record. Handle type: `timer` is a one-shot uv_timer_t whose data is the record.
 struct RtTimerRecord {
-  uv_loop_t* loop = nullptr;          // the loop of the thread's loop model
-  se::Object* callback = nullptr;     // rooted; null until _setupTimerCallback
-  se::Object* thisObject = nullptr;   // rooted; the global object
-  uint64_t base = 0;                  // uv_now when the record was made: zero of the clock
-  uint64_t armedDelay = 0;            // ms
-  int64_t armedAt = -1;               // timer-clock ms of the last arming; -1 before it
+  uv_loop_t* loop = nullptr;         // the loop of the thread's loop model
+  se::Object* callback = nullptr;    // rooted; null until _setupTimerCallback
+  se::Object* thisObject = nullptr;  // rooted; the global object
+  uint64_t base = 0;                 // uv_now when the record was made: zero of the clock
+  uint64_t armedDelay = 0;           // ms
+  int64_t armedAt = -1;              // timer-clock ms of the last arming; -1 before it
   uv_timer_t timer{};
 
   // Milliseconds since `base`, after refreshing the loop's cached time.

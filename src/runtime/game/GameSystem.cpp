@@ -21,6 +21,15 @@ GameSystem::GameSystem() : MessageHandler(MessageLooper::mainLooper()) {
 }
 
 GameSystem::~GameSystem() {
+  // A script thread suspended at this game's suspend point could never end: release it first.
+  _state.store(UNAVAILABLE, std::memory_order_release);
+  _suspendDeadline.store(kNever, std::memory_order_release);
+  uv_mutex_lock(&_gameMutex);
+  uv_cond_signal(&_gameCondition);
+  uv_mutex_unlock(&_gameMutex);
+  uv_mutex_lock(&_workerMutex);
+  uv_cond_broadcast(&_workerCondition);
+  uv_mutex_unlock(&_workerMutex);
   if (JSVM* vm = _jsvm.exchange(nullptr)) {
     delete vm;  // ends the game thread, deletes the runtime
   } else {

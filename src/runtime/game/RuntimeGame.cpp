@@ -2,6 +2,7 @@
 
 #include <v8.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -176,7 +177,10 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
   if (gs == nullptr) return true;
 
   Path runtimeScript = Path(gs->env().coreAssetsDir) / Path("rt-script") / Path("_jsb-runtime.js");
-  gs->env().preScripts.push_back(runtimeScript.str());
+  // Once: a later engine of the same game (started again after a destroy) would otherwise run
+  // the runtime script once more per start.
+  std::vector<std::string>& pre = gs->env().preScripts;
+  if (std::find(pre.begin(), pre.end(), runtimeScript.str()) == pre.end()) pre.push_back(runtimeScript.str());
   for (const std::string& script : gs->env().preScripts) {
     std::string text = engine->getFileAccessCallbacks().readText(script);
     engine->evalString(text.c_str(), static_cast<long>(text.size()), nullptr, nullptr);

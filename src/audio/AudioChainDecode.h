@@ -1,0 +1,43 @@
+// Runs the own chain (FileSourceReader -> DemuxerMP3 -> DecoderMP3) over a whole file on the
+// caller's thread, as the player would step it, and collects the PCM: the decode tool, the tests
+// and offline uses call this.
+//   AudioChainResult r;
+//   uint32_t st = audioChainDecodeFile("a.mp3", 0, &r);  // END_OF_STREAM when all was read
+#ifndef VANTRI_AUDIO_AUDIOCHAINDECODE_H
+#define VANTRI_AUDIO_AUDIOCHAINDECODE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/AudioNode.h"
+
+namespace vantri {
+namespace audio {
+
+struct AudioChainResult {
+  uint32_t probeStatus = 0;
+  uint32_t formatStatus = 0;
+  AudioTrackInfo track = {};
+  uint32_t durationMs = 0;
+  uint64_t dataOffset = 0;
+  uint64_t seekOffset = 0;  // where reading resumed after the start seek
+  uint64_t frames = 0;      // FRAME packets the demuxer produced
+  uint64_t decodeErrors = 0;
+  std::vector<int16_t> pcm;  // interleaved
+};
+
+// Receives the PCM of each decoder step (interleaved samples, count of samples).
+typedef void (*AudioChainSink)(void* user, const int16_t* samples, size_t count);
+
+// startMs > 0 seeks there (through the demuxer's seekToMs) before decoding. With a sink the PCM
+// goes to it instead of into out->pcm.
+// Returns END_OF_STREAM after a full run, or the status that stopped the set-up.
+uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioChainResult* out,
+                              AudioChainSink sink = nullptr, void* user = nullptr);
+
+}  // namespace audio
+}  // namespace vantri
+
+#endif  // VANTRI_AUDIO_AUDIOCHAINDECODE_H

@@ -1,0 +1,208 @@
+// Short-block reordering, alias reduction, and the IMDCT with overlap-add and frequency
+// inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband].
+#include "audio/mp3/MP3DecoderState.h"
+#include "audio/mp3/MP3FixedTables.h"
+
+#include <cmath>
+
+namespace vantri {
+namespace audio {
+namespace mp3 {
+namespace {
+
+inline bool isShort(const GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
+
+inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
+
+// Constants of the fast 18-point DCT-IV, 28 fraction bits.
+struct Dct18Tables {
+  int64_t twiddle[18];  // 2 cos((2k + 1) pi / 72)
+  int64_t lee[9];       // 1 / (2 cos((2k + 1) pi / 36))
+  int64_t cos9[9][5];   // cos((2k + 1) m pi / 18), k = 0..4
+  Dct18Tables() {
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 18; ++k) twiddle[k] = std::llround(std::ldexp(2 * std::cos((2 * k + 1) * pi / 72), 28));
+    for (int k = 0; k < 9; ++k) lee[k] = std::llround(std::ldexp(0.5 / std::cos((2 * k + 1) * pi / 36), 28));
+    for (int m = 0; m < 9; ++m)
+      for (int k = 0; k < 5; ++k) cos9[m][k] = std::llround(std::ldexp(std::cos((2 * k + 1) * m * pi / 18), 28));
+  }
+};
+
+const Dct18Tables& dct18Tables() {
+  static const Dct18Tables t;
+  return t;
+}
+
+inline int64_t mul28(int64_t a, int64_t b) { return (a * b + (int64_t(1) << 27)) >> 28; }
+
+// X[m] = sum x[k] cos((2k + 1) m pi / 18) for the 9 values x, using x[k] +- x[8 - k].
+inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
+  int64_t s[4], d[4];
+  for (int k = 0; k < 4; ++k) {
+    s[k] = clamp32(x[k] + x[8 - k]);
+    d[k] = clamp32(x[k] - x[8 - k]);
+  }
+  const int64_t mid = clamp32(x[4]);
+  for (int m = 0; m < 9; m += 2) {
+    int64_t acc = mid * t.cos9[m][4];
+    for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
+    X[m] = (acc + (int64_t(1) << 27)) >> 28;
+  }
+  for (int m = 1; m < 9; m += 2) {
+    int64_t acc = 0;
+    for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
+    X[m] = (acc + (int64_t(1) << 27)) >> 28;
+  }
+}
+
+// y[n] = sum in[k] cos(pi/72 (2n + 1)(2k + 1)): with u[k] = 2 cos((2k + 1) pi / 72) in[k],
+// U = DCT-II(u) gives U[n] = y[n] + y[n - 1] (and U[0] = 2 y[0]); the DCT-II splits into two
+// 9-point ones (Lee). Every multiplication takes a value clamped to 32 bits, so nothing leaves
+// 64 bits; with two guard bits, inputs up to 2^29 (far above what a stream that does not clip
+// produces) are exact.
+inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
+  const Dct18Tables& t = dct18Tables();
+  int64_t u[18];
+  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  for (int k = 0; k < 18; ++k) u[k] = (int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26;
+  int64_t p[9], q[9], P[9], Q[9];
+  for (int k = 0; k < 9; ++k) {
+    p[k] = u[k] + u[17 - k];
+    q[k] = mul28(clamp32(u[k] - u[17 - k]), t.lee[k]);
+  }
+  dct9(t, p, P);
+  dct9(t, q, Q);
+  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
+  int64_t prev = P[0] / 2;
+  y[0] = clamp32((prev + 2) >> 2);
+  for (int n = 1; n < 18; ++n) {
+    int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
+    prev = U - prev;
+    y[n] = clamp32((prev + 2) >> 2);
+  }
+}
+
+void longBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out, int type) {
+  int64_t y[18];
+  dct18(t, in, y);
+  int64_t x[36];
+  for (int j = 0; j < 9; ++j) {
+    x[j] = y[9 + j];
+    x[9 + j] = -y[17 - j];
+    x[18 + j] = -y[8 - j];
+    x[27 + j] = -y[j];
+  }
+  const int32_t* w = t.window[type];
+  for (int i = 0; i < 18; ++i) {
+    out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
+    overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
+  }
+}
+
+void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out) {
+  int64_t z[36] = {0};
+  const int32_t* win = t.window[2];
+  for (int w = 0; w < 3; ++w) {
+    int64_t y[6];
+    for (int n = 0; n < 6; ++n) {
+      int64_t acc = 0;
+      for (int k = 0; k < 6; ++k) acc += int64_t(in[3 * k + w]) * t.imdct6[n][k];
+      y[n] = saturate32(acc >> 27);
+    }
+    int64_t x[12];
+    for (int j = 0; j < 3; ++j) {
+      x[j] = y[3 + j];
+      x[9 + j] = -y[j];
+    }
+    for (int j = 0; j < 6; ++j) x[3 + j] = -y[5 - j];
+    for (int i = 0; i < 12; ++i) z[6 + 6 * w + i] += (x[i] * win[i]) >> 30;
+  }
+  for (int i = 0; i < 18; ++i) {
+    out[i] = saturate32(int64_t(overlap[i]) + z[i]);
+    overlap[i] = saturate32(z[18 + i]);
+  }
+}
+
+}  // namespace
+
+void reorder(State* st, int gr, int ch) {
+  const GranuleChannel& gc = st->side.gr[gr][ch];
+  if (!isShort(gc)) return;
+  Channel& c = st->ch[ch];
+  const BandTable& bands = bandTable(st->header.rateIndex);
+  int32_t* xr = c.spectrum;
+  int32_t* tmp = c.work;
+  for (int b = gc.mixedBlock ? 3 : 0; b < 13; ++b) {
+    int start = 3 * bands.s[b];
+    int width = bands.s[b + 1] - bands.s[b];
+    for (int j = 0; j < width; ++j)
+      for (int w = 0; w < 3; ++w) tmp[start + 3 * j + w] = xr[start + w * width + j];
+    for (int i = 0; i < 3 * width; ++i) xr[start + i] = tmp[start + i];
+    int end = 3 * bands.s[b + 1];
+    if (end >= c.nonZero) {
+      c.nonZero = end;
+      break;
+    }
+  }
+}
+
+void aliasReduce(State* st, int gr, int ch) {
+  const FixedTables& t = fixedTables();
+  const GranuleChannel& gc = st->side.gr[gr][ch];
+  Channel& c = st->ch[ch];
+  int count = c.nonZero;
+  int m = count / 18;
+  if (count >= 540) m = 30;
+  int last;
+  if (!isShort(gc))
+    last = m + 1;
+  else if (gc.mixedBlock)
+    last = mixedKeepsFour(st) ? 3 : 1;
+  else
+    last = 0;
+  int32_t* xr = c.spectrum;
+  for (int k = 1; k <= last && k < 32; ++k) {
+    int32_t* lo = xr + 18 * k - 1;
+    int32_t* up = xr + 18 * k;
+    for (int i = 0; i < 8; ++i) {
+      int64_t a = lo[-i], b = up[i];
+      lo[-i] = saturate32((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
+      up[i] = saturate32((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
+    }
+  }
+  c.nonZero = m;
+}
+
+void imdct(State* st, int gr, int ch) {
+  const FixedTables& t = fixedTables();
+  const GranuleChannel& gc = st->side.gr[gr][ch];
+  Channel& c = st->ch[ch];
+  int m = c.nonZero;
+  int limit = m >= 30 ? 32 : m + 2;
+  int longSubbands = 32;
+  int type = gc.windowSwitching ? gc.blockType : 0;
+  if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
+  int32_t out[18];
+  for (int sb = 0; sb < 32; ++sb) {
+    int32_t* overlap = c.overlap + 18 * sb;
+    if (sb < limit) {
+      const int32_t* in = c.spectrum + 18 * sb;
+      if (sb < longSubbands)
+        longBlock(t, in, overlap, out, isShort(gc) ? 0 : type);
+      else
+        shortBlock(t, in, overlap, out);
+    } else {
+      for (int i = 0; i < 18; ++i) {
+        out[i] = overlap[i];
+        overlap[i] = 0;
+      }
+    }
+    if (sb & 1)
+      for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
+    for (int i = 0; i < 18; ++i) c.work[i * 32 + sb] = out[i];
+  }
+}
+
+}  // namespace mp3
+}  // namespace audio
+}  // namespace vantri
