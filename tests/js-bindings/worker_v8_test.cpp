@@ -146,8 +146,16 @@ TEST_F(WorkerTest, GameEndingWithARunningWorkerEndsTheWorker) {
   ASSERT_TRUE(pkg.start());
   pkg.eval("w = start('workers/echo.js');");
   ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  LogRecord::clear();
   pkg.game.reset();  // the game engine's clean-up deletes the proxy, which joins the worker
-  SUCCEED();
+  // Both engines were cleaned up, the worker's first (inside the game engine's clean-up).
+  std::vector<std::string> ends;
+  for (const auto& entry : LogRecord::entries()) {
+    if (entry.tag == "jswrapper" && entry.text.find("~ScriptEngine se count") != std::string::npos) {
+      ends.push_back(entry.text);
+    }
+  }
+  EXPECT_EQ(ends, (std::vector<std::string>{"~ScriptEngine se count: 2", "~ScriptEngine se count: 1"}));
 }
 
 }  // namespace
