@@ -38,7 +38,9 @@ se::Object* readConfig(const std::string& path) {
 
 // Code generation from strings (eval, Function and its async and generator kin) and WebAssembly
 // compilation are refused by V8 itself unless the game may run third-party scripts.
-bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return false; }
+thread_local int t_wasmAllowed = 0;
+
+bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_wasmAllowed > 0; }
 
 std::atomic<RegistrationTrace> g_trace{nullptr};
 
@@ -52,6 +54,9 @@ void trace(const char* name) {
 }  // namespace
 
 void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
+
+RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
+RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 

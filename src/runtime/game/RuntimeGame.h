@@ -36,6 +36,16 @@ class RuntimeGame : public JSVM::Runtime {
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
 
+  // While one lives on the game thread, the engine compiles WebAssembly even when third scripts
+  // are refused: the runtime's own instantiate path holds one around its call.
+  class WasmCodeGenerationScope {
+   public:
+    WasmCodeGenerationScope();
+    ~WasmCodeGenerationScope();
+    WasmCodeGenerationScope(const WasmCodeGenerationScope&) = delete;
+    WasmCodeGenerationScope& operator=(const WasmCodeGenerationScope&) = delete;
+  };
+
  private:
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
