@@ -1,6 +1,6 @@
 // A script engine on a thread that runs a message looper (the shape of a script thread without
 // a JSVM): bindings that use the thread's loop model (idle hooks, timers) work here.
-//   EngineLoopThread t(EngineLoopThread::Lockdown::On);   // engine refuses code generation
+//   EngineLoopThread t;
 //   t.start([&](se::ScriptEngine& e, se::Object* global) { ...register...; return true; });
 //   t.eval("x = 1");                                     // on the thread, waits
 //   ASSERT_TRUE(t.waitFor("typeof done !== 'undefined'"));   // polls while the loop turns
@@ -24,28 +24,17 @@ namespace vantri_test {
 
 class EngineLoopThread {
  public:
-  enum class Lockdown { Off, On };
   using Setup = std::function<bool(se::ScriptEngine&, se::Object* global)>;
 
-  explicit EngineLoopThread(Lockdown lockdown = Lockdown::Off) : _lockdown(lockdown) {
+  EngineLoopThread() {
     _thread.runSync([this] { _engine = new se::ScriptEngine(); });
   }
   ~EngineLoopThread() { stopEngine(); }
 
-  // Adds the game runtime's code-generation refusal (when asked) and `setup` as the registrar,
-  // then starts the engine.
+  // Adds `setup` as the registrar, then starts the engine.
   bool start(Setup setup) {
     bool ok = false;
     _thread.runSync([&] {
-      if (_lockdown == Lockdown::On) {
-        se::ScriptEngine* engine = _engine;
-        engine->addPostInitHook([engine] {
-          v8::HandleScope scope(engine->getIsolate());
-          engine->getContext()->AllowCodeGenerationFromStrings(false);
-          engine->getIsolate()->SetAllowWasmCodeGenerationCallback(
-              [](v8::Local<v8::Context>, v8::Local<v8::String>) { return false; });
-        });
-      }
       se::ScriptEngine* engine = _engine;
       engine->addRegistrar([engine, setup](se::Object* global) { return setup(*engine, global); });
       ok = engine->start();
@@ -95,7 +84,6 @@ class EngineLoopThread {
   looper_test::LooperThread& looperThread() { return _thread; }
 
  private:
-  Lockdown _lockdown;
   looper_test::LooperThread _thread;
   se::ScriptEngine* _engine = nullptr;
 };

@@ -29,6 +29,25 @@ TEST(WebAssemblyGameTest, GameLoadsItsModuleThroughInstantiateOnly) {
             "gameThirdScriptError");
 }
 
+// A core script runs before the sandbox snippet and could keep the engine's functions: the
+// engine itself refuses them, while _instantiate still compiles.
+TEST(WebAssemblyGameTest, EngineRefusesCompilationOutsideInstantiate) {
+  GamePackage pkg;
+  pkg.write("core/rt-script/_jsb-runtime.js", "var keptModule = WebAssembly.Module, keptCompile = WebAssembly.compile;");
+  pkg.write("pkg/wasm/seven.wasm", vantri_test::kPlainModule);
+  pkg.write("pkg/game.js",
+            "var bytes = new Uint8Array([0,0x61,0x73,0x6d,1,0,0,0]);"
+            "var sync = (function () { try { new keptModule(bytes); return 'compiled'; } catch (e) { return e.name; } })();"
+            "rt._startIdle();"
+            "keptCompile(bytes).then(function () { async = 'compiled'; }, function (e) { async = e.name; });"
+            "rt._instantiate('wasm/seven.wasm').then(function (r) { viaRuntime = r.instance.exports.seven(); });");
+  ASSERT_TRUE(pkg.start());
+  EXPECT_EQ(pkg.eval("sync"), "CompileError");
+  ASSERT_TRUE(pkg.waitFor("typeof async !== 'undefined' && typeof viaRuntime !== 'undefined'"));
+  EXPECT_EQ(pkg.eval("async"), "CompileError");
+  EXPECT_EQ(pkg.eval("viaRuntime"), "7");
+}
+
 TEST(WebAssemblyGameTest, ThirdScriptGamesKeepTheEngineOwnWebAssembly) {
   GamePackage pkg;
   pkg.env.thirdScriptAllowed = true;

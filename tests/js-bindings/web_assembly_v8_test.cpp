@@ -1,5 +1,5 @@
-// The runtime object's WebAssembly functions on an engine that refuses code generation, as the
-// game's engine does: modules load only through _instantiate, while the idle hook pumps.
+// The runtime object's WebAssembly functions on a bare engine whose scripts lost the engine's
+// own WebAssembly functions: modules load through _instantiate while the idle hook pumps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,8 +45,8 @@ class WebAssemblyTest : public ::testing::Test {
     vantri_test::removeTree(root);
   }
 
-  void startEngine(EngineLoopThread::Lockdown lockdown = EngineLoopThread::Lockdown::On) {
-    thread = std::make_unique<EngineLoopThread>(lockdown);
+  void startEngine() {
+    thread = std::make_unique<EngineLoopThread>();
     ASSERT_TRUE(thread->start([this](se::ScriptEngine& e, se::Object* global) {
       bundles = std::make_unique<AssetsBundleList>(MessageLooper::current()->loopModel()->loop());
       uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
@@ -87,27 +87,6 @@ TEST_F(WebAssemblyTest, InstantiateResolvesWhileIdlePumpsThoughScriptsLostInstan
   ASSERT_TRUE(thread->waitFor("typeof zipped !== 'undefined'"));
   EXPECT_EQ(thread->eval("zipped"), "7");
   EXPECT_EQ(thread->eval("warns.length"), "0");
-}
-
-// The engine itself refuses a module that a script compiles, even with a function it kept.
-TEST_F(WebAssemblyTest, EngineRefusesCompilationOutsideInstantiate) {
-  thread = std::make_unique<EngineLoopThread>(EngineLoopThread::Lockdown::On);
-  ASSERT_TRUE(thread->start([this](se::ScriptEngine& e, se::Object* global) {
-    bundles = std::make_unique<AssetsBundleList>(MessageLooper::current()->loopModel()->loop());
-    se::Object* rt = se::Object::newPlainObject();
-    jsb_rt_define_web_assembly(&e, rt, bundles.get(), &kept);
-    global->setProperty("rt", se::ScriptValue(rt));
-    rt->release();
-    return true;
-  }));
-  thread->eval("rt._startIdle(); var bytes = new Uint8Array([0,0x61,0x73,0x6d,1,0,0,0]);"
-               "WebAssembly.instantiate(bytes).then(function () { out = 'compiled'; },"
-               " function (e) { out = String(e); });");
-  ASSERT_TRUE(thread->waitFor("typeof out !== 'undefined'"));
-  EXPECT_NE(thread->eval("out").find("CompileError"), std::string::npos) << thread->eval("out");
-  EXPECT_EQ(thread->eval("(function () { try { new WebAssembly.Module(bytes); return 'compiled'; }"
-                         " catch (e) { return e.name; } })()"),
-            "CompileError");
 }
 
 struct BadCall {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
@@ -21,12 +22,6 @@ struct WebAssemblyRecord {
   se::Object** kept = nullptr;          // the runtime's slot of the kept instantiate
 };
 thread_local WebAssemblyRecord* t_record = nullptr;
-// Depth of _instantiate calls into the kept function on this thread: code generation is let
-// through only then.
-thread_local int t_instantiating = 0;
-
-bool allowOnlyInstantiate(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_instantiating > 0; }
-
 void warn(se::ScriptEngine* engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void warn(se::ScriptEngine* engine, const char* format, ...) {
   char buf[1024];
@@ -93,9 +88,12 @@ bool _jsb_web_assembly_instantiate(se::State& s) {
   se::Object* kept = t_record != nullptr && t_record->kept != nullptr ? *t_record->kept : nullptr;
   if (kept == nullptr) return true;
   se::ScriptValue result;
-  ++t_instantiating;
-  bool ok = kept->call(callArgs, nullptr, &result);
-  --t_instantiating;
+  bool ok;
+  {
+    // The engine refuses code generation to scripts; this call is let through.
+    RuntimeGame::WasmCodeGenerationScope allowed;
+    ok = kept->call(callArgs, nullptr, &result);
+  }
   if (ok) s.returnValue() = result;
   return true;
 }
@@ -152,14 +150,6 @@ void jsb_rt_define_web_assembly(se::ScriptEngine* engine, se::Object* runtimeObj
       kept->root();
       *keptSlot = kept;
     }
-  }
-
-  // The engine refuses code generation unless third scripts are allowed; keep it so, but let
-  // this binding's own call of the kept instantiate through.
-  {
-    v8::HandleScope scope(engine->getIsolate());
-    if (!engine->getContext()->IsCodeGenerationFromStringsAllowed())
-      engine->getIsolate()->SetAllowWasmCodeGenerationCallback(allowOnlyInstantiate);
   }
 
   runtimeObject->defineFunction("_instantiate", SE_FN(_jsb_web_assembly_instantiate));

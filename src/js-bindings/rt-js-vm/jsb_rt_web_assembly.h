@@ -7,8 +7,8 @@
 //   jsb_rt_define_web_assembly(engine, runtimeObject, &bundleList, &keptSlot);
 //   rt._startIdle(); rt._instantiate("m.wasm", {env: {...}}).then(r => ...); rt._stopIdle();
 // The kept function lives in *keptSlot (rooted, retained) until the engine's pre-clean-up. While
-// the engine refuses code generation, _instantiate is the one path let through: the engine's
-// WebAssembly code-generation check answers yes only during its call. Script thread only.
+// the game's engine refuses code generation, _instantiate is the one path let through: it holds
+// a RuntimeGame::WasmCodeGenerationScope around its call. Script thread only.
 #ifndef VANTRI_JS_BINDINGS_RT_JS_VM_JSB_RT_WEB_ASSEMBLY_H
 #define VANTRI_JS_BINDINGS_RT_JS_VM_JSB_RT_WEB_ASSEMBLY_H
 
