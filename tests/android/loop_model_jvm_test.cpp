@@ -195,8 +195,10 @@ TEST_F(RecordedLoopModelTest, NumbersCountFromOneAndTimeoutsDeliverTheParkedMess
 }
 
 TEST_F(RecordedLoopModelTest, NotifyAsyncRunsTheModel) {
-  callVoid("loopPostDue", "(II)V", 21, 5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  // Due well after the UI thread has drained it even on a loaded machine: a drain that came
+  // after the due time would deliver at once and never need the timer.
+  callVoid("loopPostDue", "(II)V", 21, 300);
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
   settleUiThread();
   EXPECT_TRUE(receivedWhats().empty());
   jclass host = jvm::findClass(e, "com/vantri/game/LoopModelJNI");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "android/ModuleDebuggableJNI.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
@@ -200,7 +201,9 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   const GameEnv& env = gs->env();
   timingLine("[runGame(GL)] ScriptEngine onStart");
   if (env.debuggerPort >= 1) engine->startDebugger("0.0.0.0", env.debuggerPort, env.debuggerWaiting);
-  // The debug view's v-console and FPS switches join here with their module.
+  if (env.fpsOverlay || env.vConsole) {
+    ModuleDebuggableJNI::enableDebuggable(gs, false, vConsole, env.fpsOverlay ? 1 : 0, env.vConsole ? 1 : 0);
+  }
   if (!env.thirdScriptAllowed && engine->isInitialized()) {
     v8::HandleScope scope(engine->getIsolate());
     engine->evalString(sandboxSnippet());
@@ -298,7 +301,9 @@ void RuntimeGame::onStarted(se::ScriptEngine* engine) {
 }
 
 void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
-  // The debug view switches its overlays off here once its module exists.
+  if (GameSystem* gs = gameSystem(); gs != nullptr && (gs->env().fpsOverlay || gs->env().vConsole)) {
+    ModuleDebuggableJNI::enableDebuggable(gs, false, nullptr, 2, 2);
+  }
   if (_runtimeObject != nullptr) {
     se::ScriptValue fn;
     if (_runtimeObject->getProperty("_onExitApplication", &fn) && fn.isObject() && fn.toObject()->isCallable()) {

@@ -4,7 +4,6 @@
 
 void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_debuggable(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_battery(se_engine, se_object) {}
 void jsb_rt_register_custom_command(se_engine, se_object, MessageDispatcher*) {}
@@ -23,7 +22,6 @@ void jsb_rt_register_screen(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_window(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_debuggable_v_console(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}

@@ -26,7 +26,8 @@ import java.util.stream.Stream;
  * assets), then constructs, creates, starts and plays the game. Ends at the first of: the
  * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
  * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
- * it dies, 2 for a bad command line.
+ * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
+ * hands them over (ConsoleOutput); state reports and the log go to stderr.
  */
 public final class RunGame {
     private static final int EXIT_OK = 0;
@@ -116,6 +117,7 @@ public final class RunGame {
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
+            options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
             options.addAll(extra);
             return drive(options.toArray(new String[0]), frames, seconds);
         } finally {
@@ -167,6 +169,7 @@ public final class RunGame {
                 end(EXIT_DIED);
             }
         });
+        ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
         boolean[] started = new boolean[1];
         UiThread.runSync(() -> {
             if (!game.construct(new Context(), "", options)) {
@@ -174,6 +177,7 @@ public final class RunGame {
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
         });
         if (!started[0]) {
@@ -198,6 +202,7 @@ public final class RunGame {
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
                 mDestroying = true;
+                console.finish();
                 game.stop(null);
                 game.destroy();
             });
@@ -207,7 +212,10 @@ public final class RunGame {
                     mLock.wait(100);
                 }
             }
-            UiThread.runSync(game::destruct);
+            UiThread.runSync(() -> {
+                console.detach();
+                game.destruct();
+            });
         }
         return mEnd;
     }

@@ -1,0 +1,73 @@
+#include "android/ModuleDebuggableJNI.h"
+
+#include "android/GameSystemAndroidImpl.h"
+#include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+namespace {
+
+constexpr const char* kClass = "com/vantri/game/ModuleDebuggableJNI";
+
+struct Methods {
+  jmethodID enableDebuggable = nullptr;
+  jmethodID updateDebugFPS = nullptr;
+  jmethodID notifyMsg = nullptr;
+};
+Methods g_methods;
+
+jmethodID lookUp(JNIEnv* env, jclass cls, const char* name, const char* sig) {
+  jmethodID id = env->GetMethodID(cls, name, sig);
+  if (JniHelper::checkException(env, name) || id == nullptr) {
+    JniHelper::reportMethodNotFound(kClass, name, sig);
+    return nullptr;
+  }
+  return id;
+}
+
+// The host object, or null when the game system has none (or is not the Android one).
+jobject hostObject(GameSystem* gs) {
+  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
+  return android != nullptr ? android->host.debuggable : nullptr;
+}
+
+}  // namespace
+
+void ModuleDebuggableJNI::cacheMethods(JNIEnv* env, jclass cls) {
+  g_methods.enableDebuggable = lookUp(env, cls, "_enableDebuggable", "(ZJII)V");
+  g_methods.updateDebugFPS = lookUp(env, cls, "_updateDebugFPS", "(Ljava/lang/String;)V");
+  g_methods.notifyMsg = lookUp(env, cls, "_notifyMsg", "(J)V");
+}
+
+void ModuleDebuggableJNI::enableDebuggable(GameSystem* gs, bool debugSwitch, _VConsoleContext* vConsole,
+                                           int32_t fpsState, int32_t vConsoleState) {
+  jobject host = hostObject(gs);
+  JNIEnv* env = host != nullptr && g_methods.enableDebuggable != nullptr ? JniHelper::getEnv() : nullptr;
+  if (env != nullptr) {
+    jlong handle = vConsole != nullptr ? static_cast<jlong>(vConsole->handle) : 0;
+    env->CallVoidMethod(host, g_methods.enableDebuggable, debugSwitch ? JNI_TRUE : JNI_FALSE, handle, fpsState,
+                        vConsoleState);
+    JniHelper::checkException(env, "ModuleDebuggableJNI._enableDebuggable");
+  }
+  if (vConsole != nullptr && vConsoleState == STATE_ON) vConsole->allocate();
+}
+
+void ModuleDebuggableJNI::notifyMsg(GameSystem* gs, uint64_t vConsoleHandle) {
+  jobject host = hostObject(gs);
+  if (host == nullptr || g_methods.notifyMsg == nullptr) return;
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr) return;
+  env->CallVoidMethod(host, g_methods.notifyMsg, static_cast<jlong>(vConsoleHandle));
+  JniHelper::checkException(env, "ModuleDebuggableJNI._notifyMsg");
+}
+
+void ModuleDebuggableJNI::updateDebugFPS(GameSystem* gs, const std::string& text) {
+  jobject host = hostObject(gs);
+  if (host == nullptr || g_methods.updateDebugFPS == nullptr) return;
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr) return;
+  jstring j = std_string_to_jstring(env, text);
+  env->CallVoidMethod(host, g_methods.updateDebugFPS, j);
+  JniHelper::checkException(env, "ModuleDebuggableJNI._updateDebugFPS");
+  if (j != nullptr) env->DeleteLocalRef(j);
+}

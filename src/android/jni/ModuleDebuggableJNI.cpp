@@ -1,0 +1,120 @@
+// ModuleDebuggableJNI natives: the host's debug-view module. The FPS overlay's natives join
+// with the graphic context's frame cycle; until then nativeCreate's record only holds its place.
+#include <jni.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "android/GameSystemAndroidImpl.h"
+#include "android/ModuleDebuggableJNI.h"
+#include "android/module/DeviceModule.h"
+#include "js-bindings/rt-debuggable/VConsole.h"
+#include "js-bindings/rt-debuggable/VConsoleRegistry.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+namespace {
+
+// The FPS statistics of one module object (all zero at creation).
+struct _FpsStats {
+  bool registered = false;
+  float fpsSum = 0;
+  uint32_t nativeCallSum = 0;
+  uint32_t drawCallBase = 0;
+  uint32_t lastDrawCalls = 0;
+  uint32_t maxDrawCalls = 0;
+  uint32_t minDrawCalls = 0;
+  uint64_t lastTime = 0;
+  uint64_t frames = 0;
+};
+
+// The record each game system's module holds; the host's stats value is checked against it.
+std::mutex g_statsMutex;
+std::unordered_map<GameSystemAndroid*, _FpsStats*> g_stats;
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_NativeInit(JNIEnv* env, jclass cls) {
+  ModuleDebuggableJNI::cacheMethods(env, cls);
+}
+
+JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JNIEnv* env, jobject thiz,
+                                                                             jlong handle) {
+  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  if (gs == nullptr) return 0;
+  device_module::setHostObject(env, &gs->host.debuggable, thiz);
+  auto* stats = new _FpsStats();
+  std::lock_guard<std::mutex> lock(g_statsMutex);
+  _FpsStats*& slot = g_stats[gs];
+  delete slot;
+  slot = stats;
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(stats));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle,
+                                                                             jlong stats) {
+  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  if (gs == nullptr) return;
+  device_module::setHostObject(env, &gs->host.debuggable, nullptr);
+  std::lock_guard<std::mutex> lock(g_statsMutex);
+  auto it = g_stats.find(gs);
+  if (it != g_stats.end() && static_cast<jlong>(reinterpret_cast<intptr_t>(it->second)) == stats) {
+    delete it->second;
+    g_stats.erase(it);
+  }
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebugViewComplete(JNIEnv* env, jobject,
+                                                                                             jlong handle,
+                                                                                             jintArray states) {
+  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  if (gs == nullptr || !device_module::gateOpen(gs)) return;
+  Message msg(0x6012, 0);
+  if (states != nullptr) {
+    jsize n = env->GetArrayLength(states);
+    if (jint* items = env->GetIntArrayElements(states, nullptr)) {
+      msg.data.reserve(static_cast<size_t>(n));
+      for (jsize i = 0; i < n; ++i) msg.data.push_back(static_cast<uint8_t>(items[i]));
+      env->ReleaseIntArrayElements(states, items, JNI_ABORT);
+    } else {
+      JniHelper::checkException(env, "GetIntArrayElements");
+    }
+  }
+  device_module::post(gs, std::move(msg), device_module::Gated);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeGetLogs(JNIEnv* env, jobject,
+                                                                                     jlong handle,
+                                                                                     jlong vConsole) {
+  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  if (gs == nullptr || !device_module::gateOpen(gs)) return nullptr;
+  // The host's v-console value is looked up: an unknown or stale one finds nothing.
+  std::vector<std::string> lines;
+  bool taken = false;
+  VConsoleRegistry::with(static_cast<uint64_t>(vConsole), [&](VConsole& vc) { taken = vc.takeLines(&lines); });
+  if (!taken) return nullptr;
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (stringClass == nullptr) {
+    JniHelper::checkException(env, "FindClass java/lang/String");
+    return nullptr;
+  }
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+  env->DeleteLocalRef(stringClass);
+  if (array == nullptr) {
+    JniHelper::checkException(env, "NewObjectArray");
+    return nullptr;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    jstring s = std_string_to_jstring(env, lines[i]);
+    env->SetObjectArrayElement(array, static_cast<jsize>(i), s);
+    if (s != nullptr) env->DeleteLocalRef(s);
+  }
+  return array;
+}
+
+}  // extern "C"

@@ -1,0 +1,55 @@
+// The device-module pattern shared by the host's module classes (ModuleDebuggableJNI and the
+// device services): the module table, the host-object slot of each module in the game system,
+// and the gated post of a host answer to the game's script thread.
+//   GameSystemAndroid* gs = device_module::gameSystemOf(handle);       // from a native's handle
+//   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
+//   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
+//   device_module::post(gs, Message(0x6012, 0), device_module::Gated); // a callback native
+//   return device_module::unknownKind(0x6012, msg.arg1);                // a handler's default
+// Slots are written on the host's threads and read on the game thread without a lock, as the
+// host creates a module before the game uses it and destroys it after.
+#ifndef VANTRI_ANDROID_MODULE_DEVICE_MODULE_H
+#define VANTRI_ANDROID_MODULE_DEVICE_MODULE_H
+
+#include <jni.h>
+
+#include <cstdint>
+
+#include "runtime/message/Message.h"
+
+class GameSystem;
+class GameSystemAndroid;
+
+// One row of the module table: a module's message id, its registration and its log tag.
+struct DeviceModuleInfo {
+  uint16_t id;               // the `what` of its messages; 0 for modules without messages
+  const char* module;        // "accelerometer"
+  const char* registration;  // "jsb_rt_register_accelerometer"
+  const char* tag;           // the handler's log tag; null when the runtime core handles it
+  bool unknownKindResult;    // what the handler answers for an arg1 it does not know
+};
+
+namespace device_module {
+
+enum Gate { Ungated, Gated };
+
+// Every module in the table's order (the debug view's module included).
+const DeviceModuleInfo* table(size_t* count);
+// The row of a message id, or null.
+const DeviceModuleInfo* find(uint16_t id);
+
+// The Android game system of a native's handle (the value nativeConstruct returned), or null.
+GameSystemAndroid* gameSystemOf(jlong handle);
+// Replaces the slot's global reference with one of `obj` (null only releases the old one).
+void setHostObject(JNIEnv* env, jobject* slot, jobject obj);
+// True while host answers reach the game: RUNNING or PLAYING.
+bool gateOpen(const GameSystem* gs);
+// Hands the message to the game's script thread; a gated post outside RUNNING and PLAYING
+// drops it. True when it was handed on.
+bool post(GameSystem* gs, Message&& msg, Gate gate);
+// Logs "case %d not exist" at level 5 under the module's tag; returns the table's answer.
+bool unknownKind(uint16_t id, uint16_t arg1);
+
+}  // namespace device_module
+
+#endif  // VANTRI_ANDROID_MODULE_DEVICE_MODULE_H
