@@ -26,6 +26,8 @@ class RuntimeGame : public JSVM::Runtime {
   void onStarted(se::ScriptEngine* engine) override;
   void onBeforeCleanup(se::ScriptEngine* engine) override;
   bool ownsGameSystemMessages() const override { return true; }
+  // Kind 1 only: a RuntimeWorker JSVM for the script, inside the configured "workers" folder.
+  JSVM* createWorker(int32_t kind, const se::ValueArray& args) override;  // runtime/worker/
 
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }

@@ -16,14 +16,12 @@ void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_keyboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_local_stroage(se_engine, se_object) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_subpackage(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
 void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_screen(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_window(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_web_assembly(se_engine, se_object) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
@@ -39,5 +37,4 @@ void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_fsm(se_engine, se_object, FileSystemManager*) {}
-void jsb_rt_register_worker(se_engine, se_object) {}
 void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}

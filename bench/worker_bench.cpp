@@ -1,0 +1,208 @@
+// Round trips of a text message between the game's script thread and its worker (each side's
+// engine handles it: game _postMessage, worker _handleMessage, worker _postMessage, game
+// _handleMessage) against the same ping-pong between two bare message loopers without
+// engines (the limit). Items per second = round trips per second.
+//   ./vantri bench worker
+#include <limits.h>
+#include <stdlib.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "runtime/game/GameSystem.h"
+#include "runtime/game/RuntimeGame.h"
+#include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/message/MessageHandler.h"
+#include "runtime/message/MessageLooper.h"
+#include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "support/bench_ratio.h"
+
+namespace {
+
+constexpr int kRoundTrips = 2000;  // per iteration
+constexpr uint16_t kRun = 0x7E20;  // bench only: start a batch of round trips on the game thread
+
+struct Done {
+  std::mutex m;
+  std::condition_variable cv;
+  int batches = 0;
+  void signal() {
+    std::lock_guard<std::mutex> l(m);
+    ++batches;
+    cv.notify_all();
+  }
+  void waitFor(int n) {
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return batches >= n; });
+  }
+};
+Done g_done;
+
+// ---- the subject: a game package with one echoing worker --------------------------------
+
+bool _bench_done(se::State&) {
+  g_done.signal();
+  return true;
+}
+SE_BIND_FUNC(_bench_done)
+
+void onRegistration(const char* name) {
+  if (std::strcmp(name, "jsb_rt_register_worker") != 0) return;
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  auto* game = dynamic_cast<RuntimeGame*>(JSVM::Runtime::fromEngine(engine));
+  if (game == nullptr) return;
+  engine->globalObject()->setProperty("rt", se::ScriptValue(game->runtimeObject()));
+  engine->globalObject()->defineFunction("__benchDone", SE_FN(_bench_done));
+  game->dispatcher().setHandler(kRun, [](Message& m) {
+    se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
+    v8::HandleScope scope(e->getIsolate());
+    std::string code = "run(" + std::to_string(m.arg2) + ")";
+    return e->evalString(code.c_str());
+  });
+}
+
+class BenchGame : public GameSystem {
+ public:
+  explicit BenchGame(const GameEnv& given) {
+    env() = given;
+    JSVM* vm = JSVM::create(runtime());
+    if (vm == nullptr) dropRuntime();
+    setJSVM(vm);
+  }
+};
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct GameRig {
+  GameRig() {
+    char tmpl[] = "/tmp/vantri-bench-XXXXXX";
+    char real[PATH_MAX];
+    root = realpath(mkdtemp(tmpl), real);
+    std::string cmd = "mkdir -p '" + root + "/core/rt-script' '" + root + "/pkg/workers' '" + root + "/user' '" +
+                      root + "/temp'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "mkdir failed\n");
+    writeFile(root + "/core/rt-script/_jsb-runtime.js", "");
+    writeFile(root + "/core/rt-script/_jsb-worker.js", "");
+    writeFile(root + "/pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
+    writeFile(root + "/pkg/workers/echo.js",
+              "worker._handleMessage = function (t) { worker._postMessage(t); };");
+    writeFile(root + "/pkg/game.js",
+              "var left = 0, w = rt.createWorker('workers/echo.js');"
+              "w._handleMessage = function (t) { if (--left > 0) w._postMessage(t); else __benchDone(); };"
+              "function run(n) { left = n; w._postMessage('ping'); }");
+    GameEnv env;
+    env.configPath = root + "/pkg/game.json";
+    env.packageDir = root + "/pkg";
+    env.userDataDir = root + "/user";
+    env.tempDir = root + "/temp";
+    env.coreAssetsDir = root + "/core";
+    env.entryScripts = {"game.js"};
+    MessageLooper* main = MessageLooper::mainLooper() != nullptr ? MessageLooper::mainLooper() : MessageLooper::prepareMain();
+    if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
+    rt_set_registration_trace(onRegistration);
+    game = std::make_unique<BenchGame>(env);
+    game->changeState(GameSystem::WAITING);
+    game->changeState(GameSystem::RUNNING);
+    game->changeState(GameSystem::PLAYING);
+  }
+  ~GameRig() {
+    game.reset();
+    MessageLooper::drain(MessageLooper::mainLooper());
+    std::string cmd = "rm -rf '" + root + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "rm failed\n");
+  }
+  std::string root;
+  std::unique_ptr<BenchGame> game;
+};
+
+void BM_GameWorkerRoundTrip(benchmark::State& state) {
+  GameRig rig;
+  int target = g_done.batches;
+  for (auto _ : state) {
+    rig.game->postMessage(1, Message(kRun, 0, kRoundTrips));
+    g_done.waitFor(++target);
+  }
+  state.SetItemsProcessed(state.iterations() * kRoundTrips);
+}
+BENCHMARK(BM_GameWorkerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- the limit: two looper threads bouncing a message, no engines ------------------------
+
+class Bouncer : public MessageHandler {
+ public:
+  using MessageHandler::MessageHandler;
+  void handleMessage(Message& msg) override {
+    if (msg.what == kRun) left = static_cast<int>(msg.arg2);
+    if (left <= 0) return;
+    if (isStarter && --left == 0) {
+      g_done.signal();
+      return;
+    }
+    Message next(1);
+    next.str = "ping";
+    peer->post(std::move(next));
+  }
+  Bouncer* peer = nullptr;
+  bool isStarter = false;
+  int left = 1;
+};
+
+struct LooperPair {
+  LooperPair() {
+    for (int i = 0; i < 2; ++i) {
+      std::mutex m;
+      std::condition_variable cv;
+      bool ready = false;
+      threads[i] = std::thread([this, i, &m, &cv, &ready] {
+        MessageLooper* looper = MessageLooper::prepare();
+        looper->setLoopModel(new MessageLooper::LoopModel(looper));
+        loopers[i] = looper;
+        bouncers[i] = new Bouncer(looper);
+        {
+          std::lock_guard<std::mutex> l(m);
+          ready = true;
+          cv.notify_all();
+        }
+        looper->loopModel()->run();
+        delete bouncers[i];
+        MessageLooper::release();
+      });
+      std::unique_lock<std::mutex> l(m);
+      cv.wait(l, [&] { return ready; });
+    }
+    bouncers[0]->peer = bouncers[1];
+    bouncers[1]->peer = bouncers[0];
+    bouncers[0]->isStarter = true;
+    bouncers[1]->left = INT_MAX;
+  }
+  ~LooperPair() {
+    for (int i = 0; i < 2; ++i) MessageLooper::quit(loopers[i]);
+    for (auto& t : threads) t.join();
+  }
+  std::thread threads[2];
+  MessageLooper* loopers[2] = {nullptr, nullptr};
+  Bouncer* bouncers[2] = {nullptr, nullptr};
+};
+
+void BM_LooperRoundTrip(benchmark::State& state) {
+  LooperPair pair;
+  int target = g_done.batches;
+  for (auto _ : state) {
+    // The starter counts a round trip each time the message comes back to it.
+    pair.bouncers[0]->post(Message(kRun, 0, kRoundTrips + 1));
+    g_done.waitFor(++target);
+  }
+  state.SetItemsProcessed(state.iterations() * kRoundTrips);
+}
+BENCHMARK(BM_LooperRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+VANTRI_BENCH_RATIO("BM_GameWorkerRoundTrip/real_time", "BM_LooperRoundTrip/real_time");

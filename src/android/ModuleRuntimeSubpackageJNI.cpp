@@ -1,0 +1,65 @@
+#include "android/ModuleRuntimeSubpackageJNI.h"
+
+#include <mutex>
+
+#include "android/GameSystemAndroidImpl.h"
+#include "runtime/message/Message.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+constexpr const char* kClass = "com/vantri/game/ModuleRuntimeSubpackageJNI";
+jmethodID g_loadSubpackage = nullptr;
+// Guards the host object slot: the main thread sets it, the game's script thread calls it.
+std::mutex g_slotMutex;
+
+}  // namespace
+
+namespace ModuleRuntimeSubpackageJNI {
+
+void cacheHostMethods(JNIEnv* env, jclass cls) {
+  g_loadSubpackage = env->GetMethodID(cls, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
+  if (JniHelper::checkException(env, "_loadSubpackage") || g_loadSubpackage == nullptr) {
+    g_loadSubpackage = nullptr;
+    JniHelper::reportMethodNotFound(kClass, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
+  }
+}
+
+void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj) {
+  auto* gs = dynamic_cast<GameSystemAndroid*>(gameSystem);
+  if (gs == nullptr || env == nullptr) return;
+  std::lock_guard<std::mutex> lock(g_slotMutex);
+  if (gs->host.subpackage != nullptr) env->DeleteGlobalRef(gs->host.subpackage);
+  gs->host.subpackage = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+}
+
+void loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::string& root) {
+  auto* gs = dynamic_cast<GameSystemAndroid*>(gameSystem);
+  JNIEnv* env = JniHelper::getEnv();
+  if (gs == nullptr || env == nullptr) {
+    rt_log(5, "rt_jsb_subpackage", "no host to load subpackage %s", name.c_str());
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_slotMutex);
+  if (gs->host.subpackage == nullptr || g_loadSubpackage == nullptr) {
+    rt_log(5, "rt_jsb_subpackage", "no host module to load subpackage %s", name.c_str());
+    return;
+  }
+  jstring jname = JniHelper::newStringUTF(env, name);
+  jstring jroot = JniHelper::newStringUTF(env, root);
+  env->CallVoidMethod(gs->host.subpackage, g_loadSubpackage, jname, jroot);
+  JniHelper::checkException(env, "_loadSubpackage");
+  JniHelper::deleteLocalRefs(env);
+}
+
+void postAnswer(GameSystem* gameSystem, uint16_t kind, uint32_t written, uint64_t expected, std::string text) {
+  if (gameSystem == nullptr) return;
+  uint8_t state = gameSystem->state();
+  if (state != GameSystem::RUNNING && state != GameSystem::PLAYING) return;
+  Message msg(0x6008, kind, written, expected);
+  msg.str = std::move(text);
+  gameSystem->postMessage(1, std::move(msg));
+}
+
+}  // namespace ModuleRuntimeSubpackageJNI

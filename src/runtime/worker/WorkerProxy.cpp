@@ -1,0 +1,57 @@
+#include "runtime/worker/WorkerProxy.h"
+
+#include <v8.h>
+
+#include "runtime/message/Message.h"
+#include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageHandler.h"
+#include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+
+WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer,
+                         JSVM* workerVM)
+    : _peer(peer), _dispatcher(dispatcher), _workerVM(workerVM) {
+  _dispatcher->setHandler(kWorkerMessage, [this](Message& msg) { return onMessage(msg); });
+  se::ScriptClass* cls = engine != nullptr ? engine->findClass("Worker") : nullptr;
+  if (cls == nullptr) return;
+  v8::HandleScope scope(engine->getIsolate());
+  _scriptObject = se::Object::newOfClass(engine, cls);
+  if (_scriptObject == nullptr) return;
+  _scriptObject->root();
+  _scriptObject->setPrivateData(this);
+}
+
+WorkerProxy::~WorkerProxy() {
+  _dispatcher->setHandler(kWorkerMessage, nullptr);
+  if (_scriptObject != nullptr) {
+    _scriptObject->clearPrivateData();
+    _scriptObject->unroot();
+    _scriptObject->release();
+    _scriptObject = nullptr;
+  }
+  // Ends the worker's thread and joins it.
+  delete _workerVM;
+  _workerVM = nullptr;
+}
+
+void WorkerProxy::post(std::string text) {
+  if (_peer == nullptr) return;
+  Message msg(kWorkerMessage);
+  msg.str = std::move(text);
+  _peer->post(std::move(msg));
+}
+
+bool WorkerProxy::onMessage(Message& msg) {
+  se::Object* obj = _scriptObject;
+  if (obj == nullptr) return false;
+  se::ScriptValue fn;
+  if (!obj->getProperty("_handleMessage", &fn) || fn.isUndefined()) return false;
+  if (!fn.isObject() || !fn.toObject()->isCallable()) return false;
+  // The call may terminate the worker, which deletes this proxy: nothing of it is used after.
+  obj->retain();
+  se::ValueArray args;
+  args.emplace_back(msg.str);
+  bool ok = fn.toObject()->call(args, obj);
+  obj->release();
+  return ok;
+}

@@ -1,0 +1,48 @@
+// One side of a worker's message channel: binds a `Worker` script object to message 0x6004 of
+// its own thread's dispatcher and posts that object's messages to the other thread's handler.
+//   // game thread: owns the worker's JSVM; `_postMessage` goes to the worker's runtime handler
+//   auto* p = new WorkerProxy(engine, &rt->dispatcher(), vm->getRuntime()->getMessageHandler(), vm);
+//   p->scriptObject();                  // the Worker object (rooted) given to the game
+//   p->post("text");                    // message 0x6004 to the peer
+//   delete p;                           // clears 0x6004, releases the object, destroys the VM
+// A received 0x6004 calls the object's `_handleMessage(text)`. Lives on its engine's thread
+// and is deleted there. Owns the worker VM when given one; the peer handler is not owned.
+#ifndef VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
+#define VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
+
+#include <cstdint>
+#include <string>
+
+class JSVM;
+class MessageDispatcher;
+class MessageHandler;
+struct Message;
+namespace se {
+class Object;
+class ScriptEngine;
+}  // namespace se
+
+constexpr uint16_t kWorkerMessage = 0x6004;
+
+class WorkerProxy {
+ public:
+  WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer, JSVM* workerVM);
+  ~WorkerProxy();
+  WorkerProxy(const WorkerProxy&) = delete;
+  WorkerProxy& operator=(const WorkerProxy&) = delete;
+
+  // Posts `text` as message 0x6004 to the peer handler. Never blocks.
+  void post(std::string text);
+  se::Object* scriptObject() const { return _scriptObject; }
+  JSVM* workerVM() const { return _workerVM; }
+
+ private:
+  bool onMessage(Message& msg);
+
+  MessageHandler* _peer;            // not owned
+  MessageDispatcher* _dispatcher;   // of this proxy's thread
+  JSVM* _workerVM;                  // owned; null on the worker side
+  se::Object* _scriptObject = nullptr;  // rooted; its private data is this proxy
+};
+
+#endif  // VANTRI_RUNTIME_WORKER_WORKER_PROXY_H

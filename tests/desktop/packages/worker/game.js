@@ -1,0 +1,21 @@
+// One worker named in game.json's "workers": messages both ways, in order; terminate; again.
+var rt = loadRuntime();
+var got = [];
+var illegal = (function () { try { new Worker(); return 'constructed'; } catch (e) { return String(e); } })();
+var refused = typeof rt.createWorker('game.js') + ',' + typeof rt.createWorker('workers/missing.js');
+var w = rt.createWorker('workers/echo.js');
+var same = w === rt.createWorker('workers/echo.js');
+function onMessage(text) {
+  got.push(text);
+  if (got.length === 3) {
+    w._terminate();
+    w = rt.createWorker('workers/echo.js');
+    w._handleMessage = onMessage;
+    w._postMessage('again');
+  } else if (got.length === 5) {
+    rt._exitApplication([illegal, refused, same, got.join(',')].join(' | '));
+  }
+}
+w._handleMessage = onMessage;
+w._postMessage('one');
+w._postMessage('two');

@@ -1,0 +1,32 @@
+// Small WebAssembly modules written out byte by byte for the binding tests.
+//   kImportingModule: imports env.f () -> i32, exports run () -> i32 returning f() + 1.
+//   kPlainModule: exports seven () -> i32 returning 7.
+#ifndef VANTRI_TESTS_JS_BINDINGS_WASM_MODULES_H
+#define VANTRI_TESTS_JS_BINDINGS_WASM_MODULES_H
+
+#include <string>
+
+namespace vantri_test {
+
+inline std::string wasmBytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+inline const std::string kImportingModule = wasmBytes({
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,                          // magic, version
+    0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7f,                                // type 0: () -> i32
+    0x02, 0x09, 0x01, 0x03, 'e', 'n', 'v', 0x01, 'f', 0x00, 0x00,            // import env.f
+    0x03, 0x02, 0x01, 0x00,                                                  // func 1: type 0
+    0x07, 0x07, 0x01, 0x03, 'r', 'u', 'n', 0x00, 0x01,                       // export run
+    0x0a, 0x09, 0x01, 0x07, 0x00, 0x10, 0x00, 0x41, 0x01, 0x6a, 0x0b,        // call 0; +1
+});
+
+inline const std::string kPlainModule = wasmBytes({
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+    0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7f,
+    0x03, 0x02, 0x01, 0x00,
+    0x07, 0x09, 0x01, 0x05, 's', 'e', 'v', 'e', 'n', 0x00, 0x00,
+    0x0a, 0x06, 0x01, 0x04, 0x00, 0x41, 0x07, 0x0b,
+});
+
+}  // namespace vantri_test
+
+#endif  // VANTRI_TESTS_JS_BINDINGS_WASM_MODULES_H

@@ -1,0 +1,161 @@
+// Workers of a game package: the game's runtime object starts one worker (its own thread and
+// engine, running "_jsb-worker.js" then its script); both sides exchange text messages.
+#include <android/log.h>
+#include <gtest/gtest.h>
+
+#include "js-bindings/game_package.h"
+#include "runtime/vm/JSVMContext.h"
+#include "runtime/worker/WorkerProxy.h"
+#include "vantri/platform/log_record.h"
+
+namespace {
+
+using vantri::platform::LogRecord;
+using vantri_test::GamePackage;
+
+constexpr const char* kEchoWorker =
+    "var seen = [];"
+    "worker._handleMessage = function (text) {"
+    "  seen.push(text);"
+    "  if (text === 'report') {"
+    "    worker._postMessage('report:' + [typeof workerCore, typeof rt, typeof worker._terminate, seen.length,"
+    "      (function () { try { eval('1'); return 'eval ran'; } catch (e) { return String(e); } })(),"
+    "      (function () { try { new Worker(); return 'made'; } catch (e) { return String(e); } })()].join(','));"
+    "  } else {"
+    "    worker._postMessage('echo:' + text);"
+    "  }"
+    "};"
+    "worker._postMessage('started');";
+
+constexpr const char* kGame =
+    "var got = [];"
+    "function start(path) {"
+    "  var w = rt.createWorker(path);"
+    "  if (w) w._handleMessage = function (text) { got.push(text); };"
+    "  return w;"
+    "}";
+
+class WorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pkg.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
+    pkg.write("pkg/workers/echo.js", kEchoWorker);
+    pkg.write("pkg/workers/other.js", "worker._postMessage('other started');");
+    pkg.write("pkg/workersX/evil.js", kEchoWorker);
+    pkg.write("pkg/game.js", kGame);
+    LogRecord::clear();
+  }
+  GamePackage pkg;
+};
+
+TEST_F(WorkerTest, MessagesTravelBothWaysInOrder) {
+  ASSERT_TRUE(pkg.start());
+  // Posted before the worker's engine runs: they wait in the worker's queue.
+  EXPECT_EQ(pkg.eval("w = start('workers/echo.js'); for (var i = 0; i < 50; ++i) w._postMessage('m' + i);"
+                     "w instanceof Worker"),
+            "true");
+  ASSERT_TRUE(pkg.waitFor("got.length === 51"));
+  std::string expected = "started";
+  for (int i = 0; i < 50; ++i) expected += ",echo:m" + std::to_string(i);
+  EXPECT_EQ(pkg.eval("got.join(',')"), expected);
+}
+
+TEST_F(WorkerTest, WorkerRunsTheCoreWorkerScriptThenItsOwnInItsOwnEngineAndThread) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('./workers/echo.js'); w._postMessage('report');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 2"));
+  EXPECT_EQ(pkg.eval("got[1]"), "report:boolean,undefined,undefined,1,gameThirdScriptError,Illegal Constructor");
+  EXPECT_EQ(pkg.eval("typeof worker + ',' + typeof workerCore"), "undefined,undefined");
+
+  JSVM::Runtime* game = pkg.game->runtime();
+  ASSERT_NE(game->workerProxy, nullptr);
+  JSVM* vm = game->workerProxy->workerVM();
+  ASSERT_NE(vm, nullptr);
+  JSVM::_RuntimeContext* workerContext = vm->getRuntime()->context();
+  JSVM::_RuntimeContext* gameContext = game->context();
+  ASSERT_NE(workerContext, nullptr);
+  EXPECT_FALSE(uv_thread_equal(&workerContext->thread, &gameContext->thread));
+  EXPECT_NE(workerContext->engine, gameContext->engine);
+}
+
+TEST_F(WorkerTest, CreateWorkerTwiceGivesTheSameObject) {
+  ASSERT_TRUE(pkg.start());
+  EXPECT_EQ(pkg.eval("w = start('workers/echo.js'); w === rt.createWorker('workers/other.js')"), "true");
+  pkg.eval("w._postMessage('after');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 2"));
+  EXPECT_EQ(pkg.eval("got.join(',')"), "started,echo:after");
+}
+
+TEST_F(WorkerTest, TerminateThenCreateStartsANewWorker) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  EXPECT_EQ(pkg.eval("w._terminate(); w._postMessage('into the void'); w._terminate(); 'ok'"), "ok");
+  EXPECT_EQ(pkg.game->runtime()->workerProxy, nullptr);
+  EXPECT_EQ(pkg.eval("got = []; w2 = start('workers/other.js'); w2 !== w && w2 instanceof Worker"), "true");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  EXPECT_EQ(pkg.eval("got[0]"), "other started");
+}
+
+TEST_F(WorkerTest, ScriptsCannotConstructWorker) {
+  ASSERT_TRUE(pkg.start());
+  EXPECT_EQ(pkg.eval("(function () { try { new Worker(); return 'made'; } catch (e) { return String(e); } })()"),
+            "Illegal Constructor");
+}
+
+TEST_F(WorkerTest, ScriptsOutsideTheWorkersFolderOrMissingGiveNoWorker) {
+  pkg.write("pkg/workers/sub/deep.js", "worker._postMessage('deep');");
+  ASSERT_TRUE(pkg.start());
+  const char* refused[] = {"'game.js'", "'workersX/evil.js'", "'workers/../game.js'", "'workers/none.js'",
+                           "'/etc/passwd'", "''", "'workers'"};
+  for (const char* path : refused) {
+    SCOPED_TRACE(path);
+    LogRecord::clear();
+    EXPECT_EQ(pkg.eval(std::string("typeof rt.createWorker(") + path + ")"), "undefined");
+    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _jsb_runtime_create_worker"));
+    EXPECT_EQ(pkg.game->runtime()->workerProxy, nullptr);
+  }
+  EXPECT_EQ(pkg.eval("w = start('workers/sub/deep.js'); typeof w"), "object");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  EXPECT_EQ(pkg.eval("got[0]"), "deep");
+}
+
+TEST_F(WorkerTest, NoWorkersFolderConfiguredGivesNoWorker) {
+  pkg.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+  ASSERT_TRUE(pkg.start());
+  EXPECT_EQ(pkg.eval("typeof rt.createWorker('workers/echo.js')"), "undefined");
+}
+
+TEST_F(WorkerTest, BadArgumentsAreReported) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("rt.createWorker(); rt.createWorker(3);");
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'createWorker': Least 1 arguments required, but only 0 present."));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'createWorker': Value is not of type 'string'."));
+  pkg.eval("w = start('workers/echo.js'); w._postMessage(5); w._postMessage(); w._postMessage('x');");
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'Worker.postMessage': Value is not of type 'string like object'."));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'Worker.postMessage': Least 1 arguments required, but only 0 present."));
+  ASSERT_TRUE(pkg.waitFor("got.length === 2"));
+  EXPECT_EQ(pkg.eval("got.join(',')"), "started,echo:x");
+}
+
+TEST_F(WorkerTest, GameEndingWithARunningWorkerEndsTheWorker) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  LogRecord::clear();
+  pkg.game.reset();  // the game engine's clean-up deletes the proxy, which joins the worker
+  // Both engines were cleaned up, the worker's first (inside the game engine's clean-up).
+  std::vector<std::string> ends;
+  for (const auto& entry : LogRecord::entries()) {
+    if (entry.tag == "jswrapper" && entry.text.find("~ScriptEngine se count") != std::string::npos) {
+      ends.push_back(entry.text);
+    }
+  }
+  EXPECT_EQ(ends, (std::vector<std::string>{"~ScriptEngine se count: 2", "~ScriptEngine se count: 1"}));
+}
+
+}  // namespace
