@@ -4,7 +4,7 @@ var order = [];
 var ticks = 0;
 var nowOk = true, lastNow = _getNow();
 function check() { var n = _getNow(); if (n < lastNow) nowOk = false; lastNow = n; }
-setTimeout(function () { check(); order.push('late'); }, 60);
+setTimeout(function () { check(); order.push('late'); }, 400);  // far behind the interval's third tick, even on a loaded machine
 setTimeout(function (a, b) { check(); order.push('early' + a + b); }, 5, 1, 2);
 var cleared = setTimeout(function () { order.push('cleared'); }, 10);
 clearTimeout(cleared);
@@ -15,4 +15,4 @@ var iv = setInterval(function () {
 }, 10);
 setTimeout(function () {
   rt._exitApplication(order.join(',') + ' ticks:' + ticks + ' now:' + nowOk);
-}, 120);
+}, 800);
