@@ -3,7 +3,7 @@
 # build in $1. Each package ends by asking to exit with its results, printed on stdout.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1
+export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$top/tests/desktop/packages/wasm" "$top/tests/desktop/packages/worker" \
