@@ -195,8 +195,9 @@ TEST_F(RecordedLoopModelTest, NumbersCountFromOneAndTimeoutsDeliverTheParkedMess
 }
 
 TEST_F(RecordedLoopModelTest, NotifyAsyncRunsTheModel) {
-  callVoid("loopPostDue", "(II)V", 21, 5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  // Due well after the wake-up's run, even on a loaded machine, and past due after the sleep.
+  callVoid("loopPostDue", "(II)V", 21, 150);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   settleUiThread();
   EXPECT_TRUE(receivedWhats().empty());
   jclass host = jvm::findClass(e, "com/vantri/game/LoopModelJNI");
