@@ -450,6 +450,55 @@ TEST_F(ScriptObjectTest, CleanupWhileFinalisersAreDeferred) {
   EXPECT_EQ(Thing::deleted, 2);
 }
 
+namespace {
+int g_scriptTouchingFinalised = 0;
+// A finaliser whose native still talks to the script side (here: makes an object there).
+void scriptTouchingFinalizer(se::ScriptEngine*, void*) {
+  se::Object* o = se::Object::newPlainObject();
+  o->release();
+  ++g_scriptTouchingFinalised;
+}
+}  // namespace
+
+// V8 defers the finalisers of an ordinary collection to pumpTasks, which the script thread's
+// loop calls outside any handle scope of its own: the finalisers still get one.
+TEST_F(ScriptObjectTest, DeferredFinalisersRunInAHandleScope) {
+  g_scriptTouchingFinalised = 0;
+  static int native = 0;
+  std::string outcome = st.run([](se::ScriptEngine& e) {
+    se::Object* o;
+    {
+      v8::HandleScope inner(e.getIsolate());
+      o = se::Object::newOfClass(&e, t_thingClass);
+      o->setFinalizer(scriptTouchingFinalizer);
+      o->setPrivateData(&native);
+    }
+    o->root();  // survive long enough to reach the old generation
+    for (int k = 0; k < 30; ++k) {
+      e.evalString("var junk = []; for (var i = 0; i < 100000; ++i) junk.push({i: i}); junk = null;");
+    }
+    o->unroot();
+    e.evalString("var keep = [];");
+    auto collected = [&e] {
+      se::Object* found = e.lookupNativeObject(&native);
+      if (found) found->release();
+      return found == nullptr;
+    };
+    for (int round = 0; round < 400 && !collected(); ++round) {
+      e.evalString("for (var i = 0; i < 100000; ++i) keep.push({i: i}); if (keep.length > 3000000) keep = [];");
+    }
+    if (!collected()) return std::string("not collected");
+    return std::string(g_scriptTouchingFinalised == 0 ? "deferred" : "synchronous");
+  });
+  EXPECT_NE(outcome, "not collected");
+  RecordProperty("finalisation", outcome);
+  st.runBare([](se::ScriptEngine& e) {
+    e.pumpTasks();
+    return 0;
+  });
+  EXPECT_EQ(g_scriptTouchingFinalised, 1);
+}
+
 TEST_F(ScriptObjectTest, PropertiesAndCalls) {
   LogCapture log;
   st.eval("function Base() {} Base.prototype.inherited = 3; var obj = new Base(); obj.own = 'x';"
