@@ -404,6 +404,101 @@ TEST_F(ScriptObjectTest, CollectedWrappersAwaitingFinalisationAreNotHandedOut) {
   RecordProperty("finalisation", outcome);
 }
 
+// Wrappers that an ordinary collection took but whose finaliser V8 still defers (to pumpTasks)
+// when the engine is cleaned up: the clean-up finalises their natives once, and the deferred
+// pass that V8 then runs during the clean-up's own collection finds its wrappers still alive.
+TEST_F(ScriptObjectTest, CleanupWhileFinalisersAreDeferred) {
+  std::string outcome = st.run([](se::ScriptEngine& e) {
+    Thing* instanceNative = new Thing();
+    Thing* plainNative = new Thing();
+    se::Object* instance;
+    se::Object* plain;
+    {
+      v8::HandleScope inner(e.getIsolate());
+      instance = se::Object::newOfClass(&e, t_thingClass);
+      instance->setPrivateData(instanceNative);  // the map holds the only reference
+      plain = se::Object::newPlainObject();
+      plain->setFinalizer(SE_FN(thing_finalize));
+      plain->setPrivateData(plainNative);
+    }
+    instance->root();
+    plain->root();  // survive long enough to reach the old generation
+    for (int k = 0; k < 30; ++k) {
+      e.evalString("var junk = []; for (var i = 0; i < 100000; ++i) junk.push({i: i}); junk = null;");
+    }
+    instance->unroot();
+    plain->unroot();
+    e.evalString("var keep = [];");
+    auto gone = [&e](void* native) {
+      se::Object* o = e.lookupNativeObject(native);
+      if (o) o->release();
+      return o == nullptr;
+    };
+    auto collected = [&] { return gone(instanceNative) && gone(plainNative); };
+    for (int round = 0; round < 400 && !collected(); ++round) {
+      e.evalString("for (var i = 0; i < 100000; ++i) keep.push({i: i}); if (keep.length > 3000000) keep = [];");
+    }
+    if (!collected()) return std::string("not collected");
+    return std::string(Thing::deleted == 0 ? "deferred" : "synchronous");
+  });
+  EXPECT_NE(outcome, "not collected");
+  RecordProperty("finalisation", outcome);
+  st.runBare([](se::ScriptEngine& e) {
+    e.cleanup();
+    return 0;
+  });
+  EXPECT_EQ(Thing::deleted, 2);
+}
+
+namespace {
+int g_scriptTouchingFinalised = 0;
+// A finaliser whose native still talks to the script side (here: makes an object there).
+void scriptTouchingFinalizer(se::ScriptEngine*, void*) {
+  se::Object* o = se::Object::newPlainObject();
+  o->release();
+  ++g_scriptTouchingFinalised;
+}
+}  // namespace
+
+// V8 defers the finalisers of an ordinary collection to pumpTasks, which the script thread's
+// loop calls outside any handle scope of its own: the finalisers still get one.
+TEST_F(ScriptObjectTest, DeferredFinalisersRunInAHandleScope) {
+  g_scriptTouchingFinalised = 0;
+  static int native = 0;
+  std::string outcome = st.run([](se::ScriptEngine& e) {
+    se::Object* o;
+    {
+      v8::HandleScope inner(e.getIsolate());
+      o = se::Object::newOfClass(&e, t_thingClass);
+      o->setFinalizer(scriptTouchingFinalizer);
+      o->setPrivateData(&native);
+    }
+    o->root();  // survive long enough to reach the old generation
+    for (int k = 0; k < 30; ++k) {
+      e.evalString("var junk = []; for (var i = 0; i < 100000; ++i) junk.push({i: i}); junk = null;");
+    }
+    o->unroot();
+    e.evalString("var keep = [];");
+    auto collected = [&e] {
+      se::Object* found = e.lookupNativeObject(&native);
+      if (found) found->release();
+      return found == nullptr;
+    };
+    for (int round = 0; round < 400 && !collected(); ++round) {
+      e.evalString("for (var i = 0; i < 100000; ++i) keep.push({i: i}); if (keep.length > 3000000) keep = [];");
+    }
+    if (!collected()) return std::string("not collected");
+    return std::string(g_scriptTouchingFinalised == 0 ? "deferred" : "synchronous");
+  });
+  EXPECT_NE(outcome, "not collected");
+  RecordProperty("finalisation", outcome);
+  st.runBare([](se::ScriptEngine& e) {
+    e.pumpTasks();
+    return 0;
+  });
+  EXPECT_EQ(g_scriptTouchingFinalised, 1);
+}
+
 TEST_F(ScriptObjectTest, PropertiesAndCalls) {
   LogCapture log;
   st.eval("function Base() {} Base.prototype.inherited = 3; var obj = new Base(); obj.own = 'x';"

@@ -56,6 +56,9 @@ void PersistentHandle::onWeakSecondPass(const v8::WeakCallbackInfo<PersistentHan
   Object* owner = self->_owner;
   ScriptEngine* engine = self->_engine;
   if (!engine->takePendingCollection(owner)) return;  // released by a clean-up in between
+  // V8 may run this pass from a task (pumpTasks) with no handle scope open; finalisers may
+  // still make handles.
+  v8::HandleScope scope(engine->getIsolate());
   if (self->_finalizeCb && self->_nativePointer) engine->onObjectCollected(owner, self->_nativePointer);
   owner->release();
 }

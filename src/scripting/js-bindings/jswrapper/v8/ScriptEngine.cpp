@@ -220,6 +220,10 @@ void ScriptEngine::cleanup() {
   }
   _isolate->Exit();
   _isolate->Dispose();
+  // Second weak passes that V8 never ran: nothing can touch these objects any more.
+  std::unordered_set<Object*> pending = std::move(_pendingCollections);
+  _pendingCollections.clear();
+  for (Object* o : pending) o->release();
   v8::platform::NotifyIsolateShutdown(g_platform, _isolate);
   delete _allocator;
   _isolate = nullptr;
@@ -257,7 +261,11 @@ void ScriptEngine::releaseAllObjects() {
       _nativeObjects.erase(it);
       Object* obj = entry.second;
       finalizeBound(obj, entry.first);
+      // A second weak pass that V8 still owes (run by the collection below) must find nothing
+      // left to finalise and no freed record.
+      obj->_handle.setNativePointer(nullptr);
       if (obj->_holder) {
+        obj->_holder->holderObject->_handle.setNativePointer(nullptr);
         free(obj->_holder);
         obj->_holder = nullptr;
       }
@@ -265,10 +273,9 @@ void ScriptEngine::releaseAllObjects() {
       obj->release();
     }
   }
-  // Objects collected by V8 whose finaliser was still to run: finalised above; drop the hold.
-  std::unordered_set<Object*> pending = std::move(_pendingCollections);
-  _pendingCollections.clear();
-  for (Object* o : pending) o->release();
+  // Objects collected by V8 whose second pass is still to run stay retained in
+  // _pendingCollections: that pass touches them. cleanup releases the rest once the isolate
+  // is gone.
 
   // 2. Cut every remaining wrapper off the script side.
   std::vector<Object*> holders;
