@@ -1,6 +1,8 @@
 #include "android/ModuleDebuggableJNI.h"
 
+
 #include "android/GameSystemAndroidImpl.h"
+#include "android/module/DeviceModule.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "scripting/jni/JniHelper.h"
 #include "scripting/jni/jni_string.h"
@@ -25,10 +27,11 @@ jmethodID lookUp(JNIEnv* env, jclass cls, const char* name, const char* sig) {
   return id;
 }
 
-// The host object, or null when the game system has none (or is not the Android one).
-jobject hostObject(GameSystem* gs) {
+// A local reference to the host object, or null when the game system has none (or is not the
+// Android one); the caller deletes it.
+jobject acquireHost(JNIEnv* env, GameSystem* gs) {
   auto* android = dynamic_cast<GameSystemAndroid*>(gs);
-  return android != nullptr ? android->host.debuggable : nullptr;
+  return android != nullptr ? device_module::acquireHostObject(env, &android->host.debuggable) : nullptr;
 }
 
 }  // namespace
@@ -41,33 +44,36 @@ void ModuleDebuggableJNI::cacheMethods(JNIEnv* env, jclass cls) {
 
 void ModuleDebuggableJNI::enableDebuggable(GameSystem* gs, bool debugSwitch, _VConsoleContext* vConsole,
                                            int32_t fpsState, int32_t vConsoleState) {
-  jobject host = hostObject(gs);
-  JNIEnv* env = host != nullptr && g_methods.enableDebuggable != nullptr ? JniHelper::getEnv() : nullptr;
-  if (env != nullptr) {
+  JNIEnv* env = g_methods.enableDebuggable != nullptr ? JniHelper::getEnv() : nullptr;
+  jobject host = acquireHost(env, gs);
+  if (host != nullptr) {
     jlong handle = vConsole != nullptr ? static_cast<jlong>(vConsole->handle) : 0;
     env->CallVoidMethod(host, g_methods.enableDebuggable, debugSwitch ? JNI_TRUE : JNI_FALSE, handle, fpsState,
                         vConsoleState);
     JniHelper::checkException(env, "ModuleDebuggableJNI._enableDebuggable");
+    env->DeleteLocalRef(host);
   }
   if (vConsole != nullptr && vConsoleState == STATE_ON) vConsole->allocate();
 }
 
 void ModuleDebuggableJNI::notifyMsg(GameSystem* gs, uint64_t vConsoleHandle) {
-  jobject host = hostObject(gs);
-  if (host == nullptr || g_methods.notifyMsg == nullptr) return;
+  if (g_methods.notifyMsg == nullptr) return;
   JNIEnv* env = JniHelper::getEnv();
-  if (env == nullptr) return;
+  jobject host = acquireHost(env, gs);
+  if (host == nullptr) return;
   env->CallVoidMethod(host, g_methods.notifyMsg, static_cast<jlong>(vConsoleHandle));
   JniHelper::checkException(env, "ModuleDebuggableJNI._notifyMsg");
+  env->DeleteLocalRef(host);
 }
 
 void ModuleDebuggableJNI::updateDebugFPS(GameSystem* gs, const std::string& text) {
-  jobject host = hostObject(gs);
-  if (host == nullptr || g_methods.updateDebugFPS == nullptr) return;
+  if (g_methods.updateDebugFPS == nullptr) return;
   JNIEnv* env = JniHelper::getEnv();
-  if (env == nullptr) return;
+  jobject host = acquireHost(env, gs);
+  if (host == nullptr) return;
   jstring j = std_string_to_jstring(env, text);
   env->CallVoidMethod(host, g_methods.updateDebugFPS, j);
   JniHelper::checkException(env, "ModuleDebuggableJNI._updateDebugFPS");
   if (j != nullptr) env->DeleteLocalRef(j);
+  env->DeleteLocalRef(host);
 }

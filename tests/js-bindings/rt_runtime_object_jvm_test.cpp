@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -146,6 +147,39 @@ TEST_F(RuntimeObjectJniTest, SystemInformationIsTheHostsAnswer) {
             "desktop 2");
   EXPECT_EQ(eval("rt._getSystemInfo(), seen.join()"), "") << "the answer comes on a later turn";
   EXPECT_TRUE(evalUntil("seen.join()", "info 2"));
+}
+
+// The host replaces its module object on its own thread while the game asks it: every call
+// must use a live reference (-Xcheck:jni reports a deleted one).
+TEST_F(RuntimeObjectJniTest, ReplacingTheHostObjectWhileTheGameAsksIsSafe) {
+  ASSERT_TRUE(step("construct"));
+  attachSystemInfo();
+  ASSERT_TRUE(step("create"));
+  ASSERT_TRUE(step("start"));
+  jlong h = handle();
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    JNIEnv* he = jvm::env();
+    jclass cls = jvm::findClass(he, "com/vantri/game/ModuleRuntimeSystemInfoJNI");
+    jmethodID create = he->GetMethodID(cls, "nativeCreate", "(J)V");
+    jmethodID destroy = he->GetMethodID(cls, "nativeDestroy", "(J)V");
+    while (!done.load()) {
+      jobject info = he->NewObject(cls, he->GetMethodID(cls, "<init>", "()V"));
+      jvm::expectNoException(he, "new");
+      he->CallVoidMethod(info, destroy, h);
+      jvm::expectNoException(he, "nativeDestroy");
+      he->CallVoidMethod(info, create, h);
+      jvm::expectNoException(he, "nativeCreate");
+      he->DeleteLocalRef(info);
+    }
+    he->DeleteLocalRef(cls);
+  });
+  std::string r = eval(
+      "(function () { var n = 0; for (var i = 0; i < 3000; ++i) if (rt._getSystemInfoSync() !== '') ++n;"
+      " return n > 0; })()");
+  done.store(true);
+  host.join();
+  EXPECT_EQ(r, "true");
 }
 
 TEST_F(RuntimeObjectJniTest, WithoutTheHostObjectTheInformationIsEmpty) {

@@ -2,6 +2,8 @@
 // system (nativeCreate) and takes it back (nativeDestroy). Main thread.
 #include <jni.h>
 
+#include "android/module/DeviceModule.h"
+
 #include <cstdint>
 
 #include "android/GameSystemAndroidImpl.h"
@@ -22,16 +24,14 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCre
                                                                                     jlong handle) {
   GameSystemAndroid* gs = fromHandle(handle);
   if (gs == nullptr) return;
-  if (gs->host.systemInfo != nullptr) env->DeleteGlobalRef(gs->host.systemInfo);
-  gs->host.systemInfo = env->NewGlobalRef(thiz);
+  device_module::setHostObject(env, &gs->host.systemInfo, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeDestroy(JNIEnv* env, jobject,
                                                                                      jlong handle) {
   GameSystemAndroid* gs = fromHandle(handle);
-  if (gs == nullptr || gs->host.systemInfo == nullptr) return;
-  env->DeleteGlobalRef(gs->host.systemInfo);
-  gs->host.systemInfo = nullptr;
+  if (gs == nullptr) return;
+  device_module::setHostObject(env, &gs->host.systemInfo, nullptr);
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include "android/module/DeviceModule.h"
 
 #include <cstdint>
+#include <mutex>
 
 #include "android/GameSystemAndroidImpl.h"
 #include "scripting/utils/rt_log.h"
@@ -48,9 +49,26 @@ GameSystemAndroid* gameSystemOf(jlong handle) {
   return reinterpret_cast<GameSystemAndroid*>(static_cast<intptr_t>(handle));
 }
 
+std::mutex& hostSlotMutex() {
+  static std::mutex m;
+  return m;
+}
+
 void setHostObject(JNIEnv* env, jobject* slot, jobject obj) {
-  if (*slot != nullptr) env->DeleteGlobalRef(*slot);
-  *slot = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+  jobject fresh = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+  jobject old;
+  {
+    std::lock_guard<std::mutex> lock(hostSlotMutex());
+    old = *slot;
+    *slot = fresh;
+  }
+  if (old != nullptr) env->DeleteGlobalRef(old);
+}
+
+jobject acquireHostObject(JNIEnv* env, jobject const* slot) {
+  if (env == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(hostSlotMutex());
+  return *slot != nullptr ? env->NewLocalRef(*slot) : nullptr;
 }
 
 bool gateOpen(const GameSystem* gs) {

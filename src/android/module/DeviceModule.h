@@ -40,8 +40,12 @@ const DeviceModuleInfo* find(uint16_t id);
 
 // The Android game system of a native's handle (the value nativeConstruct returned), or null.
 GameSystemAndroid* gameSystemOf(jlong handle);
+// Host objects are replaced on the main thread and used on script threads, so both go through
+// one lock: users take a local reference of their own for the length of a call.
 // Replaces the slot's global reference with one of `obj` (null only releases the old one).
 void setHostObject(JNIEnv* env, jobject* slot, jobject obj);
+// A new local reference to the slot's object, or null when it is empty; the caller deletes it.
+jobject acquireHostObject(JNIEnv* env, jobject const* slot);
 // True while host answers reach the game: RUNNING or PLAYING.
 bool gateOpen(const GameSystem* gs);
 // Hands the message to the game's script thread; a gated post outside RUNNING and PLAYING
