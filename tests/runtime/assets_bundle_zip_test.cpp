@@ -214,6 +214,29 @@ TEST_F(ZipBundle, ACorruptCentralRecordEndsTheIndexWithoutLoopingOrCrashing) {
   EXPECT_EQ(walk(Path(), true), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
 }
 
+// A walk that itself runs into the corrupt record reports the failure; what was indexed before
+// it has been listed.
+TEST_F(ZipBundle, AWalkThatMeetsACorruptCentralRecordFails) {
+  std::string whole = readFile(at("pkg.zip"));
+  size_t first = whole.find("PK\x01\x02");
+  size_t second = whole.find("PK\x01\x02", first + 4);
+  ASSERT_NE(second, std::string::npos);
+  whole[second + 3] = 'X';
+  writeFile(at("corrupt.zip"), whole);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("corrupt.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  LogRecord::clear();
+  std::vector<std::string> seen;
+  EXPECT_FALSE(bundle->walkRecursive(Path(), [&](const Path& p) {
+    seen.push_back(p.str());
+    return AssetsBundle::WALK_CONTINUE;
+  }));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "_walk_dir failed! callUnzipRet: "));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+  // Once the index is known to end there, walks answer from it.
+  EXPECT_EQ(walk(Path(), true), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+}
+
 TEST_F(ZipBundle, EntriesOutsideTheArchiveTreeAreNeverIndexed) {
   writeZip(at("evil.zip"), {{"/etc/evil", "abs"}, {"../up", "up"}, {"ok/../../up2", "up2"}, {"fine", "f"}});
   bundle.reset(AssetsBundleZip::create(&loop, Path(at("evil.zip")), Path(), false));
