@@ -1,5 +1,6 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -152,6 +153,31 @@ TEST_F(ZipBundle, ReadsReturnTheBytesActuallyRead) {
   EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 0, 400, nullptr), 10);
   EXPECT_EQ(bundle->readBinary(Path("explicit"), 0, 4, &out), 0);
   EXPECT_EQ(bundle->readBinary(Path("missing"), 0, 4, &out), 0);
+}
+
+// The sizes in the central directory come from the archive: an entry that claims far more bytes
+// than it holds is read for what it holds, and the output grows with the bytes that arrive
+// rather than being sized by the claim first (readers ask for the stat's size).
+TEST_F(ZipBundle, AnEntryClaimingAHugeSizeIsReadForWhatItHolds) {
+  zipFile zf = zipOpen64(at("liar.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  zip_fileinfo info = {};
+  ASSERT_EQ(zipOpenNewFileInZip2_64(zf, "liar.bin", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, "0123456789", 10), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZipRaw64(zf, 0xFFFFFFF0u, 0), ZIP_OK);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("liar.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_EQ(bundle->stat(Path("liar.bin")).size, 0xFFFFFFF0u);
+  constexpr uint64_t kAsked = 256u << 20;
+  std::vector<uint8_t> out;
+  EXPECT_EQ(bundle->readBinary(Path("liar.bin"), 0, kAsked, &out), 10);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
+  EXPECT_LT(out.capacity(), kAsked / 16);
+  std::string text;
+  EXPECT_EQ(bundle->readString(Path("liar.bin"), 0, kAsked, &text), 10);
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_LT(text.capacity(), kAsked / 16);
 }
 
 TEST_F(ZipBundle, SubRootServesItsFolderOnly) {
