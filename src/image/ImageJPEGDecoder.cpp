@@ -35,6 +35,11 @@ bool ImageJPEGDecoder::readHeader() {
   }
   cmyk_ = cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK;
   if (cmyk_) cinfo_.out_color_space = JCS_CMYK;
+  // Other component counts (2, 5 and more) come out unconverted, in no format of ours.
+  if (!cmyk_ && cinfo_.out_color_space != JCS_GRAYSCALE && cinfo_.out_color_space != JCS_RGB) {
+    rt_log(5, kTag, "jpeg with %d components is not supported", cinfo_.num_components);
+    return false;
+  }
   jpeg_start_decompress(&cinfo_);
   if (cmyk_) cmykRow_.resize(static_cast<size_t>(cinfo_.output_width) * 4);
   started_ = true;

@@ -72,6 +72,18 @@ TEST(JpegDecode, CmykComesOutAsRgb) {
   }
 }
 
+// Files whose components are neither grey, colour nor CMYK (2, 5, ...) come out of the library
+// as they are stored: they would be labelled RGB888 with rows narrower than RGB888 rows, so
+// every reader of the info would run past the block. They are refused.
+TEST(JpegDecode, ComponentCountsWithoutAPixelFormatAreRefused) {
+  auto d = decode_all(fixtures::jpeg(16, 8, 2, JCS_UNKNOWN, gradient(16, 8, 2), 90));
+  ASSERT_TRUE(d.found);
+  EXPECT_FALSE(d.info);
+  if (d.info) {
+    EXPECT_GE(d.bitmap.stride, d.bitmap.width * pixel_format_bytes_per_pixel(d.bitmap.format));
+  }
+}
+
 TEST(JpegDecode, CutShortInsideTheHeaderFailsReadInfo) {
   Bytes file = fixtures::jpeg(16, 16, 3, JCS_RGB, gradient(16, 16, 3), 90);
   file.resize(find_sof(file) + 4);

@@ -1,5 +1,6 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -154,6 +155,31 @@ TEST_F(ZipBundle, ReadsReturnTheBytesActuallyRead) {
   EXPECT_EQ(bundle->readBinary(Path("missing"), 0, 4, &out), 0);
 }
 
+// The sizes in the central directory come from the archive: an entry that claims far more bytes
+// than it holds is read for what it holds, and the output grows with the bytes that arrive
+// rather than being sized by the claim first (readers ask for the stat's size).
+TEST_F(ZipBundle, AnEntryClaimingAHugeSizeIsReadForWhatItHolds) {
+  zipFile zf = zipOpen64(at("liar.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  zip_fileinfo info = {};
+  ASSERT_EQ(zipOpenNewFileInZip2_64(zf, "liar.bin", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, "0123456789", 10), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZipRaw64(zf, 0xFFFFFFF0u, 0), ZIP_OK);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("liar.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_EQ(bundle->stat(Path("liar.bin")).size, 0xFFFFFFF0u);
+  constexpr uint64_t kAsked = 256u << 20;
+  std::vector<uint8_t> out;
+  EXPECT_EQ(bundle->readBinary(Path("liar.bin"), 0, kAsked, &out), 10);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
+  EXPECT_LT(out.capacity(), kAsked / 16);
+  std::string text;
+  EXPECT_EQ(bundle->readString(Path("liar.bin"), 0, kAsked, &text), 10);
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_LT(text.capacity(), kAsked / 16);
+}
+
 TEST_F(ZipBundle, SubRootServesItsFolderOnly) {
   ASSERT_NE(open("assets/sub"), nullptr);
   EXPECT_EQ(bundle->subRoot().str(), "assets/sub/");
@@ -211,6 +237,29 @@ TEST_F(ZipBundle, ACorruptCentralRecordEndsTheIndexWithoutLoopingOrCrashing) {
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "explicit/e.txt result = "));
   EXPECT_TRUE(bundle->indexComplete());
   EXPECT_EQ(bundle->stat(Path("a/b/c.txt")).kind, AssetsStat::KIND_FILE);
+  EXPECT_EQ(walk(Path(), true), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+}
+
+// A walk that itself runs into the corrupt record reports the failure; what was indexed before
+// it has been listed.
+TEST_F(ZipBundle, AWalkThatMeetsACorruptCentralRecordFails) {
+  std::string whole = readFile(at("pkg.zip"));
+  size_t first = whole.find("PK\x01\x02");
+  size_t second = whole.find("PK\x01\x02", first + 4);
+  ASSERT_NE(second, std::string::npos);
+  whole[second + 3] = 'X';
+  writeFile(at("corrupt.zip"), whole);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("corrupt.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  LogRecord::clear();
+  std::vector<std::string> seen;
+  EXPECT_FALSE(bundle->walkRecursive(Path(), [&](const Path& p) {
+    seen.push_back(p.str());
+    return AssetsBundle::WALK_CONTINUE;
+  }));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "_walk_dir failed! callUnzipRet: "));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
+  // Once the index is known to end there, walks answer from it.
   EXPECT_EQ(walk(Path(), true), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
 }
 

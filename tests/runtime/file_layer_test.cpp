@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <thread>
 
@@ -120,6 +121,28 @@ TEST_F(FileLayer, CopyReadsTheSourceOnlyAndCopiesEveryByte) {
   run();
   EXPECT_TRUE(called);
   EXPECT_EQ(readFile(at("exe-async")), readFile(exe));
+}
+
+// A directory entry whose name reads like a mount scheme ("ab:") is an ordinary name below its
+// directory: joined onto the directory it must not fold back into the directory itself, or
+// every recursive walk over it loops until the stack runs out.
+TEST_F(FileLayer, EntriesNamedLikeARootNameStayBelowTheirDirectory) {
+  ASSERT_TRUE(FileSystem::mkdirs(&loop, p("tree/ab:")));
+  writeFile(at("tree/ab:/f"), "x");
+  writeFile(at("tree/cd:"), "y");
+  std::vector<std::string> joined;
+  for (FileSystem::DirectoryIterator it(&loop, p("tree")); !it.atEnd(); it.advance()) {
+    joined.push_back((p("tree") / it.name()).str());
+  }
+  std::sort(joined.begin(), joined.end());
+  ASSERT_EQ(joined, (std::vector<std::string>{at("tree/ab:"), at("tree/cd:")}));
+
+  ASSERT_TRUE(FileSystem::copy(&loop, p("tree"), p("copy")));
+  EXPECT_EQ(readFile(at("copy/ab:/f")), "x");
+  EXPECT_EQ(readFile(at("copy/cd:")), "y");
+  EXPECT_TRUE(FileSystem::removeAll(&loop, p("copy")));
+  EXPECT_TRUE(FileSystem::removeAll(&loop, p("tree")));
+  EXPECT_FALSE(exists(at("tree")));
 }
 
 TEST_F(FileLayer, RemoveTakesOnlyEmptyDirectories) {

@@ -103,7 +103,7 @@ int64_t AssetsBundleZip::_lookup(const std::string& key) const {
 bool AssetsBundleZip::_seekScanPosition(const char* key, const char* where) {
   int r = unzGoToFilePos64(_zip, &_scanPosition);
   if (r == UNZ_OK) return true;
-  rt_log(5, kTag, "Call unzGoToFilePos64 failed%s! %s result = %d", where, key, r);
+  rt_log(5, kTag, "Call unzGoToFilePos64 failed%s! %s%sresult = %d", where, key, *key != '\0' ? " " : "", r);
   return false;
 }
 
@@ -210,11 +210,14 @@ int64_t AssetsBundleZip::_addEntry(const Path& path, uint8_t kind, uint64_t size
   return static_cast<int64_t>(index);
 }
 
-void AssetsBundleZip::_indexAll() {
-  if (indexComplete() || !_seekScanPosition("", " in _walk_dir")) return;
+bool AssetsBundleZip::_indexAll() {
+  if (indexComplete()) return true;
+  if (!_seekScanPosition("", " in _walk_dir")) return false;
   size_t first = 0;
-  while (_scanOne("", &first) == UNZ_OK) {
+  int r;
+  while ((r = _scanOne("", &first)) == UNZ_OK) {
   }
+  return r == UNZ_END_OF_LIST_OF_FILE;
 }
 
 AssetsStat AssetsBundleZip::stat(const Path& path) {

@@ -68,7 +68,8 @@ class AssetsBundleZip : public AssetsBundle {
   int _scanOne(const char* key, size_t* firstAdded);
   // Goes to the scan position; false (logged) when it cannot be reached.
   bool _seekScanPosition(const char* key, const char* where);
-  void _indexAll();
+  // Indexes the rest of the central directory; false when the scan ended on an error.
+  bool _indexAll();
   template <typename Buffer>
   int64_t _read(const Path& path, uint64_t offset, uint64_t length, Buffer* out);
   template <typename Buffer>

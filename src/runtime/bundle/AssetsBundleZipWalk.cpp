@@ -19,9 +19,10 @@ bool AssetsBundleZip::_walk(const Path& dir, const Visitor& visit, bool recursiv
     return false;
   }
   Path base = d == 0 ? Path() : _entries[static_cast<size_t>(d)].path;
-  _indexAll();
+  bool indexed = _indexAll();
   _walkEntry(d, base, visit, recursive);
-  return true;
+  if (!indexed) rt_log(5, "rt_file_assets", "_walk_dir failed! callUnzipRet: ");
+  return indexed;
 }
 
 bool AssetsBundleZip::_walkEntry(int64_t directory, const Path& base, const Visitor& visit, bool recursive) {

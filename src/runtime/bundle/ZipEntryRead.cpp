@@ -1,5 +1,6 @@
 #include "runtime/bundle/ZipEntryRead.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -22,17 +23,30 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
     unzCloseCurrentFile(zip);
     return 0;
   }
-  try {
-    out->resize(want);
-  } catch (const std::bad_alloc&) {
-    rt_log(5, kTag, "Not enough memory to read %llu bytes", static_cast<unsigned long long>(want));
-    unzCloseCurrentFile(zip);
-    out->clear();
-    return 0;
-  }
+  // The size comes from the archive's directory: the output grows with the bytes that arrive,
+  // so an entry that claims more than it holds never makes a block of the claimed size.
+  constexpr uint64_t kFirstBlock = 64 * 1024;
   uint64_t done = 0;
+  out->clear();
   while (done < want) {
-    uint64_t chunk = want - done;
+    if (done == out->size()) {
+      uint64_t grown = std::min<uint64_t>(want, std::max<uint64_t>(kFirstBlock, done * 2));
+      bool ok = grown <= out->max_size();
+      if (ok) {
+        try {
+          out->resize(static_cast<size_t>(grown));
+        } catch (const std::bad_alloc&) {
+          ok = false;
+        }
+      }
+      if (!ok) {
+        rt_log(5, kTag, "Not enough memory to read %llu bytes", static_cast<unsigned long long>(want));
+        unzCloseCurrentFile(zip);
+        out->clear();
+        return 0;
+      }
+    }
+    uint64_t chunk = out->size() - done;
     if (chunk > static_cast<uint64_t>(INT_MAX)) chunk = INT_MAX;
     int n = unzReadCurrentFile(zip, &(*out)[done], static_cast<unsigned>(chunk));
     if (n < 0) {

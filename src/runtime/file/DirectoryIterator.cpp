@@ -1,6 +1,7 @@
 #include "runtime/file/DirectoryIterator.h"
 
 #include <cstring>
+#include <string>
 
 namespace FileSystem {
 
@@ -33,7 +34,9 @@ void DirectoryIterator::advance() {
       return;
     }
     bool skip = std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0;
-    if (!skip) _name = Path(entry.name);
+    // Parsed after "./" so that a name such as "ab:" stays a name instead of a root name
+    // (which a join would drop, folding the entry back into its directory).
+    if (!skip) _name = Path(std::string("./") + entry.name);
     uv_fs_req_cleanup(&req);  // frees entry.name
     if (!skip && !_name.empty()) return;
   }
