@@ -34,19 +34,30 @@ const LeeFactors& leeFactors() {
 
 inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
-// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. Every multiplication takes a value
-// clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are not clamped.
-template <int N>
+// The inner clamps only bite for inputs far above full scale: propagating the worst-case
+// magnitude of every stage (factors and rounding included) shows that no multiplied value
+// leaves 32 bits while |s| < 42.3e6 (2^25.34). Below this limit the unclamped DCT gives the
+// same bits.
+constexpr int32_t kDct32UnclampedLimit = 40000000;
+
+// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. With Clamp every multiplication
+// takes a value clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are
+// not clamped.
+template <int N, bool Clamp>
 struct Lee {
   __attribute__((always_inline)) static inline void run(int64_t* x, const int64_t* factors) {
     int64_t a[N / 2], b[N / 2];
+    // Fully unrolled, the stages stay in registers.
+#pragma GCC unroll 16
     for (int k = 0; k < N / 2; ++k) {
       int64_t lo = x[k], hi = x[N - 1 - k];
       a[k] = lo + hi;
-      b[k] = (clamp32(lo - hi) * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
+      int64_t d = Clamp ? clamp32(lo - hi) : lo - hi;
+      b[k] = (d * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
     }
-    Lee<N / 2>::run(a, factors + N / 2);
-    Lee<N / 2>::run(b, factors + N / 2);
+    Lee<N / 2, Clamp>::run(a, factors + N / 2);
+    Lee<N / 2, Clamp>::run(b, factors + N / 2);
+#pragma GCC unroll 16
     for (int r = 0; r < N / 2; ++r) {
       x[2 * r] = a[r];
       x[2 * r + 1] = b[r] + (r + 1 < N / 2 ? b[r + 1] : 0);
@@ -54,15 +65,23 @@ struct Lee {
   }
 };
 
-template <>
-struct Lee<1> {
+template <bool Clamp>
+struct Lee<1, Clamp> {
   static inline void run(int64_t*, const int64_t*) {}
 };
 
 inline void dct32(const int32_t* s, int32_t* a) {
   int64_t x[32];
-  for (int k = 0; k < 32; ++k) x[k] = s[k];
-  Lee<32>::run(x, leeFactors().f);
+  uint32_t peak = 0;
+  for (int k = 0; k < 32; ++k) {
+    x[k] = s[k];
+    uint32_t m = s[k] < 0 ? 0u - uint32_t(s[k]) : uint32_t(s[k]);
+    peak = m > peak ? m : peak;
+  }
+  if (peak < uint32_t(kDct32UnclampedLimit))
+    Lee<32, false>::run(x, leeFactors().f);
+  else
+    Lee<32, true>::run(x, leeFactors().f);
   for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
 }
 
