@@ -123,10 +123,13 @@ const SynthWindowT& synthWindowT() {
   return t;
 }
 
+// |acc| < 2^52 (16 taps of 32-bit values by coefficients below 2^17), so the rounded value
+// fits 32 bits and is the low word of a logical shift, which vectorises where an arithmetic
+// 64-bit shift does not.
 inline int16_t toSample(int64_t acc) {
-  int64_t v = (acc + (int64_t(1) << 24)) >> 25;
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
+  int32_t v = int32_t(uint32_t(uint64_t(acc + (int64_t(1) << 24)) >> 25));
+  v = v > 32767 ? 32767 : v;
+  v = v < -32768 ? -32768 : v;
   return int16_t(v);
 }
 
@@ -144,8 +147,8 @@ namespace {
 #define VANTRI_MP3_WINDOW_CLONES
 #endif
 VANTRI_MP3_WINDOW_CLONES
-void windowSlot(const SynthWindowT* w, const int32_t* newest, int64_t* acc) {
-  for (int j = 0; j < 32; ++j) acc[j] = 0;
+void windowSlot(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
+  int64_t acc[32] = {0};
   for (int i = 0; i < 16; i += 2) {
     const int32_t* a = newest - 32 * i;
     const int32_t* b = a - 32;
@@ -155,6 +158,7 @@ void windowSlot(const SynthWindowT* w, const int32_t* newest, int64_t* acc) {
     acc[16] += int64_t(co[16]) * b[0];
     for (int j = 17; j < 32; ++j) acc[j] += int64_t(ce[j]) * a[48 - j] + int64_t(co[j]) * b[j - 16];
   }
+  for (int j = 0; j < 32; ++j) pcm[j] = toSample(acc[j]);
 }
 
 }  // namespace
@@ -165,11 +169,15 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   int32_t vec[33 * 32];
   std::memcpy(vec, c.history, sizeof(c.history));
   for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 32);
-  int64_t acc[32];
+  int16_t pcm[32];
   for (int slot = 0; slot < 18; ++slot) {
-    windowSlot(&w, vec + (15 + slot) * 32, acc);
     int16_t* o = out + slot * 32 * channels + ch;
-    for (int j = 0; j < 32; ++j) o[j * channels] = toSample(acc[j]);
+    if (channels == 1) {
+      windowSlot(&w, vec + (15 + slot) * 32, o);
+    } else {
+      windowSlot(&w, vec + (15 + slot) * 32, pcm);
+      for (int j = 0; j < 32; ++j) o[j * channels] = pcm[j];
+    }
   }
   std::memcpy(c.history, vec + 18 * 32, sizeof(c.history));
 }
