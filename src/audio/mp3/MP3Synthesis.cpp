@@ -1,13 +1,20 @@
 // Polyphase synthesis: per time slot a 32-point DCT (Lee's recursive even/odd split) into the
 // channel's history, then the 512-tap window over the last 16 slots, rounded and saturated to
-// 16 bits. The history keeps the 32-value DCT a of each of the last 15 slots; element e of the
-// standard's 64-value vector is a[16 + e] below 16, 0 at 16, -a[48 - e] up to 47 and
-// -a[e - 48] above, so every window tap reads a contiguous run of a.
+// 16 bits. Element e of the standard's 64-value vector is a[16 + e] below 16, 0 at 16,
+// -a[48 - e] up to 47 and -a[e - 48] above, where a is the slot's 32-value DCT. A slot read at
+// an even age feeds output j with a[16 + j] (j < 16) or a[48 - j] (j > 16); at an odd age with
+// a[16 - j] or a[j - 16] (a[0] at 16). The history keeps the DCT a of each of the last 15
+// slots; for the window every slot is laid out in both orders (64 values, the signs are in the
+// window), so every tap is one ascending 32-lane multiply-add.
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 
 #include <cmath>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vantri {
 namespace audio {
@@ -70,7 +77,30 @@ struct Lee<1, Clamp> {
   static inline void run(int64_t*, const int64_t*) {}
 };
 
-inline void dct32(const int32_t* s, int32_t* a) {
+// One slot's DCT a in both window layouts: v[0..31] for even ages, v[32..63] for odd ages.
+inline void expandSlot(const int32_t* a, int32_t* v) {
+  int32_t* even = v;
+  int32_t* odd = v + 32;
+  for (int j = 0; j < 16; ++j) {
+    even[j] = a[16 + j];
+    odd[j] = a[16 - j];
+  }
+  even[16] = 0;
+  odd[16] = a[0];
+  for (int j = 17; j < 32; ++j) {
+    even[j] = a[48 - j];
+    odd[j] = a[j - 16];
+  }
+}
+
+// The DCT back from the layouts: a[16..31] starts the even one, a[0..15] ends the odd one.
+inline void compactSlot(const int32_t* v, int32_t* a) {
+  for (int j = 0; j < 16; ++j) a[16 + j] = v[j];
+  for (int j = 0; j < 16; ++j) a[j] = v[48 + j];
+}
+
+// The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
+inline void dct32(const int32_t* s, int32_t* v) {
   int64_t x[32];
   uint32_t peak = 0;
   for (int k = 0; k < 32; ++k) {
@@ -82,7 +112,9 @@ inline void dct32(const int32_t* s, int32_t* a) {
     Lee<32, false>::run(x, leeFactors().f);
   else
     Lee<32, true>::run(x, leeFactors().f);
+  int32_t a[32];
   for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
+  expandSlot(a, v);
 }
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
@@ -108,13 +140,14 @@ const SynthWindow& synthWindow() {
   return w;
 }
 
-// The same rows by tap: t[i][j].
+// The same rows by tap: t[i][j], and widened to 64 bits for the AVX2 multiply.
 struct SynthWindowT {
   int32_t t[16][32];
+  alignas(32) int64_t t64[16][32];
   SynthWindowT() {
     const SynthWindow& w = synthWindow();
     for (int i = 0; i < 16; ++i)
-      for (int j = 0; j < 32; ++j) t[i][j] = w.c[j][i];
+      for (int j = 0; j < 32; ++j) t64[i][j] = t[i][j] = w.c[j][i];
   }
 };
 
@@ -137,49 +170,89 @@ inline int16_t toSample(int64_t acc) {
 
 namespace {
 
-// The window for one time slot: taps by age, each tap a contiguous run of one vector, so the
-// products vectorise; on x86-64 an AVX2 variant is picked at load time where the CPU has it.
-#if defined(__x86_64__) && defined(__clang__)
-#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default")))
-#elif defined(__x86_64__) && defined(__GNUC__)
-#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
-#else
-#define VANTRI_MP3_WINDOW_CLONES
-#endif
-VANTRI_MP3_WINDOW_CLONES
+// The window for one time slot: taps by age, tap i reading the slot of age i in its layout.
 void windowSlot(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
   int64_t acc[32] = {0};
-  for (int i = 0; i < 16; i += 2) {
-    const int32_t* a = newest - 32 * i;
-    const int32_t* b = a - 32;
-    const int32_t* ce = w->t[i];
-    const int32_t* co = w->t[i + 1];
-    for (int j = 0; j < 16; ++j) acc[j] += int64_t(ce[j]) * a[16 + j] + int64_t(co[j]) * b[16 - j];
-    acc[16] += int64_t(co[16]) * b[0];
-    for (int j = 17; j < 32; ++j) acc[j] += int64_t(ce[j]) * a[48 - j] + int64_t(co[j]) * b[j - 16];
+  for (int i = 0; i < 16; ++i) {
+    const int32_t* v = newest - 64 * i + (i & 1) * 32;
+    const int32_t* c = w->t[i];
+    for (int j = 0; j < 32; ++j) acc[j] += int64_t(c[j]) * v[j];
   }
   for (int j = 0; j < 32; ++j) pcm[j] = toSample(acc[j]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with AVX2, chosen at load time where the CPU has it: four 32 x 32 -> 64-bit
+// products per instruction, the 32 sums in eight registers across all taps.
+__attribute__((target("avx2"))) inline __m256i low32Avx2(__m256i lo, __m256i hi) {
+  // The low words of four 64-bit lanes each, in order: eight 32-bit values.
+  const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  __m128i a = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lo, pick));
+  __m128i b = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(hi, pick));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+__attribute__((target("avx2"))) void windowSlotAvx2(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
+  __m256i acc[8];
+#pragma GCC unroll 8
+  for (int g = 0; g < 8; ++g) acc[g] = _mm256_setzero_si256();
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    const int32_t* v = newest - 64 * i + (i & 1) * 32;
+    const int64_t* c = w->t64[i];
+#pragma GCC unroll 8
+    for (int g = 0; g < 8; ++g) {
+      __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * g)));
+      __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(c + 4 * g));
+      acc[g] = _mm256_add_epi64(acc[g], _mm256_mul_epi32(x, k));
+    }
+  }
+  // Rounded as toSample does; packs saturates to 16 bits, then the 128-bit halves are ordered.
+  const __m256i half = _mm256_set1_epi64x(int64_t(1) << 24);
+  __m256i r[4];
+#pragma GCC unroll 4
+  for (int q = 0; q < 4; ++q)
+    r[q] = low32Avx2(_mm256_srli_epi64(_mm256_add_epi64(acc[2 * q], half), 25),
+                     _mm256_srli_epi64(_mm256_add_epi64(acc[2 * q + 1], half), 25));
+#pragma GCC unroll 2
+  for (int h = 0; h < 2; ++h) {
+    __m256i p = _mm256_permute4x64_epi64(_mm256_packs_epi32(r[2 * h], r[2 * h + 1]), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 16 * h), p);
+  }
+}
+
+#endif
+
+using WindowFn = void (*)(const SynthWindowT*, const int32_t*, int16_t*);
+
+WindowFn pickWindow() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return windowSlotAvx2;
+#endif
+  return windowSlot;
 }
 
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
+  static const WindowFn window = pickWindow();
   const SynthWindowT& w = synthWindowT();
   Channel& c = st->ch[ch];
-  int32_t vec[33 * 32];
-  std::memcpy(vec, c.history, sizeof(c.history));
-  for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 32);
+  int32_t vec[33 * 64];
+  for (int slot = 0; slot < 15; ++slot) expandSlot(c.history + slot * 32, vec + slot * 64);
+  for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
   int16_t pcm[32];
   for (int slot = 0; slot < 18; ++slot) {
     int16_t* o = out + slot * 32 * channels + ch;
     if (channels == 1) {
-      windowSlot(&w, vec + (15 + slot) * 32, o);
+      window(&w, vec + (15 + slot) * 64, o);
     } else {
-      windowSlot(&w, vec + (15 + slot) * 32, pcm);
+      window(&w, vec + (15 + slot) * 64, pcm);
       for (int j = 0; j < 32; ++j) o[j * channels] = pcm[j];
     }
   }
-  std::memcpy(c.history, vec + 18 * 32, sizeof(c.history));
+  for (int slot = 0; slot < 15; ++slot) compactSlot(vec + (18 + slot) * 64, c.history + slot * 32);
 }
 
 }  // namespace mp3
