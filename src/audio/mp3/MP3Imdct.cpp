@@ -102,15 +102,20 @@ inline void dct18(const int32_t* in, int64_t* y) {
   }
 }
 
-// Largest |in[k]| of one subband.
-inline uint32_t peak18(const int32_t* in) {
-  uint32_t m = 0;
-  #pragma GCC unroll 18
+// A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
+// vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
+struct Peak {
+  uint32_t bound;
+  bool zero;
+};
+inline Peak peak18(const int32_t* in) {
+  uint32_t bound = 0, any = 0;
   for (int k = 0; k < 18; ++k) {
-    uint32_t a = in[k] < 0 ? 0u - uint32_t(in[k]) : uint32_t(in[k]);
-    m = a > m ? a : m;
+    int32_t v = in[k];
+    bound |= uint32_t(v ^ (v >> 31));
+    any |= uint32_t(v);
   }
-  return m;
+  return {bound, any == 0};
 }
 
 // A subband without input only releases its overlap (the transform of zeros is zero).
@@ -122,9 +127,10 @@ inline void overlapOnly(int32_t* overlap, int32_t* out) {
   }
 }
 
-void longBlock(const FixedTables& t, const int32_t* in, uint32_t peak, int32_t* overlap, int32_t* out, int type) {
+void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
   int64_t y[18];
-  if (peak < uint32_t(kDct18UnclampedLimit))
+  // bound >= |in[k]| - 1 for every k.
+  if (peak.bound < uint32_t(kDct18UnclampedLimit - 1))
     dct18<false>(in, y);
   else
     dct18<true>(in, y);
@@ -232,8 +238,8 @@ void imdct(State* st, int gr, int ch) {
     int32_t* overlap = c.overlap + 18 * sb;
     if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
-      uint32_t peak = peak18(in);
-      if (peak == 0)
+      Peak peak = peak18(in);
+      if (peak.zero)
         overlapOnly(overlap, out);
       else if (sb < longSubbands)
         longBlock(t, in, peak, overlap, out, isShort(gc) ? 0 : type);

@@ -102,13 +102,13 @@ inline void compactSlot(const int32_t* v, int32_t* a) {
 // The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
 inline void dct32(const int32_t* s, int32_t* v) {
   int64_t x[32];
-  uint32_t peak = 0;
+  // The OR of |s[k]| (-s[k] - 1 for negatives, which vectorises) is at least |s[k]| - 1.
+  uint32_t bound = 0;
   for (int k = 0; k < 32; ++k) {
     x[k] = s[k];
-    uint32_t m = s[k] < 0 ? 0u - uint32_t(s[k]) : uint32_t(s[k]);
-    peak = m > peak ? m : peak;
+    bound |= uint32_t(s[k] ^ (s[k] >> 31));
   }
-  if (peak < uint32_t(kDct32UnclampedLimit))
+  if (bound < uint32_t(kDct32UnclampedLimit - 1))
     Lee<32, false>::run(x, leeFactors().f);
   else
     Lee<32, true>::run(x, leeFactors().f);
