@@ -249,7 +249,7 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
       window(&w, vec + (15 + slot) * 64, o);
     } else {
       window(&w, vec + (15 + slot) * 64, pcm);
-      for (int j = 0; j < 32; ++j) o[j * channels] = pcm[j];
+      for (int j = 0; j < 32; ++j) o[2 * j] = pcm[j];  // two channels, interleaved
     }
   }
   for (int slot = 0; slot < 15; ++slot) compactSlot(vec + (18 + slot) * 64, c.history + slot * 32);
