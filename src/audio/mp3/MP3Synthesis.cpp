@@ -49,33 +49,42 @@ constexpr int32_t kDct32UnclampedLimit = 40000000;
 
 // X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. With Clamp every multiplication
 // takes a value clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are
-// not clamped.
-template <int N, bool Clamp>
+// not clamped. V is int64_t, or (unclamped) a vector of int64_t lanes, one slot per lane.
+template <int N, bool Clamp, typename V = int64_t>
 struct Lee {
-  __attribute__((always_inline)) static inline void run(int64_t* x, const int64_t* factors) {
-    int64_t a[N / 2], b[N / 2];
+  __attribute__((always_inline)) static inline void run(V* x, const int64_t* factors) {
+    V a[N / 2], b[N / 2];
     // Fully unrolled, the stages stay in registers.
 #pragma GCC unroll 16
     for (int k = 0; k < N / 2; ++k) {
-      int64_t lo = x[k], hi = x[N - 1 - k];
+      V lo = x[k], hi = x[N - 1 - k];
       a[k] = lo + hi;
-      int64_t d = Clamp ? clamp32(lo - hi) : lo - hi;
+      V d = lo - hi;
+      if constexpr (Clamp) d = clamp32(d);
       b[k] = (d * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
     }
-    Lee<N / 2, Clamp>::run(a, factors + N / 2);
-    Lee<N / 2, Clamp>::run(b, factors + N / 2);
+    Lee<N / 2, Clamp, V>::run(a, factors + N / 2);
+    Lee<N / 2, Clamp, V>::run(b, factors + N / 2);
 #pragma GCC unroll 16
     for (int r = 0; r < N / 2; ++r) {
       x[2 * r] = a[r];
-      x[2 * r + 1] = b[r] + (r + 1 < N / 2 ? b[r + 1] : 0);
+      x[2 * r + 1] = r + 1 < N / 2 ? b[r] + b[r + 1] : b[r];
     }
   }
 };
 
-template <bool Clamp>
-struct Lee<1, Clamp> {
-  static inline void run(int64_t*, const int64_t*) {}
+template <bool Clamp, typename V>
+struct Lee<1, Clamp, V> {
+  static inline void run(V*, const int64_t*) {}
 };
+
+// Bound on |s[k]| - 1 over n values (the OR of |s[k]|, -s[k] - 1 for negatives,
+// which vectorises, is at least each |s[k]| - 1).
+inline uint32_t orBound(const int32_t* s, int n) {
+  uint32_t bound = 0;
+  for (int k = 0; k < n; ++k) bound |= uint32_t(s[k] ^ (s[k] >> 31));
+  return bound;
+}
 
 // One slot's DCT a in both window layouts: v[0..31] for even ages, v[32..63] for odd ages.
 inline void expandSlot(const int32_t* a, int32_t* v) {
@@ -102,19 +111,40 @@ inline void compactSlot(const int32_t* v, int32_t* a) {
 // The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
 inline void dct32(const int32_t* s, int32_t* v) {
   int64_t x[32];
-  // The OR of |s[k]| (-s[k] - 1 for negatives, which vectorises) is at least |s[k]| - 1.
-  uint32_t bound = 0;
-  for (int k = 0; k < 32; ++k) {
-    x[k] = s[k];
-    bound |= uint32_t(s[k] ^ (s[k] >> 31));
-  }
-  if (bound < uint32_t(kDct32UnclampedLimit - 1))
+  for (int k = 0; k < 32; ++k) x[k] = s[k];
+  if (orBound(s, 32) < uint32_t(kDct32UnclampedLimit - 1))
     Lee<32, false>::run(x, leeFactors().f);
   else
     Lee<32, true>::run(x, leeFactors().f);
   int32_t a[32];
   for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
   expandSlot(a, v);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+typedef int64_t Lanes4 __attribute__((vector_size(32)));
+
+// Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
+__attribute__((target("avx2"))) void dct32x4Avx2(const int32_t* s, int32_t* v) {
+  Lanes4 x[32];
+  for (int k = 0; k < 32; ++k) x[k] = Lanes4{s[k], s[32 + k], s[64 + k], s[96 + k]};
+  Lee<32, false, Lanes4>::run(x, leeFactors().f);
+  for (int lane = 0; lane < 4; ++lane) {
+    int32_t a[32];
+    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m][lane]));
+    expandSlot(a, v + 64 * lane);
+  }
+}
+#endif
+
+using Dct4Fn = void (*)(const int32_t*, int32_t*);
+
+Dct4Fn pickDct4() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return dct32x4Avx2;
+#endif
+  return nullptr;
 }
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
@@ -171,6 +201,7 @@ inline int16_t toSample(int64_t acc) {
 namespace {
 
 // The window for one time slot: taps by age, tap i reading the slot of age i in its layout.
+// The portable default (vectorised where the CPU has widening 32 x 32-bit multiply-adds).
 void windowSlot(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
   int64_t acc[32] = {0};
   for (int i = 0; i < 16; ++i) {
@@ -241,7 +272,18 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   Channel& c = st->ch[ch];
   int32_t vec[33 * 64];
   for (int slot = 0; slot < 15; ++slot) expandSlot(c.history + slot * 32, vec + slot * 64);
-  for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
+  static const Dct4Fn dct4 = pickDct4();
+  int slot = 0;
+  if (dct4) {
+    for (; slot + 4 <= 18; slot += 4) {
+      const int32_t* s = c.work + slot * 32;
+      if (orBound(s, 128) < uint32_t(kDct32UnclampedLimit - 1))
+        dct4(s, vec + (15 + slot) * 64);
+      else
+        for (int k = 0; k < 4; ++k) dct32(s + 32 * k, vec + (15 + slot + k) * 64);
+    }
+  }
+  for (; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
   int16_t pcm[32];
   for (int slot = 0; slot < 18; ++slot) {
     int16_t* o = out + slot * 32 * channels + ch;
