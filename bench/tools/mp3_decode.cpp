@@ -16,6 +16,11 @@ struct Output {
 
 void write(void* user, const int16_t* samples, size_t count) {
   Output* o = static_cast<Output*>(user);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The samples are already in the file's byte order.
+  if (std::fwrite(samples, 2, count, o->file) != count) o->ok = false;
+  return;
+#endif
   o->bytes.resize(count * 2);
   for (size_t i = 0; i < count; ++i) {
     uint16_t v = uint16_t(samples[i]);

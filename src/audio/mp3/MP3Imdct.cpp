@@ -14,6 +14,15 @@ inline bool isShort(const GranuleChannel& gc) { return gc.windowSwitching && gc.
 
 inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
+// The clamps of the inner stages only bite for inputs far above full scale: propagating the
+// worst-case magnitude of every stage (coefficients and rounding included) shows that no
+// clamped value leaves 32 bits while |in| < 31.1e6 (2^24.89). Below this limit the unclamped
+// transform gives the same bits.
+constexpr int32_t kDct18UnclampedLimit = 30000000;
+
+template <bool Clamp>
+inline int64_t stageClamp(int64_t v) { return Clamp ? clamp32(v) : v; }
+
 // Constants of the fast 18-point DCT-IV, 28 fraction bits.
 struct Dct18Tables {
   int64_t twiddle[18];  // 2 cos((2k + 1) pi / 72)
@@ -36,20 +45,27 @@ const Dct18Tables& dct18Tables() {
 inline int64_t mul28(int64_t a, int64_t b) { return (a * b + (int64_t(1) << 27)) >> 28; }
 
 // X[m] = sum x[k] cos((2k + 1) m pi / 18) for the 9 values x, using x[k] +- x[8 - k].
+// The transforms' loops are unrolled (#pragma GCC unroll) so their values stay in registers.
+template <bool Clamp>
 inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
   int64_t s[4], d[4];
+  #pragma GCC unroll 18
   for (int k = 0; k < 4; ++k) {
-    s[k] = clamp32(x[k] + x[8 - k]);
-    d[k] = clamp32(x[k] - x[8 - k]);
+    s[k] = stageClamp<Clamp>(x[k] + x[8 - k]);
+    d[k] = stageClamp<Clamp>(x[k] - x[8 - k]);
   }
-  const int64_t mid = clamp32(x[4]);
+  const int64_t mid = stageClamp<Clamp>(x[4]);
+  #pragma GCC unroll 18
   for (int m = 0; m < 9; m += 2) {
     int64_t acc = mid * t.cos9[m][4];
+    #pragma GCC unroll 18
     for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
+  #pragma GCC unroll 18
   for (int m = 1; m < 9; m += 2) {
     int64_t acc = 0;
+    #pragma GCC unroll 18
     for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
@@ -60,21 +76,25 @@ inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
 // 9-point ones (Lee). Every multiplication takes a value clamped to 32 bits, so nothing leaves
 // 64 bits; with two guard bits, inputs up to 2^29 (far above what a stream that does not clip
 // produces) are exact.
-inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
+template <bool Clamp>
+inline void dct18(const int32_t* in, int64_t* y) {
   const Dct18Tables& t = dct18Tables();
   int64_t u[18];
   // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  #pragma GCC unroll 18
   for (int k = 0; k < 18; ++k) u[k] = (int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26;
   int64_t p[9], q[9], P[9], Q[9];
+  #pragma GCC unroll 18
   for (int k = 0; k < 9; ++k) {
     p[k] = u[k] + u[17 - k];
-    q[k] = mul28(clamp32(u[k] - u[17 - k]), t.lee[k]);
+    q[k] = mul28(stageClamp<Clamp>(u[k] - u[17 - k]), t.lee[k]);
   }
-  dct9(t, p, P);
-  dct9(t, q, Q);
+  dct9<Clamp>(t, p, P);
+  dct9<Clamp>(t, q, Q);
   // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
   int64_t prev = P[0] / 2;
   y[0] = clamp32((prev + 2) >> 2);
+  #pragma GCC unroll 18
   for (int n = 1; n < 18; ++n) {
     int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
     prev = U - prev;
@@ -82,10 +102,40 @@ inline void dct18(const FixedTables&, const int32_t* in, int64_t* y) {
   }
 }
 
-void longBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out, int type) {
+// A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
+// vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
+struct Peak {
+  uint32_t bound;
+  bool zero;
+};
+inline Peak peak18(const int32_t* in) {
+  uint32_t bound = 0, any = 0;
+  for (int k = 0; k < 18; ++k) {
+    int32_t v = in[k];
+    bound |= uint32_t(v ^ (v >> 31));
+    any |= uint32_t(v);
+  }
+  return {bound, any == 0};
+}
+
+// A subband without input only releases its overlap (the transform of zeros is zero).
+inline void overlapOnly(int32_t* overlap, int32_t* out) {
+  #pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) {
+    out[i] = overlap[i];
+    overlap[i] = 0;
+  }
+}
+
+void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
   int64_t y[18];
-  dct18(t, in, y);
+  // bound >= |in[k]| - 1 for every k.
+  if (peak.bound < uint32_t(kDct18UnclampedLimit - 1))
+    dct18<false>(in, y);
+  else
+    dct18<true>(in, y);
   int64_t x[36];
+  #pragma GCC unroll 18
   for (int j = 0; j < 9; ++j) {
     x[j] = y[9 + j];
     x[9 + j] = -y[17 - j];
@@ -93,6 +143,7 @@ void longBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_
     x[27 + j] = -y[j];
   }
   const int32_t* w = t.window[type];
+  #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
     out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
     overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
@@ -187,15 +238,15 @@ void imdct(State* st, int gr, int ch) {
     int32_t* overlap = c.overlap + 18 * sb;
     if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
-      if (sb < longSubbands)
-        longBlock(t, in, overlap, out, isShort(gc) ? 0 : type);
+      Peak peak = peak18(in);
+      if (peak.zero)
+        overlapOnly(overlap, out);
+      else if (sb < longSubbands)
+        longBlock(t, in, peak, overlap, out, isShort(gc) ? 0 : type);
       else
         shortBlock(t, in, overlap, out);
     } else {
-      for (int i = 0; i < 18; ++i) {
-        out[i] = overlap[i];
-        overlap[i] = 0;
-      }
+      overlapOnly(overlap, out);
     }
     if (sb & 1)
       for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];

@@ -1,13 +1,20 @@
 // Polyphase synthesis: per time slot a 32-point DCT (Lee's recursive even/odd split) into the
 // channel's history, then the 512-tap window over the last 16 slots, rounded and saturated to
-// 16 bits. The history keeps the 32-value DCT a of each of the last 15 slots; element e of the
-// standard's 64-value vector is a[16 + e] below 16, 0 at 16, -a[48 - e] up to 47 and
-// -a[e - 48] above, so every window tap reads a contiguous run of a.
+// 16 bits. Element e of the standard's 64-value vector is a[16 + e] below 16, 0 at 16,
+// -a[48 - e] up to 47 and -a[e - 48] above, where a is the slot's 32-value DCT. A slot read at
+// an even age feeds output j with a[16 + j] (j < 16) or a[48 - j] (j > 16); at an odd age with
+// a[16 - j] or a[j - 16] (a[0] at 16). The history keeps the DCT a of each of the last 15
+// slots; for the window every slot is laid out in both orders (64 values, the signs are in the
+// window), so every tap is one ascending 32-lane multiply-add.
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 
 #include <cmath>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vantri {
 namespace audio {
@@ -34,36 +41,110 @@ const LeeFactors& leeFactors() {
 
 inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
-// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. Every multiplication takes a value
-// clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are not clamped.
-template <int N>
+// The inner clamps only bite for inputs far above full scale: propagating the worst-case
+// magnitude of every stage (factors and rounding included) shows that no multiplied value
+// leaves 32 bits while |s| < 42.3e6 (2^25.34). Below this limit the unclamped DCT gives the
+// same bits.
+constexpr int32_t kDct32UnclampedLimit = 40000000;
+
+// X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. With Clamp every multiplication
+// takes a value clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are
+// not clamped. V is int64_t, or (unclamped) a vector of int64_t lanes, one slot per lane.
+template <int N, bool Clamp, typename V = int64_t>
 struct Lee {
-  __attribute__((always_inline)) static inline void run(int64_t* x, const int64_t* factors) {
-    int64_t a[N / 2], b[N / 2];
+  __attribute__((always_inline)) static inline void run(V* x, const int64_t* factors) {
+    V a[N / 2], b[N / 2];
+    // Fully unrolled, the stages stay in registers.
+#pragma GCC unroll 16
     for (int k = 0; k < N / 2; ++k) {
-      int64_t lo = x[k], hi = x[N - 1 - k];
+      V lo = x[k], hi = x[N - 1 - k];
       a[k] = lo + hi;
-      b[k] = (clamp32(lo - hi) * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
+      V d = lo - hi;
+      if constexpr (Clamp) d = clamp32(d);
+      b[k] = (d * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
     }
-    Lee<N / 2>::run(a, factors + N / 2);
-    Lee<N / 2>::run(b, factors + N / 2);
+    Lee<N / 2, Clamp, V>::run(a, factors + N / 2);
+    Lee<N / 2, Clamp, V>::run(b, factors + N / 2);
+#pragma GCC unroll 16
     for (int r = 0; r < N / 2; ++r) {
       x[2 * r] = a[r];
-      x[2 * r + 1] = b[r] + (r + 1 < N / 2 ? b[r + 1] : 0);
+      x[2 * r + 1] = r + 1 < N / 2 ? b[r] + b[r + 1] : b[r];
     }
   }
 };
 
-template <>
-struct Lee<1> {
-  static inline void run(int64_t*, const int64_t*) {}
+template <bool Clamp, typename V>
+struct Lee<1, Clamp, V> {
+  static inline void run(V*, const int64_t*) {}
 };
 
-inline void dct32(const int32_t* s, int32_t* a) {
+// Bound on |s[k]| - 1 over n values (the OR of |s[k]|, -s[k] - 1 for negatives,
+// which vectorises, is at least each |s[k]| - 1).
+inline uint32_t orBound(const int32_t* s, int n) {
+  uint32_t bound = 0;
+  for (int k = 0; k < n; ++k) bound |= uint32_t(s[k] ^ (s[k] >> 31));
+  return bound;
+}
+
+// One slot's DCT a in both window layouts: v[0..31] for even ages, v[32..63] for odd ages.
+inline void expandSlot(const int32_t* a, int32_t* v) {
+  int32_t* even = v;
+  int32_t* odd = v + 32;
+  for (int j = 0; j < 16; ++j) {
+    even[j] = a[16 + j];
+    odd[j] = a[16 - j];
+  }
+  even[16] = 0;
+  odd[16] = a[0];
+  for (int j = 17; j < 32; ++j) {
+    even[j] = a[48 - j];
+    odd[j] = a[j - 16];
+  }
+}
+
+// The DCT back from the layouts: a[16..31] starts the even one, a[0..15] ends the odd one.
+inline void compactSlot(const int32_t* v, int32_t* a) {
+  for (int j = 0; j < 16; ++j) a[16 + j] = v[j];
+  for (int j = 0; j < 16; ++j) a[j] = v[48 + j];
+}
+
+// The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
+inline void dct32(const int32_t* s, int32_t* v) {
   int64_t x[32];
   for (int k = 0; k < 32; ++k) x[k] = s[k];
-  Lee<32>::run(x, leeFactors().f);
+  if (orBound(s, 32) < uint32_t(kDct32UnclampedLimit - 1))
+    Lee<32, false>::run(x, leeFactors().f);
+  else
+    Lee<32, true>::run(x, leeFactors().f);
+  int32_t a[32];
   for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
+  expandSlot(a, v);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+typedef int64_t Lanes4 __attribute__((vector_size(32)));
+
+// Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
+__attribute__((target("avx2"))) void dct32x4Avx2(const int32_t* s, int32_t* v) {
+  Lanes4 x[32];
+  for (int k = 0; k < 32; ++k) x[k] = Lanes4{s[k], s[32 + k], s[64 + k], s[96 + k]};
+  Lee<32, false, Lanes4>::run(x, leeFactors().f);
+  for (int lane = 0; lane < 4; ++lane) {
+    int32_t a[32];
+    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m][lane]));
+    expandSlot(a, v + 64 * lane);
+  }
+}
+#endif
+
+using Dct4Fn = void (*)(const int32_t*, int32_t*);
+
+Dct4Fn pickDct4() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return dct32x4Avx2;
+#endif
+  return nullptr;
 }
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
@@ -89,13 +170,14 @@ const SynthWindow& synthWindow() {
   return w;
 }
 
-// The same rows by tap: t[i][j].
+// The same rows by tap: t[i][j], and widened to 64 bits for the AVX2 multiply.
 struct SynthWindowT {
   int32_t t[16][32];
+  alignas(32) int64_t t64[16][32];
   SynthWindowT() {
     const SynthWindow& w = synthWindow();
     for (int i = 0; i < 16; ++i)
-      for (int j = 0; j < 32; ++j) t[i][j] = w.c[j][i];
+      for (int j = 0; j < 32; ++j) t64[i][j] = t[i][j] = w.c[j][i];
   }
 };
 
@@ -104,10 +186,13 @@ const SynthWindowT& synthWindowT() {
   return t;
 }
 
+// |acc| < 2^52 (16 taps of 32-bit values by coefficients below 2^17), so the rounded value
+// fits 32 bits and is the low word of a logical shift, which vectorises where an arithmetic
+// 64-bit shift does not.
 inline int16_t toSample(int64_t acc) {
-  int64_t v = (acc + (int64_t(1) << 24)) >> 25;
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
+  int32_t v = int32_t(uint32_t(uint64_t(acc + (int64_t(1) << 24)) >> 25));
+  v = v > 32767 ? 32767 : v;
+  v = v < -32768 ? -32768 : v;
   return int16_t(v);
 }
 
@@ -115,47 +200,101 @@ inline int16_t toSample(int64_t acc) {
 
 namespace {
 
-// The window for one time slot: taps by age, each tap a contiguous run of one vector, so the
-// products vectorise; on x86-64 an AVX2 variant is picked at load time where the CPU has it.
-// ThreadSanitizer's instrumented resolver would run before the sanitizer's runtime is up.
-#if defined(__SANITIZE_THREAD__)
-#define VANTRI_MP3_WINDOW_CLONES
-#elif defined(__x86_64__) && defined(__clang__)
-#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default")))
-#elif defined(__x86_64__) && defined(__GNUC__)
-#define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
-#else
-#define VANTRI_MP3_WINDOW_CLONES
-#endif
-VANTRI_MP3_WINDOW_CLONES
-void windowSlot(const SynthWindowT* w, const int32_t* newest, int64_t* acc) {
-  for (int j = 0; j < 32; ++j) acc[j] = 0;
-  for (int i = 0; i < 16; i += 2) {
-    const int32_t* a = newest - 32 * i;
-    const int32_t* b = a - 32;
-    const int32_t* ce = w->t[i];
-    const int32_t* co = w->t[i + 1];
-    for (int j = 0; j < 16; ++j) acc[j] += int64_t(ce[j]) * a[16 + j] + int64_t(co[j]) * b[16 - j];
-    acc[16] += int64_t(co[16]) * b[0];
-    for (int j = 17; j < 32; ++j) acc[j] += int64_t(ce[j]) * a[48 - j] + int64_t(co[j]) * b[j - 16];
+// The window for one time slot: taps by age, tap i reading the slot of age i in its layout.
+// The portable default (vectorised where the CPU has widening 32 x 32-bit multiply-adds).
+void windowSlot(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
+  int64_t acc[32] = {0};
+  for (int i = 0; i < 16; ++i) {
+    const int32_t* v = newest - 64 * i + (i & 1) * 32;
+    const int32_t* c = w->t[i];
+    for (int j = 0; j < 32; ++j) acc[j] += int64_t(c[j]) * v[j];
   }
+  for (int j = 0; j < 32; ++j) pcm[j] = toSample(acc[j]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with AVX2, chosen at load time where the CPU has it: four 32 x 32 -> 64-bit
+// products per instruction, the 32 sums in eight registers across all taps.
+__attribute__((target("avx2"))) inline __m256i low32Avx2(__m256i lo, __m256i hi) {
+  // The low words of four 64-bit lanes each, in order: eight 32-bit values.
+  const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  __m128i a = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lo, pick));
+  __m128i b = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(hi, pick));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+__attribute__((target("avx2"))) void windowSlotAvx2(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
+  __m256i acc[8];
+#pragma GCC unroll 8
+  for (int g = 0; g < 8; ++g) acc[g] = _mm256_setzero_si256();
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    const int32_t* v = newest - 64 * i + (i & 1) * 32;
+    const int64_t* c = w->t64[i];
+#pragma GCC unroll 8
+    for (int g = 0; g < 8; ++g) {
+      __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * g)));
+      __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(c + 4 * g));
+      acc[g] = _mm256_add_epi64(acc[g], _mm256_mul_epi32(x, k));
+    }
+  }
+  // Rounded as toSample does; packs saturates to 16 bits, then the 128-bit halves are ordered.
+  const __m256i half = _mm256_set1_epi64x(int64_t(1) << 24);
+  __m256i r[4];
+#pragma GCC unroll 4
+  for (int q = 0; q < 4; ++q)
+    r[q] = low32Avx2(_mm256_srli_epi64(_mm256_add_epi64(acc[2 * q], half), 25),
+                     _mm256_srli_epi64(_mm256_add_epi64(acc[2 * q + 1], half), 25));
+#pragma GCC unroll 2
+  for (int h = 0; h < 2; ++h) {
+    __m256i p = _mm256_permute4x64_epi64(_mm256_packs_epi32(r[2 * h], r[2 * h + 1]), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 16 * h), p);
+  }
+}
+
+#endif
+
+using WindowFn = void (*)(const SynthWindowT*, const int32_t*, int16_t*);
+
+WindowFn pickWindow() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return windowSlotAvx2;
+#endif
+  return windowSlot;
 }
 
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
+  static const WindowFn window = pickWindow();
   const SynthWindowT& w = synthWindowT();
   Channel& c = st->ch[ch];
-  int32_t vec[33 * 32];
-  std::memcpy(vec, c.history, sizeof(c.history));
-  for (int slot = 0; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 32);
-  int64_t acc[32];
-  for (int slot = 0; slot < 18; ++slot) {
-    windowSlot(&w, vec + (15 + slot) * 32, acc);
-    int16_t* o = out + slot * 32 * channels + ch;
-    for (int j = 0; j < 32; ++j) o[j * channels] = toSample(acc[j]);
+  int32_t vec[33 * 64];
+  for (int slot = 0; slot < 15; ++slot) expandSlot(c.history + slot * 32, vec + slot * 64);
+  static const Dct4Fn dct4 = pickDct4();
+  int slot = 0;
+  if (dct4) {
+    for (; slot + 4 <= 18; slot += 4) {
+      const int32_t* s = c.work + slot * 32;
+      if (orBound(s, 128) < uint32_t(kDct32UnclampedLimit - 1))
+        dct4(s, vec + (15 + slot) * 64);
+      else
+        for (int k = 0; k < 4; ++k) dct32(s + 32 * k, vec + (15 + slot + k) * 64);
+    }
   }
-  std::memcpy(c.history, vec + 18 * 32, sizeof(c.history));
+  for (; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
+  int16_t pcm[32];
+  for (int slot = 0; slot < 18; ++slot) {
+    int16_t* o = out + slot * 32 * channels + ch;
+    if (channels == 1) {
+      window(&w, vec + (15 + slot) * 64, o);
+    } else {
+      window(&w, vec + (15 + slot) * 64, pcm);
+      for (int j = 0; j < 32; ++j) o[2 * j] = pcm[j];  // two channels, interleaved
+    }
+  }
+  for (int slot = 0; slot < 15; ++slot) compactSlot(vec + (18 + slot) * 64, c.history + slot * 32);
 }
 
 }  // namespace mp3
