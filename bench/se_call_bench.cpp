@@ -24,6 +24,7 @@ const bool kInterleaved = (benchmark::FLAGS_benchmark_enable_random_interleaving
 
 constexpr int kCallsPerIteration = 10000;
 constexpr int kRepetitions = 9;
+constexpr int kWarmUpLoops = 100;
 constexpr double kMinSecondsPerRepetition = 0.3;
 
 bool se_add(se::State& s) {
@@ -74,7 +75,8 @@ struct Fixture {
     v8::HandleScope scope(engine->getIsolate());
     se::ValueArray args{se::ScriptValue(kCallsPerIteration)};
     se::ScriptValue result;
-    for (int i = 0; i < 3; ++i) loop->call(args, nullptr, &result);  // warm the JIT
+    // Warm the JIT well past tier-up: optimised code may land late on a loaded machine.
+    for (int i = 0; i < kWarmUpLoops; ++i) loop->call(args, nullptr, &result);
     for (auto _ : state) {
       loop->call(args, nullptr, &result);
       benchmark::DoNotOptimize(result.toNumber());
