@@ -1,6 +1,10 @@
 // Per-call cost of a native function called from a script loop with two number arguments:
 // through the se wrapper (BM_SeWrapperCall) against a bare V8 FunctionTemplate callback
 // (BM_BareV8Call, the limit). Each iteration runs the script loop for kCallsPerIteration calls.
+// Each benchmark runs kRepetitions times; the medians are shown and compared in the ratio, so
+// that a loaded machine's stray slow runs do not move it; the repetitions of both are run in a
+// random interleaved order by default, so that load that comes and goes falls on both alike
+// (--benchmark_enable_random_interleaving=false runs them one benchmark after the other).
 #include <v8.h>
 
 #include <memory>
@@ -8,9 +12,20 @@
 #include "support/bench_ratio.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
+namespace benchmark {
+// The library's own flag (defined and exported by it; its header does not declare it).
+extern bool FLAGS_benchmark_enable_random_interleaving;
+}  // namespace benchmark
+
 namespace {
 
+// Set before main, so that the command line can still turn it off.
+const bool kInterleaved = (benchmark::FLAGS_benchmark_enable_random_interleaving = true);
+
 constexpr int kCallsPerIteration = 10000;
+constexpr int kRepetitions = 9;
+constexpr int kWarmUpLoops = 100;
+constexpr double kMinSecondsPerRepetition = 0.3;
 
 bool se_add(se::State& s) {
   const se::ValueArray& args = s.args();
@@ -60,7 +75,8 @@ struct Fixture {
     v8::HandleScope scope(engine->getIsolate());
     se::ValueArray args{se::ScriptValue(kCallsPerIteration)};
     se::ScriptValue result;
-    for (int i = 0; i < 3; ++i) loop->call(args, nullptr, &result);  // warm the JIT
+    // Warm the JIT well past tier-up: optimised code may land late on a loaded machine.
+    for (int i = 0; i < kWarmUpLoops; ++i) loop->call(args, nullptr, &result);
     for (auto _ : state) {
       loop->call(args, nullptr, &result);
       benchmark::DoNotOptimize(result.toNumber());
@@ -81,6 +97,6 @@ void BM_BareV8Call(benchmark::State& state) { fixture().run(state, fixture().bar
 
 }  // namespace
 
-BENCHMARK(BM_SeWrapperCall);
-BENCHMARK(BM_BareV8Call);
+BENCHMARK(BM_SeWrapperCall)->Repetitions(kRepetitions)->MinTime(kMinSecondsPerRepetition)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareV8Call)->Repetitions(kRepetitions)->MinTime(kMinSecondsPerRepetition)->ReportAggregatesOnly(true);
 VANTRI_BENCH_RATIO("BM_SeWrapperCall", "BM_BareV8Call");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,20 +19,32 @@ std::vector<std::function<void()>>& epilogues() {
   return e;
 }
 
-// Console output as usual, plus the real time per iteration of every run, by name.
+// Console output as usual, plus the real time per iteration of every run, by name; a benchmark
+// run with repetitions is represented by its median.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") {
+          // By full name and by function name (the name carries "/repeats:N" and the like).
+          for (const std::string& name : {run.run_name.str(), run.run_name.function_name}) {
+            times_[name] = run.GetAdjustedRealTime();
+            medians_.insert(name);
+          }
+        }
+      } else if (!medians_.count(run.benchmark_name())) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
     }
   }
   const std::map<std::string, double>& times() const { return times_; }
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -31,6 +31,12 @@ bool add(se::State& s) {
 }
 SE_BIND_FUNC(add)
 
+bool same(se::State& s) {
+  if (!s.args().empty()) s.returnValue() = s.args()[0];
+  return true;
+}
+SE_BIND_FUNC(same)
+
 bool collect(se::State& s) {
   for (const auto& v : s.args()) {
     if (!v.isObject()) continue;
@@ -65,6 +71,7 @@ bool registerAll(se::Object* global) {
   global->defineFunction("echo", SE_FN(echo_string));
   global->defineFunction("add", SE_FN(add));
   global->defineFunction("collect", SE_FN(collect));
+  global->defineFunction("same", SE_FN(same));
   global->defineAccessor("broken", SE_FN(failing_getter), nullptr);
   auto* cls = se::ScriptClass::create(e, "Counter", global, nullptr, SE_FN(counter_ctor));
   cls->setFinalizer(SE_FN(counter_finalize));
@@ -102,6 +109,24 @@ TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
   EXPECT_EQ(st.eval("var r = 0; for (var i = 0; i < 10; ++i) r = add(r, 1.5); r").text, "15");
   uint32_t after = st.run([](se::ScriptEngine& e) { return e.getNativeCallCount(); });
   EXPECT_EQ(after - before, 10u);
+}
+
+// Small integers, booleans and integral results take short paths in and out of a call: every
+// value must come back as itself (-0, the 31/32-bit edges, non-integers, other kinds).
+TEST_F(ScriptBindingTest, ValuesComeBackAsThemselvesThroughArgumentsAndResults) {
+  const char* cases[] = {"0",           "-0",          "1",          "-1",         "1.5",        "-2.5",
+                         "1073741823",  "1073741824",  "-1073741824", "-1073741825", "2147483647", "2147483648",
+                         "-2147483648", "-2147483649", "2 ** 53",    "NaN",        "Infinity",   "-Infinity",
+                         "true",        "false",       "null",       "undefined",  "'7'",        "''"};
+  for (const char* c : cases) {
+    std::string script = std::string("var v = ") + c + "; Object.is(same(v), v) && typeof same(v) === typeof v";
+    EXPECT_EQ(st.eval(script.c_str()).text, "true") << c;
+  }
+  // In a hot loop too, where the call is optimised.
+  EXPECT_EQ(st.eval("var ok = true; for (var i = -3000; i < 3000; ++i) ok = ok && Object.is(same(i * 0.5), i * 0.5)"
+                    " && same(i % 2 === 0) === (i % 2 === 0); ok && Object.is(same(-0), -0)")
+                .text,
+            "true");
 }
 
 TEST_F(ScriptBindingTest, AFailingBodyLogsOnceAndGivesUndefined) {

@@ -3,6 +3,19 @@
 namespace se {
 namespace internal {
 
+void appendArgSlow(v8::Isolate* isolate, v8::Local<v8::Value> v, ValueArray* out) {
+  if (v->IsNumber()) {
+    out->emplace_back(v.As<v8::Number>()->Value());
+  } else {
+    out->emplace_back();
+    v8ToValue(isolate, v, &out->back());
+  }
+}
+
+void logInvokeFailure(const char* name, const char* file, int line) {
+  SE_LOGE("[ERROR] Failed to invoke %s, location: %s:%d\n", name, baseName(file), line);
+}
+
 void invokeConstructor(const v8::FunctionCallbackInfo<v8::Value>& info, BindingBody body, const char* name,
                        const char* file, int line) {
   v8::Isolate* isolate = info.GetIsolate();

@@ -20,6 +20,9 @@
 
 #include <v8.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "scripting/js-bindings/jswrapper/v8/Internal.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptClass.h"
@@ -39,24 +42,65 @@ inline ScriptClass* callbackClass(v8::Local<v8::Value> data) {
   return data.IsEmpty() || data->IsUndefined() ? nullptr : static_cast<ScriptClass*>(data.As<v8::External>()->Value());
 }
 
-// argsToValues with the number case inline (the common one in hot calls).
+// The hot kinds of argument and result are read and written inline, as V8's own inline
+// accessors do: small integers by their tag, booleans against the true/false roots. Every
+// other kind takes the general conversion out of line.
+using SlotAddress = v8::internal::Address;
+using SlotInternals = v8::internal::Internals;
+
+inline SlotAddress slotOf(v8::Local<v8::Value> v) { return *reinterpret_cast<const SlotAddress*>(*v); }
+
+// Appends the value of one argument that is not a small integer or a boolean.
+void appendArgSlow(v8::Isolate* isolate, v8::Local<v8::Value> v, ValueArray* out);
+
+inline void appendArg(v8::Isolate* isolate, v8::Local<v8::Value> v, ValueArray* out) {
+  SlotAddress a = slotOf(v);
+  if (V8_LIKELY(!SlotInternals::HasHeapObjectTag(a))) {
+    out->emplace_back(static_cast<double>(SlotInternals::SmiValue(a)));
+  } else if (a == *SlotInternals::GetRoot(isolate, SlotInternals::kTrueValueRootIndex)) {
+    out->emplace_back(true);
+  } else if (a == *SlotInternals::GetRoot(isolate, SlotInternals::kFalseValueRootIndex)) {
+    out->emplace_back(false);
+  } else {
+    appendArgSlow(isolate, v, out);
+  }
+}
+
 inline void callArgsToValues(const v8::FunctionCallbackInfo<v8::Value>& info, ValueArray* out) {
   int n = info.Length();
   if (n == 0) return;
   v8::Isolate* isolate = info.GetIsolate();
-  for (int i = 0; i < n; ++i) {
-    v8::Local<v8::Value> v = info[i];
-    if (v->IsNumber()) {
-      out->emplace_back(v.As<v8::Number>()->Value());
-    } else {
-      out->emplace_back();
-      v8ToValue(isolate, v, &out->back());
-    }
-  }
+  for (int i = 0; i < n; ++i) appendArg(isolate, info[i], out);
 }
 
-inline void logInvokeFailure(const char* name, const char* file, int line) {
-  SE_LOGE("[ERROR] Failed to invoke %s, location: %s:%d\n", name, baseName(file), line);
+// Logs "[ERROR] Failed to invoke %s, location: %s:%d" (kept out of the callers' hot paths).
+void logInvokeFailure(const char* name, const char* file, int line);
+
+// Numbers and booleans straight into the return slot; false for every other kind.
+template <typename Info>
+inline bool setFastReturn(const ScriptValue& value, const Info& info) {
+  if (V8_LIKELY(value.isNumber())) {
+    double d = value.toNumber();
+    // Integral results (not -0) go back as small integers without a number object.
+    if (d >= -2147483648.0 && d <= 2147483647.0) {
+      int32_t i = static_cast<int32_t>(d);
+      if (static_cast<double>(i) == d && (i != 0 || !std::signbit(d))) {
+        info.GetReturnValue().Set(i);
+        return true;
+      }
+    }
+    info.GetReturnValue().Set(d);
+    return true;
+  }
+  if (value.isBoolean()) {
+    info.GetReturnValue().Set(value.toBoolean());
+    return true;
+  }
+  return false;
+}
+
+inline void setCallReturn(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info) {
+  if (!setFastReturn(value, info) && !value.isUndefined()) setReturnValue(value, info);
 }
 
 // An argument vector of the engine's per-depth pool, emptied when the call ends.
@@ -72,14 +116,6 @@ class CallArgs {
   ScriptEngine* _engine;
   ValueArray* _args;
 };
-
-inline void setCallReturn(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info) {
-  if (value.isNumber()) {
-    info.GetReturnValue().Set(value.toNumber());
-  } else if (!value.isUndefined()) {
-    setReturnValue(value, info);
-  }
-}
 
 template <BindingBody Body>
 inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, const char* name, const char* file,
@@ -100,7 +136,7 @@ inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, cons
     ok = Body(s);
     setCallReturn(s.returnValue(), info);
   }
-  if (!ok) logInvokeFailure(name, file, line);
+  if (V8_UNLIKELY(!ok)) logInvokeFailure(name, file, line);
 }
 
 template <BindingBody Body>
@@ -113,8 +149,8 @@ inline void invokeGetter(const v8::PropertyCallbackInfo<v8::Value>& info, const 
   void* nativeThis = cls ? getInstancePointer(isolate, info.This(), cls)
                          : getNativePointer(isolate, info.This(), nullptr);
   State s(engine, nativeThis);
-  if (!Body(s)) logInvokeFailure(name, file, line);
-  setReturnValue(s.returnValue(), info);
+  if (V8_UNLIKELY(!Body(s))) logInvokeFailure(name, file, line);
+  if (!setFastReturn(s.returnValue(), info)) setReturnValue(s.returnValue(), info);
 }
 
 template <BindingBody Body>
@@ -127,8 +163,7 @@ inline void invokeSetter(v8::Local<v8::Value> value, const v8::PropertyCallbackI
   void* nativeThis = cls ? getInstancePointer(isolate, info.This(), cls)
                          : getNativePointer(isolate, info.This(), nullptr);
   CallArgs args(engine);
-  args.get().emplace_back();
-  v8ToValue(isolate, value, &args.get().back());
+  appendArg(isolate, value, &args.get());
   State s(engine, nativeThis, args.get());
   if (!Body(s)) logInvokeFailure(name, file, line);
 }

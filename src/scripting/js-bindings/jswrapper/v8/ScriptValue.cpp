@@ -32,7 +32,6 @@ T saturate(double d) {
 }  // namespace
 
 ScriptValue::ScriptValue(Type type) { reset(type); }
-ScriptValue::ScriptValue(bool v) { setBoolean(v); }
 ScriptValue::ScriptValue(int8_t v) { setNumber(v); }
 ScriptValue::ScriptValue(uint8_t v) { setNumber(v); }
 ScriptValue::ScriptValue(int16_t v) { setNumber(v); }
@@ -90,11 +89,6 @@ void ScriptValue::dropPayload() {
 
 void ScriptValue::setUndefined() { reset(Type::Undefined); }
 void ScriptValue::setNull() { reset(Type::Null); }
-
-void ScriptValue::setBoolean(bool v) {
-  reset(Type::Boolean);
-  _u.b = v;
-}
 
 void ScriptValue::setString(const char* v) {
   if (!v) {

@@ -23,7 +23,7 @@ class ScriptValue {
 
   ScriptValue() = default;
   explicit ScriptValue(Type type);
-  explicit ScriptValue(bool v);
+  explicit ScriptValue(bool v) : _type(Type::Boolean) { _u.b = v; }
   explicit ScriptValue(int8_t v);
   explicit ScriptValue(uint8_t v);
   explicit ScriptValue(int16_t v);
@@ -50,7 +50,10 @@ class ScriptValue {
 
   void setUndefined();
   void setNull();
-  void setBoolean(bool v);
+  void setBoolean(bool v) {
+    reset(Type::Boolean);
+    _u.b = v;
+  }
   void setInt8(int8_t v) { setNumber(v); }
   void setUint8(uint8_t v) { setNumber(v); }
   void setInt16(int16_t v) { setNumber(v); }

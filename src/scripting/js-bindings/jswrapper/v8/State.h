@@ -39,7 +39,7 @@ class State {
   T* nativeThisAs() {
     return static_cast<T*>(nativeThis());
   }
-  const ValueArray& args() const { return _args ? *_args : EmptyValueArray; }
+  const ValueArray& args() const { return *_args; }
   ScriptValue& returnValue() { return _ret; }
   Object* thisObject();
   ScriptEngine* engine() const { return _engine; }
@@ -50,7 +50,7 @@ class State {
 
   void* _nativeThis = nullptr;
   Object* _thisObject = nullptr;
-  const ValueArray* _args = nullptr;
+  const ValueArray* _args = &EmptyValueArray;  // never null
   ScriptValue _ret;
   ScriptEngine* _engine;
   v8::Local<v8::Value> _thisValue;  // set while the native this is still to be looked up
