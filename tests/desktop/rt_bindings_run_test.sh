@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The runtime object, require, feature switches, timers and plug-ins in game packages run by
 # `./vantri run` against the build in $1. Each package ends by asking to exit with its results
-# as the reason, which the run command prints on stdout.
+# as the reason, which the run command prints on stdout; its log lines on stderr are checked, so
+# they are turned on whatever the caller set.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 packages="$top/tests/desktop/packages"
-export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1
+export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
