@@ -120,11 +120,16 @@ TEST(MessageLooper, MessagesPostedDuringADrainComeAtTheNextWakeup) {
 TEST(MessageLooper, DelayedMessagesArriveOnTimeInDueOrder) {
   LooperThread t;
   auto* rec = t.make<Recorder>();
-  const uint32_t delays[] = {60, 10, 30, 20, 0};
-  for (uint32_t d : delays) rec->postDelayed(numbered(d), d);
+  // Posted in one task on the looper's own thread, so that all five are drained together: from
+  // another thread a drain could come between two posts, and a sender held up by a loaded
+  // machine would post the shortest delay after a longer one was already due.
+  const uint32_t delays[] = {300, 50, 150, 100, 0};
+  t.runSync([&] {
+    for (uint32_t d : delays) rec->postDelayed(numbered(d), d);
+  });
   ASSERT_TRUE(rec->waitFor(5));
   auto got = rec->received();
-  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 10, 20, 30, 60}));
+  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 50, 100, 150, 300}));
   for (const auto& r : got) {
     EXPECT_GE(r.handledAt + kGranularity, r.dueTime) << "delay " << r.arg2;
     EXPECT_LT(r.handledAt, r.dueTime + 2000 * kMs) << "delay " << r.arg2;
