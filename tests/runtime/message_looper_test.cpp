@@ -137,31 +137,44 @@ TEST(MessageLooper, DelayedMessagesArriveOnTimeInDueOrder) {
   t.destroy(rec);
 }
 
-// Drained on the posting thread itself, so that the due time is still 1.5 ms ahead.
+// Drained on the posting thread itself, so that the due time is still 1.5 ms ahead. A loaded
+// machine can hold the thread past the due time before the drain, which then rightly delivers
+// at once: such a try is checked for that and made again.
 TEST(MessageLooper, DueTimeAheadBySubMillisecondsIsHeldBackThenDelivered) {
-  std::thread([] {
-    MessageLooper* looper = MessageLooper::prepare();
-    looper->setLoopModel(new MessageLooper::LoopModel(looper));
-    {
-      Recorder rec(looper);
-      rec.onMessage = [looper](Message& m) {
-        if (m.arg2 == 2) MessageLooper::quit(looper);
-      };
-      Message late = numbered(2);
-      late.dueTime = uv_hrtime() + 1500000;  // a 1 ms timer
-      rec.post(std::move(late));
-      rec.post(numbered(3));
-      MessageLooper::drain(looper);
-      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3}));
-      EXPECT_EQ(looper->delayedCount(), 1u);
-      looper->loopModel()->run();
-      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3, 2}));
-      EXPECT_EQ(looper->delayedCount(), 0u);
-      auto got = rec.received();
-      EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
-    }
-    MessageLooper::release();
-  }).join();
+  bool heldBack = false;
+  for (int attempt = 0; attempt < 50 && !heldBack; ++attempt) {
+    std::thread([&heldBack] {
+      MessageLooper* looper = MessageLooper::prepare();
+      looper->setLoopModel(new MessageLooper::LoopModel(looper));
+      {
+        Recorder rec(looper);
+        rec.onMessage = [looper](Message& m) {
+          if (m.arg2 == 2) MessageLooper::quit(looper);
+        };
+        Message late = numbered(2);
+        late.dueTime = uv_hrtime() + 1500000;  // a 1 ms timer
+        const uint64_t due = late.dueTime;
+        rec.post(std::move(late));
+        rec.post(numbered(3));
+        MessageLooper::drain(looper);
+        const uint64_t drained = uv_hrtime();
+        if (rec.arg2s().size() == 2) {
+          EXPECT_GE(drained, due) << "delivered by the drain although not yet due";
+        } else {
+          heldBack = true;
+          EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3}));
+          EXPECT_EQ(looper->delayedCount(), 1u);
+          looper->loopModel()->run();
+          EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3, 2}));
+          EXPECT_EQ(looper->delayedCount(), 0u);
+          auto got = rec.received();
+          EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
+        }
+      }
+      MessageLooper::release();
+    }).join();
+  }
+  EXPECT_TRUE(heldBack) << "never drained before the due time";
 }
 
 TEST(MessageLooper, PastDueMessageIsDeliveredAtOnceInPostingOrder) {
