@@ -117,7 +117,10 @@ namespace {
 
 // The window for one time slot: taps by age, each tap a contiguous run of one vector, so the
 // products vectorise; on x86-64 an AVX2 variant is picked at load time where the CPU has it.
-#if defined(__x86_64__) && defined(__clang__)
+// Not under ThreadSanitizer: the load-time resolver would run instrumented before its runtime.
+#if defined(__SANITIZE_THREAD__)
+#define VANTRI_MP3_WINDOW_CLONES
+#elif defined(__x86_64__) && defined(__clang__)
 #define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default")))
 #elif defined(__x86_64__) && defined(__GNUC__)
 #define VANTRI_MP3_WINDOW_CLONES __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
