@@ -220,9 +220,15 @@ TEST_F(GameSystemJniTest, DestroyWhileSuspendedCompletes) {
   ASSERT_TRUE(step("stop"));
   e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "advanceClock", "(J)V"), 6 * kSecondNs);
   jvm::expectNoException(e, "advanceClock");
+  // Each question gives the thread a loop turn; it suspends at the end of the first one after
+  // the deadline. A question that merely times out proves nothing on a loaded machine.
   bool suspended = false;
-  for (int i = 0; i < 50 && !suspended; ++i) suspended = ask(0x7E00, "1", 200) == "<timeout>";
+  for (int i = 0; i < 50 && !suspended; ++i) {
+    ask(0x7E00, "1", 200);
+    suspended = LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "game thread will suspend");
+  }
   ASSERT_TRUE(suspended);
+  ASSERT_EQ(ask(0x7E00, "1", 200), "<timeout>") << "a suspended thread does not answer";
   events();
   ASSERT_TRUE(step("destroy"));
   EXPECT_EQ(eventsUntil("state 0"), (Events{"pre 0", "state 0"}));

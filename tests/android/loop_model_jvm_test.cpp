@@ -126,8 +126,10 @@ TEST_F(LoopModelTest, WakeUpsNeverBlockWhileTheUiThreadStalls) {
 }
 
 TEST_F(LoopModelTest, MessageDueLaterFiresAtTheFirstRunAfterItsTime) {
-  callVoid("loopPostDue", "(II)V", 31, 20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  // Due well after the UI thread has drained it even on a loaded machine: a drain that came
+  // after the due time would deliver at once without any wake-up.
+  callVoid("loopPostDue", "(II)V", 31, 300);
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
   settleUiThread();
   EXPECT_TRUE(receivedWhats().empty()) << "not timed by the host: it waits for a wake-up";
   callVoid("loopPostFromThread", "(II)V", 32, 1);

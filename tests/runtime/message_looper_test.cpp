@@ -120,11 +120,16 @@ TEST(MessageLooper, MessagesPostedDuringADrainComeAtTheNextWakeup) {
 TEST(MessageLooper, DelayedMessagesArriveOnTimeInDueOrder) {
   LooperThread t;
   auto* rec = t.make<Recorder>();
-  const uint32_t delays[] = {60, 10, 30, 20, 0};
-  for (uint32_t d : delays) rec->postDelayed(numbered(d), d);
+  // Posted in one task on the looper's own thread, so that all five are drained together: from
+  // another thread a drain could come between two posts, and a sender held up by a loaded
+  // machine would post the shortest delay after a longer one was already due.
+  const uint32_t delays[] = {300, 50, 150, 100, 0};
+  t.runSync([&] {
+    for (uint32_t d : delays) rec->postDelayed(numbered(d), d);
+  });
   ASSERT_TRUE(rec->waitFor(5));
   auto got = rec->received();
-  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 10, 20, 30, 60}));
+  EXPECT_EQ(rec->arg2s(), (std::vector<uint32_t>{0, 50, 100, 150, 300}));
   for (const auto& r : got) {
     EXPECT_GE(r.handledAt + kGranularity, r.dueTime) << "delay " << r.arg2;
     EXPECT_LT(r.handledAt, r.dueTime + 2000 * kMs) << "delay " << r.arg2;
@@ -132,31 +137,44 @@ TEST(MessageLooper, DelayedMessagesArriveOnTimeInDueOrder) {
   t.destroy(rec);
 }
 
-// Drained on the posting thread itself, so that the due time is still 1.5 ms ahead.
+// Drained on the posting thread itself, so that the due time is still 1.5 ms ahead. A loaded
+// machine can hold the thread past the due time before the drain, which then rightly delivers
+// at once: such a try is checked for that and made again.
 TEST(MessageLooper, DueTimeAheadBySubMillisecondsIsHeldBackThenDelivered) {
-  std::thread([] {
-    MessageLooper* looper = MessageLooper::prepare();
-    looper->setLoopModel(new MessageLooper::LoopModel(looper));
-    {
-      Recorder rec(looper);
-      rec.onMessage = [looper](Message& m) {
-        if (m.arg2 == 2) MessageLooper::quit(looper);
-      };
-      Message late = numbered(2);
-      late.dueTime = uv_hrtime() + 1500000;  // a 1 ms timer
-      rec.post(std::move(late));
-      rec.post(numbered(3));
-      MessageLooper::drain(looper);
-      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3}));
-      EXPECT_EQ(looper->delayedCount(), 1u);
-      looper->loopModel()->run();
-      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3, 2}));
-      EXPECT_EQ(looper->delayedCount(), 0u);
-      auto got = rec.received();
-      EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
-    }
-    MessageLooper::release();
-  }).join();
+  bool heldBack = false;
+  for (int attempt = 0; attempt < 50 && !heldBack; ++attempt) {
+    std::thread([&heldBack] {
+      MessageLooper* looper = MessageLooper::prepare();
+      looper->setLoopModel(new MessageLooper::LoopModel(looper));
+      {
+        Recorder rec(looper);
+        rec.onMessage = [looper](Message& m) {
+          if (m.arg2 == 2) MessageLooper::quit(looper);
+        };
+        Message late = numbered(2);
+        late.dueTime = uv_hrtime() + 1500000;  // a 1 ms timer
+        const uint64_t due = late.dueTime;
+        rec.post(std::move(late));
+        rec.post(numbered(3));
+        MessageLooper::drain(looper);
+        const uint64_t drained = uv_hrtime();
+        if (rec.arg2s().size() == 2) {
+          EXPECT_GE(drained, due) << "delivered by the drain although not yet due";
+        } else {
+          heldBack = true;
+          EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3}));
+          EXPECT_EQ(looper->delayedCount(), 1u);
+          looper->loopModel()->run();
+          EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{3, 2}));
+          EXPECT_EQ(looper->delayedCount(), 0u);
+          auto got = rec.received();
+          EXPECT_GE(got[1].handledAt + kGranularity, got[1].dueTime);
+        }
+      }
+      MessageLooper::release();
+    }).join();
+  }
+  EXPECT_TRUE(heldBack) << "never drained before the due time";
 }
 
 TEST(MessageLooper, PastDueMessageIsDeliveredAtOnceInPostingOrder) {
