@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/bench_ratio.h"
+#include "support/script_loop.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace benchmark {
@@ -24,7 +25,6 @@ const bool kInterleaved = (benchmark::FLAGS_benchmark_enable_random_interleaving
 
 constexpr int kCallsPerIteration = 10000;
 constexpr int kRepetitions = 9;
-constexpr int kWarmUpLoops = 100;
 constexpr double kMinSecondsPerRepetition = 0.3;
 
 bool se_add(se::State& s) {
@@ -60,40 +60,19 @@ struct Fixture {
     engine->evalString(
         "function seLoop(n) { var s = 0; for (var i = 0; i < n; ++i) s = seAdd(i, s); return s; }"
         "function bareLoop(n) { var s = 0; for (var i = 0; i < n; ++i) s = bareAdd(i, s); return s; }");
-    seLoop = take("seLoop");
-    bareLoop = take("bareLoop");
-  }
-  se::Object* take(const char* name) {
-    se::ScriptValue v;
-    engine->globalObject()->getProperty(name, &v);
-    se::Object* o = v.toObject();
-    o->retain();
-    o->root();
-    return o;
-  }
-  void run(benchmark::State& state, se::Object* loop) {
-    v8::HandleScope scope(engine->getIsolate());
-    se::ValueArray args{se::ScriptValue(kCallsPerIteration)};
-    se::ScriptValue result;
-    // Warm the JIT well past tier-up: optimised code may land late on a loaded machine.
-    for (int i = 0; i < kWarmUpLoops; ++i) loop->call(args, nullptr, &result);
-    for (auto _ : state) {
-      loop->call(args, nullptr, &result);
-      benchmark::DoNotOptimize(result.toNumber());
-    }
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerIteration,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    seLoop = vantri_bench::keepFunction(engine.get(), "seLoop");
+    bareLoop = vantri_bench::keepFunction(engine.get(), "bareLoop");
   }
 };
 
-Fixture& fixture() {
-  static Fixture* f = new Fixture();  // lives until exit, on the benchmark thread
-  return *f;
+void BM_SeWrapperCall(benchmark::State& state) {
+  Fixture& f = vantri_bench::once<Fixture>();
+  vantri_bench::runLoop(state, f.engine.get(), f.seLoop, kCallsPerIteration);
 }
-
-void BM_SeWrapperCall(benchmark::State& state) { fixture().run(state, fixture().seLoop); }
-void BM_BareV8Call(benchmark::State& state) { fixture().run(state, fixture().bareLoop); }
+void BM_BareV8Call(benchmark::State& state) {
+  Fixture& f = vantri_bench::once<Fixture>();
+  vantri_bench::runLoop(state, f.engine.get(), f.bareLoop, kCallsPerIteration);
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
+#include "support/script_loop.h"
 
 namespace {
 
@@ -45,35 +46,19 @@ struct Fixture {
         "_setupTimerCallback(function () { return 0; }); _scheduleTimer(10);"
         "function scheduleLoop(n) { for (var i = 0; i < n; ++i) _scheduleTimer(1000); }"
         "function baselineLoop(n) { for (var i = 0; i < n; ++i) takeNumber(1000); }");
-    scheduleLoop = take("scheduleLoop");
-    baselineLoop = take("baselineLoop");
-  }
-  se::Object* take(const char* name) {
-    se::ScriptValue v;
-    engine->globalObject()->getProperty(name, &v);
-    se::Object* o = v.toObject();
-    o->retain();
-    o->root();
-    return o;
-  }
-  void run(benchmark::State& state, se::Object* loop) {
-    v8::HandleScope scope(engine->getIsolate());
-    se::ValueArray args{se::ScriptValue(kCallsPerIteration)};
-    for (int i = 0; i < 3; ++i) loop->call(args, nullptr);  // warm the JIT
-    for (auto _ : state) loop->call(args, nullptr);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerIteration,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    scheduleLoop = vantri_bench::keepFunction(engine.get(), "scheduleLoop");
+    baselineLoop = vantri_bench::keepFunction(engine.get(), "baselineLoop");
   }
 };
 
-Fixture& fixture() {
-  static Fixture* f = new Fixture();  // lives until exit, on the benchmark thread
-  return *f;
+void BM_ScheduleTimerAbsorbed(benchmark::State& state) {
+  Fixture& f = vantri_bench::once<Fixture>();
+  vantri_bench::runLoop(state, f.engine.get(), f.scheduleLoop, kCallsPerIteration);
 }
-
-void BM_ScheduleTimerAbsorbed(benchmark::State& state) { fixture().run(state, fixture().scheduleLoop); }
-void BM_SeNumberCall(benchmark::State& state) { fixture().run(state, fixture().baselineLoop); }
+void BM_SeNumberCall(benchmark::State& state) {
+  Fixture& f = vantri_bench::once<Fixture>();
+  vantri_bench::runLoop(state, f.engine.get(), f.baselineLoop, kCallsPerIteration);
+}
 
 }  // namespace
 

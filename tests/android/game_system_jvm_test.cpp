@@ -3,15 +3,13 @@
 // suspension, fatal errors and exit queries.
 #include <android/log.h>
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/jvm/game_driver_fixture.h"
 #include "support/jvm/jvm_fixture.h"
 #include "vantri/platform/log_record.h"
 
@@ -29,89 +27,40 @@ class GameSystemJniTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    char tmpl[] = "/tmp/vantri-gsjni-XXXXXX";
-    char real[PATH_MAX];
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    root = real;
-    for (const char* d : {"core/rt-script", "pkg", "user", "temp"}) mkdirs(root + "/" + d);
+    ASSERT_TRUE(folder.make("/tmp/vantri-gsjni-XXXXXX"));
+    root = folder.root;
     write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
     write("core/rt-script/_jsb-compatible.js", "");
     write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
     write("pkg/game.js", "trace.push('game');");
-    driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
-    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installProbe", "()V"));
-    jvm::expectNoException(e, "installProbe");
-    driver = e->NewObject(driverClass, e->GetMethodID(driverClass, "<init>", "()V"));
+    jvm::GameDriver::installProbe(e);
+    driver = jvm::GameDriver(e);
+    driverClass = driver.cls();
     LogRecord::clear();
   }
   void TearDown() override {
-    if (driver != nullptr && handle() != 0) {
+    if (driver.made() && handle() != 0) {
       step("destruct");
     }
-    if (!root.empty()) {
-      std::string cmd = "rm -rf '" + root + "'";
-      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
-    }
+    folder.remove();
     jvm::JvmTest::TearDown();
   }
-  static void mkdirs(const std::string& dir) {
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
-  }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel) << text; }
+  void write(const std::string& rel, const std::string& text) { folder.write(rel, text); }
 
-  std::vector<const char*> options(bool withEntry = true) {
-    texts = {"_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
-             "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
-             "_rt_game_env_core_assets_dir", root + "/core"};
-    if (withEntry) {
-      texts.push_back("_rt_game_env_entry_script_paths");
-      texts.push_back("game.js");
-    }
-    std::vector<const char*> out;
-    for (const std::string& t : texts) out.push_back(t.c_str());
-    return out;
-  }
-
-  bool step(const char* name, const char* text = nullptr, const std::vector<const char*>* opts = nullptr) {
-    jstring jname = e->NewStringUTF(name);
-    jstring jtext = text != nullptr ? e->NewStringUTF(text) : nullptr;
-    jobjectArray jopts = opts != nullptr ? jvm::stringArray(e, *opts) : nullptr;
-    jmethodID m = e->GetMethodID(driverClass, "step", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z");
-    bool ok = e->CallBooleanMethod(driver, m, jname, jtext, jopts) == JNI_TRUE;
-    jvm::expectNoException(e, name);
-    for (jobject o : {static_cast<jobject>(jname), static_cast<jobject>(jtext), static_cast<jobject>(jopts)}) {
-      if (o != nullptr) e->DeleteLocalRef(o);
-    }
-    return ok;
+  bool step(const char* name, const char* text = nullptr, const std::vector<std::string>* opts = nullptr) {
+    return driver.step(name, text, opts);
   }
   bool construct(bool withEntry = true) {
-    auto opts = options(withEntry);
+    auto opts = folder.launchOptions(root + "/core", withEntry);
     return step("construct", nullptr, &opts);
   }
   bool create(bool withEntry = true) {
-    auto opts = options(withEntry);
+    auto opts = folder.launchOptions(root + "/core", withEntry);
     return step("create", nullptr, &opts);
   }
-  jlong handle() {
-    jlong h = e->CallLongMethod(driver, e->GetMethodID(driverClass, "handle", "()J"));
-    jvm::expectNoException(e, "handle");
-    return h;
-  }
+  jlong handle() { return driver.handle(); }
   // The events since the last call.
-  Events events() {
-    auto arr = static_cast<jobjectArray>(e->CallObjectMethod(driver, e->GetMethodID(driverClass, "takeEvents", "()[Ljava/lang/String;")));
-    jvm::expectNoException(e, "events");
-    Events out;
-    for (jsize i = 0; i < e->GetArrayLength(arr); ++i) {
-      auto s = static_cast<jstring>(e->GetObjectArrayElement(arr, i));
-      out.push_back(jvm::toStdString(e, s));
-      e->DeleteLocalRef(s);
-    }
-    e->DeleteLocalRef(arr);
-    return out;
-  }
+  Events events() { return driver.events(); }
   // Collects events until `last` arrives (at most about 10 s).
   Events eventsUntil(const std::string& last) {
     Events all;
@@ -123,23 +72,13 @@ class GameSystemJniTest : public jvm::JvmTest {
     }
     return all;
   }
-  std::string ask(int what, const char* text, int timeoutMs = 5000) {
-    jstring jtext = e->NewStringUTF(text);
-    jlong h = handle();
-    jmethodID m = e->GetStaticMethodID(driverClass, "ask", "(JILjava/lang/String;I)Ljava/lang/String;");
-    auto r = static_cast<jstring>(e->CallStaticObjectMethod(driverClass, m, h, what, jtext, timeoutMs));
-    jvm::expectNoException(e, "ask");
-    std::string out = jvm::toStdString(e, r);
-    e->DeleteLocalRef(r);
-    e->DeleteLocalRef(jtext);
-    return out;
-  }
+  std::string ask(int what, const char* text, int timeoutMs = 5000) { return driver.ask(what, text, timeoutMs); }
 
   JNIEnv* e = nullptr;
   jclass driverClass = nullptr;
-  jobject driver = nullptr;
+  jvm::GameFolder folder;
+  jvm::GameDriver driver;
   std::string root;
-  std::vector<std::string> texts;
 };
 
 TEST_F(GameSystemJniTest, EveryStepReportsBeforeAndAfterAndDestroyReportsWhenTheEngineStopped) {

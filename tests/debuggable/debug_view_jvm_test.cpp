@@ -2,15 +2,13 @@
 // console lines handed over by nativeGetLogs (twice, while WAITING, with unknown and stale
 // handles), the host's answer 0x6012 and the off request at clean-up.
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/jvm/game_driver_fixture.h"
 #include "support/jvm/jvm_fixture.h"
 
 namespace jvm = vantri::jvm;
@@ -18,13 +16,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr int kEval = 0x7E00;  // the game-thread probe's evaluation (tests/runtime/game_probe.h)
-
 class DebugViewTest : public jvm::JvmTest {
  protected:
   // One game with its debug-view module.
   struct Game {
-    jobject driver = nullptr;
+    jvm::GameDriver driver;
     jobject recorder = nullptr;
   };
 
@@ -32,33 +28,23 @@ class DebugViewTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    char tmpl[] = "/tmp/vantri-debugview-XXXXXX";
-    char real[PATH_MAX];
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    root = real;
-    std::string cmd = "mkdir -p '" + root + "/core/rt-script' '" + root + "/pkg' '" + root + "/user' '" + root + "/temp'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ofstream(root + "/core/rt-script/_jsb-runtime.js") << "";
-    std::ofstream(root + "/pkg/game.json") << "{\"runtimeVersion\": \"2.0.0\"}";
-    std::ofstream(root + "/pkg/game.js") << "console.log('a %s b', 'x', 'y'); console.log('100%', 5); console.warn();";
-    driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
+    ASSERT_TRUE(folder.make("/tmp/vantri-debugview-XXXXXX"));
+    root = folder.root;
+    folder.write("core/rt-script/_jsb-runtime.js", "");
+    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    folder.write("pkg/game.js", "console.log('a %s b', 'x', 'y'); console.log('100%', 5); console.warn();");
     recorderClass = jvm::findClass(e, "com/vantri/game/testing/DebugViewRecorder");
-    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installProbe", "()V"));
-    jvm::expectNoException(e, "installProbe");
+    jvm::GameDriver::installProbe(e);
   }
 
   void TearDown() override {
     for (Game& g : games) {
-      if (g.driver != nullptr && handle(g) != 0) {
+      if (g.driver.made() && handle(g) != 0) {
         if (g.recorder != nullptr) call(g.recorder, "destroy");
         step(g, "destruct");
       }
     }
-    if (!root.empty()) {
-      std::string cmd = "rm -rf '" + root + "'";
-      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
-    }
+    folder.remove();
     jvm::JvmTest::TearDown();
   }
 
@@ -66,11 +52,9 @@ class DebugViewTest : public jvm::JvmTest {
   Game& newGame(bool vConsole) {
     games.emplace_back();
     Game& g = games.back();
-    g.driver = e->NewObject(driverClass, e->GetMethodID(driverClass, "<init>", "()V"));
-    texts = {"_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
-             "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
-             "_rt_game_env_core_assets_dir", root + "/core", "_rt_game_env_entry_script_paths", "game.js",
-             "_rt_game_env_debug_enable_v_console", vConsole ? "true" : "false"};
+    g.driver = jvm::GameDriver(e);
+    texts = folder.launchOptions(root + "/core");
+    texts.insert(texts.end(), {"_rt_game_env_debug_enable_v_console", vConsole ? "true" : "false"});
     EXPECT_TRUE(step(g, "construct"));
     g.recorder = e->NewObject(recorderClass, e->GetMethodID(recorderClass, "<init>", "(J)V"), handle(g));
     call(g.recorder, "create");
@@ -78,23 +62,8 @@ class DebugViewTest : public jvm::JvmTest {
     return g;
   }
 
-  bool step(Game& g, const char* name) {
-    std::vector<const char*> opts;
-    for (const std::string& t : texts) opts.push_back(t.c_str());
-    jstring jname = e->NewStringUTF(name);
-    jobjectArray jopts = jvm::stringArray(e, opts);
-    jmethodID m = e->GetMethodID(driverClass, "step", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z");
-    bool ok = e->CallBooleanMethod(g.driver, m, jname, nullptr, jopts) == JNI_TRUE;
-    jvm::expectNoException(e, name);
-    e->DeleteLocalRef(jname);
-    e->DeleteLocalRef(jopts);
-    return ok;
-  }
-  jlong handle(Game& g) {
-    jlong h = e->CallLongMethod(g.driver, e->GetMethodID(driverClass, "handle", "()J"));
-    jvm::expectNoException(e, "handle");
-    return h;
-  }
+  bool step(Game& g, const char* name) { return g.driver.step(name, nullptr, &texts); }
+  jlong handle(Game& g) { return g.driver.handle(); }
   void call(jobject recorder, const char* name) {
     e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, name, "()V"));
     jvm::expectNoException(e, name);
@@ -105,26 +74,8 @@ class DebugViewTest : public jvm::JvmTest {
     return h;
   }
   // Evaluates on the game's script thread; returns once it ran there.
-  std::string eval(Game& g, const char* text) {
-    jstring jtext = e->NewStringUTF(text);
-    jmethodID m = e->GetStaticMethodID(driverClass, "ask", "(JILjava/lang/String;I)Ljava/lang/String;");
-    auto r = static_cast<jstring>(e->CallStaticObjectMethod(driverClass, m, handle(g), kEval, jtext, 5000));
-    jvm::expectNoException(e, "ask");
-    std::string out = jvm::toStdString(e, r);
-    e->DeleteLocalRef(r);
-    e->DeleteLocalRef(jtext);
-    return out;
-  }
-  Lines strings(jobjectArray arr) {
-    Lines out;
-    for (jsize i = 0; i < e->GetArrayLength(arr); ++i) {
-      auto s = static_cast<jstring>(e->GetObjectArrayElement(arr, i));
-      out.push_back(jvm::toStdString(e, s));
-      e->DeleteLocalRef(s);
-    }
-    e->DeleteLocalRef(arr);
-    return out;
-  }
+  std::string eval(Game& g, const char* text) { return g.driver.eval(text); }
+  Lines strings(jobjectArray arr) { return jvm::takeStrings(e, arr); }
   Lines events(Game& g) {
     auto arr = static_cast<jobjectArray>(
         e->CallObjectMethod(g.recorder, e->GetMethodID(recorderClass, "takeEvents", "()[Ljava/lang/String;")));
@@ -164,8 +115,8 @@ class DebugViewTest : public jvm::JvmTest {
   }
 
   JNIEnv* e = nullptr;
-  jclass driverClass = nullptr;
   jclass recorderClass = nullptr;
+  jvm::GameFolder folder;
   std::string root;
   std::vector<std::string> texts;
   std::vector<Game> games;

@@ -10,18 +10,11 @@
 #ifndef VANTRI_TESTS_JS_BINDINGS_GAME_PACKAGE_H
 #define VANTRI_TESTS_JS_BINDINGS_GAME_PACKAGE_H
 
-#include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
-
 #include <memory>
 #include <string>
 
-#include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/game/GameSystem.h"
-#include "runtime/message/MessageLooper.h"
-#include "runtime/path/Path.h"
-#include "runtime/runtime_fixtures.h"
+#include "runtime/game_fixture.h"
 #include "runtime/vm/JSVM.h"
 #include "js-bindings/runtime_probe.h"
 
@@ -38,42 +31,16 @@ class PackageGame : public GameSystem {
   void handleMessage(Message&) override {}
 };
 
-class GamePackage {
+class GamePackage : public GameDirs {
  public:
-  GamePackage() {
-    char tmpl[] = "/tmp/vantri-pkg-XXXXXX";
-    char* made = mkdtemp(tmpl);
-    char real[PATH_MAX];
-    root = made != nullptr && realpath(made, real) != nullptr ? real : "/tmp";
+  GamePackage() : GameDirs("/tmp/vantri-pkg-XXXXXX") {
     write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
     write("core/rt-script/_jsb-worker.js", "var workerCore = true;");
     write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
     write("pkg/game.js", "");
-    mkdirs(root + "/user");
-    mkdirs(root + "/temp");
-    env.configPath = root + "/pkg/game.json";
-    env.packageDir = root + "/pkg";
-    env.userDataDir = root + "/user";
-    env.tempDir = root + "/temp";
-    env.coreAssetsDir = root + "/core";
-    env.entryScripts = {"game.js"};
-    main = MessageLooper::prepareMain();
-    if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
     vantri::runtime_probe::install();
   }
-  ~GamePackage() {
-    game.reset();
-    MessageLooper::drain(main);
-    removeTree(root);
-  }
-  static void mkdirs(const std::string& dir) {
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
-  }
-  void write(const std::string& rel, const std::string& text) {
-    mkdirs(Path(root + "/" + rel).parentPath().str());
-    writeFile(root + "/" + rel, text);
-  }
+  ~GamePackage() { game.reset(); }
   // Makes the game and steps it to PLAYING; the entry scripts have run when it returns true.
   bool start() {
     game = std::make_unique<PackageGame>(env);
@@ -83,11 +50,7 @@ class GamePackage {
   }
   std::string eval(const std::string& code) { return vantri::runtime_probe::eval(game.get(), code); }
   bool waitFor(const std::string& condition) { return vantri::runtime_probe::waitFor(game.get(), condition); }
-  void pump() { MessageLooper::drain(main); }
 
-  std::string root;
-  GameEnv env;
-  MessageLooper* main = nullptr;
   std::unique_ptr<PackageGame> game;
 };
 

@@ -2,8 +2,6 @@
 // ModuleRuntimeSubpackageJNI stand-in): the scripts reach the runtime object through
 // loadRuntime() and report through _exitApplication, which the host hears as "exit TEXT".
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "js-bindings/wasm_modules.h"
+#include "support/jvm/game_driver_fixture.h"
 #include "support/jvm/jvm_fixture.h"
 
 namespace jvm = vantri::jvm;
@@ -24,67 +23,33 @@ class GamePackageJvmTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    char tmpl[] = "/tmp/vantri-gpkg-XXXXXX";
-    char real[PATH_MAX];
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    root = real;
+    ASSERT_TRUE(folder.make("/tmp/vantri-gpkg-XXXXXX"));
+    root = folder.root;
     write("core/rt-script/_jsb-runtime.js", "");
     write("core/rt-script/_jsb-worker.js", "var workerCore = 'core';");
     write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    mkdirs(root + "/user");
-    mkdirs(root + "/temp");
-    driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
-    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installProbe", "()V"));
-    jvm::expectNoException(e, "installProbe");
-    driver = e->NewObject(driverClass, e->GetMethodID(driverClass, "<init>", "()V"));
+    jvm::GameDriver::installProbe(e);
+    driver = jvm::GameDriver(e);
   }
   void TearDown() override {
     if (module != nullptr) {
       e->CallVoidMethod(module, e->GetMethodID(e->GetObjectClass(module), "destroy", "()V"));
       jvm::expectNoException(e, "destroy module");
     }
-    if (driver != nullptr && handle() != 0) {
+    if (driver.made() && handle() != 0) {
       step("destroy");
       step("destruct");
     }
-    if (!root.empty()) {
-      std::string cmd = "rm -rf '" + root + "'";
-      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
-    }
+    folder.remove();
     jvm::JvmTest::TearDown();
   }
-  static void mkdirs(const std::string& dir) {
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
-  }
-  void write(const std::string& rel, const std::string& text) {
-    std::string path = root + "/" + rel;
-    mkdirs(path.substr(0, path.rfind('/')));
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { folder.write(rel, text); }
   bool step(const char* name) {
-    std::vector<std::string> texts = {
-        "_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
-        "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
-        "_rt_game_env_core_assets_dir", root + "/core", "_rt_game_env_entry_script_paths", "game.js",
-        "_rt_game_env_app_detail_path", root + "/detail.json"};
-    std::vector<const char*> opts;
-    for (const std::string& t : texts) opts.push_back(t.c_str());
-    jstring jname = e->NewStringUTF(name);
-    jobjectArray jopts = jvm::stringArray(e, opts);
-    jmethodID m = e->GetMethodID(driverClass, "step", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z");
-    bool ok = e->CallBooleanMethod(driver, m, jname, nullptr, jopts) == JNI_TRUE;
-    jvm::expectNoException(e, name);
-    e->DeleteLocalRef(jname);
-    e->DeleteLocalRef(jopts);
-    return ok;
+    std::vector<std::string> opts = folder.launchOptions(root + "/core");
+    opts.insert(opts.end(), {"_rt_game_env_app_detail_path", root + "/detail.json"});
+    return driver.step(name, nullptr, &opts);
   }
-  jlong handle() {
-    jlong h = e->CallLongMethod(driver, e->GetMethodID(driverClass, "handle", "()J"));
-    jvm::expectNoException(e, "handle");
-    return h;
-  }
+  jlong handle() { return driver.handle(); }
   // The host's sub-package module over the package and a source folder, registered.
   void makeSubpackageModule() {
     jclass cls = jvm::findClass(e, "com/vantri/game/ModuleRuntimeSubpackageJNI");
@@ -103,38 +68,19 @@ class GamePackageJvmTest : public jvm::JvmTest {
   bool runToPlaying() { return step("create") && step("start") && step("play"); }
   // The text of the first "exit" event within about 10 s, or "<none>".
   std::string exitText() {
-    jmethodID take = e->GetMethodID(driverClass, "takeEvents", "()[Ljava/lang/String;");
     for (int i = 0; i < 1000; ++i) {
-      auto arr = static_cast<jobjectArray>(e->CallObjectMethod(driver, take));
-      jvm::expectNoException(e, "takeEvents");
-      for (jsize k = 0; k < e->GetArrayLength(arr); ++k) {
-        auto s = static_cast<jstring>(e->GetObjectArrayElement(arr, k));
-        std::string ev = jvm::toStdString(e, s);
-        e->DeleteLocalRef(s);
-        if (ev.rfind("exit ", 0) == 0) {
-          e->DeleteLocalRef(arr);
-          return ev.substr(5);
-        }
+      for (const std::string& ev : driver.events()) {
+        if (ev.rfind("exit ", 0) == 0) return ev.substr(5);
       }
-      e->DeleteLocalRef(arr);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return "<none>";
   }
-  std::string eval(const char* code) {
-    jstring jtext = e->NewStringUTF(code);
-    jmethodID m = e->GetStaticMethodID(driverClass, "ask", "(JILjava/lang/String;I)Ljava/lang/String;");
-    auto r = static_cast<jstring>(e->CallStaticObjectMethod(driverClass, m, handle(), 0x7E00, jtext, 5000));
-    jvm::expectNoException(e, "ask");
-    std::string out = jvm::toStdString(e, r);
-    e->DeleteLocalRef(r);
-    e->DeleteLocalRef(jtext);
-    return out;
-  }
+  std::string eval(const char* code) { return driver.eval(code); }
 
   JNIEnv* e = nullptr;
-  jclass driverClass = nullptr;
-  jobject driver = nullptr;
+  jvm::GameFolder folder;
+  jvm::GameDriver driver;
   jobject module = nullptr;
   std::string root;
 };

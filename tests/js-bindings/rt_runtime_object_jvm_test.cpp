@@ -3,16 +3,14 @@
 // requests reaching the host, and the show and hide notices of start and stop.
 #include <android/log.h>
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/jvm/game_driver_fixture.h"
 #include "support/jvm/jvm_fixture.h"
 #include "vantri/platform/log_record.h"
 
@@ -22,66 +20,34 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-constexpr int kEval = 0x7E00;  // the game-thread probe's evaluation (tests/runtime/game_probe.h)
-
 class RuntimeObjectJniTest : public jvm::JvmTest {
  protected:
   void SetUp() override {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    char tmpl[] = "/tmp/vantri-rtobj-XXXXXX";
-    char real[PATH_MAX];
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    root = real;
-    for (const char* d : {"pkg", "user", "temp"}) {
-      std::string cmd = "mkdir -p '" + root + "/" + d + "'";
-      ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::ofstream(root + "/pkg/game.json") << "{\"runtimeVersion\": \"2.0.0\"}";
-    std::ofstream(root + "/pkg/game.js")
-        << "var rt = loadRuntime(), seen = [];"
-           "rt._onShown = function (o) { seen.push('shown ' + o + ' ' + (this === rt)); };"
-           "rt._onHidden = function (o) { seen.push('hidden ' + o); };"
-           "rt._onGetSystemInfo = function (t) { seen.push('info ' + JSON.parse(t).pixelRatio); };";
-    driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
-    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installProbe", "()V"));
-    jvm::expectNoException(e, "installProbe");
-    driver = e->NewObject(driverClass, e->GetMethodID(driverClass, "<init>", "()V"));
+    ASSERT_TRUE(folder.make("/tmp/vantri-rtobj-XXXXXX"));
+    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    folder.write("pkg/game.js",
+                 "var rt = loadRuntime(), seen = [];"
+                 "rt._onShown = function (o) { seen.push('shown ' + o + ' ' + (this === rt)); };"
+                 "rt._onHidden = function (o) { seen.push('hidden ' + o); };"
+                 "rt._onGetSystemInfo = function (t) { seen.push('info ' + JSON.parse(t).pixelRatio); };");
+    jvm::GameDriver::installProbe(e);
+    driver = jvm::GameDriver(e);
     LogRecord::clear();
   }
   void TearDown() override {
-    if (driver != nullptr && handle() != 0) step("destruct");
-    if (!root.empty()) {
-      std::string cmd = "rm -rf '" + root + "'";
-      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
-    }
+    if (driver.made() && handle() != 0) step("destruct");
+    folder.remove();
     jvm::JvmTest::TearDown();
   }
   bool step(const char* name, const char* text = nullptr) {
-    texts = {"_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
-             "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
-             "_rt_game_env_core_assets_dir", std::string(VANTRI_SOURCE_DIR) + "/host/assets",
-             "_rt_game_env_entry_script_paths", "game.js", "_rt_game_env_surface_pixel_ratio", "2"};
-    std::vector<const char*> opts;
-    for (const std::string& t : texts) opts.push_back(t.c_str());
-    jstring jname = e->NewStringUTF(name);
-    jstring jtext = text != nullptr ? e->NewStringUTF(text) : nullptr;
-    jobjectArray jopts = jvm::stringArray(e, opts);
-    jmethodID m = e->GetMethodID(driverClass, "step", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z");
-    bool ok = e->CallBooleanMethod(driver, m, jname, jtext, jopts) == JNI_TRUE;
-    jvm::expectNoException(e, name);
-    for (jobject o : {static_cast<jobject>(jname), static_cast<jobject>(jtext), static_cast<jobject>(jopts)}) {
-      if (o != nullptr) e->DeleteLocalRef(o);
-    }
-    return ok;
+    std::vector<std::string> opts = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
+    opts.insert(opts.end(), {"_rt_game_env_surface_pixel_ratio", "2"});
+    return driver.step(name, text, &opts);
   }
-  jlong handle() {
-    jlong h = e->CallLongMethod(driver, e->GetMethodID(driverClass, "handle", "()J"));
-    jvm::expectNoException(e, "handle");
-    return h;
-  }
+  jlong handle() { return driver.handle(); }
   // The host's system-information object, handed to the game system as the host does.
   void attachSystemInfo() {
     jclass cls = jvm::findClass(e, "com/vantri/game/ModuleRuntimeSystemInfoJNI");
@@ -90,19 +56,7 @@ class RuntimeObjectJniTest : public jvm::JvmTest {
     jvm::expectNoException(e, "nativeCreate");
     e->DeleteLocalRef(info);
   }
-  Events events() {
-    auto arr = static_cast<jobjectArray>(
-        e->CallObjectMethod(driver, e->GetMethodID(driverClass, "takeEvents", "()[Ljava/lang/String;")));
-    jvm::expectNoException(e, "events");
-    Events out;
-    for (jsize i = 0; i < e->GetArrayLength(arr); ++i) {
-      auto s = static_cast<jstring>(e->GetObjectArrayElement(arr, i));
-      out.push_back(jvm::toStdString(e, s));
-      e->DeleteLocalRef(s);
-    }
-    e->DeleteLocalRef(arr);
-    return out;
-  }
+  Events events() { return driver.events(); }
   // The "exit ..." events that arrive within about a second.
   Events exits() {
     Events all;
@@ -113,16 +67,7 @@ class RuntimeObjectJniTest : public jvm::JvmTest {
     }
     return all;
   }
-  std::string eval(const std::string& expr) {
-    jstring jtext = e->NewStringUTF(expr.c_str());
-    jmethodID m = e->GetStaticMethodID(driverClass, "ask", "(JILjava/lang/String;I)Ljava/lang/String;");
-    auto r = static_cast<jstring>(e->CallStaticObjectMethod(driverClass, m, handle(), kEval, jtext, 5000));
-    jvm::expectNoException(e, "ask");
-    std::string out = jvm::toStdString(e, r);
-    e->DeleteLocalRef(r);
-    e->DeleteLocalRef(jtext);
-    return out;
-  }
+  std::string eval(const std::string& expr) { return driver.eval(expr); }
   bool evalUntil(const std::string& expr, const std::string& want) {
     for (int i = 0; i < 500; ++i) {
       if (eval(expr) == want) return true;
@@ -132,10 +77,8 @@ class RuntimeObjectJniTest : public jvm::JvmTest {
   }
 
   JNIEnv* e = nullptr;
-  jclass driverClass = nullptr;
-  jobject driver = nullptr;
-  std::string root;
-  std::vector<std::string> texts;
+  jvm::GameFolder folder;
+  jvm::GameDriver driver;
 };
 
 TEST_F(RuntimeObjectJniTest, SystemInformationIsTheHostsAnswer) {

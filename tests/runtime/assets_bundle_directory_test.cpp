@@ -9,10 +9,13 @@
 #include <thread>
 
 #include "runtime/bundle/AssetsBundleDirectory.h"
+#include "runtime/assets_read_result.h"
 #include "runtime/runtime_fixtures.h"
 
 namespace {
 
+using vantri_test::onRead;
+using vantri_test::ReadResult;
 using vantri_test::writeFile;
 
 class DirectoryBundle : public vantri_test::TempDirTest {
@@ -185,21 +188,6 @@ TEST_F(DirectoryBundle, WalkOfAMissingDirectoryFailsAndOfAnEmptyOneSeesNothing) 
   EXPECT_TRUE(result);
   EXPECT_FALSE(bundle->walk(Path("out-dir"), [](const Path&) { return AssetsBundle::WALK_CONTINUE; }));
   EXPECT_FALSE(bundle->walk(Path(".."), [](const Path&) { return AssetsBundle::WALK_CONTINUE; }));
-}
-
-struct ReadResult {
-  int calls = 0;
-  int64_t status = 0;
-  int64_t result = 0;
-  std::thread::id thread;
-};
-
-void onRead(void* u, int64_t status, int64_t result) {
-  auto* r = static_cast<ReadResult*>(u);
-  ++r->calls;
-  r->status = status;
-  r->result = result;
-  r->thread = std::this_thread::get_id();
 }
 
 TEST_F(DirectoryBundle, AsynchronousReadsCompleteOnTheLoopThread) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "runtime/bundle/AssetsBundleZip.h"
+#include "runtime/assets_read_result.h"
 #include "runtime/runtime_fixtures.h"
 #include "runtime/zip_writer.h"
 #include "vantri/platform/log_record.h"
@@ -18,6 +19,8 @@ using vantri::platform::LogRecord;
 using vantri_test::kDeflated;
 using vantri_test::kStored;
 using vantri_test::readFile;
+using vantri_test::onRead;
+using vantri_test::ReadResult;
 using vantri_test::writeFile;
 using vantri_test::writeZip;
 
@@ -286,21 +289,6 @@ TEST_F(ZipBundle, AMissNeedsOneScanOfTheCentralDirectory) {
   EXPECT_EQ(bundle->stat(Path("nor-here")).kind, AssetsStat::KIND_NONE);
   EXPECT_EQ(bundle->recordsRead(), 500u);
   EXPECT_EQ(bundle->stat(Path("dir9/f499")).kind, AssetsStat::KIND_FILE);
-}
-
-struct ReadResult {
-  int calls = 0;
-  int64_t status = 0;
-  int64_t result = 0;
-  std::thread::id thread;
-};
-
-void onRead(void* u, int64_t status, int64_t result) {
-  auto* r = static_cast<ReadResult*>(u);
-  ++r->calls;
-  r->status = status;
-  r->result = result;
-  r->thread = std::this_thread::get_id();
 }
 
 TEST_F(ZipBundle, AsynchronousReadsRunOnThePoolAndReportOnTheLoopThread) {

@@ -55,32 +55,33 @@ class TestGame : public GameSystem {
   std::string _appAssets;
 };
 
-class GameFixture {
+// The folders of a game on the test's main thread: a temporary root (from the mkdtemp template)
+// with pkg/, user/ and temp/, the GameEnv over them (config pkg/game.json, core assets in
+// ROOT/core, entry script game.js) and the main looper with its loop model. The derived fixture
+// owns the game; when it is gone, the base drains the main looper and removes the root.
+class GameDirs {
  public:
-  GameFixture() {
-    char tmpl[] = "/tmp/vantri-game-XXXXXX";
-    char* made = mkdtemp(tmpl);
+  explicit GameDirs(const char* tmpl) {
+    std::string name = tmpl;
+    char* made = mkdtemp(&name[0]);
     char real[PATH_MAX];
     root = made != nullptr && realpath(made, real) != nullptr ? real : "/tmp";
-    for (const char* d : {"core/rt-script", "pkg", "user", "temp", "app/assets"}) mkdirs(root + "/" + d);
-    write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
-    write("core/rt-script/_jsb-compatible.js", "trace.push('compat');");
-    write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    for (const char* d : {"pkg", "user", "temp"}) mkdirs(root + "/" + d);
     env.configPath = root + "/pkg/game.json";
     env.packageDir = root + "/pkg";
     env.userDataDir = root + "/user";
     env.tempDir = root + "/temp";
     env.coreAssetsDir = root + "/core";
     env.entryScripts = {"game.js"};
-    write("pkg/game.js", "trace.push('game');");
     main = MessageLooper::prepareMain();
     if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
   }
-  ~GameFixture() {
-    game.reset();
+  ~GameDirs() {
     pump();
     removeTree(root);
   }
+  GameDirs(const GameDirs&) = delete;
+  GameDirs& operator=(const GameDirs&) = delete;
   static void mkdirs(const std::string& dir) {
     std::string cmd = "mkdir -p '" + dir + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
@@ -89,11 +90,27 @@ class GameFixture {
     mkdirs(Path(root + "/" + rel).parentPath().str());
     writeFile(root + "/" + rel, text);
   }
+  void pump() { MessageLooper::drain(main); }
+
+  std::string root;
+  GameEnv env;
+  MessageLooper* main = nullptr;
+};
+
+class GameFixture : public GameDirs {
+ public:
+  GameFixture() : GameDirs("/tmp/vantri-game-XXXXXX") {
+    for (const char* d : {"core/rt-script", "app/assets"}) mkdirs(root + "/" + d);
+    write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
+    write("core/rt-script/_jsb-compatible.js", "trace.push('compat');");
+    write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+    write("pkg/game.js", "trace.push('game');");
+  }
+  ~GameFixture() { game.reset(); }
   TestGame* makeGame() {
     game = std::make_unique<TestGame>(env, root + "/app/assets");
     return game.get();
   }
-  void pump() { MessageLooper::drain(main); }
   // Delivers the main thread's messages until `done` holds (at most about 10 s).
   bool pumpUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 1000; ++i) {
@@ -104,9 +121,6 @@ class GameFixture {
     return done();
   }
 
-  std::string root;
-  GameEnv env;
-  MessageLooper* main = nullptr;
   std::unique_ptr<TestGame> game;
 };
 

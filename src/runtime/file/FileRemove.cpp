@@ -1,29 +1,9 @@
+#include "runtime/file/FileSingleRequest.h"
 #include "runtime/file/FileSystem.h"
 
 namespace FileSystem {
 
 namespace {
-
-class _RemoveRequest : public Request {
- public:
-  _RemoveRequest(ResultCallback cb, void* userData) : _callback(cb), _userData(userData) { _req.data = this; }
-  void cancel() override { uv_cancel(reinterpret_cast<uv_req_t*>(&_req)); }
-
-  static void onDone(uv_fs_t* req) {
-    auto* self = static_cast<_RemoveRequest*>(req->data);
-    ssize_t result = req->result;
-    uv_fs_req_cleanup(req);
-    if (self->_callback != nullptr) self->_callback(self->_userData, result, result >= 0);
-    delete self;
-  }
-
-  uv_fs_t* req() { return &_req; }
-
- private:
-  ResultCallback _callback;
-  void* _userData;
-  uv_fs_t _req;
-};
 
 int unlinkOrRmdir(uv_loop_s* loop, const Path& path, uint8_t kind) {
   uv_fs_t req;
@@ -50,9 +30,9 @@ Request* removeAsync(uv_loop_s* loop, const Path& path, void* userData, ResultCa
   if (loop == nullptr || path.empty()) return nullptr;
   uint8_t kind = FileStat(loop, path, true).kind;
   if (!removable(kind)) return nullptr;
-  auto* request = new _RemoveRequest(cb, userData);
-  int r = kind == FileStat::KIND_DIRECTORY ? uv_fs_rmdir(loop, request->req(), path.c_str(), _RemoveRequest::onDone)
-                                           : uv_fs_unlink(loop, request->req(), path.c_str(), _RemoveRequest::onDone);
+  auto* request = new _SingleRequest(cb, userData);
+  int r = kind == FileStat::KIND_DIRECTORY ? uv_fs_rmdir(loop, request->req(), path.c_str(), _SingleRequest::onDone)
+                                           : uv_fs_unlink(loop, request->req(), path.c_str(), _SingleRequest::onDone);
   if (r < 0) {
     delete request;
     return nullptr;

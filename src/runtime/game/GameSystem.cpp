@@ -23,13 +23,7 @@ GameSystem::GameSystem() : MessageHandler(MessageLooper::mainLooper()) {
 GameSystem::~GameSystem() {
   // A script thread suspended at this game's suspend point could never end: release it first.
   _state.store(UNAVAILABLE, std::memory_order_release);
-  _suspendDeadline.store(kNever, std::memory_order_release);
-  uv_mutex_lock(&_gameMutex);
-  uv_cond_signal(&_gameCondition);
-  uv_mutex_unlock(&_gameMutex);
-  uv_mutex_lock(&_workerMutex);
-  uv_cond_broadcast(&_workerCondition);
-  uv_mutex_unlock(&_workerMutex);
+  wakeAll(nullptr);
   if (JSVM* vm = _jsvm.exchange(nullptr)) {
     delete vm;  // ends the game thread, deletes the runtime
   } else {
@@ -150,7 +144,7 @@ void GameSystem::_onStopped() {
 
 void GameSystem::wakeAll(const char* line) {
   _suspendDeadline.store(kNever, std::memory_order_release);
-  rt_log(3, kTag, "%s", line);
+  if (line != nullptr) rt_log(3, kTag, "%s", line);
   uv_mutex_lock(&_gameMutex);
   uv_cond_signal(&_gameCondition);
   uv_mutex_unlock(&_gameMutex);

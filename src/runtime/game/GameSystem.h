@@ -84,6 +84,7 @@ class GameSystem : public MessageHandler {
 
  private:
   bool step(uint8_t from, uint8_t to);
+  // Ends every suspension of the game and its workers; logs `line` when not null.
   void wakeAll(const char* line);
 
   GameEnv _env;

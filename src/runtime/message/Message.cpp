@@ -2,25 +2,7 @@
 
 #include <utility>
 
-Message::Message(Message&& other) noexcept
-    : dueTime(other.dueTime),
-      target(other.target),
-      what(other.what),
-      arg1(other.arg1),
-      arg2(other.arg2),
-      arg3(other.arg3),
-      obj(std::move(other.obj)),
-      str(std::move(other.str)),
-      data(std::move(other.data)) {
-  other.dueTime = 0;
-  other.target = nullptr;
-  other.what = 0;
-  other.arg1 = 0;
-  other.arg2 = 0;
-  other.arg3 = 0;
-  other.str.clear();
-  other.data.clear();
-}
+Message::Message(Message&& other) noexcept { *this = std::move(other); }
 
 Message& Message::operator=(Message&& other) noexcept {
   if (this == &other) return *this;

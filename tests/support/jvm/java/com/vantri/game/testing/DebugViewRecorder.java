@@ -2,8 +2,6 @@ package com.vantri.game.testing;
 
 import com.vantri.game.ModuleDebuggableJNI;
 import com.vantri.game.desktop.UiThread;
-import java.util.ArrayList;
-import java.util.List;
 
 /**
  * A debug-view module of one game, driven on the UI thread as the host does, that records
@@ -11,7 +9,7 @@ import java.util.List;
  * handle, "0" for none), "fps TEXT", "notify".
  */
 public final class DebugViewRecorder implements ModuleDebuggableJNI.Listener {
-    private final List<String> mEvents = new ArrayList<>();
+    private final EventLog mEvents = new EventLog();
     private final ModuleDebuggableJNI mModule;
     private volatile long mVConsole;
 
@@ -19,14 +17,12 @@ public final class DebugViewRecorder implements ModuleDebuggableJNI.Listener {
         mModule = new ModuleDebuggableJNI(gameHandle, this);
     }
 
-    private synchronized void add(String event) {
+    private void add(String event) {
         mEvents.add(event);
     }
 
-    public synchronized String[] takeEvents() {
-        String[] out = mEvents.toArray(new String[0]);
-        mEvents.clear();
-        return out;
+    public String[] takeEvents() {
+        return mEvents.take();
     }
 
     /** The last v-console handle the library named. */

@@ -3,26 +3,22 @@ package com.vantri.game.testing;
 import android.content.Context;
 import com.vantri.game.GameSystemJNI;
 import com.vantri.game.desktop.UiThread;
-import java.util.ArrayList;
-import java.util.List;
 
 /**
  * Drives one game through GameSystemJNI on the host's UI thread, as the host does, and
  * records what the library reports: "pre N", "state N", "fail N TEXT", "exit TEXT", "fatal TEXT".
  */
 public final class GameDriver implements GameSystemJNI.Listener {
-    private final List<String> mEvents = new ArrayList<>();
+    private final EventLog mEvents = new EventLog();
     private final GameSystemJNI mGame = new GameSystemJNI(this);
 
-    private synchronized void add(String event) {
+    private void add(String event) {
         mEvents.add(event);
     }
 
     /** The events since the last call. */
-    public synchronized String[] takeEvents() {
-        String[] out = mEvents.toArray(new String[0]);
-        mEvents.clear();
-        return out;
+    public String[] takeEvents() {
+        return mEvents.take();
     }
 
     public long handle() {
