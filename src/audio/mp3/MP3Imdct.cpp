@@ -215,6 +215,22 @@ void aliasReduce(State* st, int gr, int ch) {
   for (int k = 1; k <= last && k < 32; ++k) {
     int32_t* lo = xr + 18 * k - 1;
     int32_t* up = xr + 18 * k;
+    // |a|, |b| <= 2^30 keep both outputs below 2^31 (cs^2 + ca^2 = 1): no clamp needed; all
+    // zero stays zero.
+    uint32_t bound = 0, any = 0;
+    for (int i = 0; i < 8; ++i) {
+      bound |= uint32_t(lo[-i] ^ (lo[-i] >> 31)) | uint32_t(up[i] ^ (up[i] >> 31));
+      any |= uint32_t(lo[-i]) | uint32_t(up[i]);
+    }
+    if (any == 0) continue;
+    if (bound < (1u << 30)) {
+      for (int i = 0; i < 8; ++i) {
+        int64_t a = lo[-i], b = up[i];
+        lo[-i] = int32_t((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
+        up[i] = int32_t((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
+      }
+      continue;
+    }
     for (int i = 0; i < 8; ++i) {
       int64_t a = lo[-i], b = up[i];
       lo[-i] = saturate32((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
