@@ -5,6 +5,13 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+// The transform templates also run on four-lane vectors passed by value; they are always
+// inlined into the AVX2 function, so the note about the vector calling convention is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace vantri {
 namespace audio {
 namespace mp3 {
@@ -20,8 +27,11 @@ inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT3
 // transform gives the same bits.
 constexpr int32_t kDct18UnclampedLimit = 30000000;
 
-template <bool Clamp>
-inline int64_t stageClamp(int64_t v) { return Clamp ? clamp32(v) : v; }
+template <bool Clamp, typename V>
+__attribute__((always_inline)) inline V stageClamp(V v) {
+  if constexpr (Clamp) return clamp32(v);
+  else return v;
+}
 
 // Constants of the fast 18-point DCT-IV, 28 fraction bits.
 struct Dct18Tables {
@@ -42,32 +52,90 @@ const Dct18Tables& dct18Tables() {
   return t;
 }
 
-inline int64_t mul28(int64_t a, int64_t b) { return (a * b + (int64_t(1) << 27)) >> 28; }
+// a * c for a value and a constant that both fit in 32 bits (see the transforms below); V is
+// int64_t or, on x86-64, four subbands in 64-bit lanes.
+inline int64_t mulSmall(int64_t a, int64_t c) { return a * c; }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+typedef int64_t Lanes4 __attribute__((vector_size(32)));
+// One 32 x 32-bit multiply per lane. Clang turns the product of sign-extended low halves into
+// that by itself; GCC gets the instruction, inlined through the flattened AVX2 caller.
+#if defined(__clang__)
+__attribute__((always_inline)) inline Lanes4 mulSmall(Lanes4 a, int64_t c) {
+  Lanes4 k = {c, c, c, c};
+  return ((a << 32) >> 32) * ((k << 32) >> 32);
+}
+#else
+__attribute__((target("avx2"))) inline Lanes4 mulSmall(Lanes4 a, int64_t c) {
+  return Lanes4(_mm256_mul_epi32(__m256i(a), _mm256_set1_epi64x(c)));
+}
+#endif
+#endif
+
+template <typename V>
+__attribute__((always_inline)) inline V mul28(V a, int64_t b) {
+  return (mulSmall(a, b) + (int64_t(1) << 27)) >> 28;
+}
+// v / 2 rounded toward zero.
+template <typename V>
+__attribute__((always_inline)) inline V halfTowardZero(V v) { return (v - (v >> 63)) >> 1; }
 
 // X[m] = sum x[k] cos((2k + 1) m pi / 18) for the 9 values x, using x[k] +- x[8 - k].
 // The transforms' loops are unrolled (#pragma GCC unroll) so their values stay in registers.
-template <bool Clamp>
-inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
-  int64_t s[4], d[4];
+template <bool Clamp, typename V = int64_t>
+__attribute__((always_inline)) inline void dct9(const Dct18Tables& t, const V* x, V* X) {
+  V s[4], d[4];
   #pragma GCC unroll 18
   for (int k = 0; k < 4; ++k) {
     s[k] = stageClamp<Clamp>(x[k] + x[8 - k]);
     d[k] = stageClamp<Clamp>(x[k] - x[8 - k]);
   }
-  const int64_t mid = stageClamp<Clamp>(x[4]);
+  const V mid = stageClamp<Clamp>(x[4]);
   #pragma GCC unroll 18
   for (int m = 0; m < 9; m += 2) {
-    int64_t acc = mid * t.cos9[m][4];
+    V acc = mulSmall(mid, t.cos9[m][4]);
     #pragma GCC unroll 18
-    for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
+    for (int k = 0; k < 4; ++k) acc += mulSmall(s[k], t.cos9[m][k]);
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
   #pragma GCC unroll 18
   for (int m = 1; m < 9; m += 2) {
-    int64_t acc = 0;
+    V acc = mulSmall(d[0], t.cos9[m][0]);
     #pragma GCC unroll 18
-    for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
+    for (int k = 1; k < 4; ++k) acc += mulSmall(d[k], t.cos9[m][k]);
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
+  }
+}
+
+// y[n] = sum in[k] cos(pi/72 (2n + 1)(2k + 1)): with u[k] = 2 cos((2k + 1) pi / 72) in[k],
+// U = DCT-II(u) gives U[n] = y[n] + y[n - 1] (and U[0] = 2 y[0]); the DCT-II splits into two
+// 9-point ones (Lee). Every multiplication takes a value clamped to 32 bits, so nothing leaves
+// 64 bits; with two guard bits, inputs up to 2^29 (far above what a stream that does not clip
+// produces) are exact.
+// The transform of x (32-bit values) up to its running difference; Y gets the outputs before
+// their final clamp.
+template <bool Clamp, typename V = int64_t>
+__attribute__((always_inline)) inline void dct18Core(const V* x, V* Y) {
+  const Dct18Tables& t = dct18Tables();
+  V u[18];
+  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  #pragma GCC unroll 18
+  for (int k = 0; k < 18; ++k) u[k] = (mulSmall(x[k], t.twiddle[k]) + (int64_t(1) << 25)) >> 26;
+  V p[9], q[9], P[9], Q[9];
+  #pragma GCC unroll 18
+  for (int k = 0; k < 9; ++k) {
+    p[k] = u[k] + u[17 - k];
+    q[k] = mul28(stageClamp<Clamp>(u[k] - u[17 - k]), t.lee[k]);
+  }
+  dct9<Clamp>(t, p, P);
+  dct9<Clamp>(t, q, Q);
+  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
+  V prev = halfTowardZero(P[0]);
+  Y[0] = (prev + 2) >> 2;
+  #pragma GCC unroll 18
+  for (int n = 1; n < 18; ++n) {
+    V U = (n & 1) ? (n / 2 + 1 < 9 ? Q[n / 2] + Q[n / 2 + 1] : Q[n / 2]) : P[n / 2];
+    prev = U - prev;
+    Y[n] = (prev + 2) >> 2;
   }
 }
 
@@ -78,28 +146,40 @@ inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
 // produces) are exact.
 template <bool Clamp>
 inline void dct18(const int32_t* in, int64_t* y) {
-  const Dct18Tables& t = dct18Tables();
-  int64_t u[18];
-  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  int64_t x[18];
+  for (int k = 0; k < 18; ++k) x[k] = in[k];
+  dct18Core<Clamp>(x, y);
   #pragma GCC unroll 18
-  for (int k = 0; k < 18; ++k) u[k] = (int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26;
-  int64_t p[9], q[9], P[9], Q[9];
-  #pragma GCC unroll 18
-  for (int k = 0; k < 9; ++k) {
-    p[k] = u[k] + u[17 - k];
-    q[k] = mul28(stageClamp<Clamp>(u[k] - u[17 - k]), t.lee[k]);
-  }
-  dct9<Clamp>(t, p, P);
-  dct9<Clamp>(t, q, Q);
-  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
-  int64_t prev = P[0] / 2;
-  y[0] = clamp32((prev + 2) >> 2);
-  #pragma GCC unroll 18
-  for (int n = 1; n < 18; ++n) {
-    int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
-    prev = U - prev;
-    y[n] = clamp32((prev + 2) >> 2);
-  }
+  for (int n = 0; n < 18; ++n) y[n] = clamp32(y[n]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// dct18<false> of four subbands (in, in + 18, in + 36, in + 54), one per 64-bit lane; every
+// multiplied value fits in 32 bits below the unclamped limit, so each product is one
+// 32 x 32-bit lane multiply.
+__attribute__((target("avx2"), flatten)) void dct18x4Avx2(const int32_t* in, int64_t (*y)[18]) {
+  Lanes4 x[18], Y[18];
+  for (int k = 0; k < 18; ++k) x[k] = Lanes4{in[k], in[18 + k], in[36 + k], in[54 + k]};
+  dct18Core<false>(x, Y);
+  for (int n = 0; n < 18; ++n)
+    for (int lane = 0; lane < 4; ++lane) y[lane][n] = clamp32(Y[n][lane]);
+}
+#endif
+
+using Dct18x4Fn = void (*)(const int32_t*, int64_t (*)[18]);
+
+Dct18x4Fn pickDct18x4() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return dct18x4Avx2;
+#endif
+  return nullptr;
+}
+
+// The four-subband transform of this CPU, or null (the scalar one then runs per subband).
+Dct18x4Fn dct18x4() {
+  static const Dct18x4Fn fn = pickDct18x4();
+  return fn;
 }
 
 // A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
@@ -127,13 +207,11 @@ inline void overlapOnly(int32_t* overlap, int32_t* out) {
   }
 }
 
-void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
-  int64_t y[18];
-  // bound >= |in[k]| - 1 for every k.
-  if (peak.bound < uint32_t(kDct18UnclampedLimit - 1))
-    dct18<false>(in, y);
-  else
-    dct18<true>(in, y);
+// bound >= |in[k]| - 1 for every k.
+inline bool belowUnclampedLimit(Peak peak) { return peak.bound < uint32_t(kDct18UnclampedLimit - 1); }
+
+// The windowed overlap-add of one long block's transform y.
+void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_t* out, int type) {
   int64_t x[36];
   #pragma GCC unroll 18
   for (int j = 0; j < 9; ++j) {
@@ -148,6 +226,15 @@ void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* over
     out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
     overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
   }
+}
+
+void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
+  int64_t y[18];
+  if (belowUnclampedLimit(peak))
+    dct18<false>(in, y);
+  else
+    dct18<true>(in, y);
+  longWindow(t, y, overlap, out, type);
 }
 
 void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out) {
@@ -249,16 +336,36 @@ void imdct(State* st, int gr, int ch) {
   int longSubbands = 32;
   int type = gc.windowSwitching ? gc.blockType : 0;
   if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
+  const int longType = isShort(gc) ? 0 : type;
+  const Dct18x4Fn x4 = dct18x4();
+  // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
+  // limit: the four transforms at once, then each subband's window.
+  int64_t y4[32][18];
+  bool done4[32] = {false};
+  const int longLimit = limit < longSubbands ? limit : longSubbands;
+  for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
+    const int32_t* in = c.spectrum + 18 * sb;
+    bool fits = true;
+    for (int j = 0; j < 4 && fits; ++j) {
+      Peak peak = peak18(in + 18 * j);
+      fits = !peak.zero && belowUnclampedLimit(peak);
+    }
+    if (!fits) continue;
+    x4(in, y4 + sb);
+    for (int j = 0; j < 4; ++j) done4[sb + j] = true;
+  }
   int32_t out[18];
   for (int sb = 0; sb < 32; ++sb) {
     int32_t* overlap = c.overlap + 18 * sb;
-    if (sb < limit) {
+    if (done4[sb]) {
+      longWindow(t, y4[sb], overlap, out, longType);
+    } else if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
       Peak peak = peak18(in);
       if (peak.zero)
         overlapOnly(overlap, out);
       else if (sb < longSubbands)
-        longBlock(t, in, peak, overlap, out, isShort(gc) ? 0 : type);
+        longBlock(t, in, peak, overlap, out, longType);
       else
         shortBlock(t, in, overlap, out);
     } else {
