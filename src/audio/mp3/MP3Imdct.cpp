@@ -4,6 +4,7 @@
 #include "audio/mp3/MP3FixedTables.h"
 
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -154,19 +155,24 @@ inline void dct18(const int32_t* in, int64_t* y) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// dct18<false> of four subbands (in, in + 18, in + 36, in + 54), one per 64-bit lane; every
-// multiplied value fits in 32 bits below the unclamped limit, so each product is one
-// 32 x 32-bit lane multiply.
-__attribute__((target("avx2"), flatten)) void dct18x4Avx2(const int32_t* in, int64_t (*y)[18]) {
+// dct18<false> of four subbands (in, in + 18, in + 36, in + 54), one per 64-bit lane, into
+// y[4 * n + lane]; every multiplied value fits in 32 bits below the unclamped limit, so each
+// product is one 32 x 32-bit lane multiply.
+__attribute__((target("avx2"), flatten)) void dct18x4Avx2(const int32_t* in, int64_t* y) {
   Lanes4 x[18], Y[18];
   for (int k = 0; k < 18; ++k) x[k] = Lanes4{in[k], in[18 + k], in[36 + k], in[54 + k]};
   dct18Core<false>(x, Y);
-  for (int n = 0; n < 18; ++n)
-    for (int lane = 0; lane < 4; ++lane) y[lane][n] = clamp32(Y[n][lane]);
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  for (int n = 0; n < 18; ++n) {
+    Lanes4 v = Y[n] > hi ? hi : Y[n];
+    v = v < lo ? lo : v;
+    std::memcpy(y + 4 * n, &v, sizeof v);
+  }
 }
 #endif
 
-using Dct18x4Fn = void (*)(const int32_t*, int64_t (*)[18]);
+using Dct18x4Fn = void (*)(const int32_t*, int64_t*);
 
 Dct18x4Fn pickDct18x4() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -210,15 +216,16 @@ inline void overlapOnly(int32_t* overlap, int32_t* out) {
 // bound >= |in[k]| - 1 for every k.
 inline bool belowUnclampedLimit(Peak peak) { return peak.bound < uint32_t(kDct18UnclampedLimit - 1); }
 
-// The windowed overlap-add of one long block's transform y.
+// The windowed overlap-add of one long block's transform y (y[n] at y[stride * n]).
+template <int stride>
 void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_t* out, int type) {
   int64_t x[36];
   #pragma GCC unroll 18
   for (int j = 0; j < 9; ++j) {
-    x[j] = y[9 + j];
-    x[9 + j] = -y[17 - j];
-    x[18 + j] = -y[8 - j];
-    x[27 + j] = -y[j];
+    x[j] = y[stride * (9 + j)];
+    x[9 + j] = -y[stride * (17 - j)];
+    x[18 + j] = -y[stride * (8 - j)];
+    x[27 + j] = -y[stride * j];
   }
   const int32_t* w = t.window[type];
   #pragma GCC unroll 18
@@ -234,7 +241,7 @@ void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* over
     dct18<false>(in, y);
   else
     dct18<true>(in, y);
-  longWindow(t, y, overlap, out, type);
+  longWindow<1>(t, y, overlap, out, type);
 }
 
 void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out) {
@@ -340,7 +347,7 @@ void imdct(State* st, int gr, int ch) {
   const Dct18x4Fn x4 = dct18x4();
   // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
   // limit: the four transforms at once, then each subband's window.
-  int64_t y4[32][18];
+  int64_t y4[8][18 * 4];  // per group of four: y[4 * n + lane]
   bool done4[32] = {false};
   const int longLimit = limit < longSubbands ? limit : longSubbands;
   for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
@@ -351,14 +358,14 @@ void imdct(State* st, int gr, int ch) {
       fits = !peak.zero && belowUnclampedLimit(peak);
     }
     if (!fits) continue;
-    x4(in, y4 + sb);
+    x4(in, y4[sb / 4]);
     for (int j = 0; j < 4; ++j) done4[sb + j] = true;
   }
   int32_t out[18];
   for (int sb = 0; sb < 32; ++sb) {
     int32_t* overlap = c.overlap + 18 * sb;
     if (done4[sb]) {
-      longWindow(t, y4[sb], overlap, out, longType);
+      longWindow<4>(t, y4[sb / 4] + (sb & 3), overlap, out, longType);
     } else if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
       Peak peak = peak18(in);

@@ -129,9 +129,18 @@ __attribute__((target("avx2"))) void dct32x4Avx2(const int32_t* s, int32_t* v) {
   Lanes4 x[32];
   for (int k = 0; k < 32; ++k) x[k] = Lanes4{s[k], s[32 + k], s[64 + k], s[96 + k]};
   Lee<32, false, Lanes4>::run(x, leeFactors().f);
+  // Clamped in the lanes, then read back by slot.
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  int64_t clamped[32][4];
+  for (int m = 0; m < 32; ++m) {
+    Lanes4 c = x[m] > hi ? hi : x[m];
+    c = c < lo ? lo : c;
+    std::memcpy(clamped[m], &c, sizeof c);
+  }
   for (int lane = 0; lane < 4; ++lane) {
     int32_t a[32];
-    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m][lane]));
+    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamped[m][lane]);
     expandSlot(a, v + 64 * lane);
   }
 }
