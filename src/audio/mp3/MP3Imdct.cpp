@@ -155,38 +155,79 @@ inline void dct18(const int32_t* in, int64_t* y) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// dct18<false> of four subbands (in, in + 18, in + 36, in + 54), one per 64-bit lane, into
-// y[4 * n + lane]; every multiplied value fits in 32 bits below the unclamped limit, so each
-// product is one 32 x 32-bit lane multiply.
-__attribute__((target("avx2"), flatten)) void dct18x4Avx2(const int32_t* in, int64_t* y) {
+// The helpers the AVX2 function calls take their vectors by pointer (a by-value vector may
+// not cross into a function compiled without AVX).
+// Each lane of *v clamped to 32 bits.
+__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  *v = *v > hi ? hi : *v;
+  *v = *v < lo ? lo : *v;
+}
+// *r = (*a * w) >> 30, *a and w within 32 bits.
+__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
+  *r = mulSmall(*a, w) >> 30;
+}
+
+// Four long subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit lane: dct18<false>,
+// the window and overlap-add, the frequency inversion of the odd subbands, and the store
+// by time slot into work[slot * 32 + sb]. Below the unclamped limit every multiplied value
+// fits in 32 bits (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one
+// 32 x 32-bit lane multiply.
+__attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in, const int32_t* window,
+                                                              int32_t* overlap, int32_t* work) {
   Lanes4 x[18], Y[18];
   for (int k = 0; k < 18; ++k) x[k] = Lanes4{in[k], in[18 + k], in[36 + k], in[54 + k]};
   dct18Core<false>(x, Y);
-  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  const Lanes4 lo = -hi - 1;
-  for (int n = 0; n < 18; ++n) {
-    Lanes4 v = Y[n] > hi ? hi : Y[n];
-    v = v < lo ? lo : v;
-    std::memcpy(y + 4 * n, &v, sizeof v);
+  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
+  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
+  Lanes4 v[36];
+  for (int j = 0; j < 9; ++j) {
+    v[j] = Y[9 + j];
+    v[9 + j] = -Y[17 - j];
+    v[18 + j] = -Y[8 - j];
+    v[27 + j] = -Y[j];
+  }
+  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
+  for (int i = 0; i < 18; ++i) {
+    Lanes4 held = {overlap[i], overlap[18 + i], overlap[36 + i], overlap[54 + i]};
+    Lanes4 out, next;
+    windowLanes(&v[i], window[i], &out);
+    out += held;
+    clampLanes(&out);
+    windowLanes(&v[18 + i], window[18 + i], &next);
+    clampLanes(&next);
+    if (i & 1) {  // negated in the odd lanes
+      out = (out ^ odd) - odd;
+      clampLanes(&out);
+    }
+    int64_t o[4], h[4];
+    std::memcpy(o, &out, sizeof o);
+    std::memcpy(h, &next, sizeof h);
+    for (int lane = 0; lane < 4; ++lane) {
+      work[i * 32 + lane] = int32_t(o[lane]);
+      overlap[18 * lane + i] = int32_t(h[lane]);
+    }
   }
 }
 #endif
 
-using Dct18x4Fn = void (*)(const int32_t*, int64_t*);
+using LongBlocks4Fn = void (*)(const int32_t*, const int32_t*, int32_t*, int32_t*);
 
-Dct18x4Fn pickDct18x4() {
+LongBlocks4Fn pickLongBlocks4() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return dct18x4Avx2;
+  if (__builtin_cpu_supports("avx2")) return longBlocks4Avx2;
 #endif
   return nullptr;
 }
 
-// The four-subband transform of this CPU, or null (the scalar one then runs per subband).
-Dct18x4Fn dct18x4() {
-  static const Dct18x4Fn fn = pickDct18x4();
+// The four-subband long block of this CPU, or null (the scalar one then runs per subband).
+LongBlocks4Fn longBlocks4() {
+  static const LongBlocks4Fn fn = pickLongBlocks4();
   return fn;
 }
+
 
 // A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
 // vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
@@ -216,16 +257,15 @@ inline void overlapOnly(int32_t* overlap, int32_t* out) {
 // bound >= |in[k]| - 1 for every k.
 inline bool belowUnclampedLimit(Peak peak) { return peak.bound < uint32_t(kDct18UnclampedLimit - 1); }
 
-// The windowed overlap-add of one long block's transform y (y[n] at y[stride * n]).
-template <int stride>
+// The windowed overlap-add of one long block's transform y.
 void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_t* out, int type) {
   int64_t x[36];
   #pragma GCC unroll 18
   for (int j = 0; j < 9; ++j) {
-    x[j] = y[stride * (9 + j)];
-    x[9 + j] = -y[stride * (17 - j)];
-    x[18 + j] = -y[stride * (8 - j)];
-    x[27 + j] = -y[stride * j];
+    x[j] = y[9 + j];
+    x[9 + j] = -y[17 - j];
+    x[18 + j] = -y[8 - j];
+    x[27 + j] = -y[j];
   }
   const int32_t* w = t.window[type];
   #pragma GCC unroll 18
@@ -241,7 +281,7 @@ void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* over
     dct18<false>(in, y);
   else
     dct18<true>(in, y);
-  longWindow<1>(t, y, overlap, out, type);
+  longWindow(t, y, overlap, out, type);
 }
 
 void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out) {
@@ -344,10 +384,9 @@ void imdct(State* st, int gr, int ch) {
   int type = gc.windowSwitching ? gc.blockType : 0;
   if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
   const int longType = isShort(gc) ? 0 : type;
-  const Dct18x4Fn x4 = dct18x4();
+  const LongBlocks4Fn x4 = longBlocks4();
   // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
-  // limit: the four transforms at once, then each subband's window.
-  int64_t y4[8][18 * 4];  // per group of four: y[4 * n + lane]
+  // limit go through the four-lane path in one piece.
   bool done4[32] = {false};
   const int longLimit = limit < longSubbands ? limit : longSubbands;
   for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
@@ -358,14 +397,14 @@ void imdct(State* st, int gr, int ch) {
       fits = !peak.zero && belowUnclampedLimit(peak);
     }
     if (!fits) continue;
-    x4(in, y4[sb / 4]);
+    x4(in, t.window[longType], c.overlap + 18 * sb, c.work + sb);
     for (int j = 0; j < 4; ++j) done4[sb + j] = true;
   }
   int32_t out[18];
   for (int sb = 0; sb < 32; ++sb) {
     int32_t* overlap = c.overlap + 18 * sb;
     if (done4[sb]) {
-      longWindow<4>(t, y4[sb / 4] + (sb & 3), overlap, out, longType);
+      continue;
     } else if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
       Peak peak = peak18(in);
