@@ -2,12 +2,12 @@
 // inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband].
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
+#include "audio/mp3/MP3Lanes.h"
 
 #include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__)
-#include <immintrin.h>
 // The transform templates also run on four-lane vectors passed by value; they are always
 // inlined into the AVX2 function, so the note about the vector calling convention is moot.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -53,25 +53,8 @@ const Dct18Tables& dct18Tables() {
   return t;
 }
 
-// a * c for a value and a constant that both fit in 32 bits (see the transforms below); V is
-// int64_t or, on x86-64, four subbands in 64-bit lanes.
-inline int64_t mulSmall(int64_t a, int64_t c) { return a * c; }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-typedef int64_t Lanes4 __attribute__((vector_size(32)));
-// One 32 x 32-bit multiply per lane. Clang turns the product of sign-extended low halves into
-// that by itself; GCC gets the instruction, inlined through the flattened AVX2 caller.
-#if defined(__clang__)
-__attribute__((always_inline)) inline Lanes4 mulSmall(Lanes4 a, int64_t c) {
-  Lanes4 k = {c, c, c, c};
-  return ((a << 32) >> 32) * ((k << 32) >> 32);
-}
-#else
-__attribute__((target("avx2"))) inline Lanes4 mulSmall(Lanes4 a, int64_t c) {
-  return Lanes4(_mm256_mul_epi32(__m256i(a), _mm256_set1_epi64x(c)));
-}
-#endif
-#endif
-
+// Values V are int64_t or, on x86-64, four subbands in 64-bit lanes (MP3Lanes.h); every
+// multiplied value fits in 32 bits on the unclamped paths the lanes take.
 template <typename V>
 __attribute__((always_inline)) inline V mul28(V a, int64_t b) {
   return (mulSmall(a, b) + (int64_t(1) << 27)) >> 28;
