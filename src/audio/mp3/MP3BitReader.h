@@ -1,8 +1,10 @@
 // Bit reading for the frame decoder: over the circular bit reservoir (whose last 8 bytes
-// mirror its first, so four bytes can be read at any index) and over the frame input, where
+// mirror its first, so eight bytes can be read at any index) and over the frame input, where
 // bytes past the end read as zero. Internal to src/audio/mp3.
 #ifndef VANTRI_AUDIO_MP3_MP3BITREADER_H
 #define VANTRI_AUDIO_MP3_MP3BITREADER_H
+
+#include <cstring>
 
 #include "audio/mp3/MP3DecoderState.h"
 
@@ -15,6 +17,12 @@ inline uint32_t resPeek24(const BitReader* br) {
   const uint8_t* p = br->data + ((br->pos >> 3) & kReservoirMask);
   uint32_t w = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
   return (w << (br->pos & 7)) >> 8;
+}
+// Reservoir: the bits at the position left-aligned in 64 bits; the top 57 are valid.
+inline uint64_t resPeek64(const BitReader* br) {
+  uint64_t w;
+  std::memcpy(&w, br->data + ((br->pos >> 3) & kReservoirMask), sizeof w);
+  return __builtin_bswap64(w) << (br->pos & 7);
 }
 inline uint32_t resRead(BitReader* br, int n) {  // n <= 24
   if (n == 0) return 0;

@@ -91,21 +91,28 @@ const Tables& tables() {
   return t;
 }
 
-inline uint32_t decodeSymbol(const Lookup* lk, BitReader* br) {
-  uint32_t v = resPeek24(br);
+// One codeword at the top of w (a 64-bit window of the stream): (length << 8) | value.
+inline uint32_t decodeSymbol(const Lookup* lk, uint64_t w) {
   int P = lk->primaryBits;
-  uint32_t e = lk->entries[v >> (24 - P)];
+  uint32_t e = lk->entries[w >> (64 - P)];
   if (e & kPointer) {
     int sb = int((e >> 16) & 0xFF);
-    e = lk->entries[(e & 0xFFFF) + ((v >> (24 - P - sb)) & ((1u << sb) - 1))];
+    e = lk->entries[(e & 0xFFFF) + uint32_t((w << P) >> (64 - sb))];
   }
-  br->pos += e >> 8;
-  return e & 0xFF;
+  return e;
 }
 
-inline int32_t signedValue(BitReader* br, int32_t v) {
+// The next n bits of w after used bits (n >= 1).
+inline uint32_t windowBits(uint64_t w, int used, int n) {
+  return uint32_t((w << used) >> (64 - n));
+}
+
+// v with the sign bit that follows a non-zero magnitude.
+inline int32_t signedValue(uint64_t w, int* used, int32_t v) {
   if (v == 0) return 0;
-  return resRead1(br) ? -v : v;
+  bool negative = (w << *used) >> 63;
+  ++*used;
+  return negative ? -v : v;
 }
 
 }  // namespace
@@ -138,18 +145,22 @@ int huffmanDecode(State* st, BitReader* br, int gr, int ch, uint32_t part23End) 
     }
     const Lookup* lk = te.lookup;
     const int linbits = te.linbits;
+    // A pair takes at most 19 + 2 * (13 + 1) bits, within one 64-bit window.
     for (; i < stop; i += 2) {
-      uint32_t s = decodeSymbol(lk, br);
-      int32_t x = int32_t(s >> 4), y = int32_t(s & 15);
+      uint64_t w = resPeek64(br);
+      uint32_t e = decodeSymbol(lk, w);
+      int used = int(e >> 8);
+      int32_t x = int32_t((e >> 4) & 15), y = int32_t(e & 15);
       if (linbits) {
-        if (x == 15) x += int32_t(resRead(br, linbits));
-        x = signedValue(br, x);
-        if (y == 15) y += int32_t(resRead(br, linbits));
-        y = signedValue(br, y);
+        if (x == 15) x += int32_t(windowBits(w, used, linbits)), used += linbits;
+        x = signedValue(w, &used, x);
+        if (y == 15) y += int32_t(windowBits(w, used, linbits)), used += linbits;
+        y = signedValue(w, &used, y);
       } else {
-        x = signedValue(br, x);
-        y = signedValue(br, y);
+        x = signedValue(w, &used, x);
+        y = signedValue(w, &used, y);
       }
+      br->pos += uint32_t(used);
       xr[i] = x;
       xr[i + 1] = y;
     }
@@ -157,17 +168,28 @@ int huffmanDecode(State* st, BitReader* br, int gr, int ch, uint32_t part23End) 
   const Lookup* quad = gc.count1Table ? nullptr : &tb.codes[32];
   int last = i;
   while (i < 576 && int32_t(br->pos - part23End) < 0) {
-    uint32_t q = quad ? decodeSymbol(quad, br) : (15 - resRead(br, 4));
+    uint64_t w = resPeek64(br);
+    uint32_t q;
+    int used;
+    if (quad) {
+      uint32_t e = decodeSymbol(quad, w);
+      q = e & 15;
+      used = int(e >> 8);
+    } else {
+      q = 15 - windowBits(w, 0, 4);
+      used = 4;
+    }
     last = i;
-    xr[i] = signedValue(br, int32_t((q >> 3) & 1));
-    xr[i + 1] = signedValue(br, int32_t((q >> 2) & 1));
+    xr[i] = signedValue(w, &used, int32_t((q >> 3) & 1));
+    xr[i + 1] = signedValue(w, &used, int32_t((q >> 2) & 1));
     if (i + 2 < 576) {
-      xr[i + 2] = signedValue(br, int32_t((q >> 1) & 1));
-      xr[i + 3] = signedValue(br, int32_t(q & 1));
+      xr[i + 2] = signedValue(w, &used, int32_t((q >> 1) & 1));
+      xr[i + 3] = signedValue(w, &used, int32_t(q & 1));
       i += 4;
     } else {
       i = 576;
     }
+    br->pos += uint32_t(used);
   }
   if (int32_t(br->pos - part23End) > 0 && i > last) {
     for (int k = last; k < i; ++k) xr[k] = 0;

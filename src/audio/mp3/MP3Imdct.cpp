@@ -2,8 +2,16 @@
 // inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband].
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
+#include "audio/mp3/MP3Lanes.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+// The transform templates also run on four-lane vectors passed by value; they are always
+// inlined into the AVX2 function, so the note about the vector calling convention is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace vantri {
 namespace audio {
@@ -20,8 +28,11 @@ inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT3
 // transform gives the same bits.
 constexpr int32_t kDct18UnclampedLimit = 30000000;
 
-template <bool Clamp>
-inline int64_t stageClamp(int64_t v) { return Clamp ? clamp32(v) : v; }
+template <bool Clamp, typename V>
+__attribute__((always_inline)) inline V stageClamp(V v) {
+  if constexpr (Clamp) return clamp32(v);
+  else return v;
+}
 
 // Constants of the fast 18-point DCT-IV, 28 fraction bits.
 struct Dct18Tables {
@@ -42,32 +53,73 @@ const Dct18Tables& dct18Tables() {
   return t;
 }
 
-inline int64_t mul28(int64_t a, int64_t b) { return (a * b + (int64_t(1) << 27)) >> 28; }
+// Values V are int64_t or, on x86-64, four subbands in 64-bit lanes (MP3Lanes.h); every
+// multiplied value fits in 32 bits on the unclamped paths the lanes take.
+template <typename V>
+__attribute__((always_inline)) inline V mul28(V a, int64_t b) {
+  return (mulSmall(a, b) + (int64_t(1) << 27)) >> 28;
+}
+// v / 2 rounded toward zero.
+template <typename V>
+__attribute__((always_inline)) inline V halfTowardZero(V v) { return (v - (v >> 63)) >> 1; }
 
 // X[m] = sum x[k] cos((2k + 1) m pi / 18) for the 9 values x, using x[k] +- x[8 - k].
 // The transforms' loops are unrolled (#pragma GCC unroll) so their values stay in registers.
-template <bool Clamp>
-inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
-  int64_t s[4], d[4];
+template <bool Clamp, typename V = int64_t>
+__attribute__((always_inline)) inline void dct9(const Dct18Tables& t, const V* x, V* X) {
+  V s[4], d[4];
   #pragma GCC unroll 18
   for (int k = 0; k < 4; ++k) {
     s[k] = stageClamp<Clamp>(x[k] + x[8 - k]);
     d[k] = stageClamp<Clamp>(x[k] - x[8 - k]);
   }
-  const int64_t mid = stageClamp<Clamp>(x[4]);
+  const V mid = stageClamp<Clamp>(x[4]);
   #pragma GCC unroll 18
   for (int m = 0; m < 9; m += 2) {
-    int64_t acc = mid * t.cos9[m][4];
+    V acc = mulSmall(mid, t.cos9[m][4]);
     #pragma GCC unroll 18
-    for (int k = 0; k < 4; ++k) acc += s[k] * t.cos9[m][k];
+    for (int k = 0; k < 4; ++k) acc += mulSmall(s[k], t.cos9[m][k]);
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
   }
   #pragma GCC unroll 18
   for (int m = 1; m < 9; m += 2) {
-    int64_t acc = 0;
+    V acc = mulSmall(d[0], t.cos9[m][0]);
     #pragma GCC unroll 18
-    for (int k = 0; k < 4; ++k) acc += d[k] * t.cos9[m][k];
+    for (int k = 1; k < 4; ++k) acc += mulSmall(d[k], t.cos9[m][k]);
     X[m] = (acc + (int64_t(1) << 27)) >> 28;
+  }
+}
+
+// y[n] = sum in[k] cos(pi/72 (2n + 1)(2k + 1)): with u[k] = 2 cos((2k + 1) pi / 72) in[k],
+// U = DCT-II(u) gives U[n] = y[n] + y[n - 1] (and U[0] = 2 y[0]); the DCT-II splits into two
+// 9-point ones (Lee). Every multiplication takes a value clamped to 32 bits, so nothing leaves
+// 64 bits; with two guard bits, inputs up to 2^29 (far above what a stream that does not clip
+// produces) are exact.
+// The transform of x (32-bit values) up to its running difference; Y gets the outputs before
+// their final clamp.
+template <bool Clamp, typename V = int64_t>
+__attribute__((always_inline)) inline void dct18Core(const V* x, V* Y) {
+  const Dct18Tables& t = dct18Tables();
+  V u[18];
+  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  #pragma GCC unroll 18
+  for (int k = 0; k < 18; ++k) u[k] = (mulSmall(x[k], t.twiddle[k]) + (int64_t(1) << 25)) >> 26;
+  V p[9], q[9], P[9], Q[9];
+  #pragma GCC unroll 18
+  for (int k = 0; k < 9; ++k) {
+    p[k] = u[k] + u[17 - k];
+    q[k] = mul28(stageClamp<Clamp>(u[k] - u[17 - k]), t.lee[k]);
+  }
+  dct9<Clamp>(t, p, P);
+  dct9<Clamp>(t, q, Q);
+  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
+  V prev = halfTowardZero(P[0]);
+  Y[0] = (prev + 2) >> 2;
+  #pragma GCC unroll 18
+  for (int n = 1; n < 18; ++n) {
+    V U = (n & 1) ? (n / 2 + 1 < 9 ? Q[n / 2] + Q[n / 2 + 1] : Q[n / 2]) : P[n / 2];
+    prev = U - prev;
+    Y[n] = (prev + 2) >> 2;
   }
 }
 
@@ -78,29 +130,87 @@ inline void dct9(const Dct18Tables& t, const int64_t* x, int64_t* X) {
 // produces) are exact.
 template <bool Clamp>
 inline void dct18(const int32_t* in, int64_t* y) {
-  const Dct18Tables& t = dct18Tables();
-  int64_t u[18];
-  // Two guard bits (x4) for the rounding of the stages; removed at the end.
+  int64_t x[18];
+  for (int k = 0; k < 18; ++k) x[k] = in[k];
+  dct18Core<Clamp>(x, y);
   #pragma GCC unroll 18
-  for (int k = 0; k < 18; ++k) u[k] = (int64_t(in[k]) * t.twiddle[k] + (int64_t(1) << 25)) >> 26;
-  int64_t p[9], q[9], P[9], Q[9];
-  #pragma GCC unroll 18
-  for (int k = 0; k < 9; ++k) {
-    p[k] = u[k] + u[17 - k];
-    q[k] = mul28(stageClamp<Clamp>(u[k] - u[17 - k]), t.lee[k]);
+  for (int n = 0; n < 18; ++n) y[n] = clamp32(y[n]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The helpers the AVX2 function calls take their vectors by pointer (a by-value vector may
+// not cross into a function compiled without AVX).
+// Each lane of *v clamped to 32 bits.
+__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  *v = *v > hi ? hi : *v;
+  *v = *v < lo ? lo : *v;
+}
+// *r = (*a * w) >> 30, *a and w within 32 bits.
+__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
+  *r = mulSmall(*a, w) >> 30;
+}
+
+// Four long subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit lane: dct18<false>,
+// the window and overlap-add, the frequency inversion of the odd subbands, and the store
+// by time slot into work[slot * 32 + sb]. Below the unclamped limit every multiplied value
+// fits in 32 bits (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one
+// 32 x 32-bit lane multiply.
+__attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in, const int32_t* window,
+                                                              int32_t* overlap, int32_t* work) {
+  Lanes4 x[18], Y[18];
+  for (int k = 0; k < 18; ++k) x[k] = Lanes4{in[k], in[18 + k], in[36 + k], in[54 + k]};
+  dct18Core<false>(x, Y);
+  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
+  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
+  Lanes4 v[36];
+  for (int j = 0; j < 9; ++j) {
+    v[j] = Y[9 + j];
+    v[9 + j] = -Y[17 - j];
+    v[18 + j] = -Y[8 - j];
+    v[27 + j] = -Y[j];
   }
-  dct9<Clamp>(t, p, P);
-  dct9<Clamp>(t, q, Q);
-  // The running difference stays in 64 bits (below 2^40); each output is clamped apart from it.
-  int64_t prev = P[0] / 2;
-  y[0] = clamp32((prev + 2) >> 2);
-  #pragma GCC unroll 18
-  for (int n = 1; n < 18; ++n) {
-    int64_t U = (n & 1) ? Q[n / 2] + (n / 2 + 1 < 9 ? Q[n / 2 + 1] : 0) : P[n / 2];
-    prev = U - prev;
-    y[n] = clamp32((prev + 2) >> 2);
+  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
+  for (int i = 0; i < 18; ++i) {
+    Lanes4 held = {overlap[i], overlap[18 + i], overlap[36 + i], overlap[54 + i]};
+    Lanes4 out, next;
+    windowLanes(&v[i], window[i], &out);
+    out += held;
+    clampLanes(&out);
+    windowLanes(&v[18 + i], window[18 + i], &next);
+    clampLanes(&next);
+    if (i & 1) {  // negated in the odd lanes
+      out = (out ^ odd) - odd;
+      clampLanes(&out);
+    }
+    int64_t o[4], h[4];
+    std::memcpy(o, &out, sizeof o);
+    std::memcpy(h, &next, sizeof h);
+    for (int lane = 0; lane < 4; ++lane) {
+      work[i * 32 + lane] = int32_t(o[lane]);
+      overlap[18 * lane + i] = int32_t(h[lane]);
+    }
   }
 }
+#endif
+
+using LongBlocks4Fn = void (*)(const int32_t*, const int32_t*, int32_t*, int32_t*);
+
+LongBlocks4Fn pickLongBlocks4() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return longBlocks4Avx2;
+#endif
+  return nullptr;
+}
+
+// The four-subband long block of this CPU, or null (the scalar one then runs per subband).
+LongBlocks4Fn longBlocks4() {
+  static const LongBlocks4Fn fn = pickLongBlocks4();
+  return fn;
+}
+
 
 // A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
 // vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
@@ -127,13 +237,11 @@ inline void overlapOnly(int32_t* overlap, int32_t* out) {
   }
 }
 
-void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
-  int64_t y[18];
-  // bound >= |in[k]| - 1 for every k.
-  if (peak.bound < uint32_t(kDct18UnclampedLimit - 1))
-    dct18<false>(in, y);
-  else
-    dct18<true>(in, y);
+// bound >= |in[k]| - 1 for every k.
+inline bool belowUnclampedLimit(Peak peak) { return peak.bound < uint32_t(kDct18UnclampedLimit - 1); }
+
+// The windowed overlap-add of one long block's transform y.
+void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_t* out, int type) {
   int64_t x[36];
   #pragma GCC unroll 18
   for (int j = 0; j < 9; ++j) {
@@ -148,6 +256,15 @@ void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* over
     out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
     overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
   }
+}
+
+void longBlock(const FixedTables& t, const int32_t* in, Peak peak, int32_t* overlap, int32_t* out, int type) {
+  int64_t y[18];
+  if (belowUnclampedLimit(peak))
+    dct18<false>(in, y);
+  else
+    dct18<true>(in, y);
+  longWindow(t, y, overlap, out, type);
 }
 
 void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32_t* out) {
@@ -215,6 +332,22 @@ void aliasReduce(State* st, int gr, int ch) {
   for (int k = 1; k <= last && k < 32; ++k) {
     int32_t* lo = xr + 18 * k - 1;
     int32_t* up = xr + 18 * k;
+    // |a|, |b| <= 2^30 keep both outputs below 2^31 (cs^2 + ca^2 = 1): no clamp needed; all
+    // zero stays zero.
+    uint32_t bound = 0, any = 0;
+    for (int i = 0; i < 8; ++i) {
+      bound |= uint32_t(lo[-i] ^ (lo[-i] >> 31)) | uint32_t(up[i] ^ (up[i] >> 31));
+      any |= uint32_t(lo[-i]) | uint32_t(up[i]);
+    }
+    if (any == 0) continue;
+    if (bound < (1u << 30)) {
+      for (int i = 0; i < 8; ++i) {
+        int64_t a = lo[-i], b = up[i];
+        lo[-i] = int32_t((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
+        up[i] = int32_t((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
+      }
+      continue;
+    }
     for (int i = 0; i < 8; ++i) {
       int64_t a = lo[-i], b = up[i];
       lo[-i] = saturate32((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
@@ -233,16 +366,35 @@ void imdct(State* st, int gr, int ch) {
   int longSubbands = 32;
   int type = gc.windowSwitching ? gc.blockType : 0;
   if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
+  const int longType = isShort(gc) ? 0 : type;
+  const LongBlocks4Fn x4 = longBlocks4();
+  // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
+  // limit go through the four-lane path in one piece.
+  bool done4[32] = {false};
+  const int longLimit = limit < longSubbands ? limit : longSubbands;
+  for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
+    const int32_t* in = c.spectrum + 18 * sb;
+    bool fits = true;
+    for (int j = 0; j < 4 && fits; ++j) {
+      Peak peak = peak18(in + 18 * j);
+      fits = !peak.zero && belowUnclampedLimit(peak);
+    }
+    if (!fits) continue;
+    x4(in, t.window[longType], c.overlap + 18 * sb, c.work + sb);
+    for (int j = 0; j < 4; ++j) done4[sb + j] = true;
+  }
   int32_t out[18];
   for (int sb = 0; sb < 32; ++sb) {
     int32_t* overlap = c.overlap + 18 * sb;
-    if (sb < limit) {
+    if (done4[sb]) {
+      continue;
+    } else if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
       Peak peak = peak18(in);
       if (peak.zero)
         overlapOnly(overlap, out);
       else if (sb < longSubbands)
-        longBlock(t, in, peak, overlap, out, isShort(gc) ? 0 : type);
+        longBlock(t, in, peak, overlap, out, longType);
       else
         shortBlock(t, in, overlap, out);
     } else {

@@ -8,12 +8,16 @@
 // window), so every tap is one ascending 32-lane multiply-add.
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
+#include "audio/mp3/MP3Lanes.h"
 
 #include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+// The DCT template also runs on four-lane vectors passed by value; it is always inlined into
+// the AVX2 function, so the note about the vector calling convention is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace vantri {
@@ -47,6 +51,19 @@ inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT3
 // same bits.
 constexpr int32_t kDct32UnclampedLimit = 40000000;
 
+// d * f for a factor f of LeeFactors.
+inline int64_t mulFactor(int64_t d, int64_t f) { return d * f; }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// In lanes, d within 32 bits (the unclamped DCT): 32 x 32-bit multiplies. Every factor but
+// one fits in 32 bits; that one, 1 / (2 cos(31 pi / 64)), is 2^31 + (f - 2^31), and the
+// 2^31 part is a shift, so the product is exact.
+typedef uint64_t UnsignedLanes4 __attribute__((vector_size(32)));
+__attribute__((always_inline)) inline Lanes4 mulFactor(Lanes4 d, int64_t f) {
+  if (f <= INT32_MAX) return mulSmall(d, f);
+  return Lanes4(UnsignedLanes4(d) << 31) + mulSmall(d, f - (int64_t(1) << 31));
+}
+#endif
+
 // X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. With Clamp every multiplication
 // takes a value clamped to 32 bits, so no product leaves 64 bits whatever the input; sums are
 // not clamped. V is int64_t, or (unclamped) a vector of int64_t lanes, one slot per lane.
@@ -61,7 +78,7 @@ struct Lee {
       a[k] = lo + hi;
       V d = lo - hi;
       if constexpr (Clamp) d = clamp32(d);
-      b[k] = (d * factors[k] + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
+      b[k] = (mulFactor(d, factors[k]) + (int64_t(1) << (kFactorBits - 1))) >> kFactorBits;
     }
     Lee<N / 2, Clamp, V>::run(a, factors + N / 2);
     Lee<N / 2, Clamp, V>::run(b, factors + N / 2);
@@ -122,16 +139,24 @@ inline void dct32(const int32_t* s, int32_t* v) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-typedef int64_t Lanes4 __attribute__((vector_size(32)));
 
 // Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
-__attribute__((target("avx2"))) void dct32x4Avx2(const int32_t* s, int32_t* v) {
+__attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int32_t* v) {
   Lanes4 x[32];
   for (int k = 0; k < 32; ++k) x[k] = Lanes4{s[k], s[32 + k], s[64 + k], s[96 + k]};
   Lee<32, false, Lanes4>::run(x, leeFactors().f);
+  // Clamped in the lanes, then read back by slot.
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  int64_t clamped[32][4];
+  for (int m = 0; m < 32; ++m) {
+    Lanes4 c = x[m] > hi ? hi : x[m];
+    c = c < lo ? lo : c;
+    std::memcpy(clamped[m], &c, sizeof c);
+  }
   for (int lane = 0; lane < 4; ++lane) {
     int32_t a[32];
-    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m][lane]));
+    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamped[m][lane]);
     expandSlot(a, v + 64 * lane);
   }
 }
