@@ -314,8 +314,108 @@ void reorder(State* st, int gr, int ch) {
   }
 }
 
-void aliasReduce(State* st, int gr, int ch) {
+namespace {
+
+// The butterflies of one subband boundary (lo[-i] against up[i]) when a value may reach
+// 2^30: the outputs are clamped.
+void aliasSaturating(const FixedTables& t, int32_t* lo, int32_t* up) {
+  for (int i = 0; i < 8; ++i) {
+    int64_t a = lo[-i], b = up[i];
+    lo[-i] = saturate32((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
+    up[i] = saturate32((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
+  }
+}
+
+// Alias reduction of the boundaries 1..last (before subband k = 1..last).
+void aliasReducePortable(int32_t* xr, int last) {
   const FixedTables& t = fixedTables();
+  for (int k = 1; k <= last && k < 32; ++k) {
+    int32_t* lo = xr + 18 * k - 1;
+    int32_t* up = xr + 18 * k;
+    // |a|, |b| <= 2^30 keep both outputs below 2^31 (cs^2 + ca^2 = 1): no clamp needed; all
+    // zero stays zero.
+    uint32_t bound = 0, any = 0;
+    for (int i = 0; i < 8; ++i) {
+      bound |= uint32_t(lo[-i] ^ (lo[-i] >> 31)) | uint32_t(up[i] ^ (up[i] >> 31));
+      any |= uint32_t(lo[-i]) | uint32_t(up[i]);
+    }
+    if (any == 0) continue;
+    if (bound >= (1u << 30)) {
+      aliasSaturating(t, lo, up);
+      continue;
+    }
+    for (int i = 0; i < 8; ++i) {
+      int64_t a = lo[-i], b = up[i];
+      lo[-i] = int32_t((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
+      up[i] = int32_t((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
+    }
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// (a * c - b * d) >> 31, truncated to 32 bits, for the eight 32-bit lanes of a and b: the
+// even lanes and the odd ones multiplied apart (32 x 32 -> 64 bits), the 32 result bits
+// (31..62) taken as the upper half of the doubled difference.
+__attribute__((target("avx2"))) inline __m256i aliasProducts(__m256i a, __m256i c, __m256i cOdd,
+                                                            __m256i b, __m256i d, __m256i dOdd,
+                                                            bool add) {
+  __m256i ac = _mm256_mul_epi32(a, c), bd = _mm256_mul_epi32(b, d);
+  __m256i acOdd = _mm256_mul_epi32(_mm256_srli_epi64(a, 32), cOdd);
+  __m256i bdOdd = _mm256_mul_epi32(_mm256_srli_epi64(b, 32), dOdd);
+  __m256i even = add ? _mm256_add_epi64(ac, bd) : _mm256_sub_epi64(ac, bd);
+  __m256i odd = add ? _mm256_add_epi64(acOdd, bdOdd) : _mm256_sub_epi64(acOdd, bdOdd);
+  even = _mm256_srli_epi64(_mm256_slli_epi64(even, 1), 32);
+  odd = _mm256_slli_epi64(odd, 1);
+  return _mm256_blend_epi32(even, odd, 0xAA);
+}
+
+// The eight butterflies of a boundary in one vector each side: lane j of the lower side holds
+// lo[-(7 - j)], the upper side is reversed to match, and so are the coefficients.
+__attribute__((target("avx2"))) void aliasReduceAvx2(int32_t* xr, int last) {
+  const FixedTables& t = fixedTables();
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i cs = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.aliasCs)), reverse);
+  const __m256i ca = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.aliasCa)), reverse);
+  const __m256i csOdd = _mm256_srli_epi64(cs, 32), caOdd = _mm256_srli_epi64(ca, 32);
+  const __m256i atOrAbove30 = _mm256_set1_epi32(int32_t(0xC0000000u));
+  for (int k = 1; k <= last && k < 32; ++k) {
+    int32_t* lo = xr + 18 * k - 1;
+    int32_t* up = xr + 18 * k;
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo - 7));
+    __m256i b = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up)), reverse);
+    __m256i any = _mm256_or_si256(a, b);
+    if (_mm256_testz_si256(any, any)) continue;
+    __m256i bound = _mm256_or_si256(_mm256_xor_si256(a, _mm256_srai_epi32(a, 31)),
+                                    _mm256_xor_si256(b, _mm256_srai_epi32(b, 31)));
+    if (!_mm256_testz_si256(bound, atOrAbove30)) {
+      aliasSaturating(t, lo, up);
+      continue;
+    }
+    __m256i newA = aliasProducts(a, cs, csOdd, b, ca, caOdd, false);
+    __m256i newB = aliasProducts(b, cs, csOdd, a, ca, caOdd, true);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo - 7), newA);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(up), _mm256_permutevar8x32_epi32(newB, reverse));
+  }
+}
+#endif
+
+using AliasReduceFn = void (*)(int32_t*, int);
+
+AliasReduceFn pickAliasReduce() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return aliasReduceAvx2;
+#endif
+  return aliasReducePortable;
+}
+
+}  // namespace
+
+void aliasReduce(State* st, int gr, int ch) {
+  static const AliasReduceFn reduce = pickAliasReduce();
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
   int count = c.nonZero;
@@ -328,32 +428,7 @@ void aliasReduce(State* st, int gr, int ch) {
     last = mixedKeepsFour(st) ? 3 : 1;
   else
     last = 0;
-  int32_t* xr = c.spectrum;
-  for (int k = 1; k <= last && k < 32; ++k) {
-    int32_t* lo = xr + 18 * k - 1;
-    int32_t* up = xr + 18 * k;
-    // |a|, |b| <= 2^30 keep both outputs below 2^31 (cs^2 + ca^2 = 1): no clamp needed; all
-    // zero stays zero.
-    uint32_t bound = 0, any = 0;
-    for (int i = 0; i < 8; ++i) {
-      bound |= uint32_t(lo[-i] ^ (lo[-i] >> 31)) | uint32_t(up[i] ^ (up[i] >> 31));
-      any |= uint32_t(lo[-i]) | uint32_t(up[i]);
-    }
-    if (any == 0) continue;
-    if (bound < (1u << 30)) {
-      for (int i = 0; i < 8; ++i) {
-        int64_t a = lo[-i], b = up[i];
-        lo[-i] = int32_t((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
-        up[i] = int32_t((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
-      }
-      continue;
-    }
-    for (int i = 0; i < 8; ++i) {
-      int64_t a = lo[-i], b = up[i];
-      lo[-i] = saturate32((a * t.aliasCs[i] - b * t.aliasCa[i]) >> 31);
-      up[i] = saturate32((b * t.aliasCs[i] + a * t.aliasCa[i]) >> 31);
-    }
-  }
+  reduce(c.spectrum, last);
   c.nonZero = m;
 }
 

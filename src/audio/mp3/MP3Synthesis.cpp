@@ -125,6 +125,47 @@ inline void compactSlot(const int32_t* v, int32_t* a) {
   for (int j = 0; j < 16; ++j) a[j] = v[48 + j];
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// expandSlot in eight-lane vectors: the two ascending runs copied, the three descending ones
+// loaded one short of their end and reversed.
+__attribute__((target("avx2"))) inline void expandSlotAvx2(const int32_t* a, int32_t* v) {
+#define LOAD(at) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + (at)))
+#define STORE(at, x) _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + (at)), (x))
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i shiftedReverse = _mm256_setr_epi32(0, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i top = _mm256_permutevar8x32_epi32(LOAD(24), shiftedReverse);
+  STORE(0, LOAD(16));                                           // even[0..7]   = a[16..23]
+  STORE(8, LOAD(24));                                           // even[8..15]  = a[24..31]
+  STORE(16, _mm256_blend_epi32(top, _mm256_setzero_si256(), 1));  // even[16..23] = 0, a[31..25]
+  STORE(24, _mm256_permutevar8x32_epi32(LOAD(17), reverse));    // even[24..31] = a[24..17]
+  STORE(32, _mm256_permutevar8x32_epi32(LOAD(9), reverse));     // odd[0..7]    = a[16..9]
+  STORE(40, _mm256_permutevar8x32_epi32(LOAD(1), reverse));     // odd[8..15]   = a[8..1]
+  STORE(48, LOAD(0));                                           // odd[16..23]  = a[0..7]
+  STORE(56, LOAD(8));                                           // odd[24..31]  = a[8..15]
+#undef LOAD
+#undef STORE
+}
+
+// The history's 15 slots in both layouts into vec[0 .. 15 * 64).
+__attribute__((target("avx2"))) void expandHistoryAvx2(const int32_t* history, int32_t* vec) {
+  for (int slot = 0; slot < 15; ++slot) expandSlotAvx2(history + slot * 32, vec + slot * 64);
+}
+#endif
+
+void expandHistoryPortable(const int32_t* history, int32_t* vec) {
+  for (int slot = 0; slot < 15; ++slot) expandSlot(history + slot * 32, vec + slot * 64);
+}
+
+using ExpandHistoryFn = void (*)(const int32_t*, int32_t*);
+
+ExpandHistoryFn pickExpandHistory() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return expandHistoryAvx2;
+#endif
+  return expandHistoryPortable;
+}
+
 // The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
 inline void dct32(const int32_t* s, int32_t* v) {
   int64_t x[32];
@@ -157,7 +198,7 @@ __attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int3
   for (int lane = 0; lane < 4; ++lane) {
     int32_t a[32];
     for (int m = 0; m < 32; ++m) a[m] = int32_t(clamped[m][lane]);
-    expandSlot(a, v + 64 * lane);
+    expandSlotAvx2(a, v + 64 * lane);
   }
 }
 #endif
@@ -296,7 +337,8 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   const SynthWindowT& w = synthWindowT();
   Channel& c = st->ch[ch];
   int32_t vec[33 * 64];
-  for (int slot = 0; slot < 15; ++slot) expandSlot(c.history + slot * 32, vec + slot * 64);
+  static const ExpandHistoryFn expandHistory = pickExpandHistory();
+  expandHistory(c.history, vec);
   static const Dct4Fn dct4 = pickDct4();
   int slot = 0;
   if (dct4) {
