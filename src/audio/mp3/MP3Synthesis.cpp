@@ -181,6 +181,19 @@ inline void dct32(const int32_t* s, int32_t* v) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
+// Whether all 128 samples of four slots are below the unclamped limit: orBound in vectors.
+__attribute__((target("avx2"))) bool fourSlotsBelowLimitAvx2(const int32_t* s) {
+  __m256i bound = _mm256_setzero_si256();
+  for (int k = 0; k < 128; k += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    bound = _mm256_or_si256(bound, _mm256_xor_si256(x, _mm256_srai_epi32(x, 31)));
+  }
+  __m128i b = _mm_or_si128(_mm256_castsi256_si128(bound), _mm256_extracti128_si256(bound, 1));
+  b = _mm_or_si128(b, _mm_shuffle_epi32(b, 0x4E));
+  b = _mm_or_si128(b, _mm_shuffle_epi32(b, 0xB1));
+  return uint32_t(_mm_cvtsi128_si32(b)) < uint32_t(kDct32UnclampedLimit - 1);
+}
+
 // Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
 __attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int32_t* v) {
   Lanes4 x[32];
@@ -204,13 +217,19 @@ __attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int3
 #endif
 
 using Dct4Fn = void (*)(const int32_t*, int32_t*);
+using Below4Fn = bool (*)(const int32_t*);
 
-Dct4Fn pickDct4() {
+struct Dct4 {
+  Dct4Fn run;
+  Below4Fn fits;  // whether the four slots may take run
+};
+
+Dct4 pickDct4() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return dct32x4Avx2;
+  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2};
 #endif
-  return nullptr;
+  return {nullptr, nullptr};
 }
 
 // Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
@@ -330,6 +349,38 @@ WindowFn pickWindow() {
   return windowSlot;
 }
 
+// One slot's 32 samples of channel ch into the interleaved stereo pairs at pair[0..63].
+void interleavePortable(const int16_t* pcm, int16_t* pair, int ch) {
+  for (int j = 0; j < 32; ++j) pair[2 * j + ch] = pcm[j];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight samples at a time widened to 32 bits (moved to the upper half for the right channel)
+// and blended into the pairs.
+__attribute__((target("avx2"))) void interleaveAvx2(const int16_t* pcm, int16_t* pair, int ch) {
+  for (int q = 0; q < 4; ++q) {
+    __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pcm + 8 * q)));
+    __m256i* at = reinterpret_cast<__m256i*>(pair + 16 * q);
+    __m256i o = _mm256_loadu_si256(at);
+    if (ch == 0)
+      o = _mm256_blend_epi16(o, p, 0x55);
+    else
+      o = _mm256_blend_epi16(o, _mm256_slli_epi32(p, 16), 0xAA);
+    _mm256_storeu_si256(at, o);
+  }
+}
+#endif
+
+using InterleaveFn = void (*)(const int16_t*, int16_t*, int);
+
+InterleaveFn pickInterleave() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return interleaveAvx2;
+#endif
+  return interleavePortable;
+}
+
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
@@ -339,26 +390,26 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   int32_t vec[33 * 64];
   static const ExpandHistoryFn expandHistory = pickExpandHistory();
   expandHistory(c.history, vec);
-  static const Dct4Fn dct4 = pickDct4();
+  static const Dct4 dct4 = pickDct4();
   int slot = 0;
-  if (dct4) {
+  if (dct4.run) {
     for (; slot + 4 <= 18; slot += 4) {
       const int32_t* s = c.work + slot * 32;
-      if (orBound(s, 128) < uint32_t(kDct32UnclampedLimit - 1))
-        dct4(s, vec + (15 + slot) * 64);
+      if (dct4.fits(s))
+        dct4.run(s, vec + (15 + slot) * 64);
       else
         for (int k = 0; k < 4; ++k) dct32(s + 32 * k, vec + (15 + slot + k) * 64);
     }
   }
   for (; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
+  static const InterleaveFn interleave = pickInterleave();
   int16_t pcm[32];
   for (int slot = 0; slot < 18; ++slot) {
-    int16_t* o = out + slot * 32 * channels + ch;
     if (channels == 1) {
-      window(&w, vec + (15 + slot) * 64, o);
+      window(&w, vec + (15 + slot) * 64, out + slot * 32);
     } else {
       window(&w, vec + (15 + slot) * 64, pcm);
-      for (int j = 0; j < 32; ++j) o[2 * j] = pcm[j];  // two channels, interleaved
+      interleave(pcm, out + slot * 64, ch);  // two channels
     }
   }
   for (int slot = 0; slot < 15; ++slot) compactSlot(vec + (18 + slot) * 64, c.history + slot * 32);
