@@ -194,25 +194,54 @@ __attribute__((target("avx2"))) bool fourSlotsBelowLimitAvx2(const int32_t* s) {
   return uint32_t(_mm_cvtsi128_si32(b)) < uint32_t(kDct32UnclampedLimit - 1);
 }
 
-// Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
-__attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int32_t* v) {
-  Lanes4 x[32];
-  for (int k = 0; k < 32; ++k) x[k] = Lanes4{s[k], s[32 + k], s[64 + k], s[96 + k]};
-  Lee<32, false, Lanes4>::run(x, leeFactors().f);
-  // Clamped in the lanes, then read back by slot.
+inline __m128i loadRow(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Rows r0..r3 of a 4 x 4 block of 32-bit values become its columns.
+__attribute__((target("avx2"))) inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+  __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+  __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+  r0 = _mm_unpacklo_epi64(t0, t1);
+  r1 = _mm_unpackhi_epi64(t0, t1);
+  r2 = _mm_unpacklo_epi64(t2, t3);
+  r3 = _mm_unpackhi_epi64(t2, t3);
+}
+
+// Four 64-bit lanes clamped to 32 bits and narrowed to four 32-bit values.
+__attribute__((target("avx2"), always_inline)) inline __m128i narrowClamped(Lanes4 c) {
   const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
   const Lanes4 lo = -hi - 1;
-  int64_t clamped[32][4];
-  for (int m = 0; m < 32; ++m) {
-    Lanes4 c = x[m] > hi ? hi : x[m];
-    c = c < lo ? lo : c;
-    std::memcpy(clamped[m], &c, sizeof c);
+  c = c > hi ? hi : c;
+  c = c < lo ? lo : c;
+  const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(__m256i(c), lowHalves));
+}
+
+// Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
+// Slots go into the lanes and come back out by 4 x 4 transposes.
+__attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int32_t* v) {
+  Lanes4 x[32];
+  for (int k = 0; k < 32; k += 4) {
+    __m128i r0 = loadRow(s + k), r1 = loadRow(s + 32 + k);
+    __m128i r2 = loadRow(s + 64 + k), r3 = loadRow(s + 96 + k);
+    transpose4(r0, r1, r2, r3);
+    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
+    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
+    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
+    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
   }
-  for (int lane = 0; lane < 4; ++lane) {
-    int32_t a[32];
-    for (int m = 0; m < 32; ++m) a[m] = int32_t(clamped[m][lane]);
-    expandSlotAvx2(a, v + 64 * lane);
+  Lee<32, false, Lanes4>::run(x, leeFactors().f);
+  // Clamped in the lanes, narrowed to the low halves, then read back by slot.
+  alignas(32) int32_t a[4][32];
+  for (int m = 0; m < 32; m += 4) {
+    __m128i q0 = narrowClamped(x[m]), q1 = narrowClamped(x[m + 1]);
+    __m128i q2 = narrowClamped(x[m + 2]), q3 = narrowClamped(x[m + 3]);
+    transpose4(q0, q1, q2, q3);
+    _mm_store_si128(reinterpret_cast<__m128i*>(a[0] + m), q0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(a[1] + m), q1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(a[2] + m), q2);
+    _mm_store_si128(reinterpret_cast<__m128i*>(a[3] + m), q3);
   }
+  for (int lane = 0; lane < 4; ++lane) expandSlotAvx2(a[lane], v + 64 * lane);
 }
 #endif
 
