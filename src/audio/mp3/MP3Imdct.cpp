@@ -152,6 +152,33 @@ __attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t 
   *r = mulSmall(*a, w) >> 30;
 }
 
+// x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
+__attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes4* x) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(p + k), r1 = loadRow(p + 18 + k), r2 = loadRow(p + 36 + k), r3 = loadRow(p + 54 + k);
+    transpose4(r0, r1, r2, r3);
+    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
+    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
+    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
+    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
+  }
+  for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
+}
+
+// The inverse for 32-bit values: p[18 * lane + k] = rows[k][lane].
+__attribute__((target("avx2"))) inline void rowsToSubbands(const int32_t (*rows)[4], int32_t* p) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(rows[k]), r1 = loadRow(rows[k + 1]), r2 = loadRow(rows[k + 2]), r3 = loadRow(rows[k + 3]);
+    transpose4(r0, r1, r2, r3);
+    storeRow(p + k, r0);
+    storeRow(p + 18 + k, r1);
+    storeRow(p + 36 + k, r2);
+    storeRow(p + 54 + k, r3);
+  }
+  for (int k = 16; k < 18; ++k)
+    for (int lane = 0; lane < 4; ++lane) p[18 * lane + k] = rows[k][lane];
+}
+
 // Four long subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit lane: dct18<false>,
 // the window and overlap-add, the frequency inversion of the odd subbands, and the store
 // by time slot into work[slot * 32 + sb]. Below the unclamped limit every multiplied value
@@ -160,7 +187,7 @@ __attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t 
 __attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in, const int32_t* window,
                                                               int32_t* overlap, int32_t* work) {
   Lanes4 x[18], Y[18];
-  for (int k = 0; k < 18; ++k) x[k] = Lanes4{in[k], in[18 + k], in[36 + k], in[54 + k]};
+  subbandsToLanes(in, x);
   dct18Core<false>(x, Y);
   for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
   // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
@@ -172,11 +199,13 @@ __attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in,
     v[27 + j] = -Y[j];
   }
   const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
+  Lanes4 held[18];
+  subbandsToLanes(overlap, held);
+  int32_t nextRows[18][4];  // the new overlap by i, written back after the loop
   for (int i = 0; i < 18; ++i) {
-    Lanes4 held = {overlap[i], overlap[18 + i], overlap[36 + i], overlap[54 + i]};
     Lanes4 out, next;
     windowLanes(&v[i], window[i], &out);
-    out += held;
+    out += held[i];
     clampLanes(&out);
     windowLanes(&v[18 + i], window[18 + i], &next);
     clampLanes(&next);
@@ -184,14 +213,10 @@ __attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in,
       out = (out ^ odd) - odd;
       clampLanes(&out);
     }
-    int64_t o[4], h[4];
-    std::memcpy(o, &out, sizeof o);
-    std::memcpy(h, &next, sizeof h);
-    for (int lane = 0; lane < 4; ++lane) {
-      work[i * 32 + lane] = int32_t(o[lane]);
-      overlap[18 * lane + i] = int32_t(h[lane]);
-    }
+    storeRow(work + i * 32, narrowClamped(out));
+    storeRow(nextRows[i], narrowClamped(next));
   }
+  rowsToSubbands(nextRows, overlap);
 }
 #endif
 
