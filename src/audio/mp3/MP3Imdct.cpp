@@ -253,6 +253,42 @@ inline Peak peak18(const int32_t* in) {
   return {bound, any == 0};
 }
 
+// peak18 of subbands 0..n-1 of the spectrum.
+void peaksPortable(const int32_t* spectrum, int n, Peak* peaks) {
+  for (int sb = 0; sb < n; ++sb) peaks[sb] = peak18(spectrum + 18 * sb);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with the first 16 values of a subband in two vectors.
+__attribute__((target("avx2"))) void peaksAvx2(const int32_t* spectrum, int n, Peak* peaks) {
+  for (int sb = 0; sb < n; ++sb) {
+    const int32_t* in = spectrum + 18 * sb;
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8));
+    __m256i any = _mm256_or_si256(a, b);
+    __m256i bound = _mm256_or_si256(_mm256_xor_si256(a, _mm256_srai_epi32(a, 31)),
+                                    _mm256_xor_si256(b, _mm256_srai_epi32(b, 31)));
+    __m128i m = _mm_or_si128(_mm256_castsi256_si128(bound), _mm256_extracti128_si256(bound, 1));
+    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0x4E));
+    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0xB1));
+    uint32_t bits = uint32_t(_mm_cvtsi128_si32(m));
+    for (int k = 16; k < 18; ++k) bits |= uint32_t(in[k] ^ (in[k] >> 31));
+    bool zero = _mm256_testz_si256(any, any) && (in[16] | in[17]) == 0;
+    peaks[sb] = {bits, zero};
+  }
+}
+#endif
+
+using PeaksFn = void (*)(const int32_t*, int, Peak*);
+
+PeaksFn pickPeaks() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return peaksAvx2;
+#endif
+  return peaksPortable;
+}
+
 // A subband without input only releases its overlap (the transform of zeros is zero).
 inline void overlapOnly(int32_t* overlap, int32_t* out) {
   #pragma GCC unroll 18
@@ -470,15 +506,15 @@ void imdct(State* st, int gr, int ch) {
   const LongBlocks4Fn x4 = longBlocks4();
   // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
   // limit go through the four-lane path in one piece.
+  static const PeaksFn findPeaks = pickPeaks();
+  Peak peaks[32];
+  findPeaks(c.spectrum, limit, peaks);
   bool done4[32] = {false};
   const int longLimit = limit < longSubbands ? limit : longSubbands;
   for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
     const int32_t* in = c.spectrum + 18 * sb;
     bool fits = true;
-    for (int j = 0; j < 4 && fits; ++j) {
-      Peak peak = peak18(in + 18 * j);
-      fits = !peak.zero && belowUnclampedLimit(peak);
-    }
+    for (int j = 0; j < 4 && fits; ++j) fits = !peaks[sb + j].zero && belowUnclampedLimit(peaks[sb + j]);
     if (!fits) continue;
     x4(in, t.window[longType], c.overlap + 18 * sb, c.work + sb);
     for (int j = 0; j < 4; ++j) done4[sb + j] = true;
@@ -490,7 +526,7 @@ void imdct(State* st, int gr, int ch) {
       continue;
     } else if (sb < limit) {
       const int32_t* in = c.spectrum + 18 * sb;
-      Peak peak = peak18(in);
+      const Peak& peak = peaks[sb];
       if (peak.zero)
         overlapOnly(overlap, out);
       else if (sb < longSubbands)
