@@ -407,6 +407,12 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
       else
         for (int k = 0; k < 4; ++k) dct32(s + 32 * k, vec + (15 + slot + k) * 64);
     }
+    // The last two slots in the lanes with the two before them, which come out the same
+    // again (a slot below the limit gives the same bits in the lanes and alone).
+    if (slot < 18 && dct4.fits(c.work + 14 * 32)) {
+      dct4.run(c.work + 14 * 32, vec + (15 + 14) * 64);
+      slot = 18;
+    }
   }
   for (; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
   static const InterleaveFn interleave = pickInterleave();
