@@ -24,15 +24,6 @@ GameSystem* gameSystemOf(se::ScriptEngine* engine) {
   return runtime->bindingsGameSystem ? runtime->bindingsGameSystem : runtime->gameSystem();
 }
 
-void warn(se::ScriptEngine* engine, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void warn(se::ScriptEngine* engine, const char* fmt, ...) {
-  char buffer[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  vsnprintf(buffer, sizeof(buffer), fmt, ap);
-  va_end(ap);
-  engine->callConsole("warn", buffer);
-}
 
 // Calls runtimeObject[name](text) with the runtime object as this, when it is a function.
 void callIfDefined(se::Object* runtimeObject, const char* name, const std::string& text) {
@@ -58,12 +49,12 @@ SE_BIND_FUNC(_jsb_global_load_runtime)
 bool _jsb_runtime_set_preferred_frames_per_second(se::State& s) {
   const auto& args = s.args();
   if (args.empty()) {
-    warn(s.engine(), "Failed to execute '%s': Least %d arguments required, but only %d present.",
-         "setPreferredFramesPerSecond", 1, static_cast<int>(args.size()));
+    s.engine()->callConsoleWarn("Failed to execute '%s': Least %d arguments required, but only %d present.",
+                                "setPreferredFramesPerSecond", 1, static_cast<int>(args.size()));
     return true;
   }
   if (!args[0].isNumber()) {
-    warn(s.engine(), "Failed to execute '%s': Value is not of type '%s'.", "fps", "number");
+    s.engine()->callConsoleWarn("Failed to execute '%s': Value is not of type '%s'.", "fps", "number");
     return true;
   }
   int32_t fps = args[0].toInt32();

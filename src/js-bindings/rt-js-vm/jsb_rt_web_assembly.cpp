@@ -3,7 +3,6 @@
 #include <uv.h>
 #include <v8.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
@@ -22,15 +21,6 @@ struct WebAssemblyRecord {
   se::Object** kept = nullptr;          // the runtime's slot of the kept instantiate
 };
 thread_local WebAssemblyRecord* t_record = nullptr;
-void warn(se::ScriptEngine* engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void warn(se::ScriptEngine* engine, const char* format, ...) {
-  char buf[1024];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(buf, sizeof(buf), format, ap);
-  va_end(ap);
-  engine->callConsole("warn", buf);
-}
 
 // Reads the module's bytes through the bundle list; 0 or a file-system manager error code.
 int readModule(const std::string& text, std::vector<uint8_t>* out) {
@@ -52,24 +42,24 @@ bool _jsb_web_assembly_instantiate(se::State& s) {
   se::ScriptEngine* engine = s.engine();
   const auto& args = s.args();
   if (args.empty()) {
-    warn(engine, "Failed to execute 'WebAssembly.%s': Least %d arguments required, but only %d present.",
+    engine->callConsoleWarn("Failed to execute 'WebAssembly.%s': Least %d arguments required, but only %d present.",
          "instantiate", 1, static_cast<int>(args.size()));
     return true;
   }
   if (!args[0].isString()) {
-    warn(engine, "Failed to execute 'WebAssembly.%s': Value is not of type '%s'.", "path", "String");
+    engine->callConsoleWarn("Failed to execute 'WebAssembly.%s': Value is not of type '%s'.", "path", "String");
     return true;
   }
   const std::string& path = args[0].toString();
   if (path.empty()) {
-    warn(engine, "Failed to execute 'WebAssembly.%s': %s", "instantiate", "path is empty");
+    engine->callConsoleWarn("Failed to execute 'WebAssembly.%s': %s", "instantiate", "path is empty");
     return true;
   }
   std::vector<uint8_t> bytes;
   int error = readModule(path, &bytes);
   if (error != 0) {
     std::string text = std::string(rt_web_assembly_error_text(error)) + path;
-    warn(engine, "Failed to execute 'WebAssembly.%s': %s", "instantiate", text.c_str());
+    engine->callConsoleWarn("Failed to execute 'WebAssembly.%s': %s", "instantiate", text.c_str());
     return true;
   }
   v8::HandleScope scope(engine->getIsolate());
@@ -79,7 +69,7 @@ bool _jsb_web_assembly_instantiate(se::State& s) {
   buffer->release();
   if (args.size() >= 2) {
     if (!args[1].isObject()) {
-      warn(engine, "Failed to execute 'WebAssembly.%s': Value is not of type '%s'.", "importObject",
+      engine->callConsoleWarn("Failed to execute 'WebAssembly.%s': Value is not of type '%s'.", "importObject",
            "functions or WebAssembly.Memory objects");
       return true;
     }

@@ -3,6 +3,8 @@
 #include <libplatform/libplatform.h>
 #include <time.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -428,6 +430,15 @@ void ScriptEngine::callConsole(const char* method, const char* message) {
   ValueArray args;
   args.emplace_back(message);  // a null message gives Null
   fn.toObject()->call(args, _globalObj);
+}
+
+void ScriptEngine::callConsoleWarn(const char* format, ...) {
+  char buffer[1024];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(buffer, sizeof buffer, format, ap);
+  va_end(ap);
+  callConsole("warn", buffer);
 }
 
 void ScriptEngine::throwError(const std::string& message) {

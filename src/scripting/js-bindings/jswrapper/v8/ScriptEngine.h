@@ -98,6 +98,9 @@ class ScriptEngine {
 
   void collectGarbage();
   void callConsole(const char* method, const char* message);
+  // console.warn of a printf-style text formatted into a 1,024-byte buffer (the bindings'
+  // argument reports).
+  void callConsoleWarn(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void throwError(const std::string& message);
   std::string currentStackTrace();
   void terminateExecution();  // any thread
