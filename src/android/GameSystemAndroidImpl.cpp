@@ -1,5 +1,8 @@
 #include "android/GameSystemAndroidImpl.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "android/AppPackageBundle.h"
 #include "android/LaunchOptions.h"
 #include "runtime/game/RuntimeGame.h"
@@ -20,26 +23,40 @@ struct HostMethods {
 };
 HostMethods g_methods;
 
-jmethodID lookUp(JNIEnv* env, jclass cls, const char* name, const char* sig) {
-  jmethodID id = env->GetMethodID(cls, name, sig);
-  if (JniHelper::checkException(env, name) || id == nullptr) {
-    JniHelper::reportMethodNotFound("com/vantri/game/GameSystemJNI", name, sig);
-    return nullptr;
-  }
-  return id;
+}  // namespace
+
+void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
+  g_methods.preStateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
+  g_methods.stateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChanged", "(I)V");
+  g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChangeFailure", "(ILjava/lang/String;)V");
+  g_methods.queryExit = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onJniGameQueryExit", "(Ljava/lang/String;)V");
+  g_methods.fatalError = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onFatalError", "(Ljava/lang/String;)V");
+}
+
+namespace {
+
+// The live game systems by the handle the host holds.
+std::mutex g_registryMutex;
+jlong g_lastHandle = 0;
+std::unordered_map<jlong, GameSystemAndroidImpl*>& registry() {
+  static auto* r = new std::unordered_map<jlong, GameSystemAndroidImpl*>();
+  return *r;
 }
 
 }  // namespace
 
-void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.preStateChanged = lookUp(env, cls, "_onPreStateChanged", "(I)V");
-  g_methods.stateChanged = lookUp(env, cls, "_onStateChanged", "(I)V");
-  g_methods.stateChangeFailure = lookUp(env, cls, "_onStateChangeFailure", "(ILjava/lang/String;)V");
-  g_methods.queryExit = lookUp(env, cls, "_onJniGameQueryExit", "(Ljava/lang/String;)V");
-  g_methods.fatalError = lookUp(env, cls, "_onFatalError", "(Ljava/lang/String;)V");
+GameSystemAndroidImpl* GameSystemAndroidImpl::fromHandle(jlong handle) {
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  auto it = registry().find(handle);
+  return it == registry().end() ? nullptr : it->second;
 }
 
 GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options) {
+  {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    _handle = ++g_lastHandle;
+    registry().emplace(_handle, this);
+  }
   appPackagePath = packagePath;
   if (env != nullptr && options != nullptr) parseLaunchOptions(env, options, this->env());
   JSVM* vm = JSVM::create(runtime());
@@ -52,6 +69,10 @@ GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& pac
 }
 
 GameSystemAndroidImpl::~GameSystemAndroidImpl() {
+  {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    registry().erase(_handle);
+  }
   JNIEnv* env = JniHelper::getEnv();
   if (env != nullptr) {
     for (jobject* slot : {&host.accelerometer, &host.appLevelEvent, &host.clipboard, &host.context, &host.compass,

@@ -49,6 +49,11 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options);
   ~GameSystemAndroidImpl() override;
 
+  // The number the host holds for this game system (from 1, never reused), and its look-up:
+  // an unknown handle, or one whose game system is gone, gives null.
+  jlong handle() const { return _handle; }
+  static GameSystemAndroidImpl* fromHandle(jlong handle);
+
   void handleMessage(Message& msg) override;
   void queryExit(const std::string& text) override;
   AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder) override;
@@ -76,6 +81,7 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   void reportPre(int state);
   void reportChanged(int state);
   void reportFailure(int state, const char* text);
+  jlong _handle = 0;
   bool _deferredReport = false;
   jobject _pendingReportObject = nullptr;  // the host object of a destroy whose report waits
 };

@@ -18,15 +18,6 @@ struct Methods {
 };
 Methods g_methods;
 
-jmethodID lookUp(JNIEnv* env, jclass cls, const char* name, const char* sig) {
-  jmethodID id = env->GetMethodID(cls, name, sig);
-  if (JniHelper::checkException(env, name) || id == nullptr) {
-    JniHelper::reportMethodNotFound(kClass, name, sig);
-    return nullptr;
-  }
-  return id;
-}
-
 // A local reference to the host object, or null when the game system has none (or is not the
 // Android one); the caller deletes it.
 jobject acquireHost(JNIEnv* env, GameSystem* gs) {
@@ -37,9 +28,9 @@ jobject acquireHost(JNIEnv* env, GameSystem* gs) {
 }  // namespace
 
 void ModuleDebuggableJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.enableDebuggable = lookUp(env, cls, "_enableDebuggable", "(ZJII)V");
-  g_methods.updateDebugFPS = lookUp(env, cls, "_updateDebugFPS", "(Ljava/lang/String;)V");
-  g_methods.notifyMsg = lookUp(env, cls, "_notifyMsg", "(J)V");
+  g_methods.enableDebuggable = JniHelper::getMethodID(env, cls, kClass, "_enableDebuggable", "(ZJII)V");
+  g_methods.updateDebugFPS = JniHelper::getMethodID(env, cls, kClass, "_updateDebugFPS", "(Ljava/lang/String;)V");
+  g_methods.notifyMsg = JniHelper::getMethodID(env, cls, kClass, "_notifyMsg", "(J)V");
 }
 
 void ModuleDebuggableJNI::enableDebuggable(GameSystem* gs, bool debugSwitch, _VConsoleContext* vConsole,

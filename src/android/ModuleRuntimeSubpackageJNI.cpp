@@ -19,11 +19,8 @@ std::mutex g_slotMutex;
 namespace ModuleRuntimeSubpackageJNI {
 
 void cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_loadSubpackage = env->GetMethodID(cls, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
-  if (JniHelper::checkException(env, "_loadSubpackage") || g_loadSubpackage == nullptr) {
-    g_loadSubpackage = nullptr;
-    JniHelper::reportMethodNotFound(kClass, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
-  }
+  g_loadSubpackage =
+      JniHelper::getMethodID(env, cls, kClass, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
 }
 
 void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj) {

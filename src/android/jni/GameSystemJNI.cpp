@@ -13,9 +13,7 @@ namespace {
 
 constexpr uint32_t kCreationWaitMs = 5000;
 
-GameSystemAndroidImpl* fromHandle(jlong handle) {
-  return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle));
-}
+GameSystemAndroidImpl* fromHandle(jlong handle) { return GameSystemAndroidImpl::fromHandle(handle); }
 
 void takePendingText(JNIEnv* env, GameSystemAndroidImpl* gs, jstring text) {
   if (text != nullptr) gs->env().showOptions = JniHelper::jstringToString(text);
@@ -36,7 +34,7 @@ JNIEXPORT jlong JNICALL Java_com_vantri_game_GameSystemJNI_nativeConstruct(JNIEn
     return 0;
   }
   if (context != nullptr) gs->host.context = env->NewGlobalRef(context);
-  return static_cast<jlong>(reinterpret_cast<intptr_t>(gs));
+  return gs->handle();
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle,

@@ -11,7 +11,7 @@
 
 namespace {
 
-GameSystem* fromHandle(jlong handle) { return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle)); }
+GameSystem* fromHandle(jlong handle) { return GameSystemAndroidImpl::fromHandle(handle); }
 
 std::string text(jstring s) { return s != nullptr ? JniHelper::jstringToString(s) : std::string(); }
 

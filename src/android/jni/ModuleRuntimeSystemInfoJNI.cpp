@@ -11,7 +11,7 @@
 namespace {
 
 GameSystemAndroid* fromHandle(jlong handle) {
-  return reinterpret_cast<GameSystemAndroid*>(static_cast<intptr_t>(handle));
+  return device_module::gameSystemOf(handle);
 }
 
 }  // namespace

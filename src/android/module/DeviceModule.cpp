@@ -46,7 +46,7 @@ const DeviceModuleInfo* find(uint16_t id) {
 }
 
 GameSystemAndroid* gameSystemOf(jlong handle) {
-  return reinterpret_cast<GameSystemAndroid*>(static_cast<intptr_t>(handle));
+  return GameSystemAndroidImpl::fromHandle(handle);
 }
 
 std::mutex& hostSlotMutex() {

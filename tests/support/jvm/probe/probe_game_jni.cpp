@@ -10,7 +10,7 @@
 
 namespace {
 GameSystemAndroidImpl* game(jlong handle) {
-  return reinterpret_cast<GameSystemAndroidImpl*>(static_cast<intptr_t>(handle));
+  return GameSystemAndroidImpl::fromHandle(handle);
 }
 }  // namespace
 
