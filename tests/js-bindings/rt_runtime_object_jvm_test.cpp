@@ -125,6 +125,32 @@ TEST_F(RuntimeObjectJniTest, ReplacingTheHostObjectWhileTheGameAsksIsSafe) {
   EXPECT_EQ(r, "true");
 }
 
+// The host passes game-system handles back as numbers: one that was never given out, or one
+// whose game system is gone, reaches nothing.
+TEST_F(RuntimeObjectJniTest, UnknownAndStaleGameSystemHandlesReachNothing) {
+  ASSERT_TRUE(step("construct"));
+  jlong live = handle();
+  ASSERT_NE(live, 0);
+  jclass gsClass = jvm::findClass(e, "com/vantri/game/GameSystemJNI");
+  jclass infoClass = jvm::findClass(e, "com/vantri/game/ModuleRuntimeSystemInfoJNI");
+  jobject info = e->NewObject(infoClass, e->GetMethodID(infoClass, "<init>", "()V"));
+  jobject gs = e->AllocObject(gsClass);  // only to call its natives
+  jmethodID play = e->GetMethodID(gsClass, "nativePlay", "(J)Z");
+  jmethodID infoCreate = e->GetMethodID(infoClass, "nativeCreate", "(J)V");
+  for (jlong bad : {live + 1000, jlong(0x7fff12345678), jlong(-1)}) {
+    EXPECT_FALSE(e->CallBooleanMethod(gs, play, bad)) << bad;
+    jvm::expectNoException(e, "nativePlay");
+    e->CallVoidMethod(info, infoCreate, bad);
+    jvm::expectNoException(e, "nativeCreate");
+  }
+  ASSERT_TRUE(step("destruct"));
+  EXPECT_FALSE(e->CallBooleanMethod(gs, play, live)) << "the destructed game system's handle";
+  jvm::expectNoException(e, "nativePlay");
+  e->CallVoidMethod(info, infoCreate, live);
+  jvm::expectNoException(e, "nativeCreate");
+  for (jobject o : {info, gs, static_cast<jobject>(gsClass), static_cast<jobject>(infoClass)}) e->DeleteLocalRef(o);
+}
+
 TEST_F(RuntimeObjectJniTest, WithoutTheHostObjectTheInformationIsEmpty) {
   ASSERT_TRUE(step("construct"));
   ASSERT_TRUE(step("create"));
