@@ -20,8 +20,6 @@ namespace {
 
 inline bool isShort(const GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
-
 // The clamps of the inner stages only bite for inputs far above full scale: propagating the
 // worst-case magnitude of every stage (coefficients and rounding included) shows that no
 // clamped value leaves 32 bits while |in| < 31.1e6 (2^24.89). Below this limit the unclamped

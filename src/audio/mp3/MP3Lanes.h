@@ -1,5 +1,6 @@
-// The multiply of the transform templates, for int64_t values and (x86-64) for four 64-bit
-// lanes, one subband or time slot per lane, of the AVX2 paths. Internal to src/audio/mp3.
+// The shared arithmetic of the transforms: the 32-bit clamp, and the multiply for int64_t
+// values and (x86-64) for four 64-bit lanes, one subband or time slot per lane, of the AVX2
+// paths. Internal to src/audio/mp3.
 #ifndef VANTRI_AUDIO_MP3_MP3LANES_H
 #define VANTRI_AUDIO_MP3_MP3LANES_H
 
@@ -12,6 +13,9 @@
 namespace vantri {
 namespace audio {
 namespace mp3 {
+
+// v saturated to the 32-bit range (the clamped transform paths).
+inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
 // a * c, for a value and a constant that both fit in 32 bits where the lane form is used.
 inline int64_t mulSmall(int64_t a, int64_t c) { return a * c; }

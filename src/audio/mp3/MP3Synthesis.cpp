@@ -43,8 +43,6 @@ const LeeFactors& leeFactors() {
   return f;
 }
 
-inline int64_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
-
 // The inner clamps only bite for inputs far above full scale: propagating the worst-case
 // magnitude of every stage (factors and rounding included) shows that no multiplied value
 // leaves 32 bits while |s| < 42.3e6 (2^25.34). Below this limit the unclamped DCT gives the
