@@ -3,21 +3,40 @@
 // 16 bits. Element e of the standard's 64-value vector is a[16 + e] below 16, 0 at 16,
 // -a[48 - e] up to 47 and -a[e - 48] above, where a is the slot's 32-value DCT. A slot read at
 // an even age feeds output j with a[16 + j] (j < 16) or a[48 - j] (j > 16); at an odd age with
-// a[16 - j] or a[j - 16] (a[0] at 16). The history keeps the DCT a of each of the last 15
-// slots; for the window every slot is laid out in both orders (64 values, the signs are in the
-// window), so every tap is one ascending 32-lane multiply-add.
+// a[16 - j] or a[j - 16] (a[0] at 16). So outputs j and 32 - j read the same value of a slot:
+// column j (1..16) of the slot, and output 0 reads column 0, a[16] at either age (the signs are
+// in the window).
+//
+// Every slot is kept as one 32-value record r: r[0..15] = a[16..31], r[16..31] = a[15..0].
+// Columns 1..16 of an even age are r[1..16] (r[16] is then a[15], whose window coefficient is
+// 0), of an odd age r[16..31]; column 0 is r[0]. The history is the last 15 records.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// GCC 12 reports the placeholder of the 512-bit intrinsics' undefined operand as used
+// uninitialised; the header is taken in first with that note off.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#endif
+
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 #include "audio/mp3/MP3Lanes.h"
 
-#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__)
-#include <immintrin.h>
 // The DCT template also runs on four-lane vectors passed by value; it is always inlined into
-// the AVX2 function, so the note about the vector calling convention is moot.
+// the SIMD functions, so the note about the vector calling convention is moot.
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VANTRI_MP3_X86 1
+#define VANTRI_TARGET_AVX2 __attribute__((target("avx2")))
+#define VANTRI_TARGET_AVX512 __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq")))
+#define VANTRI_TARGET_IFMA __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq,avx512ifma")))
 #endif
 
 namespace vantri {
@@ -27,21 +46,16 @@ namespace {
 
 constexpr int kFactorBits = 28;
 
-// 1 / (2 cos((2k + 1) pi / 2N)) at 28 bits for N = 32, 16, 8, 4, 2 (offsets 0, 16, 24, 28, 30).
-struct LeeFactors {
-  int64_t f[31];
-  LeeFactors() {
-    const double pi = 3.14159265358979323846;
-    int at = 0;
-    for (int n = 32; n >= 2; n /= 2)
-      for (int k = 0; k < n / 2; ++k) f[at++] = std::llround(std::ldexp(0.5 / std::cos((2 * k + 1) * pi / (2 * n)), kFactorBits));
-  }
+// 1 / (2 cos((2k + 1) pi / 2N)) at 28 bits, rounded to nearest, for N = 32, 16, 8, 4, 2
+// (offsets 0, 16, 24, 28, 30). Constants, so the lane code folds them into its multiplies.
+constexpr int64_t kLeeFactors[31] = {
+    134379594, 135686328, 138364334, 142550660, 148472697, 156480414, 167102178, 181142485,
+    199859933, 225311205, 261071798, 313919142, 398402406, 552381384, 914722920, 2735359477,
+    134867150, 140257154, 152187881, 173629900, 211568646, 284723498, 462365872, 1369329156,
+    136847209, 161422289, 241585528, 687977377,
+    145276222, 350727825,
+    189812531,
 };
-
-const LeeFactors& leeFactors() {
-  static const LeeFactors f;
-  return f;
-}
 
 // The inner clamps only bite for inputs far above full scale: propagating the worst-case
 // magnitude of every stage (factors and rounding included) shows that no multiplied value
@@ -49,9 +63,9 @@ const LeeFactors& leeFactors() {
 // same bits.
 constexpr int32_t kDct32UnclampedLimit = 40000000;
 
-// d * f for a factor f of LeeFactors.
+// d * f for a factor f of kLeeFactors.
 inline int64_t mulFactor(int64_t d, int64_t f) { return d * f; }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(VANTRI_MP3_X86)
 // In lanes, d within 32 bits (the unclamped DCT): 32 x 32-bit multiplies. Every factor but
 // one fits in 32 bits; that one, 1 / (2 cos(31 pi / 64)), is 2^31 + (f - 2^31), and the
 // 2^31 part is a shift, so the product is exact.
@@ -101,86 +115,31 @@ inline uint32_t orBound(const int32_t* s, int n) {
   return bound;
 }
 
-// One slot's DCT a in both window layouts: v[0..31] for even ages, v[32..63] for odd ages.
-inline void expandSlot(const int32_t* a, int32_t* v) {
-  int32_t* even = v;
-  int32_t* odd = v + 32;
-  for (int j = 0; j < 16; ++j) {
-    even[j] = a[16 + j];
-    odd[j] = a[16 - j];
-  }
-  even[16] = 0;
-  odd[16] = a[0];
-  for (int j = 17; j < 32; ++j) {
-    even[j] = a[48 - j];
-    odd[j] = a[j - 16];
+// One slot's DCT a as its record.
+inline void storeRecord(const int32_t* a, int32_t* r) {
+  for (int q = 0; q < 16; ++q) {
+    r[q] = a[16 + q];
+    r[16 + q] = a[15 - q];
   }
 }
 
-// The DCT back from the layouts: a[16..31] starts the even one, a[0..15] ends the odd one.
-inline void compactSlot(const int32_t* v, int32_t* a) {
-  for (int j = 0; j < 16; ++j) a[16 + j] = v[j];
-  for (int j = 0; j < 16; ++j) a[j] = v[48 + j];
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// expandSlot in eight-lane vectors: the two ascending runs copied, the three descending ones
-// loaded one short of their end and reversed.
-__attribute__((target("avx2"))) inline void expandSlotAvx2(const int32_t* a, int32_t* v) {
-#define LOAD(at) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + (at)))
-#define STORE(at, x) _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + (at)), (x))
-  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i shiftedReverse = _mm256_setr_epi32(0, 7, 6, 5, 4, 3, 2, 1);
-  const __m256i top = _mm256_permutevar8x32_epi32(LOAD(24), shiftedReverse);
-  STORE(0, LOAD(16));                                           // even[0..7]   = a[16..23]
-  STORE(8, LOAD(24));                                           // even[8..15]  = a[24..31]
-  STORE(16, _mm256_blend_epi32(top, _mm256_setzero_si256(), 1));  // even[16..23] = 0, a[31..25]
-  STORE(24, _mm256_permutevar8x32_epi32(LOAD(17), reverse));    // even[24..31] = a[24..17]
-  STORE(32, _mm256_permutevar8x32_epi32(LOAD(9), reverse));     // odd[0..7]    = a[16..9]
-  STORE(40, _mm256_permutevar8x32_epi32(LOAD(1), reverse));     // odd[8..15]   = a[8..1]
-  STORE(48, LOAD(0));                                           // odd[16..23]  = a[0..7]
-  STORE(56, LOAD(8));                                           // odd[24..31]  = a[8..15]
-#undef LOAD
-#undef STORE
-}
-
-// The history's 15 slots in both layouts into vec[0 .. 15 * 64).
-__attribute__((target("avx2"))) void expandHistoryAvx2(const int32_t* history, int32_t* vec) {
-  for (int slot = 0; slot < 15; ++slot) expandSlotAvx2(history + slot * 32, vec + slot * 64);
-}
-#endif
-
-void expandHistoryPortable(const int32_t* history, int32_t* vec) {
-  for (int slot = 0; slot < 15; ++slot) expandSlot(history + slot * 32, vec + slot * 64);
-}
-
-using ExpandHistoryFn = void (*)(const int32_t*, int32_t*);
-
-ExpandHistoryFn pickExpandHistory() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return expandHistoryAvx2;
-#endif
-  return expandHistoryPortable;
-}
-
-// The DCT of one slot's 32 subband samples s, stored in both window layouts at v[0..63].
-inline void dct32(const int32_t* s, int32_t* v) {
+// The DCT of one slot's 32 subband samples s, stored as its record r.
+inline void dct32(const int32_t* s, int32_t* r) {
   int64_t x[32];
   for (int k = 0; k < 32; ++k) x[k] = s[k];
   if (orBound(s, 32) < uint32_t(kDct32UnclampedLimit - 1))
-    Lee<32, false>::run(x, leeFactors().f);
+    Lee<32, false>::run(x, kLeeFactors);
   else
-    Lee<32, true>::run(x, leeFactors().f);
+    Lee<32, true>::run(x, kLeeFactors);
   int32_t a[32];
   for (int m = 0; m < 32; ++m) a[m] = int32_t(clamp32(x[m]));
-  expandSlot(a, v);
+  storeRecord(a, r);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(VANTRI_MP3_X86)
 
 // Whether all 128 samples of four slots are below the unclamped limit: orBound in vectors.
-__attribute__((target("avx2"))) bool fourSlotsBelowLimitAvx2(const int32_t* s) {
+VANTRI_TARGET_AVX2 bool fourSlotsBelowLimitAvx2(const int32_t* s) {
   __m256i bound = _mm256_setzero_si256();
   for (int k = 0; k < 128; k += 8) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
@@ -192,9 +151,12 @@ __attribute__((target("avx2"))) bool fourSlotsBelowLimitAvx2(const int32_t* s) {
   return uint32_t(_mm_cvtsi128_si32(b)) < uint32_t(kDct32UnclampedLimit - 1);
 }
 
-// Four consecutive slots at once, one per 64-bit lane (AVX2), for inputs below the limit.
-// Slots go into the lanes and come back out by 4 x 4 transposes.
-__attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int32_t* v) {
+// Four consecutive slots at once, one per 64-bit lane, for inputs below the limit. Slots go
+// into the lanes by 4 x 4 transposes; the outputs come back out by transposes of four values
+// taken in the order of the record (descending for its second half), so every row lands as
+// it is. Narrow clamps four lanes to 32 bits and narrows them.
+template <__m128i (*Narrow)(Lanes4)>
+VANTRI_TARGET_AVX2 __attribute__((always_inline)) inline void dct32x4Body(const int32_t* s, int32_t* rec) {
   Lanes4 x[32];
   for (int k = 0; k < 32; k += 4) {
     __m128i r0 = loadRow(s + k), r1 = loadRow(s + 32 + k);
@@ -205,19 +167,37 @@ __attribute__((target("avx2"), flatten)) void dct32x4Avx2(const int32_t* s, int3
     x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
     x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
   }
-  Lee<32, false, Lanes4>::run(x, leeFactors().f);
-  // Clamped in the lanes, narrowed to the low halves, then read back by slot.
-  alignas(32) int32_t a[4][32];
-  for (int m = 0; m < 32; m += 4) {
-    __m128i q0 = narrowClamped(x[m]), q1 = narrowClamped(x[m + 1]);
-    __m128i q2 = narrowClamped(x[m + 2]), q3 = narrowClamped(x[m + 3]);
+  Lee<32, false, Lanes4>::run(x, kLeeFactors);
+  for (int m = 16; m < 32; m += 4) {  // a[m..m+3] to r[m - 16 ..]
+    __m128i q0 = Narrow(x[m]), q1 = Narrow(x[m + 1]), q2 = Narrow(x[m + 2]), q3 = Narrow(x[m + 3]);
     transpose4(q0, q1, q2, q3);
-    _mm_store_si128(reinterpret_cast<__m128i*>(a[0] + m), q0);
-    _mm_store_si128(reinterpret_cast<__m128i*>(a[1] + m), q1);
-    _mm_store_si128(reinterpret_cast<__m128i*>(a[2] + m), q2);
-    _mm_store_si128(reinterpret_cast<__m128i*>(a[3] + m), q3);
+    storeRow(rec + m - 16, q0);
+    storeRow(rec + 32 + m - 16, q1);
+    storeRow(rec + 64 + m - 16, q2);
+    storeRow(rec + 96 + m - 16, q3);
   }
-  for (int lane = 0; lane < 4; ++lane) expandSlotAvx2(a[lane], v + 64 * lane);
+  for (int m = 12; m >= 0; m -= 4) {  // a[m+3..m] to r[28 - m ..]
+    __m128i q0 = Narrow(x[m + 3]), q1 = Narrow(x[m + 2]), q2 = Narrow(x[m + 1]), q3 = Narrow(x[m]);
+    transpose4(q0, q1, q2, q3);
+    storeRow(rec + 28 - m, q0);
+    storeRow(rec + 32 + 28 - m, q1);
+    storeRow(rec + 64 + 28 - m, q2);
+    storeRow(rec + 96 + 28 - m, q3);
+  }
+}
+
+VANTRI_TARGET_AVX2 __attribute__((flatten)) void dct32x4Avx2(const int32_t* s, int32_t* rec) {
+  dct32x4Body<narrowClamped>(s, rec);
+}
+
+// With AVX-512VL the 64-bit arithmetic shifts are single instructions, and one saturating
+// narrow is the clamp.
+VANTRI_TARGET_AVX512 inline __m128i narrowSaturated(Lanes4 c) {
+  return _mm256_maskz_cvtsepi64_epi32(0xFF, __m256i(c));
+}
+
+VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x4Avx512(const int32_t* s, int32_t* rec) {
+  dct32x4Body<narrowSaturated>(s, rec);
 }
 #endif
 
@@ -230,17 +210,26 @@ struct Dct4 {
 };
 
 Dct4 pickDct4() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(VANTRI_MP3_X86)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq"))
+    return {dct32x4Avx512, fourSlotsBelowLimitAvx2};
   if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2};
 #endif
   return {nullptr, nullptr};
 }
 
-// Signed window rows: tap i (the vector's age) for output j, 16 fraction bits.
-struct SynthWindow {
-  int32_t c[32][16];  // [output][tap]
-  SynthWindow() {
+// The window's signed coefficients, 16 fraction bits: tap i (the slot's age) for output j,
+// and for the lanes by column: output j (j = 1..16) and its partner 32 - j (16 for 16).
+// Every |c| < 2^17, and for every output the sum over the taps of |c| is 178946 < 2^18, so
+// with 32-bit columns |sum| < 2^49.
+struct WindowTaps {
+  int32_t c[16][32];
+  alignas(64) int64_t column[16][16];   // [tap][j - 1]: output j
+  alignas(64) int64_t partner[16][16];  // [tap][j - 1]: output 32 - j
+  alignas(64) int64_t first[16];        // [tap]: output 0
+  WindowTaps() {
     const FixedTables& t = fixedTables();
     for (int i = 0; i < 16; ++i)
       for (int j = 0; j < 32; ++j) {
@@ -250,35 +239,25 @@ struct SynthWindow {
           sign = j < 16 ? 1 : (j == 16 ? 0 : -1);
         else
           sign = -1;
-        c[j][i] = sign * d;
+        c[i][j] = sign * d;
       }
+    for (int i = 0; i < 16; ++i) {
+      for (int j = 1; j <= 16; ++j) {
+        column[i][j - 1] = c[i][j];
+        partner[i][j - 1] = c[i][32 - j];
+      }
+      first[i] = c[i][0];
+    }
   }
 };
 
-const SynthWindow& synthWindow() {
-  static const SynthWindow w;
-  return w;
-}
-
-// The same rows by tap: t[i][j], and widened to 64 bits for the AVX2 multiply.
-struct SynthWindowT {
-  int32_t t[16][32];
-  alignas(32) int64_t t64[16][32];
-  SynthWindowT() {
-    const SynthWindow& w = synthWindow();
-    for (int i = 0; i < 16; ++i)
-      for (int j = 0; j < 32; ++j) t64[i][j] = t[i][j] = w.c[j][i];
-  }
-};
-
-const SynthWindowT& synthWindowT() {
-  static const SynthWindowT t;
+const WindowTaps& windowTaps() {
+  static const WindowTaps t;
   return t;
 }
 
-// |acc| < 2^52 (16 taps of 32-bit values by coefficients below 2^17), so the rounded value
-// fits 32 bits and is the low word of a logical shift, which vectorises where an arithmetic
-// 64-bit shift does not.
+// |acc| < 2^49, so the rounded value fits 32 bits and is the low word of a logical shift,
+// which vectorises where an arithmetic 64-bit shift does not.
 inline int16_t toSample(int64_t acc) {
   int32_t v = int32_t(uint32_t(uint64_t(acc + (int64_t(1) << 24)) >> 25));
   v = v > 32767 ? 32767 : v;
@@ -286,83 +265,42 @@ inline int16_t toSample(int64_t acc) {
   return int16_t(v);
 }
 
-}  // namespace
+// The window of the 18 new slots, records rec[15..32] after the 15 of the history, into out:
+// slot s at out[32 s] (one channel) or channel ch of the pairs at out[64 s] (two).
+using WindowFn = void (*)(const WindowTaps*, const int32_t*, int16_t*, int, int);
 
-namespace {
-
-// The window for one time slot: taps by age, tap i reading the slot of age i in its layout.
-// The portable default (vectorised where the CPU has widening 32 x 32-bit multiply-adds).
-void windowSlot(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
-  int64_t acc[32] = {0};
-  for (int i = 0; i < 16; ++i) {
-    const int32_t* v = newest - 64 * i + (i & 1) * 32;
-    const int32_t* c = w->t[i];
-    for (int j = 0; j < 32; ++j) acc[j] += int64_t(c[j]) * v[j];
-  }
-  for (int j = 0; j < 32; ++j) pcm[j] = toSample(acc[j]);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same with AVX2, chosen at load time where the CPU has it: four 32 x 32 -> 64-bit
-// products per instruction, the 32 sums in eight registers across all taps.
-__attribute__((target("avx2"))) inline __m256i low32Avx2(__m256i lo, __m256i hi) {
-  // The low words of four 64-bit lanes each, in order: eight 32-bit values.
-  const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  __m128i a = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lo, pick));
-  __m128i b = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(hi, pick));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
-}
-
-__attribute__((target("avx2"))) void windowSlotAvx2(const SynthWindowT* w, const int32_t* newest, int16_t* pcm) {
-  __m256i acc[8];
-#pragma GCC unroll 8
-  for (int g = 0; g < 8; ++g) acc[g] = _mm256_setzero_si256();
-#pragma GCC unroll 16
-  for (int i = 0; i < 16; ++i) {
-    const int32_t* v = newest - 64 * i + (i & 1) * 32;
-    const int64_t* c = w->t64[i];
-#pragma GCC unroll 8
-    for (int g = 0; g < 8; ++g) {
-      __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * g)));
-      __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(c + 4 * g));
-      acc[g] = _mm256_add_epi64(acc[g], _mm256_mul_epi32(x, k));
+// The portable default: per slot and tap, every column once into its one or two outputs.
+void windowPortable(const WindowTaps* w, const int32_t* rec, int16_t* out, int channels, int ch) {
+  for (int s = 0; s < 18; ++s) {
+    const int32_t* newest = rec + (15 + s) * 32;
+    int64_t acc[32] = {0};
+    for (int i = 0; i < 16; ++i) {
+      const int32_t* r = newest - 32 * i;
+      const int32_t* col = r + (i & 1) * 15;  // column j at col[j]
+      const int32_t* c = w->c[i];
+      acc[0] += int64_t(c[0]) * r[0];
+      for (int j = 1; j <= 16; ++j) acc[j] += int64_t(c[j]) * col[j];
+      for (int j = 17; j < 32; ++j) acc[j] += int64_t(c[j]) * col[32 - j];
     }
-  }
-  // Rounded as toSample does; packs saturates to 16 bits, then the 128-bit halves are ordered.
-  const __m256i half = _mm256_set1_epi64x(int64_t(1) << 24);
-  __m256i r[4];
-#pragma GCC unroll 4
-  for (int q = 0; q < 4; ++q)
-    r[q] = low32Avx2(_mm256_srli_epi64(_mm256_add_epi64(acc[2 * q], half), 25),
-                     _mm256_srli_epi64(_mm256_add_epi64(acc[2 * q + 1], half), 25));
-#pragma GCC unroll 2
-  for (int h = 0; h < 2; ++h) {
-    __m256i p = _mm256_permute4x64_epi64(_mm256_packs_epi32(r[2 * h], r[2 * h + 1]), 0xD8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 16 * h), p);
+    if (channels == 1)
+      for (int j = 0; j < 32; ++j) out[32 * s + j] = toSample(acc[j]);
+    else
+      for (int j = 0; j < 32; ++j) out[64 * s + 2 * j + ch] = toSample(acc[j]);
   }
 }
 
-#endif
+#if defined(VANTRI_MP3_X86)
 
-using WindowFn = void (*)(const SynthWindowT*, const int32_t*, int16_t*);
-
-WindowFn pickWindow() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return windowSlotAvx2;
-#endif
-  return windowSlot;
+// Output 0 of the slot with the newest record at newest: the 16 column-0 values by age.
+inline int64_t firstColumnSum(const WindowTaps* w, const int32_t* newest) {
+  int64_t acc = 0;
+  for (int i = 0; i < 16; ++i) acc += w->first[i] * newest[-32 * i];
+  return acc;
 }
 
-// One slot's 32 samples of channel ch into the interleaved stereo pairs at pair[0..63].
-void interleavePortable(const int16_t* pcm, int16_t* pair, int ch) {
-  for (int j = 0; j < 32; ++j) pair[2 * j + ch] = pcm[j];
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Eight samples at a time widened to 32 bits (moved to the upper half for the right channel)
-// and blended into the pairs.
-__attribute__((target("avx2"))) void interleaveAvx2(const int16_t* pcm, int16_t* pair, int ch) {
+// One slot's 32 samples of channel ch into the interleaved pairs at pair[0..63]: eight at a
+// time widened to 32 bits (moved to the upper half for the right channel) and blended in.
+VANTRI_TARGET_AVX2 inline void interleaveAvx2(const int16_t* pcm, int16_t* pair, int ch) {
   for (int q = 0; q < 4; ++q) {
     __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pcm + 8 * q)));
     __m256i* at = reinterpret_cast<__m256i*>(pair + 16 * q);
@@ -374,56 +312,177 @@ __attribute__((target("avx2"))) void interleaveAvx2(const int16_t* pcm, int16_t*
     _mm256_storeu_si256(at, o);
   }
 }
+
+// Rounded as toSample does, as eight 32-bit values: the low words of four 64-bit lanes each.
+VANTRI_TARGET_AVX2 inline __m256i roundedAvx2(__m256i lo, __m256i hi) {
+  const __m256i half = _mm256_set1_epi64x(int64_t(1) << 24);
+  const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  lo = _mm256_srli_epi64(_mm256_add_epi64(lo, half), 25);
+  hi = _mm256_srli_epi64(_mm256_add_epi64(hi, half), 25);
+  __m128i a = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lo, pick));
+  __m128i b = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(hi, pick));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+// AVX2: four 32 x 32 -> 64-bit products per instruction; per tap the 16 columns are widened
+// once and feed the sums of their outputs and of the partners, eight registers in all.
+VANTRI_TARGET_AVX2 void windowAvx2(const WindowTaps* w, const int32_t* rec, int16_t* out, int channels, int ch) {
+  for (int s = 0; s < 18; ++s) {
+    const int32_t* newest = rec + (15 + s) * 32;
+    __m256i col[4], par[4];
+    for (int g = 0; g < 4; ++g) col[g] = par[g] = _mm256_setzero_si256();
+    for (int i = 0; i < 16; ++i) {
+      const int32_t* d = newest - 32 * i + ((i & 1) ? 16 : 1);
+      const __m256i* cc = reinterpret_cast<const __m256i*>(w->column[i]);
+      const __m256i* pc = reinterpret_cast<const __m256i*>(w->partner[i]);
+#pragma GCC unroll 4
+      for (int g = 0; g < 4; ++g) {
+        __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * g)));
+        col[g] = _mm256_add_epi64(col[g], _mm256_mul_epi32(x, _mm256_load_si256(cc + g)));
+        par[g] = _mm256_add_epi64(par[g], _mm256_mul_epi32(x, _mm256_load_si256(pc + g)));
+      }
+    }
+    // col: outputs 1..16, par: 31..16. Outputs 0..7 and 8..15 are the columns moved up one,
+    // output 0 put in front; 16..23 and 24..31 the partners reversed.
+    const __m256i up = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    __m256i c0 = _mm256_permutevar8x32_epi32(roundedAvx2(col[0], col[1]), up);
+    __m256i c1 = _mm256_permutevar8x32_epi32(roundedAvx2(col[2], col[3]), up);
+    int32_t first = int32_t(uint32_t(uint64_t(firstColumnSum(w, newest) + (int64_t(1) << 24)) >> 25));
+    __m256i v0 = _mm256_blend_epi32(c0, _mm256_set1_epi32(first), 1);
+    __m256i v1 = _mm256_blend_epi32(c1, c0, 1);
+    __m256i v2 = _mm256_permutevar8x32_epi32(roundedAvx2(par[2], par[3]), reverse);
+    __m256i v3 = _mm256_permutevar8x32_epi32(roundedAvx2(par[0], par[1]), reverse);
+    // packs saturates to 16 bits, then the 128-bit halves are ordered.
+    __m256i lo = _mm256_permute4x64_epi64(_mm256_packs_epi32(v0, v1), 0xD8);
+    __m256i hi = _mm256_permute4x64_epi64(_mm256_packs_epi32(v2, v3), 0xD8);
+    if (channels == 1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * s), lo);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * s + 16), hi);
+    } else {
+      alignas(32) int16_t pcm[32];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(pcm), lo);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(pcm + 16), hi);
+      interleaveAvx2(pcm, out + 64 * s, ch);
+    }
+  }
+}
+
+// IFMA: the 52-bit multiply-add adds the low 52 bits of the product of the low 52 bits of
+// its operands, so with sign-extended 64-bit operands each lane's sum is right modulo 2^52.
+// Started at the rounding half 2^24, every sum stays below 2^49 + 2^24 < 2^51 in magnitude,
+// so bit 51 is its sign: shifted up 12 and arithmetically down 37 it is the rounded sample.
+VANTRI_TARGET_IFMA inline __m512i roundedIfma(__m512i acc) {
+  return _mm512_srai_epi64(_mm512_slli_epi64(acc, 12), 37);
+}
+
+// Outputs 1..16 in col, 31..16 in par (64-bit lanes, rounded), output 0 in first: the 32
+// samples saturated to 16 bits and stored.
+VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i par0, __m512i par1, int32_t first,
+                                             int16_t* out, int channels, int ch) {
+  __m256i c = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(col0)),
+                                      _mm512_cvtsepi64_epi16(col1), 1);  // outputs 1..16
+  __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(par1)),
+                                      _mm512_cvtsepi64_epi16(par0), 1);  // 23..16, 31..24
+  __m128i f = _mm_cvtsi32_si128(first > 32767 ? 32767 : (first < -32768 ? -32768 : first));
+  const __m256i up = _mm256_setr_epi16(16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  const __m256i reverse = _mm256_setr_epi16(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  __m256i lo = _mm256_permutex2var_epi16(c, up, _mm256_castsi128_si256(f));
+  __m256i hi = _mm256_permutexvar_epi16(reverse, p);
+  if (channels == 1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lo);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), hi);
+  } else {
+    // Widened to 32 bits (the right channel in the upper halves), stored under a mask.
+    const __mmask32 mine = ch == 0 ? 0x55555555u : 0xAAAAAAAAu;
+    __m512i l = _mm512_cvtepu16_epi32(lo), h = _mm512_cvtepu16_epi32(hi);
+    if (ch) {
+      l = _mm512_slli_epi32(l, 16);
+      h = _mm512_slli_epi32(h, 16);
+    }
+    _mm512_mask_storeu_epi16(out, mine, l);
+    _mm512_mask_storeu_epi16(out + 32, mine, h);
+  }
+}
+
+// AVX-512 IFMA: eight products per instruction, added in the same instruction; two slots at a
+// time, so every coefficient vector is loaded once for both.
+VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int16_t* out, int channels, int ch) {
+  const __m512i half = _mm512_set1_epi64(int64_t(1) << 24);
+  const int stride = channels == 1 ? 32 : 64;
+  for (int s = 0; s < 18; s += 2) {
+    const int32_t* newest = rec + (15 + s) * 32;
+    __m512i a0 = half, a1 = half, a2 = half, a3 = half;  // slot s
+    __m512i b0 = half, b1 = half, b2 = half, b3 = half;  // slot s + 1
+    for (int i = 0; i < 16; ++i) {
+      const int32_t* d = newest - 32 * i + ((i & 1) ? 16 : 1);
+      const __m512i c0 = _mm512_load_si512(w->column[i]), c1 = _mm512_load_si512(w->column[i] + 8);
+      const __m512i p0 = _mm512_load_si512(w->partner[i]), p1 = _mm512_load_si512(w->partner[i] + 8);
+      __m512i x0 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d)));
+      __m512i x1 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 8)));
+      __m512i y0 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32)));
+      __m512i y1 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 40)));
+      a0 = _mm512_madd52lo_epu64(a0, x0, c0);
+      a1 = _mm512_madd52lo_epu64(a1, x1, c1);
+      a2 = _mm512_madd52lo_epu64(a2, x0, p0);
+      a3 = _mm512_madd52lo_epu64(a3, x1, p1);
+      b0 = _mm512_madd52lo_epu64(b0, y0, c0);
+      b1 = _mm512_madd52lo_epu64(b1, y1, c1);
+      b2 = _mm512_madd52lo_epu64(b2, y0, p0);
+      b3 = _mm512_madd52lo_epu64(b3, y1, p1);
+    }
+    int32_t f0 = int32_t((firstColumnSum(w, newest) + (int64_t(1) << 24)) >> 25);
+    int32_t f1 = int32_t((firstColumnSum(w, newest + 32) + (int64_t(1) << 24)) >> 25);
+    storeSlotIfma(roundedIfma(a0), roundedIfma(a1), roundedIfma(a2), roundedIfma(a3), f0, out + stride * s,
+                  channels, ch);
+    storeSlotIfma(roundedIfma(b0), roundedIfma(b1), roundedIfma(b2), roundedIfma(b3), f1, out + stride * (s + 1),
+                  channels, ch);
+  }
+}
+
 #endif
 
-using InterleaveFn = void (*)(const int16_t*, int16_t*, int);
-
-InterleaveFn pickInterleave() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+WindowFn pickWindow() {
+#if defined(VANTRI_MP3_X86)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return interleaveAvx2;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512ifma"))
+    return windowIfma;
+  if (__builtin_cpu_supports("avx2")) return windowAvx2;
 #endif
-  return interleavePortable;
+  return windowPortable;
 }
 
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
   static const WindowFn window = pickWindow();
-  const SynthWindowT& w = synthWindowT();
-  Channel& c = st->ch[ch];
-  int32_t vec[33 * 64];
-  static const ExpandHistoryFn expandHistory = pickExpandHistory();
-  expandHistory(c.history, vec);
   static const Dct4 dct4 = pickDct4();
+  const WindowTaps& w = windowTaps();
+  Channel& c = st->ch[ch];
+  // The history's 15 records, then the 18 new ones.
+  int32_t rec[33 * 32];
+  std::memcpy(rec, c.history, sizeof(c.history));
+  int32_t* fresh = rec + 15 * 32;
   int slot = 0;
   if (dct4.run) {
     for (; slot + 4 <= 18; slot += 4) {
       const int32_t* s = c.work + slot * 32;
       if (dct4.fits(s))
-        dct4.run(s, vec + (15 + slot) * 64);
+        dct4.run(s, fresh + slot * 32);
       else
-        for (int k = 0; k < 4; ++k) dct32(s + 32 * k, vec + (15 + slot + k) * 64);
+        for (int k = 0; k < 4; ++k) dct32(s + 32 * k, fresh + (slot + k) * 32);
     }
     // The last two slots in the lanes with the two before them, which come out the same
     // again (a slot below the limit gives the same bits in the lanes and alone).
     if (slot < 18 && dct4.fits(c.work + 14 * 32)) {
-      dct4.run(c.work + 14 * 32, vec + (15 + 14) * 64);
+      dct4.run(c.work + 14 * 32, fresh + 14 * 32);
       slot = 18;
     }
   }
-  for (; slot < 18; ++slot) dct32(c.work + slot * 32, vec + (15 + slot) * 64);
-  static const InterleaveFn interleave = pickInterleave();
-  int16_t pcm[32];
-  for (int slot = 0; slot < 18; ++slot) {
-    if (channels == 1) {
-      window(&w, vec + (15 + slot) * 64, out + slot * 32);
-    } else {
-      window(&w, vec + (15 + slot) * 64, pcm);
-      interleave(pcm, out + slot * 64, ch);  // two channels
-    }
-  }
-  for (int slot = 0; slot < 15; ++slot) compactSlot(vec + (18 + slot) * 64, c.history + slot * 32);
+  for (; slot < 18; ++slot) dct32(c.work + slot * 32, fresh + slot * 32);
+  window(&w, rec, out, channels, ch);
+  std::memcpy(c.history, rec + 18 * 32, sizeof(c.history));
 }
 
 }  // namespace mp3
