@@ -376,19 +376,18 @@ VANTRI_TARGET_IFMA inline __m512i roundedIfma(__m512i acc) {
   return _mm512_srai_epi64(_mm512_slli_epi64(acc, 12), 37);
 }
 
-// Outputs 1..16 in col, 31..16 in par (64-bit lanes, rounded), output 0 in first: the 32
-// samples saturated to 16 bits and stored.
-VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i par0, __m512i par1, int32_t first,
+// Outputs 1..16 in col (64-bit lanes, rounded), 31..17 in the first 15 lanes of par, output
+// 0 in first: the 32 samples saturated to 16 bits and stored.
+VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i par0, __m512i par1, int16_t first,
                                              int16_t* out, int channels, int ch) {
   __m256i c = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(col0)),
                                       _mm512_cvtsepi64_epi16(col1), 1);  // outputs 1..16
   __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(par1)),
-                                      _mm512_cvtsepi64_epi16(par0), 1);  // 23..16, 31..24
-  __m128i f = _mm_cvtsi32_si128(first > 32767 ? 32767 : (first < -32768 ? -32768 : first));
+                                      _mm512_cvtsepi64_epi16(par0), 1);  // (none) 17..23, 24..31 reversed
   const __m256i up = _mm256_setr_epi16(16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
-  const __m256i reverse = _mm256_setr_epi16(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  __m256i lo = _mm256_permutex2var_epi16(c, up, _mm256_castsi128_si256(f));
-  __m256i hi = _mm256_permutexvar_epi16(reverse, p);
+  const __m256i reverse = _mm256_setr_epi16(31, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  __m256i lo = _mm256_permutex2var_epi16(c, up, _mm256_castsi128_si256(_mm_cvtsi32_si128(uint16_t(first))));
+  __m256i hi = _mm256_permutex2var_epi16(p, reverse, c);
   if (channels == 1) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lo);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), hi);
@@ -407,36 +406,87 @@ VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i
 
 // AVX-512 IFMA: eight products per instruction, added in the same instruction; two slots at a
 // time, so every coefficient vector is loaded once for both.
+//
+// Taps i (even) and k = 15 - i (odd) share their coefficients: for j = 1..15 the window gives
+// c(i, 32 - j) = -c(k, j) and c(k, 32 - j) = c(i, j). With the columns x of age i and y of
+// age k, output j gets c_i x + c_k y and output 32 - j gets c_i y - c_k x, which is
+// t + (c_k - c_i) y and t - (c_i + c_k) x for t = c_i (x + y): three products, not four.
+// |x + y| < 2^33 and |c_i +- c_k| < 2^18 fit the 52-bit operands, so every sum is right
+// modulo 2^52, and each output's (below 2^51) comes out exactly. Output 16 takes the column
+// form (its partner lanes are unused).
+struct GaussTaps {
+  alignas(64) int64_t t[8][16];      // [pair][j - 1]: c_i, for x + y
+  alignas(64) int64_t col[8][16];    // c_k - c_i, for y
+  alignas(64) int64_t par[8][16];    // -(c_i + c_k), for x
+  GaussTaps() {
+    const WindowTaps& w = windowTaps();
+    for (int n = 0; n < 8; ++n) {
+      int i = 2 * n, k = 15 - i;
+      for (int j = 1; j <= 16; ++j) {
+        int64_t ci = w.c[i][j], ck = w.c[k][j];
+        t[n][j - 1] = ci;
+        col[n][j - 1] = ck - ci;
+        par[n][j - 1] = -(ci + ck);
+      }
+    }
+  }
+};
+
+const GaussTaps& gaussTaps() {
+  static const GaussTaps t;
+  return t;
+}
+
 VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int16_t* out, int channels, int ch) {
+  const GaussTaps& g = gaussTaps();
   const __m512i half = _mm512_set1_epi64(int64_t(1) << 24);
   const int stride = channels == 1 ? 32 : 64;
+  // Output 0 of every slot, eight slots per vector: column 0 of the records in order (the
+  // lanes past the last record read zeros and are dropped).
+  alignas(64) int32_t zero[48] = {0};
+  for (int r = 0; r < 33; ++r) zero[r] = rec[32 * r];
+  alignas(16) int16_t first[24];
+  for (int base = 0; base < 24; base += 8) {
+    __m512i acc = half;
+    for (int i = 0; i < 16; ++i) {
+      __m512i x = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(zero + 15 + base - i)));
+      acc = _mm512_madd52lo_epu64(acc, x, _mm512_set1_epi64(w->first[i]));
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(first + base), _mm512_cvtsepi64_epi16(roundedIfma(acc)));
+  }
   for (int s = 0; s < 18; s += 2) {
     const int32_t* newest = rec + (15 + s) * 32;
-    __m512i a0 = half, a1 = half, a2 = half, a3 = half;  // slot s
-    __m512i b0 = half, b1 = half, b2 = half, b3 = half;  // slot s + 1
-    for (int i = 0; i < 16; ++i) {
-      const int32_t* d = newest - 32 * i + ((i & 1) ? 16 : 1);
-      const __m512i c0 = _mm512_load_si512(w->column[i]), c1 = _mm512_load_si512(w->column[i] + 8);
-      const __m512i p0 = _mm512_load_si512(w->partner[i]), p1 = _mm512_load_si512(w->partner[i] + 8);
-      __m512i x0 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d)));
-      __m512i x1 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 8)));
-      __m512i y0 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32)));
-      __m512i y1 = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 40)));
-      a0 = _mm512_madd52lo_epu64(a0, x0, c0);
-      a1 = _mm512_madd52lo_epu64(a1, x1, c1);
-      a2 = _mm512_madd52lo_epu64(a2, x0, p0);
-      a3 = _mm512_madd52lo_epu64(a3, x1, p1);
-      b0 = _mm512_madd52lo_epu64(b0, y0, c0);
-      b1 = _mm512_madd52lo_epu64(b1, y1, c1);
-      b2 = _mm512_madd52lo_epu64(b2, y0, p0);
-      b3 = _mm512_madd52lo_epu64(b3, y1, p1);
+    __m512i t0 = half, t1 = half, c0 = _mm512_setzero_si512(), c1 = c0, p0 = c0, p1 = c0;  // slot s
+    __m512i u0 = half, u1 = half, d0 = c0, d1 = c0, q0 = c0, q1 = c0;                     // slot s + 1
+    for (int n = 0; n < 8; ++n) {
+      const int32_t* x = newest - 64 * n + 1;         // age 2n, columns 1..16
+      const int32_t* y = newest - 32 * (15 - 2 * n) + 16;  // age 15 - 2n
+#define COLUMNS(p) _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))
+      __m512i x0 = COLUMNS(x), x1 = COLUMNS(x + 8), y0 = COLUMNS(y), y1 = COLUMNS(y + 8);
+      __m512i v0 = COLUMNS(x + 32), v1 = COLUMNS(x + 40), z0 = COLUMNS(y + 32), z1 = COLUMNS(y + 40);
+#undef COLUMNS
+      const __m512i kt0 = _mm512_load_si512(g.t[n]), kt1 = _mm512_load_si512(g.t[n] + 8);
+      const __m512i kc0 = _mm512_load_si512(g.col[n]), kc1 = _mm512_load_si512(g.col[n] + 8);
+      const __m512i kp0 = _mm512_load_si512(g.par[n]), kp1 = _mm512_load_si512(g.par[n] + 8);
+      t0 = _mm512_madd52lo_epu64(t0, _mm512_add_epi64(x0, y0), kt0);
+      t1 = _mm512_madd52lo_epu64(t1, _mm512_add_epi64(x1, y1), kt1);
+      c0 = _mm512_madd52lo_epu64(c0, y0, kc0);
+      c1 = _mm512_madd52lo_epu64(c1, y1, kc1);
+      p0 = _mm512_madd52lo_epu64(p0, x0, kp0);
+      p1 = _mm512_madd52lo_epu64(p1, x1, kp1);
+      u0 = _mm512_madd52lo_epu64(u0, _mm512_add_epi64(v0, z0), kt0);
+      u1 = _mm512_madd52lo_epu64(u1, _mm512_add_epi64(v1, z1), kt1);
+      d0 = _mm512_madd52lo_epu64(d0, z0, kc0);
+      d1 = _mm512_madd52lo_epu64(d1, z1, kc1);
+      q0 = _mm512_madd52lo_epu64(q0, v0, kp0);
+      q1 = _mm512_madd52lo_epu64(q1, v1, kp1);
     }
-    int32_t f0 = int32_t((firstColumnSum(w, newest) + (int64_t(1) << 24)) >> 25);
-    int32_t f1 = int32_t((firstColumnSum(w, newest + 32) + (int64_t(1) << 24)) >> 25);
-    storeSlotIfma(roundedIfma(a0), roundedIfma(a1), roundedIfma(a2), roundedIfma(a3), f0, out + stride * s,
-                  channels, ch);
-    storeSlotIfma(roundedIfma(b0), roundedIfma(b1), roundedIfma(b2), roundedIfma(b3), f1, out + stride * (s + 1),
-                  channels, ch);
+    storeSlotIfma(roundedIfma(_mm512_add_epi64(t0, c0)), roundedIfma(_mm512_add_epi64(t1, c1)),
+                  roundedIfma(_mm512_add_epi64(t0, p0)), roundedIfma(_mm512_add_epi64(t1, p1)), first[s],
+                  out + stride * s, channels, ch);
+    storeSlotIfma(roundedIfma(_mm512_add_epi64(u0, d0)), roundedIfma(_mm512_add_epi64(u1, d1)),
+                  roundedIfma(_mm512_add_epi64(u0, q0)), roundedIfma(_mm512_add_epi64(u1, q1)), first[s + 1],
+                  out + stride * (s + 1), channels, ch);
   }
 }
 
