@@ -74,6 +74,24 @@ __attribute__((always_inline)) inline Lanes4 mulFactor(Lanes4 d, int64_t f) {
   if (f <= INT32_MAX) return mulSmall(d, f);
   return Lanes4(UnsignedLanes4(d) << 31) + mulSmall(d, f - (int64_t(1) << 31));
 }
+
+// The same for eight lanes (AVX-512).
+typedef int64_t Lanes8 __attribute__((vector_size(64)));
+typedef uint64_t UnsignedLanes8 __attribute__((vector_size(64)));
+#if defined(__clang__)
+__attribute__((always_inline)) inline Lanes8 mulSmall8(Lanes8 a, int64_t c) {
+  Lanes8 k = {c, c, c, c, c, c, c, c};
+  return ((a << 32) >> 32) * ((k << 32) >> 32);
+}
+#else
+VANTRI_TARGET_AVX512 inline Lanes8 mulSmall8(Lanes8 a, int64_t c) {
+  return Lanes8(_mm512_mul_epi32(__m512i(a), _mm512_set1_epi64(c)));
+}
+#endif
+__attribute__((always_inline)) inline Lanes8 mulFactor(Lanes8 d, int64_t f) {
+  if (f <= INT32_MAX) return mulSmall8(d, f);
+  return Lanes8(UnsignedLanes8(d) << 31) + mulSmall8(d, f - (int64_t(1) << 31));
+}
 #endif
 
 // X[m] = sum x[k] cos((2k + 1) m pi / 2N), in place on x. With Clamp every multiplication
@@ -199,6 +217,50 @@ VANTRI_TARGET_AVX512 inline __m128i narrowSaturated(Lanes4 c) {
 VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x4Avx512(const int32_t* s, int32_t* rec) {
   dct32x4Body<narrowSaturated>(s, rec);
 }
+
+// Eight lanes clamped and narrowed: the four 32-bit values of slots 0..3 and of slots 4..7.
+VANTRI_TARGET_AVX512 inline void narrowSaturated8(Lanes8 c, __m128i& lo, __m128i& hi) {
+  __m256i n = _mm512_cvtsepi64_epi32(__m512i(c));
+  lo = _mm256_castsi256_si128(n);
+  hi = _mm256_extracti128_si256(n, 1);
+}
+
+// Rows a[m0], a[m1], a[m2], a[m3] of eight slots into their records at column `at`.
+VANTRI_TARGET_AVX512 inline void storeRows8(Lanes8 x0, Lanes8 x1, Lanes8 x2, Lanes8 x3, int32_t* rec, int at) {
+  __m128i l0, h0, l1, h1, l2, h2, l3, h3;
+  narrowSaturated8(x0, l0, h0);
+  narrowSaturated8(x1, l1, h1);
+  narrowSaturated8(x2, l2, h2);
+  narrowSaturated8(x3, l3, h3);
+  transpose4(l0, l1, l2, l3);
+  transpose4(h0, h1, h2, h3);
+  storeRow(rec + at, l0);
+  storeRow(rec + 32 + at, l1);
+  storeRow(rec + 64 + at, l2);
+  storeRow(rec + 96 + at, l3);
+  storeRow(rec + 128 + at, h0);
+  storeRow(rec + 160 + at, h1);
+  storeRow(rec + 192 + at, h2);
+  storeRow(rec + 224 + at, h3);
+}
+
+// Eight consecutive slots, one per lane of AVX-512 vectors, as dct32x4Body does four.
+VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x8Avx512(const int32_t* s, int32_t* rec) {
+  Lanes8 x[32];
+  for (int k = 0; k < 32; k += 4) {
+    __m128i r0 = loadRow(s + k), r1 = loadRow(s + 32 + k), r2 = loadRow(s + 64 + k), r3 = loadRow(s + 96 + k);
+    __m128i r4 = loadRow(s + 128 + k), r5 = loadRow(s + 160 + k), r6 = loadRow(s + 192 + k), r7 = loadRow(s + 224 + k);
+    transpose4(r0, r1, r2, r3);
+    transpose4(r4, r5, r6, r7);
+    x[k] = Lanes8(_mm512_cvtepi32_epi64(_mm256_inserti128_si256(_mm256_castsi128_si256(r0), r4, 1)));
+    x[k + 1] = Lanes8(_mm512_cvtepi32_epi64(_mm256_inserti128_si256(_mm256_castsi128_si256(r1), r5, 1)));
+    x[k + 2] = Lanes8(_mm512_cvtepi32_epi64(_mm256_inserti128_si256(_mm256_castsi128_si256(r2), r6, 1)));
+    x[k + 3] = Lanes8(_mm512_cvtepi32_epi64(_mm256_inserti128_si256(_mm256_castsi128_si256(r3), r7, 1)));
+  }
+  Lee<32, false, Lanes8>::run(x, kLeeFactors);
+  for (int m = 16; m < 32; m += 4) storeRows8(x[m], x[m + 1], x[m + 2], x[m + 3], rec, m - 16);
+  for (int m = 12; m >= 0; m -= 4) storeRows8(x[m + 3], x[m + 2], x[m + 1], x[m], rec, 28 - m);
+}
 #endif
 
 using Dct4Fn = void (*)(const int32_t*, int32_t*);
@@ -207,6 +269,7 @@ using Below4Fn = bool (*)(const int32_t*);
 struct Dct4 {
   Dct4Fn run;
   Below4Fn fits;  // whether the four slots may take run
+  Dct4Fn run8;    // eight slots that all fit, or null
 };
 
 Dct4 pickDct4() {
@@ -214,10 +277,10 @@ Dct4 pickDct4() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512dq"))
-    return {dct32x4Avx512, fourSlotsBelowLimitAvx2};
-  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2};
+    return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512};
+  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr};
 #endif
-  return {nullptr, nullptr};
+  return {nullptr, nullptr, nullptr};
 }
 
 // The window's signed coefficients, 16 fraction bits: tap i (the slot's age) for output j,
@@ -518,10 +581,14 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   if (dct4.run) {
     for (; slot + 4 <= 18; slot += 4) {
       const int32_t* s = c.work + slot * 32;
-      if (dct4.fits(s))
+      if (dct4.run8 && slot + 8 <= 16 && dct4.fits(s) && dct4.fits(s + 128)) {
+        dct4.run8(s, fresh + slot * 32);
+        slot += 4;
+      } else if (dct4.fits(s)) {
         dct4.run(s, fresh + slot * 32);
-      else
+      } else {
         for (int k = 0; k < 4; ++k) dct32(s + 32 * k, fresh + (slot + k) * 32);
+      }
     }
     // The last two slots in the lanes with the two before them, which come out the same
     // again (a slot below the limit gives the same bits in the lanes and alone).
