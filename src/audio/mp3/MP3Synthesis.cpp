@@ -7,9 +7,10 @@
 // column j (1..16) of the slot, and output 0 reads column 0, a[16] at either age (the signs are
 // in the window).
 //
-// Every slot is kept as one 32-value record r: r[0..15] = a[16..31], r[16..31] = a[15..0].
-// Columns 1..16 of an even age are r[1..16] (r[16] is then a[15], whose window coefficient is
-// 0), of an odd age r[16..31]; column 0 is r[0]. The history is the last 15 records.
+// Every slot is kept as one 32-value record r: r[0..15] = a[17..31], a[16] and r[16..31] =
+// a[15..0]. Columns 1..16 of an even age are r[0..15] (r[15] is then a[16], whose window
+// coefficient is 0), of an odd age r[16..31]; column 0 is r[15]. Both runs start on a 64-byte
+// boundary of an aligned record. The history is the last 15 records.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // GCC 12 reports the placeholder of the 512-bit intrinsics' undefined operand as used
 // uninitialised; the header is taken in first with that note off.
@@ -136,7 +137,7 @@ inline uint32_t orBound(const int32_t* s, int n) {
 // One slot's DCT a as its record.
 inline void storeRecord(const int32_t* a, int32_t* r) {
   for (int q = 0; q < 16; ++q) {
-    r[q] = a[16 + q];
+    r[q] = a[(17 + q) & 31 ? 17 + q : 16];
     r[16 + q] = a[15 - q];
   }
 }
@@ -186,13 +187,13 @@ VANTRI_TARGET_AVX2 __attribute__((always_inline)) inline void dct32x4Body(const 
     x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
   }
   Lee<32, false, Lanes4>::run(x, kLeeFactors);
-  for (int m = 16; m < 32; m += 4) {  // a[m..m+3] to r[m - 16 ..]
-    __m128i q0 = Narrow(x[m]), q1 = Narrow(x[m + 1]), q2 = Narrow(x[m + 2]), q3 = Narrow(x[m + 3]);
+  for (int m = 17; m < 32; m += 4) {  // a[m..m+3] (a[16] after a[31]) to r[m - 17 ..]
+    __m128i q0 = Narrow(x[m]), q1 = Narrow(x[m + 1]), q2 = Narrow(x[m + 2]), q3 = Narrow(x[m + 3 < 32 ? m + 3 : 16]);
     transpose4(q0, q1, q2, q3);
-    storeRow(rec + m - 16, q0);
-    storeRow(rec + 32 + m - 16, q1);
-    storeRow(rec + 64 + m - 16, q2);
-    storeRow(rec + 96 + m - 16, q3);
+    storeRow(rec + m - 17, q0);
+    storeRow(rec + 32 + m - 17, q1);
+    storeRow(rec + 64 + m - 17, q2);
+    storeRow(rec + 96 + m - 17, q3);
   }
   for (int m = 12; m >= 0; m -= 4) {  // a[m+3..m] to r[28 - m ..]
     __m128i q0 = Narrow(x[m + 3]), q1 = Narrow(x[m + 2]), q2 = Narrow(x[m + 1]), q3 = Narrow(x[m]);
@@ -258,7 +259,7 @@ VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x8Avx512(const int32_t* 
     x[k + 3] = Lanes8(_mm512_cvtepi32_epi64(_mm256_inserti128_si256(_mm256_castsi128_si256(r3), r7, 1)));
   }
   Lee<32, false, Lanes8>::run(x, kLeeFactors);
-  for (int m = 16; m < 32; m += 4) storeRows8(x[m], x[m + 1], x[m + 2], x[m + 3], rec, m - 16);
+  for (int m = 17; m < 32; m += 4) storeRows8(x[m], x[m + 1], x[m + 2], x[m + 3 < 32 ? m + 3 : 16], rec, m - 17);
   for (int m = 12; m >= 0; m -= 4) storeRows8(x[m + 3], x[m + 2], x[m + 1], x[m], rec, 28 - m);
 }
 #endif
@@ -339,11 +340,11 @@ void windowPortable(const WindowTaps* w, const int32_t* rec, int16_t* out, int c
     int64_t acc[32] = {0};
     for (int i = 0; i < 16; ++i) {
       const int32_t* r = newest - 32 * i;
-      const int32_t* col = r + (i & 1) * 15;  // column j at col[j]
+      const int32_t* col = r + (i & 1) * 16;  // column j at col[j - 1]
       const int32_t* c = w->c[i];
-      acc[0] += int64_t(c[0]) * r[0];
-      for (int j = 1; j <= 16; ++j) acc[j] += int64_t(c[j]) * col[j];
-      for (int j = 17; j < 32; ++j) acc[j] += int64_t(c[j]) * col[32 - j];
+      acc[0] += int64_t(c[0]) * r[15];
+      for (int j = 1; j <= 16; ++j) acc[j] += int64_t(c[j]) * col[j - 1];
+      for (int j = 17; j < 32; ++j) acc[j] += int64_t(c[j]) * col[31 - j];
     }
     if (channels == 1)
       for (int j = 0; j < 32; ++j) out[32 * s + j] = toSample(acc[j]);
@@ -357,7 +358,7 @@ void windowPortable(const WindowTaps* w, const int32_t* rec, int16_t* out, int c
 // Output 0 of the slot with the newest record at newest: the 16 column-0 values by age.
 inline int64_t firstColumnSum(const WindowTaps* w, const int32_t* newest) {
   int64_t acc = 0;
-  for (int i = 0; i < 16; ++i) acc += w->first[i] * newest[-32 * i];
+  for (int i = 0; i < 16; ++i) acc += w->first[i] * newest[15 - 32 * i];
   return acc;
 }
 
@@ -395,7 +396,7 @@ VANTRI_TARGET_AVX2 void windowAvx2(const WindowTaps* w, const int32_t* rec, int1
     __m256i col[4], par[4];
     for (int g = 0; g < 4; ++g) col[g] = par[g] = _mm256_setzero_si256();
     for (int i = 0; i < 16; ++i) {
-      const int32_t* d = newest - 32 * i + ((i & 1) ? 16 : 1);
+      const int32_t* d = newest - 32 * i + (i & 1) * 16;
       const __m256i* cc = reinterpret_cast<const __m256i*>(w->column[i]);
       const __m256i* pc = reinterpret_cast<const __m256i*>(w->partner[i]);
 #pragma GCC unroll 4
@@ -507,7 +508,7 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
   // Output 0 of every slot, eight slots per vector: column 0 of the records in order (the
   // lanes past the last record read zeros and are dropped).
   alignas(64) int32_t zero[48] = {0};
-  for (int r = 0; r < 33; ++r) zero[r] = rec[32 * r];
+  for (int r = 0; r < 33; ++r) zero[r] = rec[32 * r + 15];
   alignas(16) int16_t first[24];
   for (int base = 0; base < 24; base += 8) {
     __m512i acc = half;
@@ -522,7 +523,7 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
     __m512i t0 = half, t1 = half, c0 = _mm512_setzero_si512(), c1 = c0, p0 = c0, p1 = c0;  // slot s
     __m512i u0 = half, u1 = half, d0 = c0, d1 = c0, q0 = c0, q1 = c0;                     // slot s + 1
     for (int n = 0; n < 8; ++n) {
-      const int32_t* x = newest - 64 * n + 1;         // age 2n, columns 1..16
+      const int32_t* x = newest - 64 * n;                  // age 2n, columns 1..16
       const int32_t* y = newest - 32 * (15 - 2 * n) + 16;  // age 15 - 2n
 #define COLUMNS(p) _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))
       __m512i x0 = COLUMNS(x), x1 = COLUMNS(x + 8), y0 = COLUMNS(y), y1 = COLUMNS(y + 8);
@@ -574,7 +575,7 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   const WindowTaps& w = windowTaps();
   Channel& c = st->ch[ch];
   // The history's 15 records, then the 18 new ones.
-  int32_t rec[33 * 32];
+  alignas(64) int32_t rec[33 * 32];
   std::memcpy(rec, c.history, sizeof(c.history));
   int32_t* fresh = rec + 15 * 32;
   int slot = 0;
