@@ -355,11 +355,11 @@ void windowPortable(const WindowTaps* w, const int32_t* rec, int16_t* out, int c
 
 #if defined(VANTRI_MP3_X86)
 
-// Output 0 of the slot with the newest record at newest: the 16 column-0 values by age.
-inline int64_t firstColumnSum(const WindowTaps* w, const int32_t* newest) {
-  int64_t acc = 0;
-  for (int i = 0; i < 16; ++i) acc += w->first[i] * newest[15 - 32 * i];
-  return acc;
+// Column 0 of the 33 records in order, then zeros, so that lanes past the last slot read
+// something defined (and are dropped).
+inline void firstColumn(const int32_t* rec, int32_t* zero) {
+  for (int r = 0; r < 33; ++r) zero[r] = rec[32 * r + 15];
+  for (int r = 33; r < 48; ++r) zero[r] = 0;
 }
 
 // One slot's 32 samples of channel ch into the interleaved pairs at pair[0..63]: eight at a
@@ -391,19 +391,36 @@ VANTRI_TARGET_AVX2 inline __m256i roundedAvx2(__m256i lo, __m256i hi) {
 // AVX2: four 32 x 32 -> 64-bit products per instruction; per tap the 16 columns are widened
 // once and feed the sums of their outputs and of the partners, eight registers in all.
 VANTRI_TARGET_AVX2 void windowAvx2(const WindowTaps* w, const int32_t* rec, int16_t* out, int channels, int ch) {
+  // Output 0 of every slot first, four slots per vector, rounded to 32 bits.
+  alignas(32) int32_t zero[48];
+  firstColumn(rec, zero);
+  alignas(32) int32_t first[20];
+  for (int base = 0; base < 20; base += 4) {
+    __m256i acc = _mm256_setzero_si256();
+    for (int i = 0; i < 16; ++i) {
+      __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(zero + 15 + base - i)));
+      acc = _mm256_add_epi64(acc, _mm256_mul_epi32(x, _mm256_set1_epi64x(w->first[i])));
+    }
+    __m256i r = roundedAvx2(acc, acc);
+    _mm_store_si128(reinterpret_cast<__m128i*>(first + base), _mm256_castsi256_si128(r));
+  }
   for (int s = 0; s < 18; ++s) {
     const int32_t* newest = rec + (15 + s) * 32;
     __m256i col[4], par[4];
     for (int g = 0; g < 4; ++g) col[g] = par[g] = _mm256_setzero_si256();
-    for (int i = 0; i < 16; ++i) {
-      const int32_t* d = newest - 32 * i + (i & 1) * 16;
-      const __m256i* cc = reinterpret_cast<const __m256i*>(w->column[i]);
-      const __m256i* pc = reinterpret_cast<const __m256i*>(w->partner[i]);
+    // Taps by pairs, even age then odd.
+    for (int i = 0; i < 16; i += 2) {
+#pragma GCC unroll 2
+      for (int odd = 0; odd < 2; ++odd) {
+        const int32_t* d = newest - 32 * (i + odd) + 16 * odd;
+        const __m256i* cc = reinterpret_cast<const __m256i*>(w->column[i + odd]);
+        const __m256i* pc = reinterpret_cast<const __m256i*>(w->partner[i + odd]);
 #pragma GCC unroll 4
-      for (int g = 0; g < 4; ++g) {
-        __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * g)));
-        col[g] = _mm256_add_epi64(col[g], _mm256_mul_epi32(x, _mm256_load_si256(cc + g)));
-        par[g] = _mm256_add_epi64(par[g], _mm256_mul_epi32(x, _mm256_load_si256(pc + g)));
+        for (int g = 0; g < 4; ++g) {
+          __m256i x = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * g)));
+          col[g] = _mm256_add_epi64(col[g], _mm256_mul_epi32(x, _mm256_load_si256(cc + g)));
+          par[g] = _mm256_add_epi64(par[g], _mm256_mul_epi32(x, _mm256_load_si256(pc + g)));
+        }
       }
     }
     // col: outputs 1..16, par: 31..16. Outputs 0..7 and 8..15 are the columns moved up one,
@@ -412,8 +429,7 @@ VANTRI_TARGET_AVX2 void windowAvx2(const WindowTaps* w, const int32_t* rec, int1
     const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     __m256i c0 = _mm256_permutevar8x32_epi32(roundedAvx2(col[0], col[1]), up);
     __m256i c1 = _mm256_permutevar8x32_epi32(roundedAvx2(col[2], col[3]), up);
-    int32_t first = int32_t(uint32_t(uint64_t(firstColumnSum(w, newest) + (int64_t(1) << 24)) >> 25));
-    __m256i v0 = _mm256_blend_epi32(c0, _mm256_set1_epi32(first), 1);
+    __m256i v0 = _mm256_blend_epi32(c0, _mm256_set1_epi32(first[s]), 1);
     __m256i v1 = _mm256_blend_epi32(c1, c0, 1);
     __m256i v2 = _mm256_permutevar8x32_epi32(roundedAvx2(par[2], par[3]), reverse);
     __m256i v3 = _mm256_permutevar8x32_epi32(roundedAvx2(par[0], par[1]), reverse);
@@ -507,8 +523,8 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
   const int stride = channels == 1 ? 32 : 64;
   // Output 0 of every slot, eight slots per vector: column 0 of the records in order (the
   // lanes past the last record read zeros and are dropped).
-  alignas(64) int32_t zero[48] = {0};
-  for (int r = 0; r < 33; ++r) zero[r] = rec[32 * r + 15];
+  alignas(64) int32_t zero[48];
+  firstColumn(rec, zero);
   alignas(16) int16_t first[24];
   for (int base = 0; base < 24; base += 8) {
     __m512i acc = half;
