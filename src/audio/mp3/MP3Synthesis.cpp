@@ -219,6 +219,16 @@ VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x4Avx512(const int32_t* 
   dct32x4Body<narrowSaturated>(s, rec);
 }
 
+// Whether all 576 samples of a granule are below the unclamped limit: orBound in vectors.
+VANTRI_TARGET_AVX512 bool granuleBelowLimitAvx512(const int32_t* s) {
+  __m512i bound = _mm512_setzero_si512();
+  for (int k = 0; k < 576; k += 16) {
+    __m512i x = _mm512_loadu_si512(s + k);
+    bound = _mm512_or_si512(bound, _mm512_xor_si512(x, _mm512_srai_epi32(x, 31)));
+  }
+  return uint32_t(_mm512_reduce_or_epi32(bound)) < uint32_t(kDct32UnclampedLimit - 1);
+}
+
 // Eight lanes clamped and narrowed: the four 32-bit values of slots 0..3 and of slots 4..7.
 VANTRI_TARGET_AVX512 inline void narrowSaturated8(Lanes8 c, __m128i& lo, __m128i& hi) {
   __m256i n = _mm512_cvtsepi64_epi32(__m512i(c));
@@ -271,6 +281,7 @@ struct Dct4 {
   Dct4Fn run;
   Below4Fn fits;  // whether the four slots may take run
   Dct4Fn run8;    // eight slots that all fit, or null
+  Below4Fn all;   // whether all 18 slots fit (with run8)
 };
 
 Dct4 pickDct4() {
@@ -278,10 +289,10 @@ Dct4 pickDct4() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512dq"))
-    return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512};
-  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr};
+    return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512, granuleBelowLimitAvx512};
+  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr, nullptr};
 #endif
-  return {nullptr, nullptr, nullptr};
+  return {nullptr, nullptr, nullptr, nullptr};
 }
 
 // The window's signed coefficients, 16 fraction bits: tap i (the slot's age) for output j,
@@ -595,7 +606,14 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   std::memcpy(rec, c.history, sizeof(c.history));
   int32_t* fresh = rec + 15 * 32;
   int slot = 0;
-  if (dct4.run) {
+  if (dct4.run8 && dct4.all(c.work)) {
+    // The common case, every slot in the lanes: 0..7, 8..15 and 14..17, which gives slots 14
+    // and 15 the same bits again (a slot below the limit gives the same bits in any lanes).
+    dct4.run8(c.work, fresh);
+    dct4.run8(c.work + 8 * 32, fresh + 8 * 32);
+    dct4.run(c.work + 14 * 32, fresh + 14 * 32);
+    slot = 18;
+  } else if (dct4.run) {
     for (; slot + 4 <= 18; slot += 4) {
       const int32_t* s = c.work + slot * 32;
       if (dct4.run8 && slot + 8 <= 16 && dct4.fits(s) && dct4.fits(s + 128)) {
