@@ -537,13 +537,21 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
   alignas(64) int32_t zero[48];
   firstColumn(rec, zero);
   alignas(16) int16_t first[24];
-  for (int base = 0; base < 24; base += 8) {
-    __m512i acc = half;
-    for (int i = 0; i < 16; ++i) {
-      __m512i x = _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(zero + 15 + base - i)));
-      acc = _mm512_madd52lo_epu64(acc, x, _mm512_set1_epi64(w->first[i]));
+  {
+    // Three groups of slots, even and odd taps apart: six independent sums.
+    __m512i acc[6] = {half, half, half, _mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    for (int i = 0; i < 16; i += 2) {
+#pragma GCC unroll 6
+      for (int q = 0; q < 6; ++q) {
+        const int tap = i + q / 3, base = 8 * (q % 3);
+        __m512i x =
+            _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(zero + 15 + base - tap)));
+        acc[q] = _mm512_madd52lo_epu64(acc[q], x, _mm512_set1_epi64(w->first[tap]));
+      }
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(first + base), _mm512_cvtsepi64_epi16(roundedIfma(acc)));
+    for (int q = 0; q < 3; ++q)
+      _mm_store_si128(reinterpret_cast<__m128i*>(first + 8 * q),
+                      _mm512_cvtsepi64_epi16(roundedIfma(_mm512_add_epi64(acc[q], acc[q + 3]))));
   }
   for (int s = 0; s < 18; s += 2) {
     const int32_t* newest = rec + (15 + s) * 32;
