@@ -219,6 +219,65 @@ VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x4Avx512(const int32_t* 
   dct32x4Body<narrowSaturated>(s, rec);
 }
 
+// Two consecutive slots below the limit, cheaper than in a four-lane group: the first stage
+// of Lee's split per slot with the 16 k in lanes, then the two 16-point halves of both slots
+// as the four lanes of one Lee<16>, then the last stage's sums. The same operations on the
+// same values as Lee<32>, so the same bits.
+VANTRI_TARGET_AVX512 inline void leeFirstStage(const int32_t* x, __m256i* a, __m256i* b) {
+  const __m256i half = _mm256_set1_epi64x(int64_t(1) << (kFactorBits - 1));
+  for (int g = 0; g < 4; ++g) {
+    __m256i lo = _mm256_cvtepi32_epi64(loadRow(x + 4 * g));
+    __m256i hi = _mm256_cvtepi32_epi64(_mm_shuffle_epi32(loadRow(x + 28 - 4 * g), 0x1B));  // x[31 - k]
+    a[g] = _mm256_add_epi64(lo, hi);
+    __m256i d = _mm256_sub_epi64(lo, hi);
+    // The factors of k = 4g..4g+3; the one above 2^31 as 2^31 (a shift) plus the rest.
+    int64_t f[4];
+    for (int q = 0; q < 4; ++q) {
+      f[q] = kLeeFactors[4 * g + q];
+      if (f[q] > INT32_MAX) f[q] -= int64_t(1) << 31;
+    }
+    __m256i p = _mm256_mul_epi32(d, _mm256_setr_epi64x(f[0], f[1], f[2], f[3]));
+    if (g == 3) p = _mm256_mask_add_epi64(p, 0x8, p, _mm256_slli_epi64(d, 31));
+    b[g] = _mm256_srai_epi64(_mm256_add_epi64(p, half), kFactorBits);
+  }
+}
+
+VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x2Avx512(const int32_t* s, int32_t* rec) {
+  static_assert(kLeeFactors[15] > INT32_MAX && kLeeFactors[14] <= INT32_MAX, "one factor above 2^31, the last");
+  __m256i a0[4], b0[4], a1[4], b1[4];
+  leeFirstStage(s, a0, b0);
+  leeFirstStage(s + 32, a1, b1);
+  Lanes4 y[16];  // y[k] = (a0[k], b0[k], a1[k], b1[k])
+  for (int g = 0; g < 4; ++g) {
+    __m256i t0 = _mm256_unpacklo_epi64(a0[g], b0[g]), t1 = _mm256_unpackhi_epi64(a0[g], b0[g]);
+    __m256i t2 = _mm256_unpacklo_epi64(a1[g], b1[g]), t3 = _mm256_unpackhi_epi64(a1[g], b1[g]);
+    y[4 * g] = Lanes4(_mm256_permute2x128_si256(t0, t2, 0x20));
+    y[4 * g + 1] = Lanes4(_mm256_permute2x128_si256(t1, t3, 0x20));
+    y[4 * g + 2] = Lanes4(_mm256_permute2x128_si256(t0, t2, 0x31));
+    y[4 * g + 3] = Lanes4(_mm256_permute2x128_si256(t1, t3, 0x31));
+  }
+  Lee<16, false, Lanes4>::run(y, kLeeFactors + 16);
+  // x[2r] = a[r], x[2r + 1] = b[r] + b[r + 1] (b[15] alone): lanes (x0[2r], x0[2r+1], x1[2r],
+  // x1[2r+1]), clamped and narrowed.
+  __m128i n[16];
+  for (int r = 0; r < 16; ++r) {
+    __m256i z = __m256i(y[r]);
+    if (r < 15) z = _mm256_mask_add_epi64(z, 0xA, z, __m256i(y[r + 1]));
+    n[r] = _mm256_maskz_cvtsepi64_epi32(0xFF, z);
+  }
+  for (int slot = 0; slot < 2; ++slot) {
+    __m128i q[8];  // a[4i..4i+3]
+    for (int i = 0; i < 8; ++i)
+      q[i] = slot == 0 ? _mm_unpacklo_epi64(n[2 * i], n[2 * i + 1]) : _mm_unpackhi_epi64(n[2 * i], n[2 * i + 1]);
+    int32_t* r = rec + 32 * slot;
+    storeRow(r, _mm_alignr_epi8(q[5], q[4], 4));       // a[17..20]
+    storeRow(r + 4, _mm_alignr_epi8(q[6], q[5], 4));   // a[21..24]
+    storeRow(r + 8, _mm_alignr_epi8(q[7], q[6], 4));   // a[25..28]
+    storeRow(r + 12, _mm_alignr_epi8(q[4], q[7], 4));  // a[29..31], a[16]
+    for (int i = 0; i < 4; ++i) storeRow(r + 16 + 4 * i, _mm_shuffle_epi32(q[3 - i], 0x1B));  // a[15 - 4i ..]
+  }
+}
+
 // Whether all 576 samples of a granule are below the unclamped limit: orBound in vectors.
 VANTRI_TARGET_AVX512 bool granuleBelowLimitAvx512(const int32_t* s) {
   __m512i bound = _mm512_setzero_si512();
@@ -282,6 +341,7 @@ struct Dct4 {
   Below4Fn fits;  // whether the four slots may take run
   Dct4Fn run8;    // eight slots that all fit, or null
   Below4Fn all;   // whether all 18 slots fit (with run8)
+  Dct4Fn run2;    // two slots that fit (with run8)
 };
 
 Dct4 pickDct4() {
@@ -289,10 +349,10 @@ Dct4 pickDct4() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512dq"))
-    return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512, granuleBelowLimitAvx512};
-  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr, nullptr};
+    return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512, granuleBelowLimitAvx512, dct32x2Avx512};
+  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr, nullptr, nullptr};
 #endif
-  return {nullptr, nullptr, nullptr, nullptr};
+  return {nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 // The window's signed coefficients, 16 fraction bits: tap i (the slot's age) for output j,
@@ -615,11 +675,10 @@ void synthesize(State* st, int ch, int16_t* out, int channels) {
   int32_t* fresh = rec + 15 * 32;
   int slot = 0;
   if (dct4.run8 && dct4.all(c.work)) {
-    // The common case, every slot in the lanes: 0..7, 8..15 and 14..17, which gives slots 14
-    // and 15 the same bits again (a slot below the limit gives the same bits in any lanes).
+    // The common case, every slot in the lanes: 0..7, 8..15, then 16 and 17.
     dct4.run8(c.work, fresh);
     dct4.run8(c.work + 8 * 32, fresh + 8 * 32);
-    dct4.run(c.work + 14 * 32, fresh + 14 * 32);
+    dct4.run2(c.work + 16 * 32, fresh + 16 * 32);
     slot = 18;
   } else if (dct4.run) {
     for (; slot + 4 <= 18; slot += 4) {
