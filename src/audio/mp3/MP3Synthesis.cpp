@@ -527,16 +527,13 @@ VANTRI_TARGET_IFMA inline __m512i roundedIfma(__m512i acc) {
   return _mm512_srai_epi64(_mm512_slli_epi64(acc, 12), 37);
 }
 
-// Outputs 1..16 in col (64-bit lanes, rounded), 31..17 in the first 15 lanes of par, output
-// 0 in first: the 32 samples saturated to 16 bits and stored.
-VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i par0, __m512i par1, int16_t first,
-                                             int16_t* out, int channels, int ch) {
-  __m256i c = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(col0)),
-                                      _mm512_cvtsepi64_epi16(col1), 1);  // outputs 1..16
-  __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtsepi64_epi16(par1)),
-                                      _mm512_cvtsepi64_epi16(par0), 1);  // (none) 17..23, 24..31 reversed
+// One slot's outputs from res: 1..8, 9..16, then 31..24 and 23..17 (and one unused), all
+// saturated to 16 bits; output 0 in first. The 32 samples put in order and stored.
+VANTRI_TARGET_IFMA inline void storeSlotIfma(const int16_t* res, int16_t first, int16_t* out, int channels, int ch) {
+  __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(res));       // outputs 1..16
+  __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(res + 16));  // 31..24, 23..17
   const __m256i up = _mm256_setr_epi16(16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
-  const __m256i reverse = _mm256_setr_epi16(31, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  const __m256i reverse = _mm256_setr_epi16(31, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   __m256i lo = _mm256_permutex2var_epi16(c, up, _mm256_castsi128_si256(_mm_cvtsi32_si128(uint16_t(first))));
   __m256i hi = _mm256_permutex2var_epi16(p, reverse, c);
   if (channels == 1) {
@@ -555,8 +552,7 @@ VANTRI_TARGET_IFMA inline void storeSlotIfma(__m512i col0, __m512i col1, __m512i
   }
 }
 
-// AVX-512 IFMA: eight products per instruction, added in the same instruction; two slots at a
-// time, so every coefficient vector is loaded once for both.
+// AVX-512 IFMA: eight products per instruction, added in the same instruction.
 //
 // Taps i (even) and k = 15 - i (odd) share their coefficients: for j = 1..15 the window gives
 // c(i, 32 - j) = -c(k, j) and c(k, 32 - j) = c(i, j). With the columns x of age i and y of
@@ -613,40 +609,42 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
       _mm_store_si128(reinterpret_cast<__m128i*>(first + 8 * q),
                       _mm512_cvtsepi64_epi16(roundedIfma(_mm512_add_epi64(acc[q], acc[q + 3]))));
   }
-  for (int s = 0; s < 18; s += 2) {
-    const int32_t* newest = rec + (15 + s) * 32;
-    __m512i t0 = half, t1 = half, c0 = _mm512_setzero_si512(), c1 = c0, p0 = c0, p1 = c0;  // slot s
-    __m512i u0 = half, u1 = half, d0 = c0, d1 = c0, q0 = c0, q1 = c0;                     // slot s + 1
-    for (int n = 0; n < 8; ++n) {
-      const int32_t* x = newest - 64 * n;                  // age 2n, columns 1..16
-      const int32_t* y = newest - 32 * (15 - 2 * n) + 16;  // age 15 - 2n
-#define COLUMNS(p) _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))
-      __m512i x0 = COLUMNS(x), x1 = COLUMNS(x + 8), y0 = COLUMNS(y), y1 = COLUMNS(y + 8);
-      __m512i v0 = COLUMNS(x + 32), v1 = COLUMNS(x + 40), z0 = COLUMNS(y + 32), z1 = COLUMNS(y + 40);
-#undef COLUMNS
-      const __m512i kt0 = _mm512_load_si512(g.t[n]), kt1 = _mm512_load_si512(g.t[n] + 8);
-      const __m512i kc0 = _mm512_load_si512(g.col[n]), kc1 = _mm512_load_si512(g.col[n] + 8);
-      const __m512i kp0 = _mm512_load_si512(g.par[n]), kp1 = _mm512_load_si512(g.par[n] + 8);
-      t0 = _mm512_madd52lo_epu64(t0, _mm512_add_epi64(x0, y0), kt0);
-      t1 = _mm512_madd52lo_epu64(t1, _mm512_add_epi64(x1, y1), kt1);
-      c0 = _mm512_madd52lo_epu64(c0, y0, kc0);
-      c1 = _mm512_madd52lo_epu64(c1, y1, kc1);
-      p0 = _mm512_madd52lo_epu64(p0, x0, kp0);
-      p1 = _mm512_madd52lo_epu64(p1, x1, kp1);
-      u0 = _mm512_madd52lo_epu64(u0, _mm512_add_epi64(v0, z0), kt0);
-      u1 = _mm512_madd52lo_epu64(u1, _mm512_add_epi64(v1, z1), kt1);
-      d0 = _mm512_madd52lo_epu64(d0, z0, kc0);
-      d1 = _mm512_madd52lo_epu64(d1, z1, kc1);
-      q0 = _mm512_madd52lo_epu64(q0, v0, kp0);
-      q1 = _mm512_madd52lo_epu64(q1, v1, kp1);
+  // Half the columns (h = 0: 1..8, h = 8: 9..16) of six slots at a time, so that every
+  // coefficient vector loaded serves six slots; the 18 sums stay in registers.
+  alignas(32) int16_t res[18][32];
+  for (int h = 0; h < 16; h += 8) {
+    for (int s0 = 0; s0 < 18; s0 += 6) {
+      __m512i t[6], c[6], p[6];
+      for (int q = 0; q < 6; ++q) {
+        t[q] = half;
+        c[q] = p[q] = _mm512_setzero_si512();
+      }
+#pragma GCC unroll 8
+      for (int n = 0; n < 8; ++n) {
+        const __m512i kt = _mm512_load_si512(g.t[n] + h), kc = _mm512_load_si512(g.col[n] + h);
+        const __m512i kp = _mm512_load_si512(g.par[n] + h);
+#pragma GCC unroll 6
+        for (int q = 0; q < 6; ++q) {
+          const int32_t* newest = rec + (15 + s0 + q) * 32 + h;
+          const int32_t* x = newest - 64 * n;                  // age 2n
+          const int32_t* y = newest - 32 * (15 - 2 * n) + 16;  // age 15 - 2n
+          __m512i x0 = _mm512_cvtepi32_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(x)));
+          __m512i y0 = _mm512_cvtepi32_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(y)));
+          t[q] = _mm512_madd52lo_epu64(t[q], _mm512_add_epi64(x0, y0), kt);
+          c[q] = _mm512_madd52lo_epu64(c[q], y0, kc);
+          p[q] = _mm512_madd52lo_epu64(p[q], x0, kp);
+        }
+      }
+      for (int q = 0; q < 6; ++q) {
+        int16_t* r = res[s0 + q];
+        _mm_store_si128(reinterpret_cast<__m128i*>(r + h),
+                        _mm512_cvtsepi64_epi16(roundedIfma(_mm512_add_epi64(t[q], c[q]))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(r + 16 + h),
+                        _mm512_cvtsepi64_epi16(roundedIfma(_mm512_add_epi64(t[q], p[q]))));
+      }
     }
-    storeSlotIfma(roundedIfma(_mm512_add_epi64(t0, c0)), roundedIfma(_mm512_add_epi64(t1, c1)),
-                  roundedIfma(_mm512_add_epi64(t0, p0)), roundedIfma(_mm512_add_epi64(t1, p1)), first[s],
-                  out + stride * s, channels, ch);
-    storeSlotIfma(roundedIfma(_mm512_add_epi64(u0, d0)), roundedIfma(_mm512_add_epi64(u1, d1)),
-                  roundedIfma(_mm512_add_epi64(u0, q0)), roundedIfma(_mm512_add_epi64(u1, q1)), first[s + 1],
-                  out + stride * (s + 1), channels, ch);
   }
+  for (int s = 0; s < 18; ++s) storeSlotIfma(res[s], first[s], out + stride * s, channels, ch);
 }
 
 #endif
