@@ -137,7 +137,7 @@ inline uint32_t orBound(const int32_t* s, int n) {
 // One slot's DCT a as its record.
 inline void storeRecord(const int32_t* a, int32_t* r) {
   for (int q = 0; q < 16; ++q) {
-    r[q] = a[(17 + q) & 31 ? 17 + q : 16];
+    r[q] = q < 15 ? a[17 + q] : a[16];
     r[16 + q] = a[15 - q];
   }
 }
@@ -225,6 +225,7 @@ VANTRI_TARGET_AVX512 __attribute__((flatten)) void dct32x4Avx512(const int32_t* 
 // same values as Lee<32>, so the same bits.
 VANTRI_TARGET_AVX512 inline void leeFirstStage(const int32_t* x, __m256i* a, __m256i* b) {
   const __m256i half = _mm256_set1_epi64x(int64_t(1) << (kFactorBits - 1));
+#pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {
     __m256i lo = _mm256_cvtepi32_epi64(loadRow(x + 4 * g));
     __m256i hi = _mm256_cvtepi32_epi64(_mm_shuffle_epi32(loadRow(x + 28 - 4 * g), 0x1B));  // x[31 - k]
