@@ -36,8 +36,16 @@ inline uint32_t resRead1(BitReader* br) {
   return v;
 }
 
-// Input: bounded reads.
+// Input: bounded reads (n <= 32); eight whole bytes at the position are read at once, the last
+// few bit by bit.
 inline uint32_t inRead(BitReader* br, int n) {
+  if (n > 0 && uint64_t(br->pos >> 3) + 8 <= br->length) {
+    uint64_t w;
+    std::memcpy(&w, br->data + (br->pos >> 3), sizeof w);
+    w = __builtin_bswap64(w) << (br->pos & 7);  // the top 57 bits are the stream's
+    br->pos += uint32_t(n);
+    return uint32_t(w >> (64 - n));
+  }
   uint32_t v = 0;
   for (int i = 0; i < n; ++i) {
     uint32_t byte = br->pos >> 3;
