@@ -128,18 +128,7 @@ int collectRuns(const State* st, int gr, int ch, int n, Run* runs, int* covered)
   const BandTable& bands = bandTable(st->header.rateIndex);
   const int shift = 1 + gc.scalefacScale;  // quarter steps per scale-factor unit: 2 * shift
   int count = 0;
-  // Without a branch on the merge (its outcome follows the scale factors): a run of the
-  // previous exponent is rewritten with the old start.
-  int32_t lastV = INT32_MIN;  // no exponent: |v| stays far below 2^16
-  int32_t lastBegin = 0;
-  auto add = [&](int begin, int end, int32_t v) {
-    const int same = v == lastV;
-    const int at = count - same;
-    lastBegin = same ? lastBegin : begin;
-    runs[at] = Run{lastBegin, end, v};
-    count = at + 1;
-    lastV = v;
-  };
+  auto add = [&](int begin, int end, int32_t v) { runs[count++] = Run{begin, end, v}; };
   int line = 0;
   const bool shortBlock = gc.windowSwitching && gc.blockType == 2;
   int longEnd = 576;
