@@ -90,12 +90,12 @@ __attribute__((noinline)) int32_t requantLine(const FixedTables& t, int32_t x, i
 }
 
 // Lines [begin, end) with exponent v.
-void requantRun(const FixedTables& t, int32_t* xr, int begin, int end, int32_t v) {
+void requantRun(const FixedTables& t, const MagnitudeTable& mt, int32_t* xr, int begin, int end, int32_t v) {
   const int k = usualShift(v);
   if (isUsual(k)) {
     // Branch-free but for the rare |x| > 512: zero lines read row[0] = 0, the sign is
     // applied by xor and subtract.
-    const uint32_t* column = &magnitudeTable().high[0][v & 3];
+    const uint32_t* column = &mt.high[0][v & 3];
     for (int line = begin; line < end; ++line) {
       int32_t x = xr[line];
       uint32_t neg = uint32_t(x >> 31);
@@ -120,7 +120,7 @@ struct Run {
 // 39 short windows, 22 long bands, or 8 long bands and 30 short windows.
 constexpr int kMaxRuns = 40;
 
-// The runs of the granule's exponent rules up to line n; neighbours of equal exponent merge.
+// The runs of the granule's exponent rules up to line n, one per band or short window.
 // Returns the count; *covered is the end of the last run.
 int collectRuns(const State* st, int gr, int ch, int n, Run* runs, int* covered) {
   const GranuleChannel& gc = st->side.gr[gr][ch];
@@ -156,11 +156,13 @@ int collectRuns(const State* st, int gr, int ch, int n, Run* runs, int* covered)
   return count;
 }
 
-// Requantises the runs in place and clears lines [n, 576). The runs cover [0, n).
+// Requantises the runs in place and clears lines [n, 576). The lane paths need runs that
+// cover [0, n).
 using RequantFn = void (*)(const FixedTables& t, int32_t* xr, int n, const Run* runs, int count);
 
 void requantPortable(const FixedTables& t, int32_t* xr, int n, const Run* runs, int count) {
-  for (int r = 0; r < count; ++r) requantRun(t, xr, runs[r].begin, runs[r].end, runs[r].v);
+  const MagnitudeTable& mt = magnitudeTable();
+  for (int r = 0; r < count; ++r) requantRun(t, mt, xr, runs[r].begin, runs[r].end, runs[r].v);
   std::memset(xr + n, 0, sizeof(int32_t) * size_t(576 - n));
 }
 
@@ -189,8 +191,9 @@ void fixLanes(const FixedTables& t, int32_t* xr, int line, const int32_t* x, uin
   }
 }
 
-// Eight lines per step: the magnitudes gathered from the 32-bit table at 4 min(|x|, 512) + q, the rounding shift per lane, the sign by vpsignd (x == 0 gives
-// 0, as does the table). Lanes with |x| > 512 or an unusual shift are redone by fixLanes.
+// Eight lines per step: the magnitudes gathered from the 32-bit table at 4 min(|x|, 512) + q,
+// the rounding shift per lane, the sign by vpsignd (x == 0 gives 0, as does the table).
+// Lanes with |x| > 512 or an unusual shift are redone by fixLanes.
 __attribute__((target("avx2"))) void requantAvx2(const FixedTables& t, int32_t* xr, int n, const Run* runs,
                                                  int count) {
   const uint32_t* high = &magnitudeTable().high[0][0];
@@ -225,14 +228,14 @@ __attribute__((target("avx2"))) void requantAvx2(const FixedTables& t, int32_t* 
   }
 }
 
-// Sixteen lines per step. Where every |x| < 16 (nine steps in ten) the magnitudes come from
-// the table's first 64 entries held in four registers (two two-register permutes, chosen by
-// bit 5 of the entry), else gathered as in the AVX2 path.
-// GCC 12 takes the intrinsics' undefined pass-through operands for uninitialised values.
+// GCC 12 takes the AVX-512 intrinsics' undefined pass-through operands for uninitialised values.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+// Sixteen lines per step. Where every |x| < 16 (nine steps in ten) the magnitudes come from
+// the table's first 64 entries held in four registers (two two-register permutes, chosen by
+// bit 5 of the entry), else gathered as in the AVX2 path.
 __attribute__((target("avx512f"))) void requantAvx512(const FixedTables& t, int32_t* xr, int n, const Run* runs,
                                                       int count) {
   const uint32_t* high = &magnitudeTable().high[0][0];
