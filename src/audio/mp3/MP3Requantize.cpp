@@ -157,7 +157,7 @@ int collectRuns(const State* st, int gr, int ch, int n, Run* runs, int* covered)
 }
 
 // Requantises the runs in place and clears lines [n, 576). The lane paths need runs that
-// cover [0, 576).
+// cover [0, n).
 using RequantFn = void (*)(const FixedTables& t, int32_t* xr, int n, const Run* runs, int count);
 
 void requantPortable(const FixedTables& t, int32_t* xr, int n, const Run* runs, int count) {
@@ -169,7 +169,7 @@ void requantPortable(const FixedTables& t, int32_t* xr, int n, const Run* runs, 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The lane paths read per line a parameter word: bits 0..1 the quarter step q, bits 16..21
 // the usual shift k; bit 31 marks a run of unusual shift, whose lines requantLine computes.
-// The lanes past n read zeros (cleared first), which give 0 under any word.
+// The lanes past n read zeros (cleared first) with word 0.
 inline uint32_t lineParam(int32_t v) {
   const int k = usualShift(v);
   const uint32_t q = uint32_t(v & 3);
@@ -204,6 +204,7 @@ __attribute__((target("avx2"))) void requantAvx2(const FixedTables& t, int32_t* 
     // A store may run up to 7 words past the run (within param); the next run overwrites them.
     for (int i = runs[r].begin; i < runs[r].end; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(param + i), p);
   }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(param + n), _mm256_setzero_si256());
   const __m256i limit = _mm256_set1_epi32(int32_t(kTableMax));
   const __m256i quarterMask = _mm256_set1_epi32(3);
   const __m256i one = _mm256_set1_epi32(1);
@@ -245,6 +246,7 @@ __attribute__((target("avx512f"))) void requantAvx512(const FixedTables& t, int3
     // A store may run up to 15 words past the run (within param); the next run overwrites them.
     for (int i = runs[r].begin; i < runs[r].end; i += 16) _mm512_storeu_si512(param + i, p);
   }
+  _mm512_storeu_si512(param + n, _mm512_setzero_si512());
   const __m512i small0 = _mm512_loadu_si512(high), small1 = _mm512_loadu_si512(high + 16);
   const __m512i small2 = _mm512_loadu_si512(high + 32), small3 = _mm512_loadu_si512(high + 48);
   const __m512i limit = _mm512_set1_epi32(int32_t(kTableMax));
@@ -303,18 +305,13 @@ void requantize(State* st, int gr, int ch) {
   const int n = c.nonZero < 0 ? 0 : (c.nonZero > 576 ? 576 : c.nonZero);
   Run runs[kMaxRuns];
   int covered = 0;
-  if (fn != requantPortable) {
-    // The lane paths take every run of the block kind, n or not, so that their fill loops
-    // repeat one pattern per band table. Every band table tiles [0, 576) in both block
-    // kinds; the portable path keeps any line outside the runs as it is.
-    const int count = collectRuns(st, gr, ch, 576, runs, &covered);
-    if (covered == 576) {
-      fn(t, c.spectrum, n, runs, count);
-      return;
-    }
-  }
   const int count = collectRuns(st, gr, ch, n, runs, &covered);
-  requantPortable(t, c.spectrum, n, runs, count);
+  // Every band table tiles [0, 576) in both block kinds; the portable path keeps any line
+  // outside the runs as it is.
+  if (covered == n)
+    fn(t, c.spectrum, n, runs, count);
+  else
+    requantPortable(t, c.spectrum, n, runs, count);
 }
 
 }  // namespace mp3
