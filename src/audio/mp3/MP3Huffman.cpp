@@ -3,6 +3,7 @@
 // code over (codeword, signs), so one look-up yields the signed values and the length of both.
 // Each such code becomes a two-level look-up (kPrimaryBits, then the rest of the longest symbol
 // under that prefix). Values that take linbits (15 in tables 16..31) keep their signs apart.
+// Where two short pairs fit in the primary bits, their primary entry holds both.
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -19,11 +20,14 @@ namespace {
 constexpr int kPrimaryBits = 10;
 constexpr int kQuadBits = 10;  // longest count1 symbol: 6 code bits and 4 signs
 
-// Pair entries. Leaf: bits 0-5 the length, bit 6 escape (magnitudes only, signs and linbits
-// follow), bits 16-23 x and 24-31 y as signed bytes. Pointer: bit 7, bits 8-12 the width of the
-// second level, bits 16-31 its offset.
+// Pair entries. Leaf: bits 0-4 the length of all it holds, bit 6 escape (magnitudes only,
+// signs and linbits follow), bits 7-10 the length of a second pair (0: one pair), bit 11 set
+// with a second pair, bits 12-31 x, y, x2, y2 as 5-bit two's complement fields. Pointer: bit 5,
+// bits 8-12 the width of the second level, bits 16-31 its offset.
+constexpr uint32_t kPointer = 0x20;
 constexpr uint32_t kEscape = 0x40;
-constexpr uint32_t kPointer = 0x80;
+constexpr uint32_t kSecondShift = 7;
+constexpr uint32_t kTwoPairs = 0x800;
 
 struct Symbol {
   uint32_t code;
@@ -68,6 +72,26 @@ std::vector<uint32_t> buildLevels(const std::vector<Symbol>& syms, int P) {
   return entries;
 }
 
+inline uint32_t field5(int v) { return uint32_t(v) & 31; }
+inline int32_t valueAt(uint32_t e, int field) { return int32_t(e << (15 - 5 * field)) >> 27; }
+
+// Joins two one-pair primary leaves where both fit in the primary bits.
+void joinPairs(std::vector<uint32_t>* entries, int P) {
+  std::vector<uint32_t> single(entries->begin(), entries->begin() + (std::ptrdiff_t(1) << P));
+  for (uint32_t k = 0; k < (1u << P); ++k) {
+    uint32_t a = single[k];
+    if (a & (kPointer | kEscape)) continue;
+    int la = int(a & 31);
+    if (la >= P) continue;
+    uint32_t b = single[(k << la) & ((1u << P) - 1)];
+    if (b & (kPointer | kEscape)) continue;
+    int lb = int(b & 31);
+    if (la + lb > P) continue;
+    (*entries)[k] = uint32_t(la + lb) | uint32_t(lb) << kSecondShift | kTwoPairs | (a & 0x3FF000u) |
+                    ((b >> 12) & 0x3FFu) << 22;
+  }
+}
+
 inline uint32_t signedByte(int v) { return uint32_t(uint8_t(int8_t(v))); }
 
 // A big-values table with its signs folded in; with linbits, pairs holding a 15 stay escapes.
@@ -78,7 +102,7 @@ PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
     int x = i / code.size, y = i % code.size, len = code.lengths[i];
     uint32_t c = code.codes[i];
     if (linbits && (x == 15 || y == 15)) {
-      syms.push_back({c, len, kEscape | signedByte(x) << 16 | signedByte(y) << 24});
+      syms.push_back({c, len, kEscape | field5(x) << 12 | field5(y) << 17});
       maxLen = len > maxLen ? len : maxLen;
       continue;
     }
@@ -88,7 +112,7 @@ PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
       bool negX = x && ((s >> (signs - 1)) & 1);
       bool negY = y && (s & 1);
       int sx = negX ? -x : x, sy = negY ? -y : y;
-      syms.push_back({(c << signs) | s, len + signs, signedByte(sx) << 16 | signedByte(sy) << 24});
+      syms.push_back({(c << signs) | s, len + signs, field5(sx) << 12 | field5(sy) << 17});
     }
     maxLen = len + signs > maxLen ? len + signs : maxLen;
   }
@@ -96,6 +120,7 @@ PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
   t.primary = maxLen < kPrimaryBits ? maxLen : kPrimaryBits;
   t.shift = 64 - t.primary;
   t.entries = buildLevels(syms, t.primary);
+  joinPairs(&t.entries, t.primary);
   return t;
 }
 
@@ -159,42 +184,65 @@ const Tables& tables() {
   return t;
 }
 
+// A pair table's look-up held in locals, so stores to the spectrum cannot alias it.
+struct PairLookup {
+  const uint32_t* entries;
+  int shift;
+  int primary;
+};
+
 // The entry of the symbol at the top of the window (at least 21 bits buffered).
-inline uint32_t pairEntry(const PairTable& t, uint64_t w) {
+inline uint32_t pairEntry(PairLookup t, uint64_t w) {
   uint32_t e = t.entries[w >> t.shift];
   if (e & kPointer) e = t.entries[(e >> 16) + uint32_t((w << t.primary) >> (64 - ((e >> 8) & 31)))];
   return e;
 }
 
-// Decodes one pair into xr (at least 21 bits buffered). An escape reads linbits and signs
-// after a refill: at most 2 * (13 + 1) bits, so 21 stay buffered after it.
+// Decodes one entry at xr[i] (at least 21 bits buffered): two pairs where the entry holds two
+// and stop leaves room, otherwise one. Where stop leaves room it stores four lines; lines past
+// what it decodes belong to the next pair, which overwrites them. An escape reads linbits and
+// signs after a refill: at most 2 * (13 + 1) bits, so 21 stay buffered after it.
 template <bool kLinbits>
-inline void decodePair(const PairTable& t, int linbits, ResWindow* rw, int32_t* xr) {
+__attribute__((always_inline)) inline int decodeEntry(PairLookup t, uint32_t linbits, ResWindow* rw, int32_t* xr, int i, int stop) {
   uint32_t e = pairEntry(t, rw->w);
-  int32_t x = int8_t(e >> 16), y = int8_t(e >> 24);
-  rw->consume(e & 63);
+  int32_t x = valueAt(e, 0), y = valueAt(e, 1);
   if (kLinbits && (e & kEscape)) {
+    rw->consume(e & 63);
     rw->refill();
-    if (x == 15) x += int32_t(rw->take(uint32_t(linbits)));
+    if (x == 15) x += int32_t(rw->take(linbits));
     if (x && rw->take(1)) x = -x;
-    if (y == 15) y += int32_t(rw->take(uint32_t(linbits)));
+    if (y == 15) y += int32_t(rw->take(linbits));
     if (y && rw->take(1)) y = -y;
+    xr[i] = x;
+    xr[i + 1] = y;
+    return i + 2;
   }
-  xr[0] = x;
-  xr[1] = y;
+  if (i + 4 <= stop) {
+    rw->consume(e & 63);
+    xr[i] = x;
+    xr[i + 1] = y;
+    xr[i + 2] = valueAt(e, 2);
+    xr[i + 3] = valueAt(e, 3);
+    return i + 2 + int((e >> 10) & 2);
+  }
+  rw->consume((e & 31) - ((e >> kSecondShift) & 15));
+  xr[i] = x;
+  xr[i + 1] = y;
+  return i + 2;
 }
 
-// Pairs from i up to stop, two per refill (2 * 21 <= 56).
+// Pairs from i up to stop, two entries per refill (2 * 21 <= 56).
 template <bool kLinbits>
-int decodePairs(const PairTable& t, int linbits, ResWindow* rw, int32_t* xr, int i, int stop) {
+int decodePairs(const PairTable& table, uint32_t linbits, ResWindow* rw, int32_t* xr, int i, int stop) {
+  const PairLookup t{table.entries.data(), table.shift, table.primary};
+  ResWindow r = *rw;
   while (i < stop) {
-    rw->refill();
-    decodePair<kLinbits>(t, linbits, rw, xr + i);
-    i += 2;
+    r.refill();
+    i = decodeEntry<kLinbits>(t, linbits, &r, xr, i, stop);
     if (i >= stop) break;
-    decodePair<kLinbits>(t, linbits, rw, xr + i);
-    i += 2;
+    i = decodeEntry<kLinbits>(t, linbits, &r, xr, i, stop);
   }
+  *rw = r;
   return i;
 }
 
@@ -228,7 +276,7 @@ int huffmanDecode(State* st, BitReader* br, int gr, int ch, uint32_t part23End) 
     if (t == nullptr)
       std::memset(xr + i, 0, sizeof(int32_t) * std::size_t(stop - i)), i = stop;
     else if (tb.linbits[table])
-      i = decodePairs<true>(*t, tb.linbits[table], &rw, xr, i, stop);
+      i = decodePairs<true>(*t, uint32_t(tb.linbits[table]), &rw, xr, i, stop);
     else
       i = decodePairs<false>(*t, 0, &rw, xr, i, stop);
   }
