@@ -1,9 +1,9 @@
 // Huffman decoding of one granule and channel: the big-values regions and the count1 region.
 // The sign bits that follow a codeword are folded into the code: each table becomes a prefix
 // code over (codeword, signs), so one look-up yields the signed values and the length of both.
-// Each such code becomes a two-level look-up (kPrimaryBits, then the rest of the longest symbol
-// under that prefix). Values that take linbits (15 in tables 16..31) keep their signs apart.
-// Where two short pairs fit in the primary bits, their primary entry holds both.
+// Each such code becomes a two-level look-up of 16-bit entries (kPrimaryBits, then the rest of
+// the longest symbol under that prefix). Values that take linbits (15 in tables 16..31) keep
+// their signs apart. Decoding keeps a 64-bit window of the reservoir in a register.
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -20,14 +20,11 @@ namespace {
 constexpr int kPrimaryBits = 10;
 constexpr int kQuadBits = 10;  // longest count1 symbol: 6 code bits and 4 signs
 
-// Pair entries. Leaf: bits 0-4 the length of all it holds, bit 6 escape (magnitudes only,
-// signs and linbits follow), bits 7-10 the length of a second pair (0: one pair), bit 11 set
-// with a second pair, bits 12-31 x, y, x2, y2 as 5-bit two's complement fields. Pointer: bit 5,
-// bits 8-12 the width of the second level, bits 16-31 its offset.
-constexpr uint32_t kPointer = 0x20;
-constexpr uint32_t kEscape = 0x40;
-constexpr uint32_t kSecondShift = 7;
-constexpr uint32_t kTwoPairs = 0x800;
+// Pair entries, 16 bits. Leaf: bits 0-4 the length, bits 5-9 x and 10-14 y as 5-bit two's
+// complement. With linbits a 15 (never a folded value there) marks an escape: magnitudes only,
+// linbits and signs follow. Pointer: bit 15, bits 0-3 the width of the second level, bits 4-14
+// its offset in pairs of entries (every level has an even size).
+constexpr uint32_t kPointer = 0x8000;
 
 struct Symbol {
   uint32_t code;
@@ -38,13 +35,15 @@ struct Symbol {
 struct PairTable {
   int shift = 0;  // 64 - primary width
   int primary = 0;
-  std::vector<uint32_t> entries;
+  std::vector<uint16_t> entries;
 };
 
 // Two-level look-up over a prefix code: a primary index of P bits, and for a prefix that
-// begins longer symbols a second level as wide as the longest of them.
-std::vector<uint32_t> buildLevels(const std::vector<Symbol>& syms, int P) {
-  std::vector<uint32_t> entries(std::size_t(1) << P, 0);
+// begins longer symbols a second level as wide as the longest of them. False if the offsets
+// do not fit the pointer field.
+bool buildLevels(const std::vector<Symbol>& syms, int P, std::vector<uint16_t>* out) {
+  std::vector<uint16_t>& entries = *out;
+  entries.assign(std::size_t(1) << P, 0);
   std::vector<int> subBits(std::size_t(1) << P, 0);
   for (const Symbol& s : syms) {
     if (s.length <= P) continue;
@@ -53,46 +52,27 @@ std::vector<uint32_t> buildLevels(const std::vector<Symbol>& syms, int P) {
   }
   for (uint32_t p = 0; p < (1u << P); ++p) {
     if (subBits[p] == 0) continue;
-    entries[p] = kPointer | (uint32_t(subBits[p]) << 8) | (uint32_t(entries.size()) << 16);
+    if (entries.size() / 2 > 0x7FF || subBits[p] > 15) return false;
+    entries[p] = uint16_t(kPointer | uint32_t(entries.size() / 2) << 4 | uint32_t(subBits[p]));
     entries.resize(entries.size() + (std::size_t(1) << subBits[p]), 0);
   }
   for (const Symbol& s : syms) {
-    uint32_t leaf = s.payload | uint32_t(s.length);
+    uint16_t leaf = uint16_t(s.payload | uint32_t(s.length));
     if (s.length <= P) {
       uint32_t first = s.code << (P - s.length);
       for (uint32_t k = 0; k < (1u << (P - s.length)); ++k) entries[first + k] = leaf;
     } else {
       uint32_t e = entries[s.code >> (s.length - P)];
-      int sb = int((e >> 8) & 31);
+      int sb = int(e & 15);
       uint32_t rest = s.code & ((1u << (s.length - P)) - 1);
-      uint32_t first = (e >> 16) + (rest << (sb - (s.length - P)));
+      uint32_t first = ((e >> 4) & 0x7FF) * 2 + (rest << (sb - (s.length - P)));
       for (uint32_t k = 0; k < (1u << (sb - (s.length - P))); ++k) entries[first + k] = leaf;
     }
   }
-  return entries;
+  return true;
 }
 
 inline uint32_t field5(int v) { return uint32_t(v) & 31; }
-inline int32_t valueAt(uint32_t e, int field) { return int32_t(e << (15 - 5 * field)) >> 27; }
-
-// Joins two one-pair primary leaves where both fit in the primary bits.
-void joinPairs(std::vector<uint32_t>* entries, int P) {
-  std::vector<uint32_t> single(entries->begin(), entries->begin() + (std::ptrdiff_t(1) << P));
-  for (uint32_t k = 0; k < (1u << P); ++k) {
-    uint32_t a = single[k];
-    if (a & (kPointer | kEscape)) continue;
-    int la = int(a & 31);
-    if (la >= P) continue;
-    uint32_t b = single[(k << la) & ((1u << P) - 1)];
-    if (b & (kPointer | kEscape)) continue;
-    int lb = int(b & 31);
-    if (la + lb > P) continue;
-    (*entries)[k] = uint32_t(la + lb) | uint32_t(lb) << kSecondShift | kTwoPairs | (a & 0x3FF000u) |
-                    ((b >> 12) & 0x3FFu) << 22;
-  }
-}
-
-inline uint32_t signedByte(int v) { return uint32_t(uint8_t(int8_t(v))); }
 
 // A big-values table with its signs folded in; with linbits, pairs holding a 15 stay escapes.
 PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
@@ -102,7 +82,7 @@ PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
     int x = i / code.size, y = i % code.size, len = code.lengths[i];
     uint32_t c = code.codes[i];
     if (linbits && (x == 15 || y == 15)) {
-      syms.push_back({c, len, kEscape | field5(x) << 12 | field5(y) << 17});
+      syms.push_back({c, len, field5(x) << 5 | field5(y) << 10});
       maxLen = len > maxLen ? len : maxLen;
       continue;
     }
@@ -112,17 +92,19 @@ PairTable buildPairs(const MP3HuffmanCode& code, bool linbits) {
       bool negX = x && ((s >> (signs - 1)) & 1);
       bool negY = y && (s & 1);
       int sx = negX ? -x : x, sy = negY ? -y : y;
-      syms.push_back({(c << signs) | s, len + signs, field5(sx) << 12 | field5(sy) << 17});
+      syms.push_back({(c << signs) | s, len + signs, field5(sx) << 5 | field5(sy) << 10});
     }
     maxLen = len + signs > maxLen ? len + signs : maxLen;
   }
   PairTable t;
   t.primary = maxLen < kPrimaryBits ? maxLen : kPrimaryBits;
+  // A wider primary level where the second levels would not fit the pointer field.
+  while (!buildLevels(syms, t.primary, &t.entries)) ++t.primary;
   t.shift = 64 - t.primary;
-  t.entries = buildLevels(syms, t.primary);
-  joinPairs(&t.entries, t.primary);
   return t;
 }
+
+inline uint32_t signedByte(int v) { return uint32_t(uint8_t(int8_t(v))); }
 
 // A count1 table with its signs folded in, one level of kQuadBits: the length of each index
 // and the four signed values v w x y as bytes.
@@ -186,7 +168,7 @@ const Tables& tables() {
 
 // A pair table's look-up held in locals, so stores to the spectrum cannot alias it.
 struct PairLookup {
-  const uint32_t* entries;
+  const uint16_t* entries;
   int shift;
   int primary;
 };
@@ -194,53 +176,40 @@ struct PairLookup {
 // The entry of the symbol at the top of the window (at least 21 bits buffered).
 inline uint32_t pairEntry(PairLookup t, uint64_t w) {
   uint32_t e = t.entries[w >> t.shift];
-  if (e & kPointer) e = t.entries[(e >> 16) + uint32_t((w << t.primary) >> (64 - ((e >> 8) & 31)))];
+  if (e & kPointer) e = t.entries[((e >> 4) & 0x7FF) * 2 + uint32_t((w << t.primary) >> (64 - (e & 15)))];
   return e;
 }
 
-// Decodes one entry at xr[i] (at least 21 bits buffered): two pairs where the entry holds two
-// and stop leaves room, otherwise one. Where stop leaves room it stores four lines; lines past
-// what it decodes belong to the next pair, which overwrites them. An escape reads linbits and
-// signs after a refill: at most 2 * (13 + 1) bits, so 21 stay buffered after it.
+// Decodes one pair at xr (at least 21 bits buffered). An escape reads linbits and signs after
+// a refill: at most 2 * (13 + 1) bits, so 21 stay buffered after it.
 template <bool kLinbits>
-__attribute__((always_inline)) inline int decodeEntry(PairLookup t, uint32_t linbits, ResWindow* rw, int32_t* xr, int i, int stop) {
+__attribute__((always_inline)) inline void decodePair(PairLookup t, uint32_t linbits, ResWindow* rw, int32_t* xr) {
   uint32_t e = pairEntry(t, rw->w);
-  int32_t x = valueAt(e, 0), y = valueAt(e, 1);
-  if (kLinbits && (e & kEscape)) {
-    rw->consume(e & 63);
+  int32_t x = int32_t(e << 22) >> 27, y = int32_t(e << 17) >> 27;
+  rw->consume(e & 31);
+  if (kLinbits && (x == 15 || y == 15)) {
     rw->refill();
     if (x == 15) x += int32_t(rw->take(linbits));
     if (x && rw->take(1)) x = -x;
     if (y == 15) y += int32_t(rw->take(linbits));
     if (y && rw->take(1)) y = -y;
-    xr[i] = x;
-    xr[i + 1] = y;
-    return i + 2;
   }
-  if (i + 4 <= stop) {
-    rw->consume(e & 63);
-    xr[i] = x;
-    xr[i + 1] = y;
-    xr[i + 2] = valueAt(e, 2);
-    xr[i + 3] = valueAt(e, 3);
-    return i + 2 + int((e >> 10) & 2);
-  }
-  rw->consume((e & 31) - ((e >> kSecondShift) & 15));
-  xr[i] = x;
-  xr[i + 1] = y;
-  return i + 2;
+  xr[0] = x;
+  xr[1] = y;
 }
 
-// Pairs from i up to stop, two entries per refill (2 * 21 <= 56).
+// Pairs from i up to stop, two per refill (2 * 21 <= 56).
 template <bool kLinbits>
 int decodePairs(const PairTable& table, uint32_t linbits, ResWindow* rw, int32_t* xr, int i, int stop) {
   const PairLookup t{table.entries.data(), table.shift, table.primary};
   ResWindow r = *rw;
   while (i < stop) {
     r.refill();
-    i = decodeEntry<kLinbits>(t, linbits, &r, xr, i, stop);
+    decodePair<kLinbits>(t, linbits, &r, xr + i);
+    i += 2;
     if (i >= stop) break;
-    i = decodeEntry<kLinbits>(t, linbits, &r, xr, i, stop);
+    decodePair<kLinbits>(t, linbits, &r, xr + i);
+    i += 2;
   }
   *rw = r;
   return i;
@@ -268,6 +237,18 @@ int huffmanDecode(State* st, BitReader* br, int gr, int ch, uint32_t part23End) 
   ResWindow rw(br);
   int i = 0;
   const int bounds[3] = {r1, r2, end};
+  // The tables are cold after the other stages: fetch their primary levels at once rather
+  // than one miss at a time on the decoding chain.
+  for (int region = 0; region < 3; ++region) {
+    const PairTable* t = tb.pairs[gc.tableSelect[region]];
+    if (t == nullptr) continue;
+    const char* p = reinterpret_cast<const char*>(t->entries.data());
+    for (std::size_t k = 0; k < (sizeof(uint16_t) << t->primary); k += 64) __builtin_prefetch(p + k);
+  }
+  {
+    const char* p = reinterpret_cast<const char*>(tb.quads[gc.count1Table ? 1 : 0].length);
+    for (std::size_t k = 0; k < sizeof(QuadTable::length); k += 64) __builtin_prefetch(p + k);
+  }
   for (int region = 0; region < 3; ++region) {
     int stop = bounds[region] < end ? bounds[region] : end;
     if (stop <= i) continue;
