@@ -141,7 +141,7 @@ void buildQuads(QuadTable* t, const MP3HuffmanCode* code) {
 }
 
 struct Tables {
-  PairTable codes[33];
+  PairTable codes[25];  // by code table number; 16 and 24 also serve 17..23 and 25..31
   const PairTable* pairs[32];  // null: table 0 and the unused 4 and 14, all zero
   int linbits[32];
   QuadTable quads[2];
