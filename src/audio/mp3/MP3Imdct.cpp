@@ -135,106 +135,6 @@ inline void dct18(const int32_t* in, int64_t* y) {
   for (int n = 0; n < 18; ++n) y[n] = clamp32(y[n]);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The helpers the AVX2 function calls take their vectors by pointer (a by-value vector may
-// not cross into a function compiled without AVX).
-// Each lane of *v clamped to 32 bits.
-__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
-  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  const Lanes4 lo = -hi - 1;
-  *v = *v > hi ? hi : *v;
-  *v = *v < lo ? lo : *v;
-}
-// *r = (*a * w) >> 30, *a and w within 32 bits.
-__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
-  *r = mulSmall(*a, w) >> 30;
-}
-
-// x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
-__attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes4* x) {
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(p + k), r1 = loadRow(p + 18 + k), r2 = loadRow(p + 36 + k), r3 = loadRow(p + 54 + k);
-    transpose4(r0, r1, r2, r3);
-    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
-    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
-    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
-    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
-  }
-  for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
-}
-
-// The inverse for 32-bit values: p[18 * lane + k] = rows[k][lane].
-__attribute__((target("avx2"))) inline void rowsToSubbands(const int32_t (*rows)[4], int32_t* p) {
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(rows[k]), r1 = loadRow(rows[k + 1]), r2 = loadRow(rows[k + 2]), r3 = loadRow(rows[k + 3]);
-    transpose4(r0, r1, r2, r3);
-    storeRow(p + k, r0);
-    storeRow(p + 18 + k, r1);
-    storeRow(p + 36 + k, r2);
-    storeRow(p + 54 + k, r3);
-  }
-  for (int k = 16; k < 18; ++k)
-    for (int lane = 0; lane < 4; ++lane) p[18 * lane + k] = rows[k][lane];
-}
-
-// Four long subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit lane: dct18<false>,
-// the window and overlap-add, the frequency inversion of the odd subbands, and the store
-// by time slot into work[slot * 32 + sb]. Below the unclamped limit every multiplied value
-// fits in 32 bits (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one
-// 32 x 32-bit lane multiply.
-__attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in, const int32_t* window,
-                                                              int32_t* overlap, int32_t* work) {
-  Lanes4 x[18], Y[18];
-  subbandsToLanes(in, x);
-  dct18Core<false>(x, Y);
-  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
-  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
-  Lanes4 v[36];
-  for (int j = 0; j < 9; ++j) {
-    v[j] = Y[9 + j];
-    v[9 + j] = -Y[17 - j];
-    v[18 + j] = -Y[8 - j];
-    v[27 + j] = -Y[j];
-  }
-  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
-  Lanes4 held[18];
-  subbandsToLanes(overlap, held);
-  int32_t nextRows[18][4];  // the new overlap by i, written back after the loop
-  for (int i = 0; i < 18; ++i) {
-    Lanes4 out, next;
-    windowLanes(&v[i], window[i], &out);
-    out += held[i];
-    clampLanes(&out);
-    windowLanes(&v[18 + i], window[18 + i], &next);
-    clampLanes(&next);
-    if (i & 1) {  // negated in the odd lanes
-      out = (out ^ odd) - odd;
-      clampLanes(&out);
-    }
-    storeRow(work + i * 32, narrowClamped(out));
-    storeRow(nextRows[i], narrowClamped(next));
-  }
-  rowsToSubbands(nextRows, overlap);
-}
-#endif
-
-using LongBlocks4Fn = void (*)(const int32_t*, const int32_t*, int32_t*, int32_t*);
-
-LongBlocks4Fn pickLongBlocks4() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return longBlocks4Avx2;
-#endif
-  return nullptr;
-}
-
-// The four-subband long block of this CPU, or null (the scalar one then runs per subband).
-LongBlocks4Fn longBlocks4() {
-  static const LongBlocks4Fn fn = pickLongBlocks4();
-  return fn;
-}
-
-
 // A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
 // vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
 struct Peak {
@@ -249,42 +149,6 @@ inline Peak peak18(const int32_t* in) {
     any |= uint32_t(v);
   }
   return {bound, any == 0};
-}
-
-// peak18 of subbands 0..n-1 of the spectrum.
-void peaksPortable(const int32_t* spectrum, int n, Peak* peaks) {
-  for (int sb = 0; sb < n; ++sb) peaks[sb] = peak18(spectrum + 18 * sb);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same with the first 16 values of a subband in two vectors.
-__attribute__((target("avx2"))) void peaksAvx2(const int32_t* spectrum, int n, Peak* peaks) {
-  for (int sb = 0; sb < n; ++sb) {
-    const int32_t* in = spectrum + 18 * sb;
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8));
-    __m256i any = _mm256_or_si256(a, b);
-    __m256i bound = _mm256_or_si256(_mm256_xor_si256(a, _mm256_srai_epi32(a, 31)),
-                                    _mm256_xor_si256(b, _mm256_srai_epi32(b, 31)));
-    __m128i m = _mm_or_si128(_mm256_castsi256_si128(bound), _mm256_extracti128_si256(bound, 1));
-    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0x4E));
-    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0xB1));
-    uint32_t bits = uint32_t(_mm_cvtsi128_si32(m));
-    for (int k = 16; k < 18; ++k) bits |= uint32_t(in[k] ^ (in[k] >> 31));
-    bool zero = _mm256_testz_si256(any, any) && (in[16] | in[17]) == 0;
-    peaks[sb] = {bits, zero};
-  }
-}
-#endif
-
-using PeaksFn = void (*)(const int32_t*, int, Peak*);
-
-PeaksFn pickPeaks() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return peaksAvx2;
-#endif
-  return peaksPortable;
 }
 
 // A subband without input only releases its overlap (the transform of zeros is zero).
@@ -348,6 +212,266 @@ void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32
     out[i] = saturate32(int64_t(overlap[i]) + z[i]);
     overlap[i] = saturate32(z[18 + i]);
   }
+}
+
+// One granule of one channel as the transform sees it.
+struct GranuleJob {
+  const int32_t* spectrum;
+  int32_t* overlap;
+  int32_t* work;     // by time slot: work[slot * 32 + subband]
+  int limit;         // subbands from here on have no input
+  int longSubbands;  // subbands below this are long blocks, the others short
+  int longType;      // window of the long blocks
+};
+
+// Subband sb of the job, one value at a time: the transform, the frequency inversion of the
+// odd subbands, and the store by time slot.
+__attribute__((noinline)) void subbandScalar(const FixedTables& t, const GranuleJob& g, int sb) {
+  int32_t* overlap = g.overlap + 18 * sb;
+  int32_t out[18];
+  if (sb < g.limit) {
+    const int32_t* in = g.spectrum + 18 * sb;
+    const Peak peak = peak18(in);
+    if (peak.zero)
+      overlapOnly(overlap, out);
+    else if (sb < g.longSubbands)
+      longBlock(t, in, peak, overlap, out, g.longType);
+    else
+      shortBlock(t, in, overlap, out);
+  } else {
+    overlapOnly(overlap, out);
+  }
+  if (sb & 1)
+    for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
+  for (int i = 0; i < 18; ++i) g.work[i * 32 + sb] = out[i];
+}
+
+void imdctPortable(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; ++sb) subbandScalar(t, g, sb);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The lane paths take four subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit
+// lane, and give the same bits as subbandScalar. Their helpers are inlined into the AVX2
+// and the AVX-512 entry points (the latter compiles them with 32 vector registers, 64-bit
+// shifts, min and max). They take their vectors by pointer (a by-value vector may not cross
+// into a function compiled without AVX).
+
+// Each lane of *v clamped to 32 bits.
+__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
+  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  const Lanes4 lo = -hi - 1;
+  *v = *v > hi ? hi : *v;
+  *v = *v < lo ? lo : *v;
+}
+// *r = (*a * w) >> 30, *a and w within 32 bits.
+__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
+  *r = mulSmall(*a, w) >> 30;
+}
+
+// x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
+__attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes4* x) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(p + k), r1 = loadRow(p + 18 + k), r2 = loadRow(p + 36 + k), r3 = loadRow(p + 54 + k);
+    transpose4(r0, r1, r2, r3);
+    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
+    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
+    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
+    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
+  }
+  for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
+}
+
+// The inverse for 32-bit values: p[18 * lane + k] = rows[k][lane].
+__attribute__((target("avx2"), always_inline)) inline void rowsToSubbands(const int32_t (*rows)[4], int32_t* p) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(rows[k]), r1 = loadRow(rows[k + 1]), r2 = loadRow(rows[k + 2]), r3 = loadRow(rows[k + 3]);
+    transpose4(r0, r1, r2, r3);
+    storeRow(p + k, r0);
+    storeRow(p + 18 + k, r1);
+    storeRow(p + 36 + k, r2);
+    storeRow(p + 54 + k, r3);
+  }
+  for (int k = 16; k < 18; ++k)
+    for (int lane = 0; lane < 4; ++lane) p[18 * lane + k] = rows[k][lane];
+}
+
+// Lanes 1 and 3 (the odd subbands) of four 32-bit values negated, -INT32_MIN giving
+// INT32_MAX: n and r are both negative only for INT32_MIN, whose negation is flipped.
+__attribute__((target("avx2"), always_inline)) inline __m128i negateOddSubbands(__m128i r) {
+  __m128i n = _mm_sub_epi32(_mm_setzero_si128(), r);
+  n = _mm_xor_si128(n, _mm_srai_epi32(_mm_and_si128(n, r), 31));
+  return _mm_blend_epi32(r, n, 0xA);
+}
+
+// Four subbands without input: the overlap goes out by time slot (odd slots of odd subbands
+// negated) and becomes zero. An overlap of zeros only writes zeros.
+__attribute__((target("avx2"), always_inline)) inline void overlapOnly4(int32_t* overlap, int32_t* work) {
+  __m256i any = _mm256_setzero_si256();
+  for (int i = 0; i < 72; i += 8)
+    any = _mm256_or_si256(any, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i)));
+  if (_mm256_testz_si256(any, any)) {
+    for (int i = 0; i < 18; ++i) storeRow(work + i * 32, _mm_setzero_si128());
+    return;
+  }
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(overlap + k), r1 = loadRow(overlap + 18 + k), r2 = loadRow(overlap + 36 + k),
+            r3 = loadRow(overlap + 54 + k);
+    transpose4(r0, r1, r2, r3);
+    storeRow(work + k * 32, r0);
+    storeRow(work + (k + 1) * 32, negateOddSubbands(r1));
+    storeRow(work + (k + 2) * 32, r2);
+    storeRow(work + (k + 3) * 32, negateOddSubbands(r3));
+  }
+  storeRow(work + 16 * 32, _mm_setr_epi32(overlap[16], overlap[34], overlap[52], overlap[70]));
+  storeRow(work + 17 * 32, negateOddSubbands(_mm_setr_epi32(overlap[17], overlap[35], overlap[53], overlap[71])));
+  for (int i = 0; i < 72; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i), _mm256_setzero_si256());
+}
+
+// The overlap-add of the 18 outputs out[i] (held[i] + a new value, before the clamp) and the
+// store of them and of the new overlap next[i]: the frequency inversion negates the odd
+// slots of the odd subbands after the clamp, and clamps again (-INT32_MIN).
+__attribute__((target("avx2"), always_inline)) inline void storeSlot(int i, Lanes4 out, Lanes4 next,
+                                                                     int32_t* work, int32_t (*nextRows)[4]) {
+  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
+  clampLanes(&out);
+  if (i & 1) {
+    out = (out ^ odd) - odd;
+    clampLanes(&out);
+  }
+  storeRow(work + i * 32, narrowClamped(out));
+  storeRow(nextRows[i], narrowClamped(next));
+}
+
+// Four long subbands: dct18<false>, the window and overlap-add, the frequency inversion and
+// the store by time slot. Below the unclamped limit every multiplied value fits in 32 bits
+// (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one 32 x 32-bit lane multiply.
+__attribute__((target("avx2"), always_inline)) inline void longGroup(const Lanes4* x, const int32_t* window,
+                                                                     int32_t* overlap, int32_t* work) {
+  Lanes4 Y[18];
+  dct18Core<false>(x, Y);
+  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
+  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
+  Lanes4 v[36];
+  for (int j = 0; j < 9; ++j) {
+    v[j] = Y[9 + j];
+    v[9 + j] = -Y[17 - j];
+    v[18 + j] = -Y[8 - j];
+    v[27 + j] = -Y[j];
+  }
+  Lanes4 held[18];
+  subbandsToLanes(overlap, held);
+  int32_t nextRows[18][4];  // the new overlap by i, written back after the loop
+  for (int i = 0; i < 18; ++i) {
+    Lanes4 out, next;
+    windowLanes(&v[i], window[i], &out);
+    windowLanes(&v[18 + i], window[18 + i], &next);
+    clampLanes(&next);
+    storeSlot(i, out + held[i], next, work, nextRows);
+  }
+  rowsToSubbands(nextRows, overlap);
+}
+
+// Four short subbands: three 6-point transforms each, windowed and added at 6, 12 and 18
+// into z. Exact for every input: each product is a 32-bit value times a 32-bit constant, the
+// negated products are negated after the multiply (-INT32_MIN does not fit 32 bits), and six
+// products of at most 2^58 stay within 64 bits.
+__attribute__((target("avx2"), always_inline)) inline void shortGroup(const FixedTables& t, const Lanes4* x,
+                                                                      int32_t* overlap, int32_t* work) {
+  const int32_t* win = t.window[2];
+  Lanes4 z[24] = {};  // z[i] for i = 6..29 of the scalar form; the others are zero
+  for (int w = 0; w < 3; ++w) {
+    Lanes4 y[6];
+    for (int n = 0; n < 6; ++n) {
+      Lanes4 acc = mulSmall(x[w], t.imdct6[n][0]);
+      for (int k = 1; k < 6; ++k) acc += mulSmall(x[3 * k + w], t.imdct6[n][k]);
+      y[n] = acc >> 27;
+      clampLanes(&y[n]);
+    }
+    // The 12 windowed values: y[3..5], -y[5..0], -y[0..2].
+    for (int j = 0; j < 3; ++j) z[6 * w + j] += mulSmall(y[3 + j], win[j]) >> 30;
+    for (int j = 0; j < 6; ++j) z[6 * w + 3 + j] += (-mulSmall(y[5 - j], win[3 + j])) >> 30;
+    for (int j = 0; j < 3; ++j) z[6 * w + 9 + j] += (-mulSmall(y[j], win[9 + j])) >> 30;
+  }
+  Lanes4 held[18];
+  subbandsToLanes(overlap, held);
+  int32_t nextRows[18][4];
+  for (int i = 0; i < 18; ++i) {
+    Lanes4 next = i < 12 ? z[12 + i] : Lanes4{};
+    clampLanes(&next);
+    storeSlot(i, i < 6 ? held[i] : held[i] + z[i - 6], next, work, nextRows);
+  }
+  rowsToSubbands(nextRows, overlap);
+}
+
+// All subbands of a granule in groups of four. A group takes the lanes when its subbands
+// are all long or all short; lanes past the limit get zero input (a subband without input
+// gives the same bits through the transform), and groups without any input only release
+// their overlap. Long groups above the unclamped limit, and the group where a mixed block
+// turns from long to short, go one subband at a time.
+__attribute__((target("avx2"), always_inline)) inline void imdctLanes(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  const Lanes4 maxBound = {kDct18UnclampedLimit - 2, kDct18UnclampedLimit - 2, kDct18UnclampedLimit - 2,
+                           kDct18UnclampedLimit - 2};
+  for (int sb = 0; sb < 32; sb += 4) {
+    int32_t* overlap = g.overlap + 18 * sb;
+    int32_t* work = g.work + sb;
+    const int live = g.limit - sb;  // subbands of the group with input
+    if (live <= 0) {
+      overlapOnly4(overlap, work);
+      continue;
+    }
+    const bool longs = sb + 4 <= g.longSubbands, shorts = sb >= g.longSubbands;
+    if (longs || shorts) {
+      Lanes4 x[18];
+      subbandsToLanes(g.spectrum + 18 * sb, x);
+      if (live < 4) {
+        const Lanes4 keep = {-1, live > 1 ? -1 : 0, live > 2 ? -1 : 0, 0};
+        for (int k = 0; k < 18; ++k) x[k] &= keep;
+      }
+      // Per lane the bound of peak18: the OR of |x| (-x - 1 for negatives).
+      Lanes4 any = x[0], bound = x[0] ^ (x[0] < 0);
+      for (int k = 1; k < 18; ++k) {
+        any |= x[k];
+        bound |= x[k] ^ (x[k] < 0);
+      }
+      if (_mm256_testz_si256(__m256i(any), __m256i(any))) {
+        overlapOnly4(overlap, work);
+        continue;
+      }
+      if (shorts) {
+        shortGroup(t, x, overlap, work);
+        continue;
+      }
+      const Lanes4 over = bound > maxBound;
+      if (_mm256_testz_si256(__m256i(over), __m256i(over))) {
+        longGroup(x, t.window[g.longType], overlap, work);
+        continue;
+      }
+    }
+    for (int j = 0; j < 4; ++j) subbandScalar(t, g, sb + j);
+  }
+}
+
+__attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) { imdctLanes(g); }
+
+__attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void imdctAvx512(const GranuleJob& g) {
+  imdctLanes(g);
+}
+#endif
+
+using ImdctFn = void (*)(const GranuleJob&);
+
+ImdctFn pickImdct() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+    return imdctAvx512;
+  if (__builtin_cpu_supports("avx2")) return imdctAvx2;
+#endif
+  return imdctPortable;
 }
 
 }  // namespace
@@ -492,52 +616,15 @@ void aliasReduce(State* st, int gr, int ch) {
 }
 
 void imdct(State* st, int gr, int ch) {
-  const FixedTables& t = fixedTables();
+  static const ImdctFn transform = pickImdct();
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
-  int m = c.nonZero;
-  int limit = m >= 30 ? 32 : m + 2;
+  const int m = c.nonZero;
   int longSubbands = 32;
-  int type = gc.windowSwitching ? gc.blockType : 0;
   if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
-  const int longType = isShort(gc) ? 0 : type;
-  const LongBlocks4Fn x4 = longBlocks4();
-  // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
-  // limit go through the four-lane path in one piece.
-  static const PeaksFn findPeaks = pickPeaks();
-  Peak peaks[32];
-  findPeaks(c.spectrum, limit, peaks);
-  bool done4[32] = {false};
-  const int longLimit = limit < longSubbands ? limit : longSubbands;
-  for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
-    const int32_t* in = c.spectrum + 18 * sb;
-    bool fits = true;
-    for (int j = 0; j < 4 && fits; ++j) fits = !peaks[sb + j].zero && belowUnclampedLimit(peaks[sb + j]);
-    if (!fits) continue;
-    x4(in, t.window[longType], c.overlap + 18 * sb, c.work + sb);
-    for (int j = 0; j < 4; ++j) done4[sb + j] = true;
-  }
-  int32_t out[18];
-  for (int sb = 0; sb < 32; ++sb) {
-    int32_t* overlap = c.overlap + 18 * sb;
-    if (done4[sb]) {
-      continue;
-    } else if (sb < limit) {
-      const int32_t* in = c.spectrum + 18 * sb;
-      const Peak& peak = peaks[sb];
-      if (peak.zero)
-        overlapOnly(overlap, out);
-      else if (sb < longSubbands)
-        longBlock(t, in, peak, overlap, out, longType);
-      else
-        shortBlock(t, in, overlap, out);
-    } else {
-      overlapOnly(overlap, out);
-    }
-    if (sb & 1)
-      for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
-    for (int i = 0; i < 18; ++i) c.work[i * 32 + sb] = out[i];
-  }
+  const int longType = isShort(gc) ? 0 : (gc.windowSwitching ? gc.blockType : 0);
+  const GranuleJob job{c.spectrum, c.overlap, c.work, m >= 30 ? 32 : m + 2, longSubbands, longType};
+  transform(job);
 }
 
 }  // namespace mp3
