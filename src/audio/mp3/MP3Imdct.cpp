@@ -32,6 +32,22 @@ __attribute__((always_inline)) inline V stageClamp(V v) {
   else return v;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight subbands in 64-bit lanes (the AVX-512 path); mulSmall as for Lanes4 (MP3Lanes.h).
+typedef int64_t Lanes8 __attribute__((vector_size(64)));
+using mp3::mulSmall;  // the overloads of MP3Lanes.h, next to this one
+#if defined(__clang__)
+__attribute__((always_inline)) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
+  Lanes8 k = {c, c, c, c, c, c, c, c};
+  return ((a << 32) >> 32) * ((k << 32) >> 32);
+}
+#else
+__attribute__((target("avx512f"))) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
+  return Lanes8(_mm512_maskz_mul_epi32(0xFF, __m512i(a), _mm512_set1_epi64(c)));
+}
+#endif
+#endif
+
 // Constants of the fast 18-point DCT-IV, 28 fraction bits.
 struct Dct18Tables {
   int64_t twiddle[18];  // 2 cos((2k + 1) pi / 72)
@@ -252,22 +268,99 @@ void imdctPortable(const GranuleJob& g) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The lane paths take four subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit
-// lane, and give the same bits as subbandScalar. Their helpers are inlined into the AVX2
-// and the AVX-512 entry points (the latter compiles them with 32 vector registers, 64-bit
-// shifts, min and max). They take their vectors by pointer (a by-value vector may not cross
-// into a function compiled without AVX).
+// The lane paths take four subbands sb..sb+3 (sb a multiple of 4; AVX2 and AVX-512) or
+// eight (AVX-512) at once, one per 64-bit lane, and give the same bits as subbandScalar.
+// The arithmetic is generic over the lane count (no target of its own, vectors by
+// pointer: a by-value vector may not cross into a function compiled without AVX); the
+// loads, transposes and stores are per instruction set. All of it is inlined into the
+// AVX2 and the AVX-512 entry points (the latter compiles the four-lane helpers with 32
+// vector registers, 64-bit shifts, min and max).
 
 // Each lane of *v clamped to 32 bits.
-__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
-  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  const Lanes4 lo = -hi - 1;
+template <typename V>
+__attribute__((always_inline)) inline void clampLanes(V* v) {
+  const V hi = V{} + INT32_MAX;
+  const V lo = V{} + INT32_MIN;
   *v = *v > hi ? hi : *v;
   *v = *v < lo ? lo : *v;
 }
-// *r = (*a * w) >> 30, *a and w within 32 bits.
-__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
-  *r = mulSmall(*a, w) >> 30;
+
+// The lanes of the odd subbands all ones.
+template <typename V>
+__attribute__((always_inline)) inline V oddLanes() {
+  V odd = {};
+  for (unsigned lane = 1; lane < sizeof(V) / sizeof(int64_t); lane += 2) odd[lane] = -1;
+  return odd;
+}
+
+// The outputs of slot i clamped, then the frequency inversion: the odd slots of the odd
+// subbands negated and clamped again (-INT32_MIN).
+template <typename V>
+__attribute__((always_inline)) inline void invertLanes(int i, V* out) {
+  clampLanes(out);
+  if (i & 1) {
+    const V odd = oddLanes<V>();
+    *out = (*out ^ odd) - odd;
+    clampLanes(out);
+  }
+}
+
+// Long blocks: dct18<false> of x, windowed, added to held; out[i] the outputs by slot,
+// next[i] the new overlap. Below the unclamped limit every multiplied value fits in 32 bits
+// (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one 32 x 32-bit lane multiply.
+template <typename V>
+__attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* window, const V* held, V* out,
+                                                     V* next) {
+  V Y[18];
+  dct18Core<false>(x, Y);
+  #pragma GCC unroll 18
+  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
+  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
+  #pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) {
+    const V a = i < 9 ? Y[9 + i] : -Y[26 - i];
+    const V b = i < 9 ? -Y[8 - i] : -Y[i - 9];
+    out[i] = held[i] + (mulSmall(a, window[i]) >> 30);
+    invertLanes(i, &out[i]);
+    next[i] = mulSmall(b, window[18 + i]) >> 30;
+    clampLanes(&next[i]);
+  }
+}
+
+// Short blocks: three 6-point transforms each, windowed and added at 6, 12 and 18 into z.
+// Exact for every input: each product is a 32-bit value times a 32-bit constant, the negated
+// products are negated after the multiply (-INT32_MIN does not fit 32 bits), and six
+// products of at most 2^58 stay within 64 bits.
+template <typename V>
+__attribute__((always_inline)) inline void shortLanes(const FixedTables& t, const V* x, const V* held, V* out,
+                                                      V* next) {
+  const int32_t* win = t.window[2];
+  V z[24] = {};  // z[i] for i = 6..29 of the scalar form; the others are zero
+  #pragma GCC unroll 3
+  for (int w = 0; w < 3; ++w) {
+    V y[6];
+    #pragma GCC unroll 6
+    for (int n = 0; n < 6; ++n) {
+      V acc = mulSmall(x[w], t.imdct6[n][0]);
+      #pragma GCC unroll 6
+      for (int k = 1; k < 6; ++k) acc += mulSmall(x[3 * k + w], t.imdct6[n][k]);
+      y[n] = acc >> 27;
+      clampLanes(&y[n]);
+    }
+    // The 12 windowed values: y[3..5], -y[5..0], -y[0..2].
+    #pragma GCC unroll 12
+    for (int i = 0; i < 12; ++i) {
+      const V p = mulSmall(i < 3 ? y[3 + i] : (i < 9 ? y[8 - i] : y[i - 9]), win[i]);
+      z[6 * w + i] += (i < 3 ? p : -p) >> 30;
+    }
+  }
+  #pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) {
+    out[i] = i < 6 ? held[i] : held[i] + z[i - 6];
+    invertLanes(i, &out[i]);
+    next[i] = i < 12 ? z[12 + i] : V{};
+    clampLanes(&next[i]);
+  }
 }
 
 // x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
@@ -283,18 +376,68 @@ __attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const
   for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
 }
 
-// The inverse for 32-bit values: p[18 * lane + k] = rows[k][lane].
-__attribute__((target("avx2"), always_inline)) inline void rowsToSubbands(const int32_t (*rows)[4], int32_t* p) {
+// The outputs by slot into work[i * 32] and the new overlap back by subband, four lanes.
+__attribute__((target("avx2"), always_inline)) inline void storeLanes(const Lanes4* out, const Lanes4* next,
+                                                                      int32_t* work, int32_t* overlap) {
+  for (int i = 0; i < 18; ++i) storeRow(work + i * 32, narrowClamped(out[i]));
   for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(rows[k]), r1 = loadRow(rows[k + 1]), r2 = loadRow(rows[k + 2]), r3 = loadRow(rows[k + 3]);
+    __m128i r0 = narrowClamped(next[k]), r1 = narrowClamped(next[k + 1]), r2 = narrowClamped(next[k + 2]),
+            r3 = narrowClamped(next[k + 3]);
     transpose4(r0, r1, r2, r3);
-    storeRow(p + k, r0);
-    storeRow(p + 18 + k, r1);
-    storeRow(p + 36 + k, r2);
-    storeRow(p + 54 + k, r3);
+    storeRow(overlap + k, r0);
+    storeRow(overlap + 18 + k, r1);
+    storeRow(overlap + 36 + k, r2);
+    storeRow(overlap + 54 + k, r3);
   }
   for (int k = 16; k < 18; ++k)
-    for (int lane = 0; lane < 4; ++lane) p[18 * lane + k] = rows[k][lane];
+    for (int lane = 0; lane < 4; ++lane) overlap[18 * lane + k] = int32_t(next[k][lane]);
+}
+
+// The same for eight subbands: two four-subband transposes per group of four values.
+__attribute__((target("avx2,avx512f"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes8* x) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i a0 = loadRow(p + k), a1 = loadRow(p + 18 + k), a2 = loadRow(p + 36 + k), a3 = loadRow(p + 54 + k);
+    __m128i b0 = loadRow(p + 72 + k), b1 = loadRow(p + 90 + k), b2 = loadRow(p + 108 + k), b3 = loadRow(p + 126 + k);
+    transpose4(a0, a1, a2, a3);
+    transpose4(b0, b1, b2, b3);
+    x[k] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a0, b0)));
+    x[k + 1] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a1, b1)));
+    x[k + 2] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a2, b2)));
+    x[k + 3] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a3, b3)));
+  }
+  for (int k = 16; k < 18; ++k)
+    x[k] = Lanes8{p[k], p[18 + k], p[36 + k], p[54 + k], p[72 + k], p[90 + k], p[108 + k], p[126 + k]};
+}
+
+// Eight lanes narrowed with saturation (the clamp) to eight 32-bit values.
+__attribute__((target("avx2,avx512f"), always_inline)) inline __m256i narrowClamped8(Lanes8 v) {
+  return _mm512_maskz_cvtsepi64_epi32(0xFF, __m512i(v));
+}
+
+__attribute__((target("avx2,avx512f"), always_inline)) inline void storeLanes(const Lanes8* out, const Lanes8* next,
+                                                                              int32_t* work, int32_t* overlap) {
+  for (int i = 0; i < 18; ++i)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(work + i * 32), narrowClamped8(out[i]));
+  for (int k = 0; k < 16; k += 4) {
+    __m256i w0 = narrowClamped8(next[k]), w1 = narrowClamped8(next[k + 1]), w2 = narrowClamped8(next[k + 2]),
+            w3 = narrowClamped8(next[k + 3]);
+    __m128i a0 = _mm256_castsi256_si128(w0), a1 = _mm256_castsi256_si128(w1), a2 = _mm256_castsi256_si128(w2),
+            a3 = _mm256_castsi256_si128(w3);
+    __m128i b0 = _mm256_extracti128_si256(w0, 1), b1 = _mm256_extracti128_si256(w1, 1),
+            b2 = _mm256_extracti128_si256(w2, 1), b3 = _mm256_extracti128_si256(w3, 1);
+    transpose4(a0, a1, a2, a3);
+    transpose4(b0, b1, b2, b3);
+    storeRow(overlap + k, a0);
+    storeRow(overlap + 18 + k, a1);
+    storeRow(overlap + 36 + k, a2);
+    storeRow(overlap + 54 + k, a3);
+    storeRow(overlap + 72 + k, b0);
+    storeRow(overlap + 90 + k, b1);
+    storeRow(overlap + 108 + k, b2);
+    storeRow(overlap + 126 + k, b3);
+  }
+  for (int k = 16; k < 18; ++k)
+    for (int lane = 0; lane < 8; ++lane) overlap[18 * lane + k] = int32_t(next[k][lane]);
 }
 
 // Lanes 1 and 3 (the odd subbands) of four 32-bit values negated, -INT32_MIN giving
@@ -329,138 +472,112 @@ __attribute__((target("avx2"), always_inline)) inline void overlapOnly4(int32_t*
   for (int i = 0; i < 72; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i), _mm256_setzero_si256());
 }
 
-// The overlap-add of the 18 outputs out[i] (held[i] + a new value, before the clamp) and the
-// store of them and of the new overlap next[i]: the frequency inversion negates the odd
-// slots of the odd subbands after the clamp, and clamps again (-INT32_MIN).
-__attribute__((target("avx2"), always_inline)) inline void storeSlot(int i, Lanes4 out, Lanes4 next,
-                                                                     int32_t* work, int32_t (*nextRows)[4]) {
-  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
-  clampLanes(&out);
-  if (i & 1) {
-    out = (out ^ odd) - odd;
-    clampLanes(&out);
-  }
-  storeRow(work + i * 32, narrowClamped(out));
-  storeRow(nextRows[i], narrowClamped(next));
+// What a group of subbands takes.
+enum class GroupKind { kOverlapOnly, kLong, kShort, kScalar };
+
+// The kind of the group of subbands at sb (as many as V has lanes) from where it lies: a
+// group takes the lanes when its subbands are all long or all short (kLong, kShort, settled
+// by groupInput); the group where a mixed block turns from long to short goes one subband
+// at a time.
+template <typename V>
+__attribute__((always_inline)) inline GroupKind groupPlace(const GranuleJob& g, int sb) {
+  constexpr int lanes = sizeof(V) / sizeof(int64_t);
+  if (g.limit <= sb) return GroupKind::kOverlapOnly;
+  if (sb >= g.longSubbands) return GroupKind::kShort;
+  return sb + lanes <= g.longSubbands ? GroupKind::kLong : GroupKind::kScalar;
 }
 
-// Four long subbands: dct18<false>, the window and overlap-add, the frequency inversion and
-// the store by time slot. Below the unclamped limit every multiplied value fits in 32 bits
-// (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one 32 x 32-bit lane multiply.
-__attribute__((target("avx2"), always_inline)) inline void longGroup(const Lanes4* x, const int32_t* window,
-                                                                     int32_t* overlap, int32_t* work) {
-  Lanes4 Y[18];
-  dct18Core<false>(x, Y);
-  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
-  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
-  Lanes4 v[36];
-  for (int j = 0; j < 9; ++j) {
-    v[j] = Y[9 + j];
-    v[9 + j] = -Y[17 - j];
-    v[18 + j] = -Y[8 - j];
-    v[27 + j] = -Y[j];
+// With the group's input x loaded: lanes past the limit become zero (a subband without
+// input gives the same bits through the transform as through overlapOnly), a group without
+// input only releases its overlap, and a long group above the unclamped limit goes one
+// subband at a time.
+template <typename V>
+__attribute__((always_inline)) inline GroupKind groupInput(const GranuleJob& g, int sb, GroupKind place, V* x) {
+  constexpr int lanes = sizeof(V) / sizeof(int64_t);
+  const int live = g.limit - sb;  // subbands of the group with input
+  if (live < lanes) {
+    V keep = {};
+    for (int lane = 0; lane < live; ++lane) keep[lane] = -1;
+    #pragma GCC unroll 18
+    for (int k = 0; k < 18; ++k) x[k] &= keep;
   }
-  Lanes4 held[18];
-  subbandsToLanes(overlap, held);
-  int32_t nextRows[18][4];  // the new overlap by i, written back after the loop
-  for (int i = 0; i < 18; ++i) {
-    Lanes4 out, next;
-    windowLanes(&v[i], window[i], &out);
-    windowLanes(&v[18 + i], window[18 + i], &next);
-    clampLanes(&next);
-    storeSlot(i, out + held[i], next, work, nextRows);
+  // Per lane the bound of peak18: the OR of |x| (-x - 1 for negatives).
+  V any = x[0], bound = x[0] ^ (x[0] < 0);
+  #pragma GCC unroll 18
+  for (int k = 1; k < 18; ++k) {
+    any |= x[k];
+    bound |= x[k] ^ (x[k] < 0);
   }
-  rowsToSubbands(nextRows, overlap);
+  bool zero = true, over = false;
+  for (int lane = 0; lane < lanes; ++lane) {
+    zero = zero && any[lane] == 0;
+    over = over || bound[lane] > kDct18UnclampedLimit - 2;
+  }
+  if (zero) return GroupKind::kOverlapOnly;
+  if (place == GroupKind::kLong && over) return GroupKind::kScalar;
+  return place;
 }
 
-// Four short subbands: three 6-point transforms each, windowed and added at 6, 12 and 18
-// into z. Exact for every input: each product is a 32-bit value times a 32-bit constant, the
-// negated products are negated after the multiply (-INT32_MIN does not fit 32 bits), and six
-// products of at most 2^58 stay within 64 bits.
-__attribute__((target("avx2"), always_inline)) inline void shortGroup(const FixedTables& t, const Lanes4* x,
-                                                                      int32_t* overlap, int32_t* work) {
-  const int32_t* win = t.window[2];
-  Lanes4 z[24] = {};  // z[i] for i = 6..29 of the scalar form; the others are zero
-  for (int w = 0; w < 3; ++w) {
-    Lanes4 y[6];
-    for (int n = 0; n < 6; ++n) {
-      Lanes4 acc = mulSmall(x[w], t.imdct6[n][0]);
-      for (int k = 1; k < 6; ++k) acc += mulSmall(x[3 * k + w], t.imdct6[n][k]);
-      y[n] = acc >> 27;
-      clampLanes(&y[n]);
-    }
-    // The 12 windowed values: y[3..5], -y[5..0], -y[0..2].
-    for (int j = 0; j < 3; ++j) z[6 * w + j] += mulSmall(y[3 + j], win[j]) >> 30;
-    for (int j = 0; j < 6; ++j) z[6 * w + 3 + j] += (-mulSmall(y[5 - j], win[3 + j])) >> 30;
-    for (int j = 0; j < 3; ++j) z[6 * w + 9 + j] += (-mulSmall(y[j], win[9 + j])) >> 30;
-  }
-  Lanes4 held[18];
-  subbandsToLanes(overlap, held);
-  int32_t nextRows[18][4];
-  for (int i = 0; i < 18; ++i) {
-    Lanes4 next = i < 12 ? z[12 + i] : Lanes4{};
-    clampLanes(&next);
-    storeSlot(i, i < 6 ? held[i] : held[i] + z[i - 6], next, work, nextRows);
-  }
-  rowsToSubbands(nextRows, overlap);
+// The transform of a kLong or kShort group: out[i] by slot, next[i] the new overlap.
+template <typename V>
+__attribute__((always_inline)) inline void groupTransform(const FixedTables& t, const GranuleJob& g, GroupKind kind,
+                                                          const V* x, const V* held, V* out, V* next) {
+  if (kind == GroupKind::kLong)
+    longLanes(x, t.window[g.longType], held, out, next);
+  else
+    shortLanes(t, x, held, out, next);
 }
 
-// All subbands of a granule in groups of four. A group takes the lanes when its subbands
-// are all long or all short; lanes past the limit get zero input (a subband without input
-// gives the same bits through the transform), and groups without any input only release
-// their overlap. Long groups above the unclamped limit, and the group where a mixed block
-// turns from long to short, go one subband at a time.
-__attribute__((target("avx2"), always_inline)) inline void imdctLanes(const GranuleJob& g) {
-  const FixedTables& t = fixedTables();
-  const Lanes4 maxBound = {kDct18UnclampedLimit - 2, kDct18UnclampedLimit - 2, kDct18UnclampedLimit - 2,
-                           kDct18UnclampedLimit - 2};
-  for (int sb = 0; sb < 32; sb += 4) {
-    int32_t* overlap = g.overlap + 18 * sb;
-    int32_t* work = g.work + sb;
-    const int live = g.limit - sb;  // subbands of the group with input
-    if (live <= 0) {
-      overlapOnly4(overlap, work);
-      continue;
-    }
-    const bool longs = sb + 4 <= g.longSubbands, shorts = sb >= g.longSubbands;
-    if (longs || shorts) {
-      Lanes4 x[18];
-      subbandsToLanes(g.spectrum + 18 * sb, x);
-      if (live < 4) {
-        const Lanes4 keep = {-1, live > 1 ? -1 : 0, live > 2 ? -1 : 0, 0};
-        for (int k = 0; k < 18; ++k) x[k] &= keep;
-      }
-      // Per lane the bound of peak18: the OR of |x| (-x - 1 for negatives).
-      Lanes4 any = x[0], bound = x[0] ^ (x[0] < 0);
-      for (int k = 1; k < 18; ++k) {
-        any |= x[k];
-        bound |= x[k] ^ (x[k] < 0);
-      }
-      if (_mm256_testz_si256(__m256i(any), __m256i(any))) {
-        overlapOnly4(overlap, work);
-        continue;
-      }
-      if (shorts) {
-        shortGroup(t, x, overlap, work);
-        continue;
-      }
-      const Lanes4 over = bound > maxBound;
-      if (_mm256_testz_si256(__m256i(over), __m256i(over))) {
-        longGroup(x, t.window[g.longType], overlap, work);
-        continue;
-      }
-    }
+// Four subbands at sb.
+__attribute__((target("avx2"), always_inline)) inline void group4(const FixedTables& t, const GranuleJob& g, int sb) {
+  int32_t* overlap = g.overlap + 18 * sb;
+  Lanes4 x[18];
+  GroupKind kind = groupPlace<Lanes4>(g, sb);
+  if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+    subbandsToLanes(g.spectrum + 18 * sb, x);
+    kind = groupInput(g, sb, kind, x);
+  }
+  if (kind == GroupKind::kOverlapOnly) {
+    overlapOnly4(overlap, g.work + sb);
+  } else if (kind == GroupKind::kScalar) {
     for (int j = 0; j < 4; ++j) subbandScalar(t, g, sb + j);
+  } else {
+    Lanes4 held[18], out[18], next[18];
+    subbandsToLanes(overlap, held);
+    groupTransform(t, g, kind, x, held, out, next);
+    storeLanes(out, next, g.work + sb, overlap);
   }
 }
 
-__attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) { imdctLanes(g); }
+__attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; sb += 4) group4(t, g, sb);
+}
 
+// Eight subbands at a time where all take the same lanes; otherwise four.
 __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void imdctAvx512(const GranuleJob& g) {
-  imdctLanes(g);
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; sb += 8) {
+    Lanes8 x[18];
+    // Groups with input in at most four subbands go by four.
+    GroupKind kind = g.limit - sb > 4 ? groupPlace<Lanes8>(g, sb) : GroupKind::kScalar;
+    if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+      subbandsToLanes(g.spectrum + 18 * sb, x);
+      kind = groupInput(g, sb, kind, x);
+    }
+    if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+      int32_t* overlap = g.overlap + 18 * sb;
+      Lanes8 held[18], out[18], next[18];
+      subbandsToLanes(overlap, held);
+      groupTransform(t, g, kind, x, held, out, next);
+      storeLanes(out, next, g.work + sb, overlap);
+    } else {
+      group4(t, g, sb);
+      group4(t, g, sb + 4);
+    }
+  }
 }
 #endif
-
 using ImdctFn = void (*)(const GranuleJob&);
 
 ImdctFn pickImdct() {
