@@ -488,11 +488,11 @@ __attribute__((always_inline)) inline GroupKind groupPlace(const GranuleJob& g, 
 }
 
 // With the group's input x loaded: lanes past the limit become zero (a subband without
-// input gives the same bits through the transform as through overlapOnly), a group without
-// input only releases its overlap, and a long group above the unclamped limit goes one
-// subband at a time.
+// input gives the same bits through the transform as through overlapOnly); *any is zero in
+// the lanes without input, *bound the bound of peak18 per lane: the OR of |x| (-x - 1 for
+// negatives).
 template <typename V>
-__attribute__((always_inline)) inline GroupKind groupInput(const GranuleJob& g, int sb, GroupKind place, V* x) {
+__attribute__((always_inline)) inline void groupInput(const GranuleJob& g, int sb, V* x, V* any, V* bound) {
   constexpr int lanes = sizeof(V) / sizeof(int64_t);
   const int live = g.limit - sb;  // subbands of the group with input
   if (live < lanes) {
@@ -501,21 +501,19 @@ __attribute__((always_inline)) inline GroupKind groupInput(const GranuleJob& g, 
     #pragma GCC unroll 18
     for (int k = 0; k < 18; ++k) x[k] &= keep;
   }
-  // Per lane the bound of peak18: the OR of |x| (-x - 1 for negatives).
-  V any = x[0], bound = x[0] ^ (x[0] < 0);
+  *any = x[0];
+  *bound = x[0] ^ (x[0] < 0);
   #pragma GCC unroll 18
   for (int k = 1; k < 18; ++k) {
-    any |= x[k];
-    bound |= x[k] ^ (x[k] < 0);
+    *any |= x[k];
+    *bound |= x[k] ^ (x[k] < 0);
   }
-  bool zero = true, over = false;
-  for (int lane = 0; lane < lanes; ++lane) {
-    zero = zero && any[lane] == 0;
-    over = over || bound[lane] > kDct18UnclampedLimit - 2;
-  }
-  if (zero) return GroupKind::kOverlapOnly;
-  if (place == GroupKind::kLong && over) return GroupKind::kScalar;
-  return place;
+}
+
+// Lanes whose bound is at or above the unclamped limit (those go one subband at a time).
+template <typename V>
+__attribute__((always_inline)) inline V overLimit(const V* bound) {
+  return *bound > V{} + (kDct18UnclampedLimit - 2);
 }
 
 // The transform of a kLong or kShort group: out[i] by slot, next[i] the new overlap.
@@ -535,7 +533,13 @@ __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTab
   GroupKind kind = groupPlace<Lanes4>(g, sb);
   if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
     subbandsToLanes(g.spectrum + 18 * sb, x);
-    kind = groupInput(g, sb, kind, x);
+    Lanes4 any, bound;
+    groupInput(g, sb, x, &any, &bound);
+    const __m256i over = __m256i(overLimit(&bound));
+    if (_mm256_testz_si256(__m256i(any), __m256i(any)))
+      kind = GroupKind::kOverlapOnly;
+    else if (kind == GroupKind::kLong && !_mm256_testz_si256(over, over))
+      kind = GroupKind::kScalar;
   }
   if (kind == GroupKind::kOverlapOnly) {
     overlapOnly4(overlap, g.work + sb);
@@ -554,18 +558,29 @@ __attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) {
   for (int sb = 0; sb < 32; sb += 4) group4(t, g, sb);
 }
 
-// Eight subbands at a time where all take the same lanes; otherwise four.
+// Eight subbands at a time where all have input and take the same lanes; otherwise four.
 __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void imdctAvx512(const GranuleJob& g) {
   const FixedTables& t = fixedTables();
   for (int sb = 0; sb < 32; sb += 8) {
     Lanes8 x[18];
     // Groups with input in at most four subbands go by four.
-    GroupKind kind = g.limit - sb > 4 ? groupPlace<Lanes8>(g, sb) : GroupKind::kScalar;
-    if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+    const GroupKind kind = g.limit - sb > 4 ? groupPlace<Lanes8>(g, sb) : GroupKind::kScalar;
+    bool eight = kind == GroupKind::kLong || kind == GroupKind::kShort;
+    if (eight) {
       subbandsToLanes(g.spectrum + 18 * sb, x);
-      kind = groupInput(g, sb, kind, x);
+      Lanes8 any, bound;
+      groupInput(g, sb, x, &any, &bound);
+      const __mmask8 live = _mm512_test_epi64_mask(__m512i(any), __m512i(any));
+      if (live == 0) {
+        overlapOnly4(g.overlap + 18 * sb, g.work + sb);
+        overlapOnly4(g.overlap + 18 * (sb + 4), g.work + sb + 4);
+        continue;
+      }
+      const Lanes8 over = overLimit(&bound);
+      eight = (live & 0x0F) != 0 && (live & 0xF0) != 0 &&
+              (kind == GroupKind::kShort || _mm512_test_epi64_mask(__m512i(over), __m512i(over)) == 0);
     }
-    if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+    if (eight) {
       int32_t* overlap = g.overlap + 18 * sb;
       Lanes8 held[18], out[18], next[18];
       subbandsToLanes(overlap, held);
