@@ -1,5 +1,6 @@
 // Short-block reordering, alias reduction, and the IMDCT with overlap-add and frequency
-// inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband].
+// inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband]; so is the
+// overlap the next granule adds: overlap[slot * 32 + subband].
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 #include "audio/mp3/MP3Lanes.h"
@@ -171,8 +172,8 @@ inline Peak peak18(const int32_t* in) {
 inline void overlapOnly(int32_t* overlap, int32_t* out) {
   #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
-    out[i] = overlap[i];
-    overlap[i] = 0;
+    out[i] = overlap[32 * i];
+    overlap[32 * i] = 0;
   }
 }
 
@@ -192,8 +193,8 @@ void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_
   const int32_t* w = t.window[type];
   #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
-    out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
-    overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
+    out[i] = saturate32(int64_t(overlap[32 * i]) + ((x[i] * w[i]) >> 30));
+    overlap[32 * i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
   }
 }
 
@@ -225,15 +226,15 @@ void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32
     for (int i = 0; i < 12; ++i) z[6 + 6 * w + i] += (x[i] * win[i]) >> 30;
   }
   for (int i = 0; i < 18; ++i) {
-    out[i] = saturate32(int64_t(overlap[i]) + z[i]);
-    overlap[i] = saturate32(z[18 + i]);
+    out[i] = saturate32(int64_t(overlap[32 * i]) + z[i]);
+    overlap[32 * i] = saturate32(z[18 + i]);
   }
 }
 
 // One granule of one channel as the transform sees it.
 struct GranuleJob {
   const int32_t* spectrum;
-  int32_t* overlap;
+  int32_t* overlap;  // by time slot, as work
   int32_t* work;     // by time slot: work[slot * 32 + subband]
   int limit;         // subbands from here on have no input
   int longSubbands;  // subbands below this are long blocks, the others short
@@ -243,7 +244,7 @@ struct GranuleJob {
 // Subband sb of the job, one value at a time: the transform, the frequency inversion of the
 // odd subbands, and the store by time slot.
 __attribute__((noinline)) void subbandScalar(const FixedTables& t, const GranuleJob& g, int sb) {
-  int32_t* overlap = g.overlap + 18 * sb;
+  int32_t* overlap = g.overlap + sb;
   int32_t out[18];
   if (sb < g.limit) {
     const int32_t* in = g.spectrum + 18 * sb;
@@ -376,21 +377,18 @@ __attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const
   for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
 }
 
-// The outputs by slot into work[i * 32] and the new overlap back by subband, four lanes.
+// The overlap of four subbands by slot, in lanes.
+__attribute__((target("avx2"), always_inline)) inline void overlapToLanes(const int32_t* overlap, Lanes4* held) {
+  for (int i = 0; i < 18; ++i) held[i] = Lanes4(_mm256_cvtepi32_epi64(loadRow(overlap + i * 32)));
+}
+
+// The outputs and the new overlap by slot into work and overlap, four lanes.
 __attribute__((target("avx2"), always_inline)) inline void storeLanes(const Lanes4* out, const Lanes4* next,
                                                                       int32_t* work, int32_t* overlap) {
-  for (int i = 0; i < 18; ++i) storeRow(work + i * 32, narrowClamped(out[i]));
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = narrowClamped(next[k]), r1 = narrowClamped(next[k + 1]), r2 = narrowClamped(next[k + 2]),
-            r3 = narrowClamped(next[k + 3]);
-    transpose4(r0, r1, r2, r3);
-    storeRow(overlap + k, r0);
-    storeRow(overlap + 18 + k, r1);
-    storeRow(overlap + 36 + k, r2);
-    storeRow(overlap + 54 + k, r3);
+  for (int i = 0; i < 18; ++i) {
+    storeRow(work + i * 32, narrowClamped(out[i]));
+    storeRow(overlap + i * 32, narrowClamped(next[i]));
   }
-  for (int k = 16; k < 18; ++k)
-    for (int lane = 0; lane < 4; ++lane) overlap[18 * lane + k] = int32_t(next[k][lane]);
 }
 
 // The same for eight subbands: two four-subband transposes per group of four values.
@@ -414,30 +412,18 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline __m256i narrowClam
   return _mm512_maskz_cvtsepi64_epi32(0xFF, __m512i(v));
 }
 
+__attribute__((target("avx2,avx512f"), always_inline)) inline void overlapToLanes(const int32_t* overlap, Lanes8* held) {
+  for (int i = 0; i < 18; ++i)
+    held[i] = Lanes8(_mm512_maskz_cvtepi32_epi64(
+        0xFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i * 32))));
+}
+
 __attribute__((target("avx2,avx512f"), always_inline)) inline void storeLanes(const Lanes8* out, const Lanes8* next,
                                                                               int32_t* work, int32_t* overlap) {
-  for (int i = 0; i < 18; ++i)
+  for (int i = 0; i < 18; ++i) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(work + i * 32), narrowClamped8(out[i]));
-  for (int k = 0; k < 16; k += 4) {
-    __m256i w0 = narrowClamped8(next[k]), w1 = narrowClamped8(next[k + 1]), w2 = narrowClamped8(next[k + 2]),
-            w3 = narrowClamped8(next[k + 3]);
-    __m128i a0 = _mm256_castsi256_si128(w0), a1 = _mm256_castsi256_si128(w1), a2 = _mm256_castsi256_si128(w2),
-            a3 = _mm256_castsi256_si128(w3);
-    __m128i b0 = _mm256_extracti128_si256(w0, 1), b1 = _mm256_extracti128_si256(w1, 1),
-            b2 = _mm256_extracti128_si256(w2, 1), b3 = _mm256_extracti128_si256(w3, 1);
-    transpose4(a0, a1, a2, a3);
-    transpose4(b0, b1, b2, b3);
-    storeRow(overlap + k, a0);
-    storeRow(overlap + 18 + k, a1);
-    storeRow(overlap + 36 + k, a2);
-    storeRow(overlap + 54 + k, a3);
-    storeRow(overlap + 72 + k, b0);
-    storeRow(overlap + 90 + k, b1);
-    storeRow(overlap + 108 + k, b2);
-    storeRow(overlap + 126 + k, b3);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i * 32), narrowClamped8(next[i]));
   }
-  for (int k = 16; k < 18; ++k)
-    for (int lane = 0; lane < 8; ++lane) overlap[18 * lane + k] = int32_t(next[k][lane]);
 }
 
 // Lanes 1 and 3 (the odd subbands) of four 32-bit values negated, -INT32_MIN giving
@@ -448,28 +434,14 @@ __attribute__((target("avx2"), always_inline)) inline __m128i negateOddSubbands(
   return _mm_blend_epi32(r, n, 0xA);
 }
 
-// Four subbands without input: the overlap goes out by time slot (odd slots of odd subbands
-// negated) and becomes zero. An overlap of zeros only writes zeros.
+// Four subbands without input: the overlap goes out (odd slots of odd subbands negated) and
+// becomes zero.
 __attribute__((target("avx2"), always_inline)) inline void overlapOnly4(int32_t* overlap, int32_t* work) {
-  __m256i any = _mm256_setzero_si256();
-  for (int i = 0; i < 72; i += 8)
-    any = _mm256_or_si256(any, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i)));
-  if (_mm256_testz_si256(any, any)) {
-    for (int i = 0; i < 18; ++i) storeRow(work + i * 32, _mm_setzero_si128());
-    return;
+  for (int i = 0; i < 18; ++i) {
+    const __m128i r = loadRow(overlap + i * 32);
+    storeRow(work + i * 32, (i & 1) ? negateOddSubbands(r) : r);
+    storeRow(overlap + i * 32, _mm_setzero_si128());
   }
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(overlap + k), r1 = loadRow(overlap + 18 + k), r2 = loadRow(overlap + 36 + k),
-            r3 = loadRow(overlap + 54 + k);
-    transpose4(r0, r1, r2, r3);
-    storeRow(work + k * 32, r0);
-    storeRow(work + (k + 1) * 32, negateOddSubbands(r1));
-    storeRow(work + (k + 2) * 32, r2);
-    storeRow(work + (k + 3) * 32, negateOddSubbands(r3));
-  }
-  storeRow(work + 16 * 32, _mm_setr_epi32(overlap[16], overlap[34], overlap[52], overlap[70]));
-  storeRow(work + 17 * 32, negateOddSubbands(_mm_setr_epi32(overlap[17], overlap[35], overlap[53], overlap[71])));
-  for (int i = 0; i < 72; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i), _mm256_setzero_si256());
 }
 
 // What a group of subbands takes.
@@ -528,7 +500,7 @@ __attribute__((always_inline)) inline void groupTransform(const FixedTables& t, 
 
 // Four subbands at sb.
 __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTables& t, const GranuleJob& g, int sb) {
-  int32_t* overlap = g.overlap + 18 * sb;
+  int32_t* overlap = g.overlap + sb;
   Lanes4 x[18];
   GroupKind kind = groupPlace<Lanes4>(g, sb);
   if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
@@ -547,7 +519,7 @@ __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTab
     for (int j = 0; j < 4; ++j) subbandScalar(t, g, sb + j);
   } else {
     Lanes4 held[18], out[18], next[18];
-    subbandsToLanes(overlap, held);
+    overlapToLanes(overlap, held);
     groupTransform(t, g, kind, x, held, out, next);
     storeLanes(out, next, g.work + sb, overlap);
   }
@@ -572,8 +544,8 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
       groupInput(g, sb, x, &any, &bound);
       const __mmask8 live = _mm512_test_epi64_mask(__m512i(any), __m512i(any));
       if (live == 0) {
-        overlapOnly4(g.overlap + 18 * sb, g.work + sb);
-        overlapOnly4(g.overlap + 18 * (sb + 4), g.work + sb + 4);
+        overlapOnly4(g.overlap + sb, g.work + sb);
+        overlapOnly4(g.overlap + sb + 4, g.work + sb + 4);
         continue;
       }
       const Lanes8 over = overLimit(&bound);
@@ -581,9 +553,9 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
               (kind == GroupKind::kShort || _mm512_test_epi64_mask(__m512i(over), __m512i(over)) == 0);
     }
     if (eight) {
-      int32_t* overlap = g.overlap + 18 * sb;
+      int32_t* overlap = g.overlap + sb;
       Lanes8 held[18], out[18], next[18];
-      subbandsToLanes(overlap, held);
+      overlapToLanes(overlap, held);
       groupTransform(t, g, kind, x, held, out, next);
       storeLanes(out, next, g.work + sb, overlap);
     } else {
