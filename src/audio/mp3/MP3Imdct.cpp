@@ -565,6 +565,7 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
   }
 }
 #endif
+
 using ImdctFn = void (*)(const GranuleJob&);
 
 ImdctFn pickImdct() {
