@@ -46,6 +46,14 @@ __attribute__((always_inline)) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
 __attribute__((target("avx512f"))) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
   return Lanes8(_mm512_maskz_mul_epi32(0xFF, __m512i(a), _mm512_set1_epi64(c)));
 }
+// For a 32-bit constant (the window, the 6-point transform) a 32-bit broadcast, straight
+// from memory, serves as well: the multiply reads the low half of each lane.
+__attribute__((target("avx2"))) inline Lanes4 mulSmall(Lanes4 a, int32_t c) {
+  return Lanes4(_mm256_mul_epi32(__m256i(a), _mm256_set1_epi32(c)));
+}
+__attribute__((target("avx512f"))) inline Lanes8 mulSmall(Lanes8 a, int32_t c) {
+  return Lanes8(_mm512_maskz_mul_epi32(0xFF, __m512i(a), _mm512_set1_epi32(c)));
+}
 #endif
 #endif
 
@@ -484,8 +492,8 @@ __attribute__((always_inline)) inline void groupInput(const GranuleJob& g, int s
 
 // Lanes whose bound is at or above the unclamped limit (those go one subband at a time).
 template <typename V>
-__attribute__((always_inline)) inline V overLimit(const V* bound) {
-  return *bound > V{} + (kDct18UnclampedLimit - 2);
+__attribute__((always_inline)) inline void overLimit(const V* bound, V* over) {
+  *over = *bound > V{} + (kDct18UnclampedLimit - 2);
 }
 
 // The transform of a kLong or kShort group: out[i] by slot, next[i] the new overlap.
@@ -505,12 +513,12 @@ __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTab
   GroupKind kind = groupPlace<Lanes4>(g, sb);
   if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
     subbandsToLanes(g.spectrum + 18 * sb, x);
-    Lanes4 any, bound;
+    Lanes4 any, bound, over;
     groupInput(g, sb, x, &any, &bound);
-    const __m256i over = __m256i(overLimit(&bound));
+    overLimit(&bound, &over);
     if (_mm256_testz_si256(__m256i(any), __m256i(any)))
       kind = GroupKind::kOverlapOnly;
-    else if (kind == GroupKind::kLong && !_mm256_testz_si256(over, over))
+    else if (kind == GroupKind::kLong && !_mm256_testz_si256(__m256i(over), __m256i(over)))
       kind = GroupKind::kScalar;
   }
   if (kind == GroupKind::kOverlapOnly) {
@@ -548,7 +556,8 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
         overlapOnly4(g.overlap + sb + 4, g.work + sb + 4);
         continue;
       }
-      const Lanes8 over = overLimit(&bound);
+      Lanes8 over;
+      overLimit(&bound, &over);
       eight = (live & 0x0F) != 0 && (live & 0xF0) != 0 &&
               (kind == GroupKind::kShort || _mm512_test_epi64_mask(__m512i(over), __m512i(over)) == 0);
     }
