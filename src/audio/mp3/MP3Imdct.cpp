@@ -314,12 +314,35 @@ __attribute__((always_inline)) inline void invertLanes(int i, V* out) {
   }
 }
 
-// Long blocks: dct18<false> of x, windowed, added to held; out[i] the outputs by slot,
-// next[i] the new overlap. Below the unclamped limit every multiplied value fits in 32 bits
+// One time slot of the subbands of the lanes: p[0..lanes-1] (the overlap) into lanes, and
+// lanes already clamped to 32 bits into p[0..lanes-1] (the output, the new overlap).
+typedef int32_t Slot4 __attribute__((vector_size(16)));
+typedef int32_t Slot8 __attribute__((vector_size(32)));
+__attribute__((always_inline)) inline void loadSlot(const int32_t* p, Lanes4* v) {
+  Slot4 s;
+  std::memcpy(&s, p, sizeof s);
+  *v = __builtin_convertvector(s, Lanes4);
+}
+__attribute__((always_inline)) inline void loadSlot(const int32_t* p, Lanes8* v) {
+  Slot8 s;
+  std::memcpy(&s, p, sizeof s);
+  *v = __builtin_convertvector(s, Lanes8);
+}
+__attribute__((always_inline)) inline void storeSlot(const Lanes4* v, int32_t* p) {
+  const Slot4 s = __builtin_convertvector(*v, Slot4);
+  std::memcpy(p, &s, sizeof s);
+}
+__attribute__((always_inline)) inline void storeSlot(const Lanes8* v, int32_t* p) {
+  const Slot8 s = __builtin_convertvector(*v, Slot8);
+  std::memcpy(p, &s, sizeof s);
+}
+
+// Long blocks: dct18<false> of x, windowed and added to the overlap; the outputs by slot
+// into work, the new overlap into overlap (both work[slot * 32]). Below the unclamped limit every multiplied value fits in 32 bits
 // (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one 32 x 32-bit lane multiply.
 template <typename V>
-__attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* window, const V* held, V* out,
-                                                     V* next) {
+__attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* window, int32_t* overlap,
+                                                     int32_t* work) {
   V Y[18];
   dct18Core<false>(x, Y);
   #pragma GCC unroll 18
@@ -329,10 +352,14 @@ __attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* 
   for (int i = 0; i < 18; ++i) {
     const V a = i < 9 ? Y[9 + i] : -Y[26 - i];
     const V b = i < 9 ? -Y[8 - i] : -Y[i - 9];
-    out[i] = held[i] + (mulSmall(a, window[i]) >> 30);
-    invertLanes(i, &out[i]);
-    next[i] = mulSmall(b, window[18 + i]) >> 30;
-    clampLanes(&next[i]);
+    V out, next;
+    loadSlot(overlap + 32 * i, &out);
+    out += mulSmall(a, window[i]) >> 30;
+    invertLanes(i, &out);
+    next = mulSmall(b, window[18 + i]) >> 30;
+    clampLanes(&next);
+    storeSlot(&out, work + 32 * i);
+    storeSlot(&next, overlap + 32 * i);
   }
 }
 
@@ -341,8 +368,8 @@ __attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* 
 // products are negated after the multiply (-INT32_MIN does not fit 32 bits), and six
 // products of at most 2^58 stay within 64 bits.
 template <typename V>
-__attribute__((always_inline)) inline void shortLanes(const FixedTables& t, const V* x, const V* held, V* out,
-                                                      V* next) {
+__attribute__((always_inline)) inline void shortLanes(const FixedTables& t, const V* x, int32_t* overlap,
+                                                      int32_t* work) {
   const int32_t* win = t.window[2];
   V z[24] = {};  // z[i] for i = 6..29 of the scalar form; the others are zero
   #pragma GCC unroll 3
@@ -365,10 +392,13 @@ __attribute__((always_inline)) inline void shortLanes(const FixedTables& t, cons
   }
   #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
-    out[i] = i < 6 ? held[i] : held[i] + z[i - 6];
-    invertLanes(i, &out[i]);
-    next[i] = i < 12 ? z[12 + i] : V{};
-    clampLanes(&next[i]);
+    V out, next = i < 12 ? z[12 + i] : V{};
+    loadSlot(overlap + 32 * i, &out);
+    if (i >= 6) out += z[i - 6];
+    invertLanes(i, &out);
+    clampLanes(&next);
+    storeSlot(&out, work + 32 * i);
+    storeSlot(&next, overlap + 32 * i);
   }
 }
 
@@ -385,20 +415,6 @@ __attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const
   for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
 }
 
-// The overlap of four subbands by slot, in lanes.
-__attribute__((target("avx2"), always_inline)) inline void overlapToLanes(const int32_t* overlap, Lanes4* held) {
-  for (int i = 0; i < 18; ++i) held[i] = Lanes4(_mm256_cvtepi32_epi64(loadRow(overlap + i * 32)));
-}
-
-// The outputs and the new overlap by slot into work and overlap, four lanes.
-__attribute__((target("avx2"), always_inline)) inline void storeLanes(const Lanes4* out, const Lanes4* next,
-                                                                      int32_t* work, int32_t* overlap) {
-  for (int i = 0; i < 18; ++i) {
-    storeRow(work + i * 32, narrowClamped(out[i]));
-    storeRow(overlap + i * 32, narrowClamped(next[i]));
-  }
-}
-
 // The same for eight subbands: two four-subband transposes per group of four values.
 __attribute__((target("avx2,avx512f"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes8* x) {
   for (int k = 0; k < 16; k += 4) {
@@ -413,25 +429,6 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline void subbandsToLan
   }
   for (int k = 16; k < 18; ++k)
     x[k] = Lanes8{p[k], p[18 + k], p[36 + k], p[54 + k], p[72 + k], p[90 + k], p[108 + k], p[126 + k]};
-}
-
-// Eight lanes narrowed with saturation (the clamp) to eight 32-bit values.
-__attribute__((target("avx2,avx512f"), always_inline)) inline __m256i narrowClamped8(Lanes8 v) {
-  return _mm512_maskz_cvtsepi64_epi32(0xFF, __m512i(v));
-}
-
-__attribute__((target("avx2,avx512f"), always_inline)) inline void overlapToLanes(const int32_t* overlap, Lanes8* held) {
-  for (int i = 0; i < 18; ++i)
-    held[i] = Lanes8(_mm512_maskz_cvtepi32_epi64(
-        0xFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i * 32))));
-}
-
-__attribute__((target("avx2,avx512f"), always_inline)) inline void storeLanes(const Lanes8* out, const Lanes8* next,
-                                                                              int32_t* work, int32_t* overlap) {
-  for (int i = 0; i < 18; ++i) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(work + i * 32), narrowClamped8(out[i]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i * 32), narrowClamped8(next[i]));
-  }
 }
 
 // Lanes 1 and 3 (the odd subbands) of four 32-bit values negated, -INT32_MIN giving
@@ -496,14 +493,14 @@ __attribute__((always_inline)) inline void overLimit(const V* bound, V* over) {
   *over = *bound > V{} + (kDct18UnclampedLimit - 2);
 }
 
-// The transform of a kLong or kShort group: out[i] by slot, next[i] the new overlap.
+// The transform of a kLong or kShort group of subbands at sb.
 template <typename V>
-__attribute__((always_inline)) inline void groupTransform(const FixedTables& t, const GranuleJob& g, GroupKind kind,
-                                                          const V* x, const V* held, V* out, V* next) {
+__attribute__((always_inline)) inline void groupTransform(const FixedTables& t, const GranuleJob& g, int sb,
+                                                          GroupKind kind, const V* x) {
   if (kind == GroupKind::kLong)
-    longLanes(x, t.window[g.longType], held, out, next);
+    longLanes(x, t.window[g.longType], g.overlap + sb, g.work + sb);
   else
-    shortLanes(t, x, held, out, next);
+    shortLanes(t, x, g.overlap + sb, g.work + sb);
 }
 
 // Four subbands at sb.
@@ -526,10 +523,7 @@ __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTab
   } else if (kind == GroupKind::kScalar) {
     for (int j = 0; j < 4; ++j) subbandScalar(t, g, sb + j);
   } else {
-    Lanes4 held[18], out[18], next[18];
-    overlapToLanes(overlap, held);
-    groupTransform(t, g, kind, x, held, out, next);
-    storeLanes(out, next, g.work + sb, overlap);
+    groupTransform(t, g, sb, kind, x);
   }
 }
 
@@ -562,11 +556,7 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
               (kind == GroupKind::kShort || _mm512_test_epi64_mask(__m512i(over), __m512i(over)) == 0);
     }
     if (eight) {
-      int32_t* overlap = g.overlap + sb;
-      Lanes8 held[18], out[18], next[18];
-      overlapToLanes(overlap, held);
-      groupTransform(t, g, kind, x, held, out, next);
-      storeLanes(out, next, g.work + sb, overlap);
+      groupTransform(t, g, sb, kind, x);
     } else {
       group4(t, g, sb);
       group4(t, g, sb + 4);
