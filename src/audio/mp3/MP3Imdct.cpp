@@ -578,6 +578,49 @@ ImdctFn pickImdct() {
   return imdctPortable;
 }
 
+// The lines of the three windows of a short band of the given width (xr[w * width + j])
+// interleaved by line: tmp[3 * j + w].
+void interleaveBandPortable(const int32_t* xr, int width, int32_t* tmp) {
+  for (int j = 0; j < width; ++j)
+    for (int w = 0; w < 3; ++w) tmp[3 * j + w] = xr[w * width + j];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Four lines at a time: each of the three output rows is one value of each window's row
+// moved into place and blended.
+__attribute__((target("avx2"))) void interleaveBandAvx2(const int32_t* xr, int width, int32_t* tmp) {
+  int j = 0;
+  for (; j + 4 <= width; j += 4) {
+    const __m128i a = loadRow(xr + j), b = loadRow(xr + width + j), c = loadRow(xr + 2 * width + j);
+    // {a0 b0 c0 a1}, {b1 c1 a2 b2}, {c2 a3 b3 c3}
+    const __m128i o0 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 0, 0)),
+                                                       _mm_shuffle_epi32(b, _MM_SHUFFLE(0, 0, 0, 0)), 0x2),
+                                       _mm_shuffle_epi32(c, _MM_SHUFFLE(0, 0, 0, 0)), 0x4);
+    const __m128i o1 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(b, _MM_SHUFFLE(2, 0, 0, 1)),
+                                                       _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 1, 1, 1)), 0x2),
+                                       a, 0x4);
+    const __m128i o2 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 0, 0, 2)),
+                                                       _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 3, 3)), 0x2),
+                                       _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 3, 3)), 0x4);
+    storeRow(tmp + 3 * j, o0);
+    storeRow(tmp + 3 * j + 4, o1);
+    storeRow(tmp + 3 * j + 8, o2);
+  }
+  for (; j < width; ++j)
+    for (int w = 0; w < 3; ++w) tmp[3 * j + w] = xr[w * width + j];
+}
+#endif
+
+using InterleaveBandFn = void (*)(const int32_t*, int, int32_t*);
+
+InterleaveBandFn pickInterleaveBand() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return interleaveBandAvx2;
+#endif
+  return interleaveBandPortable;
+}
+
 }  // namespace
 
 void reorder(State* st, int gr, int ch) {
@@ -585,14 +628,14 @@ void reorder(State* st, int gr, int ch) {
   if (!isShort(gc)) return;
   Channel& c = st->ch[ch];
   const BandTable& bands = bandTable(st->header.rateIndex);
+  static const InterleaveBandFn interleave = pickInterleaveBand();
   int32_t* xr = c.spectrum;
   int32_t* tmp = c.work;
   for (int b = gc.mixedBlock ? 3 : 0; b < 13; ++b) {
     int start = 3 * bands.s[b];
     int width = bands.s[b + 1] - bands.s[b];
-    for (int j = 0; j < width; ++j)
-      for (int w = 0; w < 3; ++w) tmp[start + 3 * j + w] = xr[start + w * width + j];
-    for (int i = 0; i < 3 * width; ++i) xr[start + i] = tmp[start + i];
+    interleave(xr + start, width, tmp + start);
+    std::memcpy(xr + start, tmp + start, sizeof(int32_t) * 3 * width);
     int end = 3 * bands.s[b + 1];
     if (end >= c.nonZero) {
       c.nonZero = end;
