@@ -449,6 +449,21 @@ __attribute__((target("avx2"), always_inline)) inline void overlapOnly4(int32_t*
   }
 }
 
+// The same for eight subbands (lanes 1, 3, 5 and 7 odd).
+__attribute__((target("avx2"), always_inline)) inline void overlapOnly8(int32_t* overlap, int32_t* work) {
+  for (int i = 0; i < 18; ++i) {
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i * 32));
+    __m256i out = r;
+    if (i & 1) {
+      __m256i n = _mm256_sub_epi32(_mm256_setzero_si256(), r);
+      n = _mm256_xor_si256(n, _mm256_srai_epi32(_mm256_and_si256(n, r), 31));
+      out = _mm256_blend_epi32(r, n, 0xAA);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(work + i * 32), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i * 32), _mm256_setzero_si256());
+  }
+}
+
 // What a group of subbands takes.
 enum class GroupKind { kOverlapOnly, kLong, kShort, kScalar };
 
@@ -529,7 +544,14 @@ __attribute__((target("avx2"), always_inline)) inline void group4(const FixedTab
 
 __attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) {
   const FixedTables& t = fixedTables();
-  for (int sb = 0; sb < 32; sb += 4) group4(t, g, sb);
+  for (int sb = 0; sb < 32; sb += 8) {
+    if (g.limit <= sb) {
+      overlapOnly8(g.overlap + sb, g.work + sb);
+    } else {
+      group4(t, g, sb);
+      group4(t, g, sb + 4);
+    }
+  }
 }
 
 // Eight subbands at a time where all have input and take the same lanes; otherwise four.
@@ -546,8 +568,7 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
       groupInput(g, sb, x, &any, &bound);
       const __mmask8 live = _mm512_test_epi64_mask(__m512i(any), __m512i(any));
       if (live == 0) {
-        overlapOnly4(g.overlap + sb, g.work + sb);
-        overlapOnly4(g.overlap + sb + 4, g.work + sb + 4);
+        overlapOnly8(g.overlap + sb, g.work + sb);
         continue;
       }
       Lanes8 over;
@@ -557,6 +578,8 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void
     }
     if (eight) {
       groupTransform(t, g, sb, kind, x);
+    } else if (kind == GroupKind::kOverlapOnly) {
+      overlapOnly8(g.overlap + sb, g.work + sb);
     } else {
       group4(t, g, sb);
       group4(t, g, sb + 4);
