@@ -92,11 +92,18 @@ void BM_Chain(benchmark::State& state, const File* f) {
   std::string path = fixturePath(f->name);
   double audio = audioSeconds(path), total = 0;
   int runs = 0;
+  // The samples go to a sink that only looks at them, as mpg123's go to /dev/null: the time is
+  // the decoding's, not that of growing a 5 MB vector.
+  auto sink = [](void* user, const int16_t* samples, size_t count) {
+    benchmark::DoNotOptimize(samples);
+    *static_cast<size_t*>(user) += count;
+  };
   for (auto _ : state) {
     double t0 = cpuNow();
     vantri::audio::AudioChainResult r;
-    vantri::audio::audioChainDecodeFile(path, 0, &r);
-    benchmark::DoNotOptimize(r.pcm.data());
+    size_t samples = 0;
+    vantri::audio::audioChainDecodeFile(path, 0, &r, sink, &samples);
+    benchmark::DoNotOptimize(samples);
     double t = cpuNow() - t0;
     state.SetIterationTime(t);
     total += t, ++runs;

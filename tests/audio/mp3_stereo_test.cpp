@@ -49,6 +49,28 @@ TEST(Mp3Stereo, Mpeg1IntensityPositionThreeHalvesTheLeftValue) {
   }
 }
 
+// A 4-bit scale factor of a low band can hold positions 8..15, for which there is no ratio:
+// those bands are mid/side (or unchanged), like position 7, for long and short blocks.
+TEST(Mp3Stereo, Mpeg1PositionsAboveSevenAreNotIntensity) {
+  for (bool shortBlocks : {false, true}) {
+    auto st = joint(false, 3);
+    if (shortBlocks) {
+      st->side.gr[0][1].windowSwitching = st->side.gr[0][0].windowSwitching = 1;
+      st->side.gr[0][1].blockType = st->side.gr[0][0].blockType = 2;
+    }
+    fill(st->ch[0].spectrum, 0, 576, kOne);
+    for (int b = 0; b < 22; ++b) st->sf[1].l[b] = 15;
+    for (int b = 0; b < 13; ++b)
+      for (int w = 0; w < 3; ++w) st->sf[1].s[b][w] = 15;
+    stereoMpeg1(st.get(), 0);
+    // Right all zero: every band is a candidate, none has a ratio, so mid/side everywhere.
+    for (int i : {0, 4, 40, 100}) {
+      EXPECT_NEAR(st->ch[0].spectrum[i], kOne / std::sqrt(2.0), 2) << shortBlocks << " " << i;
+      EXPECT_NEAR(st->ch[1].spectrum[i], kOne / std::sqrt(2.0), 2) << shortBlocks << " " << i;
+    }
+  }
+}
+
 TEST(Mp3Stereo, Mpeg1IntensityStartsAboveTheRightChannelsLastLine) {
   auto st = joint(false, 3);  // mid/side and intensity
   const BandTable& bands = bandTable(0);

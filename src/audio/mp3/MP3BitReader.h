@@ -36,8 +36,49 @@ inline uint32_t resRead1(BitReader* br) {
   return v;
 }
 
-// Input: bounded reads.
+// Reservoir: a 64-bit window kept in a register. After refill() at least 56 bits are buffered
+// (count), left-aligned in w; all 64 bits of w are stream bits then, and consume() shifts in
+// zeros. The stream bit at window position k is bit byte * 8 - count + k. Reads stay inside the
+// reservoir: the byte index is masked and its mirrored tail covers the 8-byte load.
+struct ResWindow {
+  const uint8_t* data;
+  uint32_t byte;   // next byte to load (unmasked)
+  uint32_t count;  // valid bits at the top of w
+  uint64_t w;
+
+  explicit ResWindow(const BitReader* br) : data(br->data), byte(br->pos >> 3), count(0), w(0) {
+    refill();
+    consume(br->pos & 7);
+  }
+  void refill() {
+    uint64_t v;
+    std::memcpy(&v, data + (byte & kReservoirMask), sizeof v);
+    w |= __builtin_bswap64(v) >> count;
+    byte += (63 - count) >> 3;
+    count |= 56;
+  }
+  void consume(uint32_t n) {  // n <= count
+    w <<= n;
+    count -= n;
+  }
+  uint32_t take(uint32_t n) {  // 1 <= n <= count
+    uint32_t v = uint32_t(w >> (64 - n));
+    consume(n);
+    return v;
+  }
+  uint32_t pos() const { return byte * 8 - count; }
+};
+
+// Input: bounded reads (n <= 32); eight whole bytes at the position are read at once, the last
+// few bit by bit.
 inline uint32_t inRead(BitReader* br, int n) {
+  if (n > 0 && uint64_t(br->pos >> 3) + 8 <= br->length) {
+    uint64_t w;
+    std::memcpy(&w, br->data + (br->pos >> 3), sizeof w);
+    w = __builtin_bswap64(w) << (br->pos & 7);  // the top 57 bits are the stream's
+    br->pos += uint32_t(n);
+    return uint32_t(w >> (64 - n));
+  }
   uint32_t v = 0;
   for (int i = 0; i < n; ++i) {
     uint32_t byte = br->pos >> 3;

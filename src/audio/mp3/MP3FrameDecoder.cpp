@@ -130,12 +130,20 @@ int32_t readSideInfo(State* st, BitReader* br) {
   return 0;
 }
 
+// Appends n bytes (those past the available input as zeros) at the circular write index,
+// keeping the mirror of the first 8 bytes behind the end.
 void reservoirAppend(State* st, const uint8_t* src, uint32_t available, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) {
-    uint8_t b = i < available ? src[i] : 0;
-    st->reservoir[st->resWrite] = b;
-    if (st->resWrite < 8) st->reservoir[kReservoirSize + st->resWrite] = b;
-    st->resWrite = (st->resWrite + 1) & kReservoirMask;
+  while (n > 0) {
+    uint32_t at = st->resWrite;
+    uint32_t piece = kReservoirSize - at < n ? kReservoirSize - at : n;
+    uint32_t copied = piece < available ? piece : available;
+    std::memcpy(st->reservoir + at, src, copied);
+    std::memset(st->reservoir + at + copied, 0, piece - copied);
+    if (at < 8) std::memcpy(st->reservoir + kReservoirSize + at, st->reservoir + at, (piece < 8 - at ? piece : 8 - at));
+    src += copied;
+    available -= copied;
+    n -= piece;
+    st->resWrite = (at + piece) & kReservoirMask;
   }
 }
 

@@ -1,5 +1,6 @@
 // Short-block reordering, alias reduction, and the IMDCT with overlap-add and frequency
-// inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband].
+// inversion. The IMDCT output is laid out by time slot: work[slot * 32 + subband]; so is the
+// overlap the next granule adds: overlap[slot * 32 + subband].
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 #include "audio/mp3/MP3Lanes.h"
@@ -31,6 +32,30 @@ __attribute__((always_inline)) inline V stageClamp(V v) {
   if constexpr (Clamp) return clamp32(v);
   else return v;
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight subbands in 64-bit lanes (the AVX-512 path); mulSmall as for Lanes4 (MP3Lanes.h).
+typedef int64_t Lanes8 __attribute__((vector_size(64)));
+using mp3::mulSmall;  // the overloads of MP3Lanes.h, next to this one
+#if defined(__clang__)
+__attribute__((always_inline)) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
+  Lanes8 k = {c, c, c, c, c, c, c, c};
+  return ((a << 32) >> 32) * ((k << 32) >> 32);
+}
+#else
+__attribute__((target("avx512f"))) inline Lanes8 mulSmall(Lanes8 a, int64_t c) {
+  return Lanes8(_mm512_maskz_mul_epi32(0xFF, __m512i(a), _mm512_set1_epi64(c)));
+}
+// For a 32-bit constant (the window, the 6-point transform) a 32-bit broadcast, straight
+// from memory, serves as well: the multiply reads the low half of each lane.
+__attribute__((target("avx2"))) inline Lanes4 mulSmall(Lanes4 a, int32_t c) {
+  return Lanes4(_mm256_mul_epi32(__m256i(a), _mm256_set1_epi32(c)));
+}
+__attribute__((target("avx512f"))) inline Lanes8 mulSmall(Lanes8 a, int32_t c) {
+  return Lanes8(_mm512_maskz_mul_epi32(0xFF, __m512i(a), _mm512_set1_epi32(c)));
+}
+#endif
+#endif
 
 // Constants of the fast 18-point DCT-IV, 28 fraction bits.
 struct Dct18Tables {
@@ -135,106 +160,6 @@ inline void dct18(const int32_t* in, int64_t* y) {
   for (int n = 0; n < 18; ++n) y[n] = clamp32(y[n]);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The helpers the AVX2 function calls take their vectors by pointer (a by-value vector may
-// not cross into a function compiled without AVX).
-// Each lane of *v clamped to 32 bits.
-__attribute__((always_inline)) inline void clampLanes(Lanes4* v) {
-  const Lanes4 hi = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
-  const Lanes4 lo = -hi - 1;
-  *v = *v > hi ? hi : *v;
-  *v = *v < lo ? lo : *v;
-}
-// *r = (*a * w) >> 30, *a and w within 32 bits.
-__attribute__((always_inline)) inline void windowLanes(const Lanes4* a, int32_t w, Lanes4* r) {
-  *r = mulSmall(*a, w) >> 30;
-}
-
-// x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
-__attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes4* x) {
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(p + k), r1 = loadRow(p + 18 + k), r2 = loadRow(p + 36 + k), r3 = loadRow(p + 54 + k);
-    transpose4(r0, r1, r2, r3);
-    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
-    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
-    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
-    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
-  }
-  for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
-}
-
-// The inverse for 32-bit values: p[18 * lane + k] = rows[k][lane].
-__attribute__((target("avx2"))) inline void rowsToSubbands(const int32_t (*rows)[4], int32_t* p) {
-  for (int k = 0; k < 16; k += 4) {
-    __m128i r0 = loadRow(rows[k]), r1 = loadRow(rows[k + 1]), r2 = loadRow(rows[k + 2]), r3 = loadRow(rows[k + 3]);
-    transpose4(r0, r1, r2, r3);
-    storeRow(p + k, r0);
-    storeRow(p + 18 + k, r1);
-    storeRow(p + 36 + k, r2);
-    storeRow(p + 54 + k, r3);
-  }
-  for (int k = 16; k < 18; ++k)
-    for (int lane = 0; lane < 4; ++lane) p[18 * lane + k] = rows[k][lane];
-}
-
-// Four long subbands sb..sb+3 (sb a multiple of 4) at once, one per 64-bit lane: dct18<false>,
-// the window and overlap-add, the frequency inversion of the odd subbands, and the store
-// by time slot into work[slot * 32 + sb]. Below the unclamped limit every multiplied value
-// fits in 32 bits (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one
-// 32 x 32-bit lane multiply.
-__attribute__((target("avx2"), flatten)) void longBlocks4Avx2(const int32_t* in, const int32_t* window,
-                                                              int32_t* overlap, int32_t* work) {
-  Lanes4 x[18], Y[18];
-  subbandsToLanes(in, x);
-  dct18Core<false>(x, Y);
-  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
-  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
-  Lanes4 v[36];
-  for (int j = 0; j < 9; ++j) {
-    v[j] = Y[9 + j];
-    v[9 + j] = -Y[17 - j];
-    v[18 + j] = -Y[8 - j];
-    v[27 + j] = -Y[j];
-  }
-  const Lanes4 odd = {0, -1, 0, -1};  // lanes of odd subbands
-  Lanes4 held[18];
-  subbandsToLanes(overlap, held);
-  int32_t nextRows[18][4];  // the new overlap by i, written back after the loop
-  for (int i = 0; i < 18; ++i) {
-    Lanes4 out, next;
-    windowLanes(&v[i], window[i], &out);
-    out += held[i];
-    clampLanes(&out);
-    windowLanes(&v[18 + i], window[18 + i], &next);
-    clampLanes(&next);
-    if (i & 1) {  // negated in the odd lanes
-      out = (out ^ odd) - odd;
-      clampLanes(&out);
-    }
-    storeRow(work + i * 32, narrowClamped(out));
-    storeRow(nextRows[i], narrowClamped(next));
-  }
-  rowsToSubbands(nextRows, overlap);
-}
-#endif
-
-using LongBlocks4Fn = void (*)(const int32_t*, const int32_t*, int32_t*, int32_t*);
-
-LongBlocks4Fn pickLongBlocks4() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return longBlocks4Avx2;
-#endif
-  return nullptr;
-}
-
-// The four-subband long block of this CPU, or null (the scalar one then runs per subband).
-LongBlocks4Fn longBlocks4() {
-  static const LongBlocks4Fn fn = pickLongBlocks4();
-  return fn;
-}
-
-
 // A bound on |in[k]| of one subband: the OR of |in[k]| (-in[k] - 1 for negatives, which
 // vectorises) is at least each of them; 0 only when all are 0 or -1, so zero is told apart.
 struct Peak {
@@ -251,48 +176,12 @@ inline Peak peak18(const int32_t* in) {
   return {bound, any == 0};
 }
 
-// peak18 of subbands 0..n-1 of the spectrum.
-void peaksPortable(const int32_t* spectrum, int n, Peak* peaks) {
-  for (int sb = 0; sb < n; ++sb) peaks[sb] = peak18(spectrum + 18 * sb);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same with the first 16 values of a subband in two vectors.
-__attribute__((target("avx2"))) void peaksAvx2(const int32_t* spectrum, int n, Peak* peaks) {
-  for (int sb = 0; sb < n; ++sb) {
-    const int32_t* in = spectrum + 18 * sb;
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8));
-    __m256i any = _mm256_or_si256(a, b);
-    __m256i bound = _mm256_or_si256(_mm256_xor_si256(a, _mm256_srai_epi32(a, 31)),
-                                    _mm256_xor_si256(b, _mm256_srai_epi32(b, 31)));
-    __m128i m = _mm_or_si128(_mm256_castsi256_si128(bound), _mm256_extracti128_si256(bound, 1));
-    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0x4E));
-    m = _mm_or_si128(m, _mm_shuffle_epi32(m, 0xB1));
-    uint32_t bits = uint32_t(_mm_cvtsi128_si32(m));
-    for (int k = 16; k < 18; ++k) bits |= uint32_t(in[k] ^ (in[k] >> 31));
-    bool zero = _mm256_testz_si256(any, any) && (in[16] | in[17]) == 0;
-    peaks[sb] = {bits, zero};
-  }
-}
-#endif
-
-using PeaksFn = void (*)(const int32_t*, int, Peak*);
-
-PeaksFn pickPeaks() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return peaksAvx2;
-#endif
-  return peaksPortable;
-}
-
 // A subband without input only releases its overlap (the transform of zeros is zero).
 inline void overlapOnly(int32_t* overlap, int32_t* out) {
   #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
-    out[i] = overlap[i];
-    overlap[i] = 0;
+    out[i] = overlap[32 * i];
+    overlap[32 * i] = 0;
   }
 }
 
@@ -312,8 +201,8 @@ void longWindow(const FixedTables& t, const int64_t* y, int32_t* overlap, int32_
   const int32_t* w = t.window[type];
   #pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) {
-    out[i] = saturate32(int64_t(overlap[i]) + ((x[i] * w[i]) >> 30));
-    overlap[i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
+    out[i] = saturate32(int64_t(overlap[32 * i]) + ((x[i] * w[i]) >> 30));
+    overlap[32 * i] = saturate32((x[18 + i] * w[18 + i]) >> 30);
   }
 }
 
@@ -345,9 +234,414 @@ void shortBlock(const FixedTables& t, const int32_t* in, int32_t* overlap, int32
     for (int i = 0; i < 12; ++i) z[6 + 6 * w + i] += (x[i] * win[i]) >> 30;
   }
   for (int i = 0; i < 18; ++i) {
-    out[i] = saturate32(int64_t(overlap[i]) + z[i]);
-    overlap[i] = saturate32(z[18 + i]);
+    out[i] = saturate32(int64_t(overlap[32 * i]) + z[i]);
+    overlap[32 * i] = saturate32(z[18 + i]);
   }
+}
+
+// One granule of one channel as the transform sees it.
+struct GranuleJob {
+  const int32_t* spectrum;
+  int32_t* overlap;  // by time slot, as work
+  int32_t* work;     // by time slot: work[slot * 32 + subband]
+  int limit;         // subbands from here on have no input
+  int longSubbands;  // subbands below this are long blocks, the others short
+  int longType;      // window of the long blocks
+};
+
+// Subband sb of the job, one value at a time: the transform, the frequency inversion of the
+// odd subbands, and the store by time slot.
+__attribute__((noinline)) void subbandScalar(const FixedTables& t, const GranuleJob& g, int sb) {
+  int32_t* overlap = g.overlap + sb;
+  int32_t out[18];
+  if (sb < g.limit) {
+    const int32_t* in = g.spectrum + 18 * sb;
+    const Peak peak = peak18(in);
+    if (peak.zero)
+      overlapOnly(overlap, out);
+    else if (sb < g.longSubbands)
+      longBlock(t, in, peak, overlap, out, g.longType);
+    else
+      shortBlock(t, in, overlap, out);
+  } else {
+    overlapOnly(overlap, out);
+  }
+  if (sb & 1)
+    for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
+  for (int i = 0; i < 18; ++i) g.work[i * 32 + sb] = out[i];
+}
+
+void imdctPortable(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; ++sb) subbandScalar(t, g, sb);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The lane paths take four subbands sb..sb+3 (sb a multiple of 4; AVX2 and AVX-512) or
+// eight (AVX-512) at once, one per 64-bit lane, and give the same bits as subbandScalar.
+// The arithmetic is generic over the lane count (no target of its own, vectors by
+// pointer: a by-value vector may not cross into a function compiled without AVX); the
+// loads, transposes and stores are per instruction set. All of it is inlined into the
+// AVX2 and the AVX-512 entry points (the latter compiles the four-lane helpers with 32
+// vector registers, 64-bit shifts, min and max).
+
+// Each lane of *v clamped to 32 bits.
+template <typename V>
+__attribute__((always_inline)) inline void clampLanes(V* v) {
+  const V hi = V{} + INT32_MAX;
+  const V lo = V{} + INT32_MIN;
+  *v = *v > hi ? hi : *v;
+  *v = *v < lo ? lo : *v;
+}
+
+// The lanes of the odd subbands all ones.
+template <typename V>
+__attribute__((always_inline)) inline V oddLanes() {
+  V odd = {};
+  for (unsigned lane = 1; lane < sizeof(V) / sizeof(int64_t); lane += 2) odd[lane] = -1;
+  return odd;
+}
+
+// The outputs of slot i clamped, then the frequency inversion: the odd slots of the odd
+// subbands negated and clamped again (-INT32_MIN).
+template <typename V>
+__attribute__((always_inline)) inline void invertLanes(int i, V* out) {
+  clampLanes(out);
+  if (i & 1) {
+    const V odd = oddLanes<V>();
+    *out = (*out ^ odd) - odd;
+    clampLanes(out);
+  }
+}
+
+// One time slot of the subbands of the lanes: p[0..lanes-1] (the overlap) into lanes, and
+// lanes already clamped to 32 bits into p[0..lanes-1] (the output, the new overlap).
+typedef int32_t Slot4 __attribute__((vector_size(16)));
+typedef int32_t Slot8 __attribute__((vector_size(32)));
+__attribute__((always_inline)) inline void loadSlot(const int32_t* p, Lanes4* v) {
+  Slot4 s;
+  std::memcpy(&s, p, sizeof s);
+  *v = __builtin_convertvector(s, Lanes4);
+}
+__attribute__((always_inline)) inline void loadSlot(const int32_t* p, Lanes8* v) {
+  Slot8 s;
+  std::memcpy(&s, p, sizeof s);
+  *v = __builtin_convertvector(s, Lanes8);
+}
+__attribute__((always_inline)) inline void storeSlot(const Lanes4* v, int32_t* p) {
+  const Slot4 s = __builtin_convertvector(*v, Slot4);
+  std::memcpy(p, &s, sizeof s);
+}
+__attribute__((always_inline)) inline void storeSlot(const Lanes8* v, int32_t* p) {
+  const Slot8 s = __builtin_convertvector(*v, Slot8);
+  std::memcpy(p, &s, sizeof s);
+}
+
+// Long blocks: dct18<false> of x, windowed and added to the overlap; the outputs by slot
+// into work, the new overlap into overlap (both work[slot * 32]). Below the unclamped limit every multiplied value fits in 32 bits
+// (|y[n]| <= 18 |in| < 2^30, negated too), so each product is one 32 x 32-bit lane multiply.
+template <typename V>
+__attribute__((always_inline)) inline void longLanes(const V* x, const int32_t* window, int32_t* overlap,
+                                                     int32_t* work) {
+  V Y[18];
+  dct18Core<false>(x, Y);
+  #pragma GCC unroll 18
+  for (int n = 0; n < 18; ++n) clampLanes(&Y[n]);
+  // The 36 windowed values: y[9..17], -y[17..9], -y[8..0], -y[0..8].
+  #pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) {
+    const V a = i < 9 ? Y[9 + i] : -Y[26 - i];
+    const V b = i < 9 ? -Y[8 - i] : -Y[i - 9];
+    V out, next;
+    loadSlot(overlap + 32 * i, &out);
+    out += mulSmall(a, window[i]) >> 30;
+    invertLanes(i, &out);
+    next = mulSmall(b, window[18 + i]) >> 30;
+    clampLanes(&next);
+    storeSlot(&out, work + 32 * i);
+    storeSlot(&next, overlap + 32 * i);
+  }
+}
+
+// Short blocks: three 6-point transforms each, windowed and added at 6, 12 and 18 into z.
+// Exact for every input: each product is a 32-bit value times a 32-bit constant, the negated
+// products are negated after the multiply (-INT32_MIN does not fit 32 bits), and six
+// products of at most 2^58 stay within 64 bits.
+template <typename V>
+__attribute__((always_inline)) inline void shortLanes(const FixedTables& t, const V* x, int32_t* overlap,
+                                                      int32_t* work) {
+  const int32_t* win = t.window[2];
+  V z[24] = {};  // z[i] for i = 6..29 of the scalar form; the others are zero
+  #pragma GCC unroll 3
+  for (int w = 0; w < 3; ++w) {
+    V y[6];
+    #pragma GCC unroll 6
+    for (int n = 0; n < 6; ++n) {
+      V acc = mulSmall(x[w], t.imdct6[n][0]);
+      #pragma GCC unroll 6
+      for (int k = 1; k < 6; ++k) acc += mulSmall(x[3 * k + w], t.imdct6[n][k]);
+      y[n] = acc >> 27;
+      clampLanes(&y[n]);
+    }
+    // The 12 windowed values: y[3..5], -y[5..0], -y[0..2].
+    #pragma GCC unroll 12
+    for (int i = 0; i < 12; ++i) {
+      const V p = mulSmall(i < 3 ? y[3 + i] : (i < 9 ? y[8 - i] : y[i - 9]), win[i]);
+      z[6 * w + i] += (i < 3 ? p : -p) >> 30;
+    }
+  }
+  #pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) {
+    V out, next = i < 12 ? z[12 + i] : V{};
+    loadSlot(overlap + 32 * i, &out);
+    if (i >= 6) out += z[i - 6];
+    invertLanes(i, &out);
+    clampLanes(&next);
+    storeSlot(&out, work + 32 * i);
+    storeSlot(&next, overlap + 32 * i);
+  }
+}
+
+// x[k] = {p[k], p[18 + k], p[36 + k], p[54 + k]} for k < 18: four subbands' values into lanes.
+__attribute__((target("avx2"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes4* x) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i r0 = loadRow(p + k), r1 = loadRow(p + 18 + k), r2 = loadRow(p + 36 + k), r3 = loadRow(p + 54 + k);
+    transpose4(r0, r1, r2, r3);
+    x[k] = Lanes4(_mm256_cvtepi32_epi64(r0));
+    x[k + 1] = Lanes4(_mm256_cvtepi32_epi64(r1));
+    x[k + 2] = Lanes4(_mm256_cvtepi32_epi64(r2));
+    x[k + 3] = Lanes4(_mm256_cvtepi32_epi64(r3));
+  }
+  for (int k = 16; k < 18; ++k) x[k] = Lanes4{p[k], p[18 + k], p[36 + k], p[54 + k]};
+}
+
+// The same for eight subbands: two four-subband transposes per group of four values.
+__attribute__((target("avx2,avx512f"), always_inline)) inline void subbandsToLanes(const int32_t* p, Lanes8* x) {
+  for (int k = 0; k < 16; k += 4) {
+    __m128i a0 = loadRow(p + k), a1 = loadRow(p + 18 + k), a2 = loadRow(p + 36 + k), a3 = loadRow(p + 54 + k);
+    __m128i b0 = loadRow(p + 72 + k), b1 = loadRow(p + 90 + k), b2 = loadRow(p + 108 + k), b3 = loadRow(p + 126 + k);
+    transpose4(a0, a1, a2, a3);
+    transpose4(b0, b1, b2, b3);
+    x[k] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a0, b0)));
+    x[k + 1] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a1, b1)));
+    x[k + 2] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a2, b2)));
+    x[k + 3] = Lanes8(_mm512_maskz_cvtepi32_epi64(0xFF, _mm256_setr_m128i(a3, b3)));
+  }
+  for (int k = 16; k < 18; ++k)
+    x[k] = Lanes8{p[k], p[18 + k], p[36 + k], p[54 + k], p[72 + k], p[90 + k], p[108 + k], p[126 + k]};
+}
+
+// Lanes 1 and 3 (the odd subbands) of four 32-bit values negated, -INT32_MIN giving
+// INT32_MAX: n and r are both negative only for INT32_MIN, whose negation is flipped.
+__attribute__((target("avx2"), always_inline)) inline __m128i negateOddSubbands(__m128i r) {
+  __m128i n = _mm_sub_epi32(_mm_setzero_si128(), r);
+  n = _mm_xor_si128(n, _mm_srai_epi32(_mm_and_si128(n, r), 31));
+  return _mm_blend_epi32(r, n, 0xA);
+}
+
+// Four subbands without input: the overlap goes out (odd slots of odd subbands negated) and
+// becomes zero.
+__attribute__((target("avx2"), always_inline)) inline void overlapOnly4(int32_t* overlap, int32_t* work) {
+  for (int i = 0; i < 18; ++i) {
+    const __m128i r = loadRow(overlap + i * 32);
+    storeRow(work + i * 32, (i & 1) ? negateOddSubbands(r) : r);
+    storeRow(overlap + i * 32, _mm_setzero_si128());
+  }
+}
+
+// The same for eight subbands (lanes 1, 3, 5 and 7 odd).
+__attribute__((target("avx2"), always_inline)) inline void overlapOnly8(int32_t* overlap, int32_t* work) {
+  for (int i = 0; i < 18; ++i) {
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlap + i * 32));
+    __m256i out = r;
+    if (i & 1) {
+      __m256i n = _mm256_sub_epi32(_mm256_setzero_si256(), r);
+      n = _mm256_xor_si256(n, _mm256_srai_epi32(_mm256_and_si256(n, r), 31));
+      out = _mm256_blend_epi32(r, n, 0xAA);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(work + i * 32), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(overlap + i * 32), _mm256_setzero_si256());
+  }
+}
+
+// What a group of subbands takes.
+enum class GroupKind { kOverlapOnly, kLong, kShort, kScalar };
+
+// The kind of the group of subbands at sb (as many as V has lanes) from where it lies: a
+// group takes the lanes when its subbands are all long or all short (kLong, kShort, settled
+// by groupInput); the group where a mixed block turns from long to short goes one subband
+// at a time.
+template <typename V>
+__attribute__((always_inline)) inline GroupKind groupPlace(const GranuleJob& g, int sb) {
+  constexpr int lanes = sizeof(V) / sizeof(int64_t);
+  if (g.limit <= sb) return GroupKind::kOverlapOnly;
+  if (sb >= g.longSubbands) return GroupKind::kShort;
+  return sb + lanes <= g.longSubbands ? GroupKind::kLong : GroupKind::kScalar;
+}
+
+// With the group's input x loaded: lanes past the limit become zero (a subband without
+// input gives the same bits through the transform as through overlapOnly); *any is zero in
+// the lanes without input, *bound the bound of peak18 per lane: the OR of |x| (-x - 1 for
+// negatives).
+template <typename V>
+__attribute__((always_inline)) inline void groupInput(const GranuleJob& g, int sb, V* x, V* any, V* bound) {
+  constexpr int lanes = sizeof(V) / sizeof(int64_t);
+  const int live = g.limit - sb;  // subbands of the group with input
+  if (live < lanes) {
+    V keep = {};
+    for (int lane = 0; lane < live; ++lane) keep[lane] = -1;
+    #pragma GCC unroll 18
+    for (int k = 0; k < 18; ++k) x[k] &= keep;
+  }
+  *any = x[0];
+  *bound = x[0] ^ (x[0] < 0);
+  #pragma GCC unroll 18
+  for (int k = 1; k < 18; ++k) {
+    *any |= x[k];
+    *bound |= x[k] ^ (x[k] < 0);
+  }
+}
+
+// Lanes whose bound is at or above the unclamped limit (those go one subband at a time).
+template <typename V>
+__attribute__((always_inline)) inline void overLimit(const V* bound, V* over) {
+  *over = *bound > V{} + (kDct18UnclampedLimit - 2);
+}
+
+// The transform of a kLong or kShort group of subbands at sb.
+template <typename V>
+__attribute__((always_inline)) inline void groupTransform(const FixedTables& t, const GranuleJob& g, int sb,
+                                                          GroupKind kind, const V* x) {
+  if (kind == GroupKind::kLong)
+    longLanes(x, t.window[g.longType], g.overlap + sb, g.work + sb);
+  else
+    shortLanes(t, x, g.overlap + sb, g.work + sb);
+}
+
+// Four subbands at sb.
+__attribute__((target("avx2"), always_inline)) inline void group4(const FixedTables& t, const GranuleJob& g, int sb) {
+  int32_t* overlap = g.overlap + sb;
+  Lanes4 x[18];
+  GroupKind kind = groupPlace<Lanes4>(g, sb);
+  if (kind == GroupKind::kLong || kind == GroupKind::kShort) {
+    subbandsToLanes(g.spectrum + 18 * sb, x);
+    Lanes4 any, bound, over;
+    groupInput(g, sb, x, &any, &bound);
+    overLimit(&bound, &over);
+    if (_mm256_testz_si256(__m256i(any), __m256i(any)))
+      kind = GroupKind::kOverlapOnly;
+    else if (kind == GroupKind::kLong && !_mm256_testz_si256(__m256i(over), __m256i(over)))
+      kind = GroupKind::kScalar;
+  }
+  if (kind == GroupKind::kOverlapOnly) {
+    overlapOnly4(overlap, g.work + sb);
+  } else if (kind == GroupKind::kScalar) {
+    for (int j = 0; j < 4; ++j) subbandScalar(t, g, sb + j);
+  } else {
+    groupTransform(t, g, sb, kind, x);
+  }
+}
+
+__attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; sb += 8) {
+    if (g.limit <= sb) {
+      overlapOnly8(g.overlap + sb, g.work + sb);
+    } else {
+      group4(t, g, sb);
+      group4(t, g, sb + 4);
+    }
+  }
+}
+
+// Eight subbands at a time where all have input and take the same lanes; otherwise four.
+__attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void imdctAvx512(const GranuleJob& g) {
+  const FixedTables& t = fixedTables();
+  for (int sb = 0; sb < 32; sb += 8) {
+    Lanes8 x[18];
+    // Groups with input in at most four subbands go by four.
+    const GroupKind kind = g.limit - sb > 4 ? groupPlace<Lanes8>(g, sb) : GroupKind::kScalar;
+    bool eight = kind == GroupKind::kLong || kind == GroupKind::kShort;
+    if (eight) {
+      subbandsToLanes(g.spectrum + 18 * sb, x);
+      Lanes8 any, bound;
+      groupInput(g, sb, x, &any, &bound);
+      const __mmask8 live = _mm512_test_epi64_mask(__m512i(any), __m512i(any));
+      if (live == 0) {
+        overlapOnly8(g.overlap + sb, g.work + sb);
+        continue;
+      }
+      Lanes8 over;
+      overLimit(&bound, &over);
+      eight = (live & 0x0F) != 0 && (live & 0xF0) != 0 &&
+              (kind == GroupKind::kShort || _mm512_test_epi64_mask(__m512i(over), __m512i(over)) == 0);
+    }
+    if (eight) {
+      groupTransform(t, g, sb, kind, x);
+    } else if (kind == GroupKind::kOverlapOnly) {
+      overlapOnly8(g.overlap + sb, g.work + sb);
+    } else {
+      group4(t, g, sb);
+      group4(t, g, sb + 4);
+    }
+  }
+}
+#endif
+
+using ImdctFn = void (*)(const GranuleJob&);
+
+ImdctFn pickImdct() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+    return imdctAvx512;
+  if (__builtin_cpu_supports("avx2")) return imdctAvx2;
+#endif
+  return imdctPortable;
+}
+
+// The lines of the three windows of a short band of the given width (xr[w * width + j])
+// interleaved by line: tmp[3 * j + w].
+void interleaveBandPortable(const int32_t* xr, int width, int32_t* tmp) {
+  for (int j = 0; j < width; ++j)
+    for (int w = 0; w < 3; ++w) tmp[3 * j + w] = xr[w * width + j];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Four lines at a time: each of the three output rows is one value of each window's row
+// moved into place and blended.
+__attribute__((target("avx2"))) void interleaveBandAvx2(const int32_t* xr, int width, int32_t* tmp) {
+  int j = 0;
+  for (; j + 4 <= width; j += 4) {
+    const __m128i a = loadRow(xr + j), b = loadRow(xr + width + j), c = loadRow(xr + 2 * width + j);
+    // {a0 b0 c0 a1}, {b1 c1 a2 b2}, {c2 a3 b3 c3}
+    const __m128i o0 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 0, 0)),
+                                                       _mm_shuffle_epi32(b, _MM_SHUFFLE(0, 0, 0, 0)), 0x2),
+                                       _mm_shuffle_epi32(c, _MM_SHUFFLE(0, 0, 0, 0)), 0x4);
+    const __m128i o1 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(b, _MM_SHUFFLE(2, 0, 0, 1)),
+                                                       _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 1, 1, 1)), 0x2),
+                                       a, 0x4);
+    const __m128i o2 = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 0, 0, 2)),
+                                                       _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 3, 3)), 0x2),
+                                       _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 3, 3)), 0x4);
+    storeRow(tmp + 3 * j, o0);
+    storeRow(tmp + 3 * j + 4, o1);
+    storeRow(tmp + 3 * j + 8, o2);
+  }
+  for (; j < width; ++j)
+    for (int w = 0; w < 3; ++w) tmp[3 * j + w] = xr[w * width + j];
+}
+#endif
+
+using InterleaveBandFn = void (*)(const int32_t*, int, int32_t*);
+
+InterleaveBandFn pickInterleaveBand() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return interleaveBandAvx2;
+#endif
+  return interleaveBandPortable;
 }
 
 }  // namespace
@@ -357,14 +651,14 @@ void reorder(State* st, int gr, int ch) {
   if (!isShort(gc)) return;
   Channel& c = st->ch[ch];
   const BandTable& bands = bandTable(st->header.rateIndex);
+  static const InterleaveBandFn interleave = pickInterleaveBand();
   int32_t* xr = c.spectrum;
   int32_t* tmp = c.work;
   for (int b = gc.mixedBlock ? 3 : 0; b < 13; ++b) {
     int start = 3 * bands.s[b];
     int width = bands.s[b + 1] - bands.s[b];
-    for (int j = 0; j < width; ++j)
-      for (int w = 0; w < 3; ++w) tmp[start + 3 * j + w] = xr[start + w * width + j];
-    for (int i = 0; i < 3 * width; ++i) xr[start + i] = tmp[start + i];
+    interleave(xr + start, width, tmp + start);
+    std::memcpy(xr + start, tmp + start, sizeof(int32_t) * 3 * width);
     int end = 3 * bands.s[b + 1];
     if (end >= c.nonZero) {
       c.nonZero = end;
@@ -492,52 +786,15 @@ void aliasReduce(State* st, int gr, int ch) {
 }
 
 void imdct(State* st, int gr, int ch) {
-  const FixedTables& t = fixedTables();
+  static const ImdctFn transform = pickImdct();
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
-  int m = c.nonZero;
-  int limit = m >= 30 ? 32 : m + 2;
+  const int m = c.nonZero;
   int longSubbands = 32;
-  int type = gc.windowSwitching ? gc.blockType : 0;
   if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
-  const int longType = isShort(gc) ? 0 : type;
-  const LongBlocks4Fn x4 = longBlocks4();
-  // Long subbands in groups of four whose inputs are all non-zero and below the unclamped
-  // limit go through the four-lane path in one piece.
-  static const PeaksFn findPeaks = pickPeaks();
-  Peak peaks[32];
-  findPeaks(c.spectrum, limit, peaks);
-  bool done4[32] = {false};
-  const int longLimit = limit < longSubbands ? limit : longSubbands;
-  for (int sb = 0; x4 && sb + 4 <= longLimit; sb += 4) {
-    const int32_t* in = c.spectrum + 18 * sb;
-    bool fits = true;
-    for (int j = 0; j < 4 && fits; ++j) fits = !peaks[sb + j].zero && belowUnclampedLimit(peaks[sb + j]);
-    if (!fits) continue;
-    x4(in, t.window[longType], c.overlap + 18 * sb, c.work + sb);
-    for (int j = 0; j < 4; ++j) done4[sb + j] = true;
-  }
-  int32_t out[18];
-  for (int sb = 0; sb < 32; ++sb) {
-    int32_t* overlap = c.overlap + 18 * sb;
-    if (done4[sb]) {
-      continue;
-    } else if (sb < limit) {
-      const int32_t* in = c.spectrum + 18 * sb;
-      const Peak& peak = peaks[sb];
-      if (peak.zero)
-        overlapOnly(overlap, out);
-      else if (sb < longSubbands)
-        longBlock(t, in, peak, overlap, out, longType);
-      else
-        shortBlock(t, in, overlap, out);
-    } else {
-      overlapOnly(overlap, out);
-    }
-    if (sb & 1)
-      for (int i = 1; i < 18; i += 2) out[i] = out[i] == INT32_MIN ? INT32_MAX : -out[i];
-    for (int i = 0; i < 18; ++i) c.work[i * 32 + sb] = out[i];
-  }
+  const int longType = isShort(gc) ? 0 : (gc.windowSwitching ? gc.blockType : 0);
+  const GranuleJob job{c.spectrum, c.overlap, c.work, m >= 30 ? 32 : m + 2, longSubbands, longType};
+  transform(job);
 }
 
 }  // namespace mp3

@@ -38,7 +38,9 @@ inline int32_t lsfScale(int32_t x, int k, int isScale) {
 
 void intensity(const Pair& p, int from, int to, int pos, int illegal) {
   if (to > p.n) to = p.n;
-  if (pos == illegal) {
+  // MPEG-1 positions run 0..6; the 4-bit fields of bands 0..10 can also hold 8..15, which
+  // name no ratio and count as not intensity-coded, like 7.
+  if (pos == illegal || (!p.lsf && pos > 7)) {
     midSide(p, from, to);
     return;
   }
