@@ -4,6 +4,7 @@
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 #include "audio/mp3/MP3Lanes.h"
+#include "audio/mp3/MP3Simd.h"
 
 #include <cmath>
 #include <cstring>
@@ -592,11 +593,8 @@ using ImdctFn = void (*)(const GranuleJob&);
 
 ImdctFn pickImdct() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
-    return imdctAvx512;
-  if (__builtin_cpu_supports("avx2")) return imdctAvx2;
+  if (mp3Simd() >= Mp3Simd::kAvx512) return imdctAvx512;
+  if (mp3Simd() >= Mp3Simd::kAvx2) return imdctAvx2;
 #endif
   return imdctPortable;
 }
@@ -638,8 +636,7 @@ using InterleaveBandFn = void (*)(const int32_t*, int, int32_t*);
 
 InterleaveBandFn pickInterleaveBand() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return interleaveBandAvx2;
+  if (mp3Simd() >= Mp3Simd::kAvx2) return interleaveBandAvx2;
 #endif
   return interleaveBandPortable;
 }
@@ -651,7 +648,7 @@ void reorder(State* st, int gr, int ch) {
   if (!isShort(gc)) return;
   Channel& c = st->ch[ch];
   const BandTable& bands = bandTable(st->header.rateIndex);
-  static const InterleaveBandFn interleave = pickInterleaveBand();
+  const InterleaveBandFn interleave = pickInterleaveBand();
   int32_t* xr = c.spectrum;
   int32_t* tmp = c.work;
   for (int b = gc.mixedBlock ? 3 : 0; b < 13; ++b) {
@@ -759,8 +756,7 @@ using AliasReduceFn = void (*)(int32_t*, int);
 
 AliasReduceFn pickAliasReduce() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return aliasReduceAvx2;
+  if (mp3Simd() >= Mp3Simd::kAvx2) return aliasReduceAvx2;
 #endif
   return aliasReducePortable;
 }
@@ -768,7 +764,7 @@ AliasReduceFn pickAliasReduce() {
 }  // namespace
 
 void aliasReduce(State* st, int gr, int ch) {
-  static const AliasReduceFn reduce = pickAliasReduce();
+  const AliasReduceFn reduce = pickAliasReduce();
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
   int count = c.nonZero;
@@ -786,7 +782,7 @@ void aliasReduce(State* st, int gr, int ch) {
 }
 
 void imdct(State* st, int gr, int ch) {
-  static const ImdctFn transform = pickImdct();
+  const ImdctFn transform = pickImdct();
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
   const int m = c.nonZero;

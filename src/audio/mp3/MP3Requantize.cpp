@@ -4,6 +4,7 @@
 
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
+#include "audio/mp3/MP3Simd.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -289,9 +290,8 @@ __attribute__((target("avx512f"))) void requantAvx512(const FixedTables& t, int3
 
 RequantFn pickRequant() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return requantAvx512;
-  if (__builtin_cpu_supports("avx2")) return requantAvx2;
+  if (mp3Simd() >= Mp3Simd::kAvx512) return requantAvx512;
+  if (mp3Simd() >= Mp3Simd::kAvx2) return requantAvx2;
 #endif
   return requantPortable;
 }
@@ -299,7 +299,7 @@ RequantFn pickRequant() {
 }  // namespace
 
 void requantize(State* st, int gr, int ch) {
-  static const RequantFn fn = pickRequant();
+  const RequantFn fn = pickRequant();
   const FixedTables& t = fixedTables();
   Channel& c = st->ch[ch];
   const int n = c.nonZero < 0 ? 0 : (c.nonZero > 576 ? 576 : c.nonZero);

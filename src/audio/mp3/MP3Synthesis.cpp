@@ -24,6 +24,7 @@
 #include "audio/mp3/MP3DecoderState.h"
 #include "audio/mp3/MP3FixedTables.h"
 #include "audio/mp3/MP3Lanes.h"
+#include "audio/mp3/MP3Simd.h"
 
 #include <cstring>
 
@@ -347,11 +348,9 @@ struct Dct4 {
 
 Dct4 pickDct4() {
 #if defined(VANTRI_MP3_X86)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512dq"))
+  if (mp3Simd() >= Mp3Simd::kAvx512)
     return {dct32x4Avx512, fourSlotsBelowLimitAvx2, dct32x8Avx512, granuleBelowLimitAvx512, dct32x2Avx512};
-  if (__builtin_cpu_supports("avx2")) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr, nullptr, nullptr};
+  if (mp3Simd() >= Mp3Simd::kAvx2) return {dct32x4Avx2, fourSlotsBelowLimitAvx2, nullptr, nullptr, nullptr};
 #endif
   return {nullptr, nullptr, nullptr, nullptr, nullptr};
 }
@@ -652,11 +651,8 @@ VANTRI_TARGET_IFMA void windowIfma(const WindowTaps* w, const int32_t* rec, int1
 
 WindowFn pickWindow() {
 #if defined(VANTRI_MP3_X86)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512ifma"))
-    return windowIfma;
-  if (__builtin_cpu_supports("avx2")) return windowAvx2;
+  if (mp3Simd() >= Mp3Simd::kAvx512Ifma) return windowIfma;
+  if (mp3Simd() >= Mp3Simd::kAvx2) return windowAvx2;
 #endif
   return windowPortable;
 }
@@ -664,8 +660,8 @@ WindowFn pickWindow() {
 }  // namespace
 
 void synthesize(State* st, int ch, int16_t* out, int channels) {
-  static const WindowFn window = pickWindow();
-  static const Dct4 dct4 = pickDct4();
+  const WindowFn window = pickWindow();
+  const Dct4 dct4 = pickDct4();
   const WindowTaps& w = windowTaps();
   Channel& c = st->ch[ch];
   // The history's 15 records, then the 18 new ones.
