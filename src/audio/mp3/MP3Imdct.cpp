@@ -556,7 +556,7 @@ __attribute__((target("avx2"), flatten)) void imdctAvx2(const GranuleJob& g) {
 }
 
 // Eight subbands at a time where all have input and take the same lanes; otherwise four.
-__attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void imdctAvx512(const GranuleJob& g) {
+VANTRI_TARGET_AVX512 __attribute__((flatten)) void imdctAvx512(const GranuleJob& g) {
   const FixedTables& t = fixedTables();
   for (int sb = 0; sb < 32; sb += 8) {
     Lanes8 x[18];

@@ -237,7 +237,7 @@ __attribute__((target("avx2"))) void requantAvx2(const FixedTables& t, int32_t* 
 // Sixteen lines per step. Where every |x| < 16 (nine steps in ten) the magnitudes come from
 // the table's first 64 entries held in four registers (two two-register permutes, chosen by
 // bit 5 of the entry), else gathered as in the AVX2 path.
-__attribute__((target("avx512f"))) void requantAvx512(const FixedTables& t, int32_t* xr, int n, const Run* runs,
+VANTRI_TARGET_AVX512 void requantAvx512(const FixedTables& t, int32_t* xr, int n, const Run* runs,
                                                       int count) {
   const uint32_t* high = &magnitudeTable().high[0][0];
   alignas(64) uint32_t param[576 + 16];

@@ -7,6 +7,14 @@
 #ifndef VANTRI_AUDIO_MP3_MP3SIMD_H
 #define VANTRI_AUDIO_MP3_MP3SIMD_H
 
+// The instruction sets of each level, for the functions that the level's paths run.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VANTRI_MP3_X86 1
+#define VANTRI_TARGET_AVX2 __attribute__((target("avx2")))
+#define VANTRI_TARGET_AVX512 __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq")))
+#define VANTRI_TARGET_IFMA __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq,avx512ifma")))
+#endif
+
 namespace vantri {
 namespace audio {
 namespace mp3 {
