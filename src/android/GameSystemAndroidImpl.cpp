@@ -62,7 +62,7 @@ GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& pac
   JSVM* vm = JSVM::create(runtime());
   if (vm == nullptr) {
     dropRuntime();  // deleted by the failed create
-    rt_log(5, "rt_game_system_android", "fail to start the game's script thread");
+    rt_log(RT_LOG_ERROR, "rt_game_system_android", "fail to start the game's script thread");
   }
   setJSVM(vm);
   // The graphic context joins here with the platform graphics.
@@ -229,7 +229,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
     case 0x6009: {
       if (msg.arg1 != 0) return;
       if (state() != UNAVAILABLE) {
-        rt_log(5, "rt_game_system_android", "destroy error current state:%s", stateName(state()));
+        rt_log(RT_LOG_ERROR, "rt_game_system_android", "destroy error current state:%s", stateName(state()));
       }
       jobject hostObject = _pendingReportObject;
       if (hostObject == nullptr) return;

@@ -38,7 +38,7 @@ LoopModelAndroid::LoopModelAndroid(MessageLooper* looper) : MessageLooper::LoopM
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    rt_log(5, kTag, "Failed to create the wake-up pipe: errno %d", errno);
+    rt_log(RT_LOG_ERROR, kTag, "Failed to create the wake-up pipe: errno %d", errno);
     return;
   }
   readFd_ = fds[0];
@@ -57,14 +57,14 @@ bool LoopModelAndroid::createHostObject() {
   jclass cls = env->FindClass(kHostClass);
   if (cls == nullptr) {
     JniHelper::checkException(env, "FindClass");
-    rt_log(5, kTag, "Failed to find class %s", kHostClass);
+    rt_log(RT_LOG_ERROR, kTag, "Failed to find class %s", kHostClass);
     return false;
   }
   bool ok = false;
   jmethodID init = env->GetMethodID(cls, "<init>", "()V");
   if (init == nullptr) {
     JniHelper::checkException(env, "GetMethodID <init>");
-    rt_log(5, kTag, "Failed to find method id of <init>");
+    rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of <init>");
   } else {
     jobject obj = env->NewObject(cls, init);
     if (JniHelper::checkException(env, "LoopModelJNI.<init>") && obj != nullptr) {
@@ -72,13 +72,13 @@ bool LoopModelAndroid::createHostObject() {
       obj = nullptr;
     }
     if (obj == nullptr) {
-      rt_log(5, kTag, "Failed to new object %s", kHostClass);
+      rt_log(RT_LOG_ERROR, kTag, "Failed to new object %s", kHostClass);
     } else {
       host_ = env->NewGlobalRef(obj);
       jmethodID setPtr = env->GetMethodID(cls, "_jniSetNativePtr", "(J)V");
       if (setPtr == nullptr) {
         JniHelper::checkException(env, "GetMethodID _jniSetNativePtr");
-        rt_log(5, kTag, "Failed to find method id of _jniSetNativePtr");
+        rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of _jniSetNativePtr");
       } else {
         env->CallVoidMethod(host_, setPtr, handle_);
         ok = !JniHelper::checkException(env, "LoopModelJNI._jniSetNativePtr");

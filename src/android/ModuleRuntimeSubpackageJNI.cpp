@@ -35,12 +35,12 @@ void loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::
   auto* gs = dynamic_cast<GameSystemAndroid*>(gameSystem);
   JNIEnv* env = JniHelper::getEnv();
   if (gs == nullptr || env == nullptr) {
-    rt_log(5, "rt_jsb_subpackage", "no host to load subpackage %s", name.c_str());
+    rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host to load subpackage %s", name.c_str());
     return;
   }
   std::lock_guard<std::mutex> lock(g_slotMutex);
   if (gs->host.subpackage == nullptr || g_loadSubpackage == nullptr) {
-    rt_log(5, "rt_jsb_subpackage", "no host module to load subpackage %s", name.c_str());
+    rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host module to load subpackage %s", name.c_str());
     return;
   }
   jstring jname = JniHelper::newStringUTF(env, name);

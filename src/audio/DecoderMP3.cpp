@@ -45,7 +45,7 @@ uint32_t DecoderMP3::processPackets(AudioPacketList* input) {
       io_.outputSize = kOutputSamples;
       int32_t code = MP3FrameDecoder::decode(&io_, memory_);
       if (code != 0) {
-        rt_log(4, "rt_audio_mp3_decoder", "Decoder encountered error=%d", code);
+        rt_log(RT_LOG_WARN, "rt_audio_mp3_decoder", "Decoder encountered error=%d", code);
         result = DECODE_ERROR;
         continue;
       }

@@ -103,7 +103,7 @@ uint32_t probeContainer(AudioPacketList* list, uint32_t& kind) {
 
 DemuxerMP3* createContainerDemuxer(uint32_t kind) {
   if (kind == MPEG_AUDIO) return new DemuxerMP3();
-  rt_log(5, "rt_audio_demuxer_android", "Unsupport container format");
+  rt_log(RT_LOG_ERROR, "rt_audio_demuxer_android", "Unsupport container format");
   return nullptr;
 }
 
@@ -168,7 +168,7 @@ uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
       else
         std::memset(seekTable_, 0, 100);
       if (duration_ == 0) {
-        rt_log(4, "rt_audio_demuxer_mp3", "mp3(vbr): Cannot get _durationTimeMS");
+        rt_log(RT_LOG_WARN, "rt_audio_demuxer_mp3", "mp3(vbr): Cannot get _durationTimeMS");
         return OK;
       }
       double rate = double(streamSize_) / double(duration_) * 1000.0 * 8.0;

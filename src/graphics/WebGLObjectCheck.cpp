@@ -5,7 +5,7 @@
 const char kWebGLBackendTag[] = "rt_web_gl_es";
 
 void webgl_object_report_invalid(const char* operation) {
-  rt_log(5, kWebGLBackendTag, "failed to execute '%s': %s", operation, "invalid webgl object.");
+  rt_log(RT_LOG_ERROR, kWebGLBackendTag, "failed to execute '%s': %s", operation, "invalid webgl object.");
 }
 
 bool webgl_object_resolve(const char* operation, const WebGLObjectRecord* record, GLuint name,

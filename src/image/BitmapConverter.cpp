@@ -124,7 +124,7 @@ void bitmap_convert_same_format(uint64_t rows, uint64_t rowBytes, const BitmapRo
     if (!same_format_row(source.format, row_out(target, r), row_in(source, r), rowBytes,
                          source.premultiplied, target.premultiplied) &&
         !logged) {
-      rt_log(5, kTag, target.premultiplied ? "not support format when premultiply"
+      rt_log(RT_LOG_ERROR, kTag, target.premultiplied ? "not support format when premultiply"
                                            : "not support format when revert premultiply");
       logged = true;
     }

@@ -29,7 +29,7 @@ bool ImageJPEGDecoder::readHeader() {
   jpeg_read_header(&cinfo_, TRUE);
   // Refused before the library or the caller allocates anything for the image.
   if (!ImageCodec::dimensionsAllowed(cinfo_.image_width, cinfo_.image_height)) {
-    rt_log(5, kTag, "jpeg size %ux%u is out of bounds (limit %llu)", cinfo_.image_width,
+    rt_log(RT_LOG_ERROR, kTag, "jpeg size %ux%u is out of bounds (limit %llu)", cinfo_.image_width,
            cinfo_.image_height, static_cast<unsigned long long>(ImageCodec::kMaxDimension));
     return false;
   }
@@ -37,7 +37,7 @@ bool ImageJPEGDecoder::readHeader() {
   if (cmyk_) cinfo_.out_color_space = JCS_CMYK;
   // Other component counts (2, 5 and more) come out unconverted, in no format of ours.
   if (!cmyk_ && cinfo_.out_color_space != JCS_GRAYSCALE && cinfo_.out_color_space != JCS_RGB) {
-    rt_log(5, kTag, "jpeg with %d components is not supported", cinfo_.num_components);
+    rt_log(RT_LOG_ERROR, kTag, "jpeg with %d components is not supported", cinfo_.num_components);
     return false;
   }
   jpeg_start_decompress(&cinfo_);
@@ -60,12 +60,12 @@ void ImageJPEGDecoder::fillInfo(BitmapInfo* info) const {
 
 bool ImageJPEGDecoder::readInfo(BitmapInfo* infos) {
   if (initFailed_) {
-    rt_log(5, kTag, "decode jpeg init error");
+    rt_log(RT_LOG_ERROR, kTag, "decode jpeg init error");
     return false;
   }
   if (!infos) return false;
   if (setjmp(error_.jump)) {
-    rt_log(5, kTag, "detect bitmap info error");
+    rt_log(RT_LOG_ERROR, kTag, "detect bitmap info error");
     return false;
   }
   if (!started_ && (finished_ || !readHeader())) return false;
@@ -88,15 +88,15 @@ void ImageJPEGDecoder::cmykRowToRgb(uint8_t* out) const {
 
 int ImageJPEGDecoder::decode(int frameCount, const BitmapInfo* infos, void* pixels) {
   if (initFailed_) {
-    rt_log(5, kTag, "init jpeg decoder error");
+    rt_log(RT_LOG_ERROR, kTag, "init jpeg decoder error");
     return ImageCodec::kDecodeInitFailed;
   }
   if (setjmp(error_.jump)) {
-    rt_log(5, kTag, "decode error");
+    rt_log(RT_LOG_ERROR, kTag, "decode error");
     return ImageCodec::kDecodeFailed;
   }
   if (!pixels) {
-    rt_log(5, kTag, "decode jpeg pixelBuffers is nullptr");
+    rt_log(RT_LOG_ERROR, kTag, "decode jpeg pixelBuffers is nullptr");
     return ImageCodec::kDecodeFailed;
   }
   BitmapInfo own{};
@@ -104,7 +104,7 @@ int ImageJPEGDecoder::decode(int frameCount, const BitmapInfo* infos, void* pixe
   // The rows are written where the caller's info puts them; it must be the one readInfo gave.
   if (!started_ || frameCount < 1 || !infos || infos[0].width != own.width ||
       infos[0].height != own.height || infos[0].stride < own.stride) {
-    rt_log(5, kTag, "decode error");
+    rt_log(RT_LOG_ERROR, kTag, "decode error");
     return ImageCodec::kDecodeFailed;
   }
   auto* base = static_cast<uint8_t*>(pixels);

@@ -14,7 +14,7 @@ ImagePNGDecoder::ImagePNGDecoder(const uint8_t* data, size_t length) : data_(dat
   png_ = png_create_read_struct(kPngVersion, nullptr, nullptr, nullptr);
   if (png_) info_ = png_create_info_struct(png_);
   if (!png_ || !info_) {
-    rt_log(5, kTag, "init png decoder error");
+    rt_log(RT_LOG_ERROR, kTag, "init png decoder error");
     return;
   }
   png_set_read_fn(png_, this, &ImagePNGDecoder::readData);
@@ -39,7 +39,7 @@ bool ImagePNGDecoder::readHeader() {
   png_get_IHDR(png_, info_, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
   // Refused before anything is allocated for the pixels.
   if (!ImageCodec::dimensionsAllowed(width, height)) {
-    rt_log(5, kTag, "png size %ux%u is out of bounds (limit %llu)", width, height,
+    rt_log(RT_LOG_ERROR, kTag, "png size %ux%u is out of bounds (limit %llu)", width, height,
            static_cast<unsigned long long>(ImageCodec::kMaxDimension));
     return false;
   }
@@ -77,7 +77,7 @@ bool ImagePNGDecoder::readHeader() {
 
 bool ImagePNGDecoder::readInfo(BitmapInfo* infos) {
   if (!png_ || !info_) {
-    rt_log(5, kTag, "decode png init error");
+    rt_log(RT_LOG_ERROR, kTag, "decode png init error");
     return false;
   }
   if (!infos) return false;
@@ -92,23 +92,23 @@ bool ImagePNGDecoder::readInfo(BitmapInfo* infos) {
 
 int ImagePNGDecoder::decode(int frameCount, const BitmapInfo* infos, void* pixels) {
   if (!png_ || !info_) {
-    rt_log(5, kTag, "init png decoder error");
+    rt_log(RT_LOG_ERROR, kTag, "init png decoder error");
     return ImageCodec::kDecodeInitFailed;
   }
   if (!pixels) {
-    rt_log(5, kTag, "decode png pixelBuffers is nullptr");
+    rt_log(RT_LOG_ERROR, kTag, "decode png pixelBuffers is nullptr");
     return ImageCodec::kDecodeFailed;
   }
   // The rows go where the caller's info puts them; it must be the one readInfo gave.
   if (!headerRead_ || decoded_ || frameCount < 1 || !infos || infos[0].height != header_.height ||
       infos[0].width != header_.width || infos[0].stride < header_.stride) {
-    rt_log(5, kTag, "decode png error");
+    rt_log(RT_LOG_ERROR, kTag, "decode png error");
     return ImageCodec::kDecodeFailed;
   }
   try {
     rows_.resize(static_cast<size_t>(infos[0].height));
   } catch (const std::bad_alloc&) {
-    rt_log(5, kTag, "decode png error");
+    rt_log(RT_LOG_ERROR, kTag, "decode png error");
     return ImageCodec::kDecodeFailed;
   }
   auto* base = static_cast<uint8_t*>(pixels);
@@ -116,7 +116,7 @@ int ImagePNGDecoder::decode(int frameCount, const BitmapInfo* infos, void* pixel
   headerRead_ = false;
   decoded_ = true;
   if (setjmp(png_jmpbuf(png_))) {
-    rt_log(5, kTag, "decode png error");
+    rt_log(RT_LOG_ERROR, kTag, "decode png error");
     return ImageCodec::kDecodeFailed;
   }
   png_read_image(png_, rows_.data());

@@ -65,7 +65,7 @@ int ImagePNGEncoder::encodeToFile(const BitmapInfo& info, const void* pixels, co
   if (!png_ || !info_) return ImageCodec::kEncodeLibraryFailed;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
-    rt_log(4, kTag, "Could not open output file %s", path.c_str());
+    rt_log(RT_LOG_WARN, kTag, "Could not open output file %s", path.c_str());
     release();
     return ImageCodec::kEncodeRefused;
   }

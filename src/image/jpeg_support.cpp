@@ -11,7 +11,7 @@ namespace {
 void error_exit(j_common_ptr cinfo) {
   char message[JMSG_LENGTH_MAX];
   cinfo->err->format_message(cinfo, message);
-  rt_log(5, "rt_image_jpeg_codec", "jpeg error: %s", message);
+  rt_log(RT_LOG_ERROR, "rt_image_jpeg_codec", "jpeg error: %s", message);
   std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
 }
 

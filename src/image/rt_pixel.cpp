@@ -185,7 +185,7 @@ uint8_t* rt_pixel_copy_rows(uint8_t* dst, size_t dstStride, const uint8_t* src, 
                             size_t rowBytes) {
   static std::atomic<bool> warned{false};
   if (!warned.exchange(true)) {
-    rt_log(4, kTag,
+    rt_log(RT_LOG_WARN, kTag,
            "affecting render performance due to misalignment of data non-conformity with "
            "GL_UNPACK_ALIGNMENT");
   }

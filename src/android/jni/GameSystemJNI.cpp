@@ -45,7 +45,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEn
   // The game thread reads the environment while its engine registers the bindings and runs the
   // core script; the options are parsed again only after that.
   if (!gs->jsvm()->waitUntilCreated(kCreationWaitMs)) {
-    rt_log(4, "rt_game_system_android", "game thread still creating its engine after %u ms", kCreationWaitMs);
+    rt_log(RT_LOG_WARN, "rt_game_system_android", "game thread still creating its engine after %u ms", kCreationWaitMs);
   }
   if (options != nullptr) parseLaunchOptions(env, options, gs->env());
   if (gs->changeState(GameSystem::WAITING)) return JNI_TRUE;

@@ -84,7 +84,7 @@ bool post(GameSystem* gs, Message&& msg, Gate gate) {
 
 bool unknownKind(uint16_t id, uint16_t arg1) {
   const DeviceModuleInfo* m = find(id);
-  rt_log(5, m != nullptr && m->tag != nullptr ? m->tag : "rt_vm", "case %d not exist", arg1);
+  rt_log(RT_LOG_ERROR, m != nullptr && m->tag != nullptr ? m->tag : "rt_vm", "case %d not exist", arg1);
   return m != nullptr ? m->unknownKindResult : false;
 }
 

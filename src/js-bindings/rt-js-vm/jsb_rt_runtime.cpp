@@ -132,7 +132,7 @@ void jsb_rt_register_runtime(se::ScriptEngine* engine, se::Object* runtimeObject
   });
   dispatcher->setHandler(ModuleRuntimeSystemInfoJNI::kSystemInfoMessage, [runtimeObject](Message& m) {
     if (m.arg1 != 1) {
-      rt_log(5, "rt_jsb_runtime", "case %d not exist", static_cast<int>(m.arg1));
+      rt_log(RT_LOG_ERROR, "rt_jsb_runtime", "case %d not exist", static_cast<int>(m.arg1));
       return false;
     }
     callIfDefined(runtimeObject, "_onGetSystemInfo", m.str);

@@ -17,7 +17,7 @@ bool _jsb_require(se::State& s) {
                    "string");
   const std::string& path = args[0].toString();
   if (path.empty()) {
-    rt_log(5, "rt_jsb_file_require", "require path is empty!");
+    rt_log(RT_LOG_ERROR, "rt_jsb_file_require", "require path is empty!");
     return false;
   }
   se::ScriptValue result;

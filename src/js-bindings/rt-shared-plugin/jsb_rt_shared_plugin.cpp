@@ -63,7 +63,7 @@ bool pluginFolder(const GameEnv& env, const std::string& key, std::string* folde
   if (config->getProperty("plugins", &plugins) && plugins.isObject() &&
       plugins.toObject()->getProperty(key.c_str(), &entry) && !entry.isUndefined()) {
     if (!entry.isObject()) {
-      rt_log(5, "rt_jsb_require_plugin", "valid plugin");
+      rt_log(RT_LOG_ERROR, "rt_jsb_require_plugin", "valid plugin");
     } else {
       se::Object* p = entry.toObject();
       se::ScriptValue path;

@@ -222,7 +222,7 @@ bool onMessage(se::ScriptEngine* engine, Message& msg) {
       return true;
     }
     default:
-      rt_log(5, "rt_jsb_subpackage", "case %d not exist", msg.arg1);
+      rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "case %d not exist", msg.arg1);
       return false;
   }
 }

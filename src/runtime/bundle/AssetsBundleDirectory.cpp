@@ -51,7 +51,7 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
   if (FileStat(loop, directory).kind != FileStat::KIND_DIRECTORY) return nullptr;
   Path realRoot = path_resolve_real(absoluteOf(directory));
   if (realRoot.empty() || realRoot.componentCount() <= 2 || (realRoot.componentCount() == 3 && realRoot.last().empty())) {
-    rt_log(5, kTag, "Refused a bundle over %s", directory.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "Refused a bundle over %s", directory.c_str());
     return nullptr;
   }
   return new AssetsBundleDirectory(loop, directory, realRoot, mountPrefix, dynamic);
@@ -60,7 +60,7 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
 Path AssetsBundleDirectory::_confined(const Path& path) const {
   Path file = _root / path;
   if (!path_lies_within(_realRoot, path_resolve_real(absoluteOf(file)))) {
-    rt_log(4, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
+    rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
     return Path();
   }
   return file;

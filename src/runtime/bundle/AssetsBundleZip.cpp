@@ -38,13 +38,13 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
   auto* bundle = new AssetsBundleZip(loop, zipFile, mountPrefix, dynamic);
   bundle->_zip = unzOpen64(zipFile.c_str());
   if (bundle->_zip == nullptr) {
-    rt_log(5, kTag, "Call unzOpen failed! %s", zipFile.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! %s", zipFile.c_str());
     delete bundle;
     return nullptr;
   }
   int r = unzGetFilePos64(bundle->_zip, &bundle->_scanPosition);
   if (r != UNZ_OK) {
-    rt_log(5, kTag, "Call unzGetFilePos64 failed! %s result = %d", zipFile.c_str(), r);
+    rt_log(RT_LOG_ERROR, kTag, "Call unzGetFilePos64 failed! %s result = %d", zipFile.c_str(), r);
     delete bundle;
     return nullptr;
   }
@@ -68,7 +68,7 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
   AssetsBundleZip* bundle = create(loop, zipFile, mountPrefix, dynamic);
   if (bundle == nullptr) return nullptr;
   if (bundle->stat(folder).kind != AssetsStat::KIND_DIRECTORY) {
-    rt_log(5, kTag, "%s not directory!", folder.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "%s not directory!", folder.c_str());
     delete bundle;
     return nullptr;
   }
@@ -103,14 +103,14 @@ int64_t AssetsBundleZip::_lookup(const std::string& key) const {
 bool AssetsBundleZip::_seekScanPosition(const char* key, const char* where) {
   int r = unzGoToFilePos64(_zip, &_scanPosition);
   if (r == UNZ_OK) return true;
-  rt_log(5, kTag, "Call unzGoToFilePos64 failed%s! %s%sresult = %d", where, key, *key != '\0' ? " " : "", r);
+  rt_log(RT_LOG_ERROR, kTag, "Call unzGoToFilePos64 failed%s! %s%sresult = %d", where, key, *key != '\0' ? " " : "", r);
   return false;
 }
 
 int64_t AssetsBundleZip::_findFileInfo(const Path& path) {
   Path key = _key(path);
   if (key.empty()) {
-    rt_log(4, kTag, "Refused a path outside %s%s: %s", _root.c_str(), _subRoot.c_str(), path.c_str());
+    rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s%s: %s", _root.c_str(), _subRoot.c_str(), path.c_str());
     return -1;
   }
   if (key.str() == ".") return 0;
@@ -140,7 +140,7 @@ int AssetsBundleZip::_scanOne(const char* key, size_t* firstAdded) {
     r = unzGetCurrentFileInfo64(_zip, &info, &name[0], name.size(), nullptr, 0, nullptr, 0);
   }
   if (r != UNZ_OK) {
-    rt_log(5, kTag, "Call unzGetCurrentFileInfo64 failed! %s result = %d", key, r);
+    rt_log(RT_LOG_ERROR, kTag, "Call unzGetCurrentFileInfo64 failed! %s result = %d", key, r);
     return r;
   }
   ++_recordsRead;
@@ -155,12 +155,12 @@ int AssetsBundleZip::_scanOne(const char* key, size_t* firstAdded) {
   if (r == UNZ_OK) {
     int p = unzGetFilePos64(_zip, &_scanPosition);
     if (p != UNZ_OK) {
-      rt_log(5, kTag, "Call unzGetFilePos64 failed! %s result = %d", key, p);
+      rt_log(RT_LOG_ERROR, kTag, "Call unzGetFilePos64 failed! %s result = %d", key, p);
       _scanPosition.pos_in_zip_directory = kIndexComplete;
       return p;
     }
   } else {
-    if (r != UNZ_END_OF_LIST_OF_FILE) rt_log(5, kTag, "Call unzGoToNextFile failed! %s result = %d", key, r);
+    if (r != UNZ_END_OF_LIST_OF_FILE) rt_log(RT_LOG_ERROR, kTag, "Call unzGoToNextFile failed! %s result = %d", key, r);
     // Past the end, or past a record that cannot be read: nothing more can be indexed.
     _scanPosition.pos_in_zip_directory = kIndexComplete;
   }

@@ -33,7 +33,7 @@ void _AssetsBundleZipAsync<Buffer>::work(uv_work_t* req) {
   auto* self = static_cast<_AssetsBundleZipAsync*>(req->data);
   unzFile zip = unzOpen64(self->_archive.c_str());
   if (zip == nullptr) {
-    rt_log(5, "rt_file_assets", "Call unzOpen failed! %s", self->_archive.c_str());
+    rt_log(RT_LOG_ERROR, "rt_file_assets", "Call unzOpen failed! %s", self->_archive.c_str());
     return;
   }
   self->_result = zip_read_entry(zip, self->_position, self->_want, self->_out);

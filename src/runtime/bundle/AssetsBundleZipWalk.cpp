@@ -11,17 +11,17 @@ bool AssetsBundleZip::walkRecursive(const Path& dir, const Visitor& visit) { ret
 bool AssetsBundleZip::_walk(const Path& dir, const Visitor& visit, bool recursive) {
   int64_t d = _findFileInfo(dir);
   if (d < 0) {
-    rt_log(5, "rt_file_assets", "Call _findFileInfo failed!");
+    rt_log(RT_LOG_ERROR, "rt_file_assets", "Call _findFileInfo failed!");
     return false;
   }
   if (_entries[static_cast<size_t>(d)].stat.kind != AssetsStat::KIND_DIRECTORY) {
-    rt_log(5, "rt_file_assets", "%s not directory!", dir.c_str());
+    rt_log(RT_LOG_ERROR, "rt_file_assets", "%s not directory!", dir.c_str());
     return false;
   }
   Path base = d == 0 ? Path() : _entries[static_cast<size_t>(d)].path;
   bool indexed = _indexAll();
   _walkEntry(d, base, visit, recursive);
-  if (!indexed) rt_log(5, "rt_file_assets", "_walk_dir failed! callUnzipRet: ");
+  if (!indexed) rt_log(RT_LOG_ERROR, "rt_file_assets", "_walk_dir failed! callUnzipRet: ");
   return indexed;
 }
 

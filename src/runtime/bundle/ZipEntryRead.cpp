@@ -14,12 +14,12 @@ template <typename Buffer>
 int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Buffer* out) {
   int r = unzGoToFilePos64(zip, &position);
   if (r != UNZ_OK) {
-    rt_log(5, kTag, "Call unzGoToFilePos64 failed!");
+    rt_log(RT_LOG_ERROR, kTag, "Call unzGoToFilePos64 failed!");
     return 0;
   }
   r = unzOpenCurrentFile(zip);
   if (r != UNZ_OK) {
-    rt_log(5, kTag, "Call unzOpenCurrentFile failed!");
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpenCurrentFile failed!");
     unzCloseCurrentFile(zip);
     return 0;
   }
@@ -40,7 +40,7 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
         }
       }
       if (!ok) {
-        rt_log(5, kTag, "Not enough memory to read %llu bytes", static_cast<unsigned long long>(want));
+        rt_log(RT_LOG_ERROR, kTag, "Not enough memory to read %llu bytes", static_cast<unsigned long long>(want));
         unzCloseCurrentFile(zip);
         out->clear();
         return 0;
@@ -50,7 +50,7 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
     if (chunk > static_cast<uint64_t>(INT_MAX)) chunk = INT_MAX;
     int n = unzReadCurrentFile(zip, &(*out)[done], static_cast<unsigned>(chunk));
     if (n < 0) {
-      rt_log(5, kTag, "Call unzReadCurrentFile failed!");
+      rt_log(RT_LOG_ERROR, kTag, "Call unzReadCurrentFile failed!");
       unzCloseCurrentFile(zip);
       out->clear();
       return 0;
@@ -61,7 +61,7 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
   out->resize(done);
   r = unzCloseCurrentFile(zip);
   if (r == UNZ_CRCERROR) {
-    rt_log(5, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
+    rt_log(RT_LOG_ERROR, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
     out->clear();
     return 0;
   }

@@ -15,16 +15,16 @@ File::~File() { close(); }
 
 bool File::open(uv_loop_s* loop, const Path& path, int flags) {
   if (isOpen()) {
-    rt_log(5, kTag, "File already open.! %s.", _path.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "File already open.! %s.", _path.c_str());
     return false;
   }
   if (loop == nullptr || path.empty()) {
-    rt_log(5, kTag, "Please check the parameters!");
+    rt_log(RT_LOG_ERROR, kTag, "Please check the parameters!");
     return false;
   }
   FileStat st(loop, path);
   if (st.kind != FileStat::KIND_NONE && st.kind != FileStat::KIND_FILE && st.kind != FileStat::KIND_LINK) {
-    rt_log(5, kTag, "It's not file or link! %s.", path.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "It's not file or link! %s.", path.c_str());
     return false;
   }
   if (flags == 0) {
@@ -40,7 +40,7 @@ bool File::open(uv_loop_s* loop, const Path& path, int flags) {
       } else if (w) {
         flags = O_WRONLY;
       } else {
-        rt_log(5, kTag, "it's not permission! %s.", path.c_str());
+        rt_log(RT_LOG_ERROR, kTag, "it's not permission! %s.", path.c_str());
         return false;
       }
     }
@@ -49,7 +49,7 @@ bool File::open(uv_loop_s* loop, const Path& path, int flags) {
   int fd = uv_fs_open(loop, &req, path.c_str(), flags, 0600, nullptr);
   uv_fs_req_cleanup(&req);
   if (fd < 0) {
-    rt_log(5, kTag, "Open failed, %s!, errCode: %d, errName: %s", path.c_str(), fd, uv_strerror(fd));
+    rt_log(RT_LOG_ERROR, kTag, "Open failed, %s!, errCode: %d, errName: %s", path.c_str(), fd, uv_strerror(fd));
     _fd = -1;
     return false;
   }
@@ -69,7 +69,7 @@ ssize_t File::read(void* buf, int size, int64_t offset) {
   } else if (size < 0) {
     r = UV_EINVAL;
   }
-  if (r < 0) rt_log(5, kTag, "Read failed! %s", _path.c_str());
+  if (r < 0) rt_log(RT_LOG_ERROR, kTag, "Read failed! %s", _path.c_str());
   return r;
 }
 
@@ -83,7 +83,7 @@ ssize_t File::write(const void* buf, int size, int64_t offset) {
   } else if (size < 0) {
     r = UV_EINVAL;
   }
-  if (r < 0) rt_log(5, kTag, "Write failed! %s.", _path.c_str());
+  if (r < 0) rt_log(RT_LOG_ERROR, kTag, "Write failed! %s.", _path.c_str());
   return r;
 }
 
@@ -93,7 +93,7 @@ bool File::close() {
   int r = uv_fs_close(_loop, &req, static_cast<uv_file>(_fd), nullptr);
   uv_fs_req_cleanup(&req);
   if (r < 0) {
-    rt_log(5, kTag, "file close failed! %s.", _path.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "file close failed! %s.", _path.c_str());
     return false;
   }
   _fd = -1;

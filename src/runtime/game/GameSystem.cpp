@@ -57,11 +57,11 @@ bool GameSystem::step(uint8_t from, uint8_t to) {
   else if (from == RUNNING && to == WAITING) ok = _canStop();
   else if (from == WAITING && to == UNAVAILABLE) ok = _canDestroy();
   if (!ok) {
-    rt_log(5, kTag, "Failure of change state from '%s' to '%s'.", stateName(from), stateName(to));
+    rt_log(RT_LOG_ERROR, kTag, "Failure of change state from '%s' to '%s'.", stateName(from), stateName(to));
     return false;
   }
   _state.store(to, std::memory_order_release);
-  rt_log(3, kTag, "Game state changed from %s to %s.", stateName(from), stateName(to));
+  rt_log(RT_LOG_INFO, kTag, "Game state changed from %s to %s.", stateName(from), stateName(to));
   // The graphic context hears of the change here once it exists (platform graphics).
   if (from == UNAVAILABLE && to == WAITING) _onCreated();
   else if (from == WAITING && to == RUNNING) _onStarted();
@@ -79,7 +79,7 @@ bool GameSystem::changeState(uint8_t target) {
   // The neighbour one step before the target, on the way from the current state.
   uint8_t via = target > current ? static_cast<uint8_t>(target - 1) : static_cast<uint8_t>(target + 1);
   if (via != current && !changeState(via)) {
-    rt_log(5, kTag, "Failure of change state from '%s' to '%s'.", stateName(state()), stateName(target));
+    rt_log(RT_LOG_ERROR, kTag, "Failure of change state from '%s' to '%s'.", stateName(state()), stateName(target));
     return false;
   }
   return step(via, target);
@@ -99,12 +99,12 @@ bool GameSystem::_canCreate() {
   };
   for (const Required& r : required) {
     if (r.text->empty()) {
-      rt_log(5, kTag, "Invalid game env parameter: '%s'.", r.option);
+      rt_log(RT_LOG_ERROR, kTag, "Invalid game env parameter: '%s'.", r.option);
       return false;
     }
   }
   if (_env.entryScripts.empty()) {
-    rt_log(5, kTag, "Invalid game env parameter: '%s'.", "_rt_game_env_entry_script_paths");
+    rt_log(RT_LOG_ERROR, kTag, "Invalid game env parameter: '%s'.", "_rt_game_env_entry_script_paths");
     return false;
   }
   return true;
@@ -144,7 +144,7 @@ void GameSystem::_onStopped() {
 
 void GameSystem::wakeAll(const char* line) {
   _suspendDeadline.store(kNever, std::memory_order_release);
-  if (line != nullptr) rt_log(3, kTag, "%s", line);
+  if (line != nullptr) rt_log(RT_LOG_INFO, kTag, "%s", line);
   uv_mutex_lock(&_gameMutex);
   uv_cond_signal(&_gameCondition);
   uv_mutex_unlock(&_gameMutex);
@@ -159,7 +159,7 @@ void GameSystem::_onDestroyed() { wakeAll("_onDestroyed wakeup all suspend threa
 
 void GameSystem::wakeupGameThread() {
   _wakeFlag.store(true, std::memory_order_release);
-  rt_log(3, kTag, "wakeup game thread");
+  rt_log(RT_LOG_INFO, kTag, "wakeup game thread");
   uv_mutex_lock(&_gameMutex);
   uv_cond_signal(&_gameCondition);
   uv_mutex_unlock(&_gameMutex);
@@ -174,7 +174,7 @@ void GameSystem::postMessage(uint8_t thread, Message&& msg) {
     if (JSVM* vm = jsvm()) vm->post(std::move(msg));
     return;
   }
-  rt_log(4, kTag, "Can't post unhandled message(%04x) from thread(%d)!", msg.what, thread);
+  rt_log(RT_LOG_WARN, kTag, "Can't post unhandled message(%04x) from thread(%d)!", msg.what, thread);
 }
 
 void GameSystem::checkSuspend() {
@@ -183,7 +183,7 @@ void GameSystem::checkSuspend() {
   if (vm == nullptr || !vm->isInJSThread()) {
     uv_mutex_lock(&_workerMutex);
     while (state() == WAITING) {
-      rt_log(3, kTag, "worker thread will suspend");
+      rt_log(RT_LOG_INFO, kTag, "worker thread will suspend");
       uv_cond_wait(&_workerCondition, &_workerMutex);
     }
     uv_mutex_unlock(&_workerMutex);
@@ -192,7 +192,7 @@ void GameSystem::checkSuspend() {
   vm->post(Message(0x601A, 0));
   uv_mutex_lock(&_gameMutex);
   while (state() == WAITING) {
-    rt_log(3, kTag, "game thread will suspend");
+    rt_log(RT_LOG_INFO, kTag, "game thread will suspend");
     uv_cond_wait(&_gameCondition, &_gameMutex);
     if (_wakeFlag.exchange(false, std::memory_order_acq_rel)) break;
   }

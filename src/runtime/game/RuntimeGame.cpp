@@ -88,7 +88,7 @@ int64_t RuntimeGame::msSinceStart() const {
 
 void RuntimeGame::timingLine(const std::string& text) const {
   if (gameSystem() == nullptr || !gameSystem()->env().timingLog) return;
-  rt_log(3, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
+  rt_log(RT_LOG_INFO, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
 }
 
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
@@ -211,7 +211,7 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   mountBundles();
   RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
   // The file-system manager starts here once it exists.
-  rt_log(3, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
+  rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
   std::string version;
@@ -231,7 +231,7 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
     engine->runScript(script);
     timingLine("[runGame(GL)] runScript: " + script);
   }
-  rt_log(3, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
+  rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
 }
 
 void RuntimeGame::mountBundles() {
@@ -243,14 +243,14 @@ void RuntimeGame::mountBundles() {
   if (AssetsBundle* assets = gs->openAppPackageBundle(loop, Path())) {
     list->add(assets);
   } else {
-    rt_log(5, kTag, "create default assets bundle error");
+    rt_log(RT_LOG_ERROR, kTag, "create default assets bundle error");
   }
   for (const std::string& entry : env.resourceSearchPaths) {
     AssetsBundle* b = startsWith(entry, "rt-assets:/")
                           ? gs->openAppPackageBundle(loop, Path(entry.substr(11)))
                           : AssetsBundleDirectory::create(loop, Path(entry), Path(), false);
     if (b == nullptr) {
-      rt_log(5, kTag, "%s custom search path add failed!", entry.c_str());
+      rt_log(RT_LOG_ERROR, kTag, "%s custom search path add failed!", entry.c_str());
     } else {
       list->add(b);
     }
@@ -271,10 +271,10 @@ void RuntimeGame::mountBundles() {
     if (FileStat(loop, Path(w.dir)).kind == FileStat::KIND_DIRECTORY) {
       b = AssetsBundleDirectory::create(loop, Path(w.dir), Path(w.mount), true);
     } else {
-      rt_log(5, kTag, w.missingLine, w.dir.c_str());
+      rt_log(RT_LOG_ERROR, kTag, w.missingLine, w.dir.c_str());
     }
     if (b == nullptr) {
-      rt_log(5, kTag, w.failedLine, w.dir.c_str());
+      rt_log(RT_LOG_ERROR, kTag, w.failedLine, w.dir.c_str());
     } else {
       list->add(b);
     }
@@ -283,7 +283,7 @@ void RuntimeGame::mountBundles() {
                               ? gs->openAppPackageBundle(loop, Path(env.packageDir.substr(11)))
                               : AssetsBundleDirectory::create(loop, Path(env.packageDir), Path(), false);
   if (package == nullptr) {
-    rt_log(5, kTag, "%s app package path add failed!", env.packageDir.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "%s app package path add failed!", env.packageDir.c_str());
   } else {
     list->add(package);
     packageBundles().insert(packageBundles().begin(), package);

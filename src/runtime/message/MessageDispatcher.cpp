@@ -74,6 +74,6 @@ bool MessageDispatcher::dispatch(uint16_t id, Message& msg) {
 
 bool MessageDispatcher::dispatchOrReport(Message& msg) {
   bool taken = dispatch(msg.what, msg);
-  if (!taken) rt_log(4, "rt_vm", "Runtime receive unhandled message: %04x", msg.what);
+  if (!taken) rt_log(RT_LOG_WARN, "rt_vm", "Runtime receive unhandled message: %04x", msg.what);
   return taken;
 }

@@ -13,12 +13,12 @@ MessageLooper::LoopModel::LoopModel(MessageLooper* looper) : looper_(looper) {
   async_.data = nullptr;
   idle_.data = nullptr;
   if (uv_loop_init(&loop_) != 0) {
-    rt_log(5, kTag, "LoopModel loop init failure!");
+    rt_log(RT_LOG_ERROR, kTag, "LoopModel loop init failure!");
     return;
   }
   loopInitialised_ = true;
   if (uv_async_init(&loop_, &async_, &LoopModel::onAsync) != 0) {
-    rt_log(5, kTag, "LoopModel async init failure!");
+    rt_log(RT_LOG_ERROR, kTag, "LoopModel async init failure!");
     uv_loop_close(&loop_);
     loopInitialised_ = false;
     return;
@@ -40,7 +40,7 @@ MessageLooper::LoopModel::~LoopModel() {
   }
   flushClosing();
   if (uv_loop_close(&loop_) != 0) {
-    rt_log(5, kTag, "LoopModel closed with handles still open!");
+    rt_log(RT_LOG_ERROR, kTag, "LoopModel closed with handles still open!");
   }
 }
 

@@ -46,7 +46,7 @@ MessageLooper::~MessageLooper() {
 
 MessageLooper* MessageLooper::prepare() {
   if (t_current != nullptr) {
-    rt_log(5, kTag, "Looper has been prepared, it should only prepare once!");
+    rt_log(RT_LOG_ERROR, kTag, "Looper has been prepared, it should only prepare once!");
     return t_current;
   }
   t_current = new MessageLooper();
@@ -176,7 +176,7 @@ void MessageLooper::drainQueues() {
 void MessageLooper::deliver(Message& msg) {
   MessageHandler* target = msg.target;
   if (target == nullptr) {
-    rt_log(5, kTag, "Message(%04x) without target dropped", msg.what);
+    rt_log(RT_LOG_ERROR, kTag, "Message(%04x) without target dropped", msg.what);
     return;
   }
   target->handleMessage(msg);

@@ -32,7 +32,7 @@ void MessageLooper::scheduleMessage(uv_loop_t* loop, Message&& msg, uint64_t del
     rc = uv_timer_start(&entry->timer, &MessageLooper::onTimer, delayMs, 0);
   }
   if (rc != 0) {
-    rt_log(5, kTag, "MessageLooper schedule message failure!");
+    rt_log(RT_LOG_ERROR, kTag, "MessageLooper schedule message failure!");
     if (entry->timerInitialised) {
       closeDelayed(entry);  // the close callback erases it
     } else {

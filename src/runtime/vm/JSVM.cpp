@@ -52,7 +52,7 @@ bool JSVM::stop() {
   }
   if (ctx->handler == nullptr) return true;
   if (ctx->handler->sendSync(Message(1), kStopTimeoutMs)) {
-    rt_log(4, "rt_vm", "JS maybe busy or infinite loop occurred");
+    rt_log(RT_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred");
     if (uv_mutex_trylock(&ctx->engineMutex) == 0) {
       if (ctx->engine != nullptr) ctx->engine->terminateExecution();
       uv_mutex_unlock(&ctx->engineMutex);
@@ -63,7 +63,7 @@ bool JSVM::stop() {
 
 void JSVM::deliver(Message&& msg) {
   if (state() == STATE_UNKNOWN) {
-    rt_log(4, "rt_vm", "JS VM receive message bug vm is in UNKNOWN state!");
+    rt_log(RT_LOG_WARN, "rt_vm", "JS VM receive message bug vm is in UNKNOWN state!");
     return;
   }
   if (isInJSThread()) {

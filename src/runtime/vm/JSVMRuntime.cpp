@@ -68,7 +68,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
                         const std::function<void(const unsigned char*, unsigned long)>& sink) {
     AssetsBundleList::Entry* e = lookUp(_bundleList, path);
     if (!usable(e)) {
-      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return;
     }
     std::vector<uint8_t> bytes;
@@ -79,7 +79,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
     std::string text;
     AssetsBundleList::Entry* e = lookUp(_bundleList, path);
     if (!usable(e)) {
-      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return text;
     }
     _bundleList->readString(*e, 0, e->stat.size, &text);
@@ -88,7 +88,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   cb.fullPath = [this](const std::string& path) {
     AssetsBundleList::Entry* e = lookUp(_bundleList, path);
     if (!usable(e)) {
-      rt_log(5, "rt_vm", "Can't find file %s", path.c_str());
+      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return std::string();
     }
     return (e->bundle->root() / e->pathInBundle).str();
@@ -100,16 +100,16 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   if (startsWith(dir, "rt-assets:/")) {
     AssetsBundle* b = _gameSystem->openAppPackageBundle(loop, Path(dir.substr(11)));
     if (b == nullptr) {
-      rt_log(5, "rt_vm", "coreAssets add failed!");
+      rt_log(RT_LOG_ERROR, "rt_vm", "coreAssets add failed!");
     } else {
       _bundleList->add(b);
     }
   } else if (startsWith(dir, "rt-user:/") || startsWith(dir, "rt-temp:/")) {
-    rt_log(5, "rt_vm", "%s is invalid path", dir.c_str());
+    rt_log(RT_LOG_ERROR, "rt_vm", "%s is invalid path", dir.c_str());
   } else {
     AssetsBundle* b = AssetsBundleDirectory::create(loop, Path(dir), Path(), false);
     if (b == nullptr) {
-      rt_log(5, "rt_vm", "%s createAssetsBundle failed, assetsBundle is nullptr!", dir.c_str());
+      rt_log(RT_LOG_ERROR, "rt_vm", "%s createAssetsBundle failed, assetsBundle is nullptr!", dir.c_str());
     } else {
       _bundleList->add(b);
     }

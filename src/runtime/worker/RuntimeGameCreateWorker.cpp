@@ -67,7 +67,7 @@ JSVM* RuntimeGame::createWorker(int32_t kind, const se::ValueArray& args) {
   // the script inside the workers folder (a text prefix or ".." would let others through).
   Path workersPath(workers), scriptPath(script);
   if (!path_is_inside(Path(packageDir), workersPath) || !path_is_inside(workersPath, scriptPath)) {
-    rt_log(5, kTag, "createWorker: %s is outside the workers directory %s", script.c_str(), workers.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "createWorker: %s is outside the workers directory %s", script.c_str(), workers.c_str());
     return nullptr;
   }
   if (FileStat(MessageLooper::current()->loopModel()->loop(), scriptPath).kind != FileStat::KIND_FILE) return nullptr;

@@ -40,7 +40,7 @@ void RuntimeWorker::onCreate(se::ScriptEngine* engine) {
   uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
   AssetsBundle* bundle = AssetsBundleDirectory::create(loop, Path(_workersDirectory), Path(), false);
   if (bundle == nullptr) {
-    rt_log(5, kTag, "%s addBundle failed, assetsBundle is nullptr!", _workersDirectory.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "%s addBundle failed, assetsBundle is nullptr!", _workersDirectory.c_str());
   } else {
     bundleList()->add(bundle);
     if (FileStat(loop, Path(_workersDirectory)).kind == FileStat::KIND_DIRECTORY) {

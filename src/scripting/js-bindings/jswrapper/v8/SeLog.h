@@ -7,9 +7,8 @@
 #include "scripting/utils/rt_log.h"
 
 #define SE_LOG_TAG "jswrapper"
-// rt_log levels: 2 -> DEBUG, 5 -> ERROR.
-#define SE_LOGD(...) rt_log(2, SE_LOG_TAG, __VA_ARGS__)
-#define SE_LOGE(...) rt_log(5, SE_LOG_TAG, __VA_ARGS__)
+#define SE_LOGD(...) rt_log(RT_LOG_DEBUG, SE_LOG_TAG, __VA_ARGS__)
+#define SE_LOGE(...) rt_log(RT_LOG_ERROR, SE_LOG_TAG, __VA_ARGS__)
 
 namespace se {
 namespace internal {
