@@ -4,12 +4,8 @@
 // asynchronous reads through the work pool, which go straight to the kept entry positions.
 #include <minizip/zip.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <uv.h>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +14,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleZip.h"
 #include "support/bench_ratio.h"
+#include "support/common/temp_dir.h"
 
 namespace {
 
@@ -30,10 +27,6 @@ std::string entryContent(int i) { return "{\"id\":" + std::to_string(i) + ",\"pa
 
 struct Package {
   Package() {
-    char tmpl[] = "/tmp/vantri-bundle-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    dir = tmpl;
-    zip = dir + "/package.zip";
     zipFile zf = zipOpen64(zip.c_str(), APPEND_STATUS_CREATE);
     for (int i = 0; i < kEntries; ++i) {
       std::string name = entryName(i), content = entryContent(i);
@@ -44,7 +37,6 @@ struct Package {
       zipWriteInFileInZip(zf, content.data(), static_cast<unsigned>(content.size()));
       zipCloseFileInZip(zf);
       std::string path = dir + "/tree/" + name;
-      std::string cmd;
       if (i < 50) {
         std::string d = dir + "/tree/res/d" + std::to_string(i);
         mkdir((dir + "/tree").c_str(), 0755);
@@ -57,14 +49,11 @@ struct Package {
     for (int k = 0; k < kReads; ++k) wanted.emplace_back(entryName(k * (kEntries / kReads) + 3));
     uv_loop_init(&loop);
   }
-  ~Package() {
-    uv_loop_close(&loop);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-  }
+  ~Package() { uv_loop_close(&loop); }
 
-  std::string dir;
-  std::string zip;
+  vantri_test::TempDir temp{"bundle-bench"};
+  const std::string dir = temp.path();
+  const std::string zip = dir + "/package.zip";
   std::vector<Path> wanted;
   uv_loop_t loop;
 };

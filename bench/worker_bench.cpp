@@ -3,13 +3,8 @@
 // _handleMessage) against the same ping-pong between two bare message loopers without
 // engines (the limit). Items per second = round trips per second.
 //   ./vantri bench worker
-#include <limits.h>
-#include <stdlib.h>
-
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +18,7 @@
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
+#include "support/common/temp_dir.h"
 
 namespace {
 
@@ -78,25 +74,17 @@ class BenchGame : public GameSystem {
   }
 };
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 struct GameRig {
   GameRig() {
-    char tmpl[] = "/tmp/vantri-bench-XXXXXX";
-    char real[PATH_MAX];
-    root = realpath(mkdtemp(tmpl), real);
-    std::string cmd = "mkdir -p '" + root + "/core/rt-script' '" + root + "/pkg/workers' '" + root + "/user' '" +
-                      root + "/temp'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "mkdir failed\n");
-    writeFile(root + "/core/rt-script/_jsb-runtime.js", "");
-    writeFile(root + "/core/rt-script/_jsb-worker.js", "");
-    writeFile(root + "/pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
-    writeFile(root + "/pkg/workers/echo.js",
-              "worker._handleMessage = function (t) { worker._postMessage(t); };");
-    writeFile(root + "/pkg/game.js",
-              "var left = 0, w = rt.createWorker('workers/echo.js');"
-              "w._handleMessage = function (t) { if (--left > 0) w._postMessage(t); else __benchDone(); };"
-              "function run(n) { left = n; w._postMessage('ping'); }");
+    temp.write("core/rt-script/_jsb-runtime.js", "");
+    temp.write("core/rt-script/_jsb-worker.js", "");
+    temp.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
+    temp.write("pkg/workers/echo.js", "worker._handleMessage = function (t) { worker._postMessage(t); };");
+    temp.write("pkg/game.js",
+               "var left = 0, w = rt.createWorker('workers/echo.js');"
+               "w._handleMessage = function (t) { if (--left > 0) w._postMessage(t); else __benchDone(); };"
+               "function run(n) { left = n; w._postMessage('ping'); }");
+    for (const char* d : {"user", "temp"}) vantri_test::makeDirs(temp.file(d));
     GameEnv env;
     env.configPath = root + "/pkg/game.json";
     env.packageDir = root + "/pkg";
@@ -115,10 +103,9 @@ struct GameRig {
   ~GameRig() {
     game.reset();
     MessageLooper::drain(MessageLooper::mainLooper());
-    std::string cmd = "rm -rf '" + root + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "rm failed\n");
   }
-  std::string root;
+  vantri_test::TempDir temp{"worker-bench"};
+  const std::string root = temp.path();
   std::unique_ptr<BenchGame> game;
 };
 

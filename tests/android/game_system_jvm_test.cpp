@@ -27,7 +27,7 @@ class GameSystemJniTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    ASSERT_TRUE(folder.make("/tmp/vantri-gsjni-XXXXXX"));
+    ASSERT_TRUE(folder.make("gsjni"));
     root = folder.root;
     write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
     write("core/rt-script/_jsb-compatible.js", "");

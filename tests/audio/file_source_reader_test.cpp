@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/FileSourceReader.h"
+#include "support/common/temp_dir.h"
 #include "support/native/mp3_fixtures.h"
 
 using namespace vantri::audio;
@@ -23,9 +24,9 @@ void onBytes(void* user, AudioPacketList* list, uint32_t status) {
   s->calls++;
 }
 
-// Each test case runs in a process of its own, possibly at the same time: names must differ.
-std::string makeFile(const std::string& name, size_t size) {
-  std::string path = std::string(VANTRI_BINARY_DIR) + "/reader-" + name + ".bin";
+// A file of `size` patterned bytes in the test's directory.
+std::string makeFile(const vantri_test::TempDir& dir, const std::string& name, size_t size) {
+  std::string path = dir.file("reader-" + name + ".bin");
   std::vector<uint8_t> b(size);
   for (size_t i = 0; i < size; ++i) b[i] = uint8_t(i * 7 + (i >> 8));
   writeBytes(path, b);
@@ -41,8 +42,9 @@ void releaseWithRemainder(AudioPacketList* list, size_t keep) {
 }
 
 TEST(FileSourceReader, SmallFileThenEndOfStream) {
+  vantri_test::TempDir dir("audio-reader");
   FileSourceReader r;
-  ASSERT_TRUE(r.open(makeFile("ten", 10)));
+  ASSERT_TRUE(r.open(makeFile(dir, "ten", 10)));
   EXPECT_EQ(r.size(), 10u);
   EXPECT_EQ(r.kind(), uint32_t(SOURCE));
   EXPECT_EQ(r.processMode(), 1);
@@ -70,7 +72,8 @@ class ReaderRemainder : public ::testing::TestWithParam<RemainderCase> {};
 
 TEST_P(ReaderRemainder, RemainderComesFirstInTheNextPacket) {
   const RemainderCase& c = GetParam();
-  std::string path = makeFile("remainder-" + std::to_string(c.keep), 50000);
+  vantri_test::TempDir dir("audio-reader");
+  std::string path = makeFile(dir, "remainder-" + std::to_string(c.keep), 50000);
   std::vector<uint8_t> file = readBytes(path);
   FileSourceReader r;
   ASSERT_TRUE(r.open(path));
@@ -91,19 +94,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReaderRemainder,
                                            RemainderCase{6000, 6000}, RemainderCase{1, 65536 - 50000 + 100}));
 
 TEST(FileSourceReader, WithoutACallbackNothingIsPublished) {
+  vantri_test::TempDir dir("audio-reader");
   FileSourceReader r;
-  ASSERT_TRUE(r.open(makeFile("quiet", 100)));
+  ASSERT_TRUE(r.open(makeFile(dir, "quiet", 100)));
   EXPECT_EQ(r.processBytes(4096), uint32_t(OK));
   EXPECT_EQ(r.position(), 100u);
 }
 
 TEST(FileSourceReader, SeekAndReset) {
+  vantri_test::TempDir dir("audio-reader");
   FileSourceReader none;
   EXPECT_EQ(none.seek(0, SEEK_SET), -1);
-  EXPECT_FALSE(none.open(std::string(VANTRI_BINARY_DIR) + "/no-such-file.mp3"));
+  EXPECT_FALSE(none.open(dir.file("no-such-file.mp3")));
   EXPECT_FALSE(none.isEndOfStream());
 
-  std::string path = makeFile("seek", 20000);
+  std::string path = makeFile(dir, "seek", 20000);
   std::vector<uint8_t> file = readBytes(path);
   FileSourceReader r;
   ASSERT_TRUE(r.open(path));

@@ -7,6 +7,7 @@
 
 #include "audio/AudioChainDecode.h"
 #include "audio/DemuxerMP3.h"
+#include "support/common/temp_dir.h"
 #include "support/native/mp3_fixtures.h"
 #include "support/native/mp3_frames.h"
 #include "vantri/platform/log_record.h"
@@ -312,7 +313,8 @@ TEST_P(ChainBadFile, EndsWithTheStatusNeverACrash) {
   const Mp3Fixture* f = mp3Fixture("44100-j-cbr");
   ASSERT_NE(f, nullptr);
   Bytes clean = readBytes(f->path);
-  std::string path = mp3FixtureDir() + "/bad-" + GetParam().name + ".mp3";
+  vantri_test::TempDir dir("mp3-chain");
+  std::string path = dir.file(std::string("bad-") + GetParam().name + ".mp3");
   writeBytes(path, GetParam().make(clean));
   AudioChainResult r;
   EXPECT_EQ(audioChainDecodeFile(path, 0, &r), GetParam().status);
@@ -330,7 +332,8 @@ TEST(ChainFile, TruncatedFileDecodesItsWholeFrames) {
   Bytes clean = readBytes(f->path);
   AudioChainResult full;
   ASSERT_EQ(audioChainDecodeFile(f->path, 0, &full), END_OF_STREAM);
-  std::string path = mp3FixtureDir() + "/cut-mid-frame.mp3";
+  vantri_test::TempDir dir("mp3-chain");
+  std::string path = dir.file("cut-mid-frame.mp3");
   writeBytes(path, Bytes(clean.begin(), clean.begin() + long(clean.size() / 2) + 100));
   AudioChainResult r;
   ASSERT_EQ(audioChainDecodeFile(path, 0, &r), END_OF_STREAM);
@@ -359,7 +362,8 @@ TEST(ChainFile, GarbageBetweenFramesIsSkippedWithoutLoss) {
   for (uint8_t& b : garbage) x = x * 1103515245u + 12345u, b = uint8_t(x >> 24);
   Bytes bad(clean.begin(), clean.begin() + long(pos));
   bad = bad + garbage + Bytes(clean.begin() + long(pos), clean.end());
-  std::string path = mp3FixtureDir() + "/garbage-between.mp3";
+  vantri_test::TempDir dir("mp3-chain");
+  std::string path = dir.file("garbage-between.mp3");
   writeBytes(path, bad);
   AudioChainResult r;
   ASSERT_EQ(audioChainDecodeFile(path, 0, &r), END_OF_STREAM);

@@ -11,6 +11,7 @@
 
 #include "audio/AudioChainDecode.h"
 #include "audio/mp3/MP3Simd.h"
+#include "support/common/temp_dir.h"
 #include "support/native/mp3_fixtures.h"
 
 using namespace vantri::audio;
@@ -73,6 +74,7 @@ TEST(Mp3SimdPaths, EveryLevelGivesThePortableBits) {
   std::vector<std::string> names = fixtureNames();
   ASSERT_GE(names.size(), 20u) << "fixtures missing in " << mp3FixtureDir();
   if (top == Mp3Simd::kPortable) GTEST_SKIP() << "no vector paths on this processor";
+  vantri_test::TempDir dir("mp3-simd");
   int files = 0;
   for (const std::string& name : names) {
     const Mp3Fixture* f = mp3Fixture(name);
@@ -80,7 +82,7 @@ TEST(Mp3SimdPaths, EveryLevelGivesThePortableBits) {
     std::vector<std::string> paths = {f->path};
     std::vector<std::vector<uint8_t>> damaged = damagedCopies(readBytes(f->path));
     for (size_t k = 0; k < damaged.size(); ++k) {
-      std::string p = ::testing::TempDir() + "/simd-" + name + "-" + std::to_string(k) + ".mp3";
+      std::string p = dir.file("simd-" + name + "-" + std::to_string(k) + ".mp3");
       writeBytes(p, damaged[k]);
       paths.push_back(p);
     }

@@ -28,7 +28,7 @@ class DebugViewTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    ASSERT_TRUE(folder.make("/tmp/vantri-debugview-XXXXXX"));
+    ASSERT_TRUE(folder.make("debugview"));
     root = folder.root;
     folder.write("core/rt-script/_jsb-runtime.js", "");
     folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");

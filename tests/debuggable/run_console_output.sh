@@ -5,8 +5,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=0
-work="$(mktemp -d /tmp/vantri-run-console-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+. "$top/tests/support/common/temp_dir.sh" run-console
 mkdir "$work/pkg"
 cat > "$work/pkg/game.js" <<'JS'
 for (var i = 0; i < 10000; ++i) console.log('line %d of', i, 'the run');

@@ -4,8 +4,7 @@
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$top/tests/support/common/temp_dir.sh" js-vm-run
 cp -r "$top/tests/desktop/packages/wasm" "$top/tests/desktop/packages/worker" \
   "$top/tests/desktop/packages/subpackages" "$work/"
 failures=0

@@ -6,8 +6,7 @@ set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 packages="$top/tests/desktop/packages"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$top/tests/support/common/temp_dir.sh" rt-bindings-run
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 

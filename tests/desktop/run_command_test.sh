@@ -4,8 +4,7 @@
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$top/tests/support/common/temp_dir.sh" run-command
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -13,6 +12,7 @@
 #include "image/ImagePNGEncoder.h"
 #include "image/rt_pixel.h"
 #include "image_fixtures.h"
+#include "support/common/temp_dir.h"
 #include "vantri/platform/log_record.h"
 
 using fixtures::Bytes;
@@ -87,15 +87,7 @@ int encode_memory(int format, const BitmapInfo& info, const void* px, Bytes& out
   return encoder->encodeToMemory(info, px, out);
 }
 
-class TempDir {
- public:
-  TempDir() : path_(std::filesystem::path(fixtures::temp_path("x")).parent_path()) {}
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string file(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using vantri_test::TempDir;
 
 }  // namespace
 

@@ -133,13 +133,6 @@ inline Bytes jpeg_reference_decode(const Bytes& file, uint32_t* width, uint32_t*
   return out;
 }
 
-// A path in a fresh directory of its own under the system's temporary directory.
-inline std::string temp_path(const std::string& name) {
-  char dir[] = "/tmp/vantri_image_XXXXXX";
-  if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-  return std::string(dir) + "/" + name;
-}
-
 inline Bytes read_file(const std::string& path) {
   Bytes out;
   FILE* f = fopen(path.c_str(), "rb");

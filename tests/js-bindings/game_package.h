@@ -33,7 +33,7 @@ class PackageGame : public GameSystem {
 
 class GamePackage : public GameDirs {
  public:
-  GamePackage() : GameDirs("/tmp/vantri-pkg-XXXXXX") {
+  GamePackage() : GameDirs("pkg") {
     write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
     write("core/rt-script/_jsb-worker.js", "var workerCore = true;");
     write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");

@@ -23,7 +23,7 @@ class GamePackageJvmTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    ASSERT_TRUE(folder.make("/tmp/vantri-gpkg-XXXXXX"));
+    ASSERT_TRUE(folder.make("gpkg"));
     root = folder.root;
     write("core/rt-script/_jsb-runtime.js", "");
     write("core/rt-script/_jsb-worker.js", "var workerCore = 'core';");

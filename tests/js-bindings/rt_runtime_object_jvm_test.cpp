@@ -26,7 +26,7 @@ class RuntimeObjectJniTest : public jvm::JvmTest {
     jvm::JvmTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     e = jvm::env();
-    ASSERT_TRUE(folder.make("/tmp/vantri-rtobj-XXXXXX"));
+    ASSERT_TRUE(folder.make("rtobj"));
     folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
     folder.write("pkg/game.js",
                  "var rt = loadRuntime(), seen = [];"

@@ -1,7 +1,6 @@
 // The runtime object's WebAssembly functions on a bare engine whose scripts lost the engine's
 // own WebAssembly functions: modules load through _instantiate while the idle hook pumps.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -23,17 +22,9 @@ using vantri_test::EngineLoopThread;
 class WebAssemblyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vantri-wasm-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    root = real;
-    pkg = root + "/pkg";
-    mkdir(pkg.c_str(), 0755);
-    mkdir((pkg + "/mod").c_str(), 0755);
-    vantri_test::writeFile(pkg + "/mod/add.wasm", vantri_test::kImportingModule);
-    vantri_test::writeFile(pkg + "/mod/seven.wasm", vantri_test::kPlainModule);
-    vantri_test::writeFile(root + "/outside.wasm", vantri_test::kPlainModule);
+    ASSERT_TRUE(temp.write("pkg/mod/add.wasm", vantri_test::kImportingModule));
+    ASSERT_TRUE(temp.write("pkg/mod/seven.wasm", vantri_test::kPlainModule));
+    ASSERT_TRUE(temp.write("outside.wasm", vantri_test::kPlainModule));
     vantri_test::writeZip(root + "/app.apk", {{"assets/wasm/seven.wasm", vantri_test::kPlainModule, vantri_test::kDeflated}});
   }
   void TearDown() override {
@@ -42,7 +33,7 @@ class WebAssemblyTest : public ::testing::Test {
       thread->looperThread().runSync([this] { bundles.reset(); });
     }
     thread.reset();
-    vantri_test::removeTree(root);
+    EXPECT_TRUE(temp.remove()) << root;
   }
 
   void startEngine() {
@@ -63,7 +54,9 @@ class WebAssemblyTest : public ::testing::Test {
         "var wasm = WebAssembly; delete wasm.instantiate; delete wasm.compile; delete wasm.Module;");
   }
 
-  std::string root, pkg;
+  vantri_test::TempDir temp{"wasm"};
+  const std::string root = temp.path();
+  const std::string pkg = root + "/pkg";
   std::unique_ptr<AssetsBundleList> bundles;
   se::Object* kept = nullptr;
   std::unique_ptr<EngineLoopThread> thread;

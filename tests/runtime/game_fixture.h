@@ -11,8 +11,6 @@
 #define VANTRI_TESTS_RUNTIME_GAME_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <functional>
@@ -55,17 +53,13 @@ class TestGame : public GameSystem {
   std::string _appAssets;
 };
 
-// The folders of a game on the test's main thread: a temporary root (from the mkdtemp template)
-// with pkg/, user/ and temp/, the GameEnv over them (config pkg/game.json, core assets in
-// ROOT/core, entry script game.js) and the main looper with its loop model. The derived fixture
-// owns the game; when it is gone, the base drains the main looper and removes the root.
+// The folders of a game on the test's main thread: a temporary root (vantri-TAG-XXXXXX) with
+// pkg/, user/ and temp/, the GameEnv over them (config pkg/game.json, core assets in ROOT/core,
+// entry script game.js) and the main looper with its loop model. The derived fixture owns the
+// game; when it is gone, the base drains the main looper and removes the root.
 class GameDirs {
  public:
-  explicit GameDirs(const char* tmpl) {
-    std::string name = tmpl;
-    char* made = mkdtemp(&name[0]);
-    char real[PATH_MAX];
-    root = made != nullptr && realpath(made, real) != nullptr ? real : "/tmp";
+  explicit GameDirs(const char* tag) : temp(tag), root(temp.path()) {
     for (const char* d : {"pkg", "user", "temp"}) mkdirs(root + "/" + d);
     env.configPath = root + "/pkg/game.json";
     env.packageDir = root + "/pkg";
@@ -78,28 +72,23 @@ class GameDirs {
   }
   ~GameDirs() {
     pump();
-    removeTree(root);
+    EXPECT_TRUE(temp.remove()) << root;
   }
   GameDirs(const GameDirs&) = delete;
   GameDirs& operator=(const GameDirs&) = delete;
-  static void mkdirs(const std::string& dir) {
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
-  }
-  void write(const std::string& rel, const std::string& text) {
-    mkdirs(Path(root + "/" + rel).parentPath().str());
-    writeFile(root + "/" + rel, text);
-  }
+  static void mkdirs(const std::string& dir) { EXPECT_TRUE(makeDirs(dir)) << "mkdir " << dir; }
+  void write(const std::string& rel, const std::string& text) { EXPECT_TRUE(temp.write(rel, text)) << rel; }
   void pump() { MessageLooper::drain(main); }
 
-  std::string root;
+  TempDir temp;
+  const std::string root;
   GameEnv env;
   MessageLooper* main = nullptr;
 };
 
 class GameFixture : public GameDirs {
  public:
-  GameFixture() : GameDirs("/tmp/vantri-game-XXXXXX") {
+  GameFixture() : GameDirs("game") {
     for (const char* d : {"core/rt-script", "app/assets"}) mkdirs(root + "/" + d);
     write("core/rt-script/_jsb-runtime.js", "var trace = ['runtime'];");
     write("core/rt-script/_jsb-compatible.js", "trace.push('compat');");

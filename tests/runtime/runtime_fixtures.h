@@ -18,12 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace vantri_test {
+#include "support/common/temp_dir.h"
 
-inline void removeTree(const std::string& path) {
-  std::string cmd = "rm -rf '" + path + "'";
-  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not remove " << path;
-}
+namespace vantri_test {
 
 inline void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
@@ -47,25 +44,19 @@ inline bool isLink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// A fresh temporary directory (its real path) and a loop; both gone after the test.
+// A fresh temporary directory (dir, its real path) and a loop; both gone after the test.
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantri-rt-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    dir = real;
-    ASSERT_EQ(uv_loop_init(&loop), 0);
-  }
+  void SetUp() override { ASSERT_EQ(uv_loop_init(&loop), 0); }
   void TearDown() override {
     uv_run(&loop, UV_RUN_DEFAULT);
     EXPECT_EQ(uv_loop_close(&loop), 0);
-    removeTree(dir);
+    EXPECT_TRUE(temp.remove()) << dir;
   }
-  std::string at(const std::string& name) const { return dir + "/" + name; }
+  std::string at(const std::string& name) const { return temp.file(name); }
 
-  std::string dir;
+  TempDir temp{"rt"};
+  const std::string dir = temp.path();
   uv_loop_t loop;
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -15,25 +14,11 @@
 #include <vector>
 
 #include "scripting/utils/temp_file.h"
+#include "support/common/temp_dir.h"
 
 namespace {
 
-// A fresh directory removed with its files at the end.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/vantri_temp_file_test_XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::string cmd = "rm -rf '" + path_ + "'";
-    (void)std::system(cmd.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using vantri_test::TempDir;
 
 std::string read_file(const std::string& p) {
   std::ifstream in(p);

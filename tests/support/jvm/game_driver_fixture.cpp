@@ -1,40 +1,35 @@
 #include "support/jvm/game_driver_fixture.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 
-#include <fstream>
+#include <exception>
 
 #include "support/jvm/jvm_fixture.h"
 
 namespace vantri {
 namespace jvm {
 
-bool GameFolder::make(const char* tmpl) {
-  std::string name = tmpl;
-  char real[PATH_MAX];
-  if (mkdtemp(&name[0]) == nullptr || realpath(name.c_str(), real) == nullptr) return false;
-  root = real;
-  for (const char* d : {"pkg", "user", "temp"}) mkdirs(root + "/" + d);
-  return true;
+bool GameFolder::make(const char* tag) {
+  try {
+    temp_.emplace(tag);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return false;
+  }
+  root = temp_->path();
+  bool made = true;
+  for (const char* d : {"pkg", "user", "temp"}) made = vantri_test::makeDirs(root + "/" + d) && made;
+  return made;
 }
 
 void GameFolder::remove() {
-  if (root.empty()) return;
-  std::string cmd = "rm -rf '" + root + "'";
-  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "rm " << root;
-}
-
-void GameFolder::mkdirs(const std::string& dir) {
-  std::string cmd = "mkdir -p '" + dir + "'";
-  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "mkdir " << dir;
+  if (temp_) {
+    EXPECT_TRUE(temp_->remove()) << root;
+  }
 }
 
 void GameFolder::write(const std::string& rel, const std::string& text) const {
-  std::string path = root + "/" + rel;
-  mkdirs(path.substr(0, path.rfind('/')));
-  std::ofstream(path, std::ios::binary) << text;
+  EXPECT_TRUE(temp_ && temp_->write(rel, text)) << rel;
 }
 
 std::vector<std::string> GameFolder::launchOptions(const std::string& coreDir, bool withEntry) const {

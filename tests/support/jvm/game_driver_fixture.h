@@ -5,7 +5,7 @@
 //   class MyTest : public vantri::jvm::JvmTest {
 //     void SetUp() override {
 //       JvmTest::SetUp();
-//       ASSERT_TRUE(folder.make("/tmp/vantri-mine-XXXXXX"));  // ROOT/pkg, ROOT/user, ROOT/temp
+//       ASSERT_TRUE(folder.make("mine"));         // ROOT/pkg, ROOT/user, ROOT/temp
 //       folder.write("pkg/game.js", "var x = 1;");             // parent folders made
 //       jvm::GameDriver::installProbe(jvm::env());
 //       driver = jvm::GameDriver(jvm::env());
@@ -18,15 +18,18 @@
 //   driver.step("construct", nullptr, &opts);
 //   driver.eval("x");  driver.events();                        // "pre 1", "state 1", "exit TEXT", ...
 //
-// GameFolder owns its directory until remove(); GameDriver holds local references of the
+// GameFolder owns its directory until remove() or its end; GameDriver holds local references of the
 // thread that made it (the test's main thread) and is copyable as a plain handle.
 #ifndef VANTRI_TESTS_SUPPORT_JVM_GAME_DRIVER_FIXTURE_H
 #define VANTRI_TESTS_SUPPORT_JVM_GAME_DRIVER_FIXTURE_H
 
 #include <jni.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/common/temp_dir.h"
 
 namespace vantri {
 namespace jvm {
@@ -36,12 +39,11 @@ constexpr int kProbeEval = 0x7E00;
 
 class GameFolder {
  public:
-  // Makes a directory from the mkdtemp template `tmpl` (its real path becomes root) with
-  // pkg/, user/ and temp/ in it.
-  bool make(const char* tmpl);
+  // Makes a temporary directory vantri-TAG-XXXXXX (its real path becomes root) with pkg/,
+  // user/ and temp/ in it.
+  bool make(const char* tag);
   // Removes the directory (a failure is a test failure).
   void remove();
-  static void mkdirs(const std::string& dir);
   // Writes ROOT/rel, making its parent folders.
   void write(const std::string& rel, const std::string& text) const;
   // The launch options of the package in ROOT/pkg: config, package, user data, temp and core
@@ -49,6 +51,9 @@ class GameFolder {
   std::vector<std::string> launchOptions(const std::string& coreDir, bool withEntry = true) const;
 
   std::string root;
+
+ private:
+  std::optional<vantri_test::TempDir> temp_;
 };
 
 class GameDriver {
