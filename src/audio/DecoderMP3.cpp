@@ -13,15 +13,16 @@ constexpr int32_t kOutputSamples = 4608;
 
 }  // namespace
 
-DecoderMP3::DecoderMP3()
-    : memory_(MP3FrameDecoder::memorySize()), output_(kOutputBytes / sizeof(int16_t)) {
+DecoderMP3::DecoderMP3() : memory_(MP3FrameDecoder::memorySize()), output_(kOutputBytes / sizeof(int16_t)) {
   MP3FrameDecoder::init(&io_, memory_.data());
   io_.output = output_.data();
   io_.outputSize = kOutputSamples;
   list_.owner = this;
 }
 
-void DecoderMP3::reset() { MP3FrameDecoder::reset(memory_.data()); }
+void DecoderMP3::reset() {
+  MP3FrameDecoder::reset(memory_.data());
+}
 
 uint32_t DecoderMP3::processPackets(AudioPacketList* input) {
   list_.clear();

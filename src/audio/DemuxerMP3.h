@@ -30,7 +30,6 @@ std::unique_ptr<DemuxerMP3> createContainerDemuxer(uint32_t kind);
 
 class DemuxerMP3 : public Demuxer {
  public:
-
   bool canProcessBytesNow() override { return false; }
   bool canProcessPacketsNow() override { return false; }
   int processMode() override { return 2; }

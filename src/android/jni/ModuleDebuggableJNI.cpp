@@ -37,7 +37,9 @@ struct _FpsStats {
 std::mutex g_statsMutex;
 std::unordered_map<jlong, std::unique_ptr<_FpsStats>> g_stats;
 
-jlong statsValue(const _FpsStats* stats) { return static_cast<jlong>(reinterpret_cast<intptr_t>(stats)); }
+jlong statsValue(const _FpsStats* stats) {
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(stats));
+}
 
 }  // namespace
 

@@ -33,9 +33,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeDes
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageProgress(
     JNIEnv*, jobject, jlong handle, jstring name, jint written, jlong expected) {
-  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 0,
-                                         static_cast<uint32_t>(written), static_cast<uint64_t>(expected),
-                                         text(name));
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 0, static_cast<uint32_t>(written),
+                                         static_cast<uint64_t>(expected), text(name));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageFailure(

@@ -63,8 +63,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   _packageBundles.clear();
 
   se::ScriptEngine::FileAccessCallbacks cb;
-  cb.readBytes = [this](const std::string& path,
-                        const std::function<void(const unsigned char*, unsigned long)>& sink) {
+  cb.readBytes = [this](const std::string& path, const std::function<void(const unsigned char*, unsigned long)>& sink) {
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
       rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());

@@ -15,9 +15,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_instal
 extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_GameDriver_ask(JNIEnv* env, jclass, jlong handle,
                                                                                jint what, jstring text,
                                                                                jint timeoutMs) {
-  std::string answer =
-      vantri::game_probe::ask(GameSystemAndroidImpl::fromHandle(handle), static_cast<uint16_t>(what),
-                              jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
+  std::string answer = vantri::game_probe::ask(GameSystemAndroidImpl::fromHandle(handle), static_cast<uint16_t>(what),
+                                               jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
   return std_string_to_jstring(env, answer);
 }
 
