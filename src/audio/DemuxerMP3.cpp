@@ -101,15 +101,11 @@ uint32_t probeContainer(AudioPacketList* list, uint32_t& kind) {
   return OK;
 }
 
-DemuxerMP3* createContainerDemuxer(uint32_t kind) {
-  if (kind == MPEG_AUDIO) return new DemuxerMP3();
+std::unique_ptr<DemuxerMP3> createContainerDemuxer(uint32_t kind) {
+  if (kind == MPEG_AUDIO) return std::make_unique<DemuxerMP3>();
   rt_log(RT_LOG_ERROR, "rt_audio_demuxer_android", "Unsupport container format");
   return nullptr;
 }
-
-DemuxerMP3::DemuxerMP3() : seekTable_(new uint8_t[100]()) {}
-
-DemuxerMP3::~DemuxerMP3() { delete[] seekTable_; }
 
 uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
   dataOffset_ = 0;

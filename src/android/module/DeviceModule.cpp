@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "android/GameSystemAndroidImpl.h"
+#include "runtime/game/GameSystem.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
@@ -43,10 +43,6 @@ const DeviceModuleInfo* find(uint16_t id) {
     if (m.id == id) return &m;
   }
   return nullptr;
-}
-
-GameSystemAndroid* gameSystemOf(jlong handle) {
-  return GameSystemAndroidImpl::fromHandle(handle);
 }
 
 std::mutex& hostSlotMutex() {

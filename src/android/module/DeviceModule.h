@@ -1,7 +1,7 @@
 // The device-module pattern shared by the host's module classes (ModuleDebuggableJNI and the
 // device services): the module table, the host-object slot of each module in the game system,
 // and the gated post of a host answer to the game's script thread.
-//   GameSystemAndroid* gs = device_module::gameSystemOf(handle);       // from a native's handle
+//   GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);  // from a native's handle
 //   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
 //   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
 //   device_module::post(gs, Message(0x6012, 0), device_module::Gated); // a callback native
@@ -18,7 +18,6 @@
 #include "runtime/message/Message.h"
 
 class GameSystem;
-class GameSystemAndroid;
 
 // One row of the module table: a module's message id, its registration and its log tag.
 struct DeviceModuleInfo {
@@ -38,8 +37,6 @@ const DeviceModuleInfo* table(size_t* count);
 // The row of a message id, or null.
 const DeviceModuleInfo* find(uint16_t id);
 
-// The Android game system of a native's handle (the value nativeConstruct returned), or null.
-GameSystemAndroid* gameSystemOf(jlong handle);
 // Host objects are replaced on the main thread and used on script threads, so both go through
 // one lock: users take a local reference of their own for the length of a call.
 // Replaces the slot's global reference with one of `obj` (null only releases the old one).

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ class JSVM::Runtime {
   MessageHandler* getMessageHandler() const;
   MessageDispatcher& dispatcher() { return _dispatcher; }
   GameSystem* gameSystem() const { return _gameSystem; }
-  AssetsBundleList* bundleList() const { return _bundleList; }
+  AssetsBundleList* bundleList() const { return _bundleList.get(); }
   std::vector<AssetsBundle*>& packageBundles() { return _packageBundles; }
   _RuntimeContext* context() const { return _context; }
 
@@ -119,7 +120,7 @@ class JSVM::Runtime {
   friend class JSVM;
   friend struct JSVM::_RuntimeContext;
   _RuntimeContext* _runningContext = nullptr;  // set by the script thread while it runs
-  AssetsBundleList* _bundleList = nullptr;     // owned
+  std::unique_ptr<AssetsBundleList> _bundleList;  // made again by each onCreate
   std::vector<AssetsBundle*> _packageBundles;  // not owned, newest first
   GameSystem* _gameSystem;
   _RuntimeContext* _context = nullptr;
