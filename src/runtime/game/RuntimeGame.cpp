@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "android/ModuleDebuggableJNI.h"
+#include "filesystem/FileSystemManager.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
@@ -92,8 +93,10 @@ void RuntimeGame::timingLine(const std::string& text) const {
 }
 
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
+  _fileSystemManager.reset();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  // The file-system manager and the HTTP client join here once their modules exist.
+  _fileSystemManager = std::make_unique<FileSystemManager>(bundleList());
+  // The HTTP client joins here once its module exists.
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   engine->setFatalErrorCallback([gs](const char* message) {
@@ -175,7 +178,7 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
     se::ScriptClass* webgl2 = RT_REGISTER(jsb_rt_register_webgl2, engine, global);
     RT_REGISTER(jsb_rt_register_webgl_command_stream, engine, webgl2);
     RT_REGISTER(jsb_rt_register_canvas, engine, rt, d);
-    RT_REGISTER(jsb_rt_register_fsm, engine, rt, _fileSystemManager);
+    RT_REGISTER(jsb_rt_register_fsm, engine, rt, _fileSystemManager.get());
     RT_REGISTER(jsb_rt_register_worker, engine, rt);
   }
   if (timeouts != nullptr) timeouts->release();
@@ -210,7 +213,7 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   }
   mountBundles();
   RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
-  // The file-system manager starts here once it exists.
+  if (_fileSystemManager != nullptr) _fileSystemManager->init(MessageLooper::current()->loopModel()->loop(), *gs);
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
@@ -318,5 +321,9 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
+  // The script object's finaliser has cancelled the script's requests; what native callers left
+  // is cancelled here. Requests still running end on the loop before it closes.
+  fsm = nullptr;
+  _fileSystemManager.reset();
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(0x6009));
 }

@@ -8,6 +8,7 @@
 #ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 #define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 
+#include <memory>
 #include <string>
 
 #include "runtime/vm/JSVM.h"
@@ -31,7 +32,7 @@ class RuntimeGame : public JSVM::Runtime {
 
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }
-  FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
+  FileSystemManager* fileSystemManager() const { return _fileSystemManager.get(); }
 
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
@@ -54,7 +55,9 @@ class RuntimeGame : public JSVM::Runtime {
 
   se::Object* _runtimeObject = nullptr;          // rooted
   HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
-  FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
+  // Made by each engine's creation, deleted at its clean-up (on the game thread, while the loop
+  // its requests run on still exists).
+  std::unique_ptr<FileSystemManager> _fileSystemManager;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -63,7 +63,7 @@ void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass* contextCla
 void jsb_rt_register_webgl_extension(se_engine, se_object global);
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object global);
 void jsb_rt_register_canvas(se_engine, se_object runtime, MessageDispatcher*);
-void jsb_rt_register_fsm(se_engine, se_object runtime, FileSystemManager*);
+se::ScriptClass* jsb_rt_register_fsm(se_engine, se_object runtime, FileSystemManager*);
 void jsb_rt_register_worker(se_engine, se_object runtime);
 // Registered by the start step, once the graphic context can be handed over.
 void jsb_rt_register_animation(se_engine, GraphicContext*, se_object global, MessageDispatcher*);

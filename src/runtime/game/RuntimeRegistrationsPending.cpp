@@ -36,5 +36,4 @@ void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_fsm(se_engine, se_object, FileSystemManager*) {}
 void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}

@@ -33,6 +33,7 @@ class AssetsBundleList;
 class GameSystem;
 class WorkerProxy;
 class Canvas;
+class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
 struct _VConsoleContext;
@@ -112,6 +113,10 @@ class JSVM::Runtime {
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
+  // The file-system binding: the manager its methods work on (owned by the game runtime) and
+  // its single script object (null until getFileSystemManager, and again once finalised).
+  FileSystemManager* fsm = nullptr;
+  se::Object* fsmObject = nullptr;
 
  protected:
   MessageDispatcher _dispatcher;
