@@ -7,6 +7,7 @@
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/path/PathContainment.h"
+#include "scripting/utils/rt_log.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ void FileSystemManager::init(uv_loop_s* loop, const GameEnv& env) {
   _storageLimit = env.storageLimit;
   int64_t used = user != nullptr ? _get_dir_size(loop, _user.directory) : 0;
   _storageUsed = used > 0 ? used : 0;
+  rt_log(RT_LOG_INFO, "rt_fsm", "storage limit %lld bytes, %lld used", static_cast<long long>(_storageLimit),
+         static_cast<long long>(_storageUsed));
 }
 
 AssetsBundleList::Entry* FileSystemManager::find(const Path& path) {

@@ -52,12 +52,12 @@ void onText(void* userData, Code code, std::string* text) {
   complete(userData, code, [text](se::Object* r) { r->setProperty("data", se::ScriptValue(std::move(*text))); });
 }
 
-// The options object of a stat call object: its args[0], or null.
-se::Object* statOptionsOf(se::Object* call) {
+// The options object of a stat call object, its args[0] (the value holds the wrapper's
+// reference); undefined when there is none.
+se::ScriptValue statOptionsOf(se::Object* call) {
   se::ScriptValue args, first;
-  if (!call->getProperty("args", &args) || !args.isObject()) return nullptr;
-  if (!args.toObject()->getProperty("0", &first) || !first.isObject()) return nullptr;
-  return first.toObject();
+  if (call->getProperty("args", &args) && args.isObject()) args.toObject()->getProperty("0", &first);
+  return first;
 }
 
 // The stat call object's converter of the records; without one the records themselves.
@@ -75,7 +75,8 @@ se::ScriptValue convertedStats(se::Object* call, const char* converter, const se
 void onStat(void* userData, Code code, bool recursive, FileSystemManager::StatMap* stats) {
   auto* call = static_cast<se::Object*>(userData);
   v8::HandleScope scope(call->getEngine()->getIsolate());
-  if (se::Object* options = statOptionsOf(call)) {
+  se::ScriptValue options = statOptionsOf(call);
+  if (options.isObject()) {
     se::ScopedObject result(se::Object::newPlainObject());
     if (code == FileSystemManager::FSM_OK) {
       se::ScopedObject records(se::Object::newPlainObject());
@@ -88,7 +89,7 @@ void onStat(void* userData, Code code, bool recursive, FileSystemManager::StatMa
       result->setProperty("errMsg", se::ScriptValue("stat:ok"));
       result->setProperty("stats", converted);
     }
-    _fsm_notify_result(code, options, result);
+    _fsm_notify_result(code, options.toObject(), result);
   }
   _fsm_release_options(call);
 }

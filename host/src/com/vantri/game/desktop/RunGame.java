@@ -18,13 +18,17 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... PACKAGE_DIR
+ *       --core-assets host/assets [--frames N] [--seconds S] [--app-package FILE.zip] \
+ *       [--option KEY=VALUE]... PACKAGE_DIR
  * </pre>
  *
  * Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
- * assets), then constructs, creates, starts and plays the game. Ends at the first of: the
- * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
+ * assets, a storage limit of 200 MB), then constructs, creates, starts and plays the game; an
+ * option given with --option replaces the one built. --app-package names the application
+ * package, a zip archive whose assets folder the game reads as "rt-assets:/". Ends at the
+ * first of: the frame or time budget, the game asking to exit (the reason goes to stdout), a
+ * fatal error.
  * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
  * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
  * hands them over (ConsoleOutput); state reports and the log go to stderr.
@@ -34,6 +38,8 @@ public final class RunGame {
     private static final int EXIT_START_FAILED = 1;
     private static final int EXIT_USAGE = 2;
     private static final int EXIT_DIED = 3;
+    private static final String STORAGE_LIMIT_OPTION = "_rt_game_env_app_storage_limit_mb";
+    private static final String STORAGE_LIMIT_MB = "200";
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
@@ -44,13 +50,15 @@ public final class RunGame {
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... <package-dir>");
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--app-package FILE.zip]"
+                + " [--option KEY=VALUE]... <package-dir>");
         System.exit(EXIT_USAGE);
     }
 
     public static void main(String[] args) throws Throwable {
         String packageDir = null;
         String coreAssets = System.getProperty("vantri.coreAssets");
+        String appPackage = "";
         long frames = -1;
         double seconds = -1;
         List<String> extra = new ArrayList<>();
@@ -64,6 +72,8 @@ public final class RunGame {
                     seconds = Double.parseDouble(args[++i]);
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
+                } else if (a.equals("--app-package") && hasValue) {
+                    appPackage = Paths.get(args[++i]).toAbsolutePath().normalize().toString();
                 } else if (a.equals("--option") && hasValue) {
                     String kv = args[++i];
                     int eq = kv.indexOf('=');
@@ -96,10 +106,12 @@ public final class RunGame {
         if (!Files.isRegularFile(pkg.resolve("game.js"))) {
             usage(pkg + " holds no game.js");
         }
-        System.exit(new RunGame().run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames, seconds, extra));
+        System.exit(new RunGame().run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), appPackage, frames,
+                seconds, extra));
     }
 
-    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra) throws Throwable {
+    private int run(Path pkg, Path coreAssets, String appPackage, long frames, double seconds, List<String> extra)
+            throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
         try {
             Path user = Files.createDirectory(scratch.resolve("user"));
@@ -118,11 +130,25 @@ public final class RunGame {
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
             options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
+            // Without a limit a new user's first save would fail.
+            if (!hasKey(extra, STORAGE_LIMIT_OPTION)) {
+                options.addAll(List.of(STORAGE_LIMIT_OPTION, STORAGE_LIMIT_MB));
+            }
             options.addAll(extra);
-            return drive(options.toArray(new String[0]), frames, seconds);
+            return drive(options.toArray(new String[0]), appPackage, frames, seconds);
         } finally {
             deleteTree(scratch);
         }
+    }
+
+    // Whether a KEY, VALUE list names the key.
+    private static boolean hasKey(List<String> keyValues, String key) {
+        for (int i = 0; i + 1 < keyValues.size(); i += 2) {
+            if (keyValues.get(i).equals(key)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     private void end(int status) {
@@ -134,7 +160,7 @@ public final class RunGame {
         }
     }
 
-    private int drive(String[] options, long frames, double seconds) throws Throwable {
+    private int drive(String[] options, String appPackage, long frames, double seconds) throws Throwable {
         UiThread.start("vantrijs_runtime");
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
@@ -172,7 +198,7 @@ public final class RunGame {
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
         boolean[] started = new boolean[1];
         UiThread.runSync(() -> {
-            if (!game.construct(new Context(), "", options)) {
+            if (!game.construct(new Context(), appPackage, options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
