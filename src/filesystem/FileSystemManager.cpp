@@ -76,7 +76,10 @@ void FileSystemManager::init(uv_loop_s* loop, const GameEnv& env) {
 }
 
 AssetsBundleList::Entry* FileSystemManager::find(const Path& path) {
-  if (_bundles == nullptr || !isReadable(path)) return nullptr;
+  if (_bundles == nullptr) return nullptr;
+  // The list serves plain paths from its mounted bundles only (each confines them by real
+  // path; there is no bundle over "/"); a root name must be one of their prefixes.
+  if (path.hasRootName() && !_servedByMountPrefix(path)) return nullptr;
   return _bundles->find(path);
 }
 

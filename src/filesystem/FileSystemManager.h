@@ -118,10 +118,11 @@ class FileSystemManager {
   FSM_ERROR_CODE stat(const Path& path, bool recursive, bool& recursiveResult, StatMap& out);
   FSMRequest* statAsync(const Path& path, bool recursive, void* userData, StatCallback cb, CancelCallback onCancel);
 
-  // Confinement. Readable: a relative path (each bundle keeps it inside itself), a path under a
-  // mounted bundle's prefix, or an absolute path inside a mounted bundle's real directory.
-  // Writable: an absolute path inside the user-data or temporary directory. Both decide by
-  // components on the real path (links of the deepest existing ancestor resolved).
+  // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
+  // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
+  // inside its real directory, links resolved, on every access. Writable: an absolute path
+  // inside the user-data or temporary directory by components of its real path (links of the
+  // deepest existing ancestor resolved), as is being under the user root.
   bool isReadable(const Path& path);
   bool isWritable(const Path& path) const;
   // The quota applies to these paths only.
@@ -185,6 +186,8 @@ class FileSystemManager {
   template <typename Callback>
   FSMRequest* _readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, Callback cb,
                              CancelCallback onCancel);
+  // A root name that one of the mounted bundles serves ("rt-user:/..." and the like).
+  bool _servedByMountPrefix(const Path& path) const;
   // The real directory of a mounted bundle, resolved once per directory text.
   const Path& _realDirectoryOf(const AssetsBundle* bundle);
 

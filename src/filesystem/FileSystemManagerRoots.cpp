@@ -29,16 +29,23 @@ const Path& FileSystemManager::_realDirectoryOf(const AssetsBundle* bundle) {
   return it->second;
 }
 
+bool FileSystemManager::_servedByMountPrefix(const Path& path) const {
+  for (const AssetsBundle* b : _bundles->bundles()) {
+    const std::string& prefix = b->mountPrefix().str();
+    if (!prefix.empty() && string_starts_with(path.str(), prefix)) return true;
+  }
+  return false;
+}
+
 bool FileSystemManager::isReadable(const Path& path) {
   if (path.empty() || _bundles == nullptr) return false;
   // Relative paths: every bundle keeps them inside itself.
   if (!path.isAbsolute() && !path.hasRootName()) return true;
-  if (path.hasRootName()) {
-    for (const AssetsBundle* b : _bundles->bundles()) {
-      const std::string& prefix = b->mountPrefix().str();
-      if (!prefix.empty() && string_starts_with(path.str(), prefix)) return true;
-    }
-    return false;
+  if (path.hasRootName()) return _servedByMountPrefix(path);
+  // Lexically inside a bundle's directory: that bundle resolves the links on every access and
+  // serves nothing outside its real directory. Otherwise the real path decides.
+  for (const AssetsBundle* b : _bundles->bundles()) {
+    if (path_lies_within(b->rootWithSubRoot(), path)) return true;
   }
   Path real = path_resolve_real(path);
   if (real.empty()) return false;

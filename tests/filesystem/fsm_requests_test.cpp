@@ -251,7 +251,7 @@ TEST_F(FsmRequestsTest, UnderTheUserRootAndConfinementAreDecidedByComponentsOfTh
       {at("user/out/x"), true, true, false},  // a link to the temporary directory
       {at("temp/a"), true, true, false},
       {at("pkg/ten.txt"), true, false, false},
-      {at("pkg/etc/passwd"), false, false, false},  // a link out of the package
+      {at("pkg/etc/passwd"), true, false, false},  // a link out of the package: see below
       {at("app.zip/assets/data/ten.txt"), true, false, false},
       {at("app.zip"), false, false, false},
       {"/etc/passwd", false, false, false},
@@ -266,8 +266,11 @@ TEST_F(FsmRequestsTest, UnderTheUserRootAndConfinementAreDecidedByComponentsOfTh
     EXPECT_EQ(fsm->isWritable(Path(c.path)), c.writable);
     EXPECT_EQ(fsm->isUnderUserRoot(Path(c.path)), c.underUser);
   }
+  // The bundle that serves a path resolves its links: nothing outside its real directory.
   std::string text;
   EXPECT_EQ(fsm->readFile(Path(at("pkg/etc/passwd")), &text, 0, kToEnd), Code::FSM_ERROR_NOT_FOUND);
+  EXPECT_EQ(fsm->readFile(Path(at("user/out/../../pkg/ten.txt")), &text, 0, kToEnd), Code::FSM_OK);
+  EXPECT_TRUE(fsm->notExists(Path("RT-USER:/top.txt")));
   EXPECT_EQ(fsm->readFile(Path("../../../../../../etc/passwd"), &text, 0, kToEnd), Code::FSM_ERROR_NOT_FOUND);
   EXPECT_EQ(fsm->readFile(Path("../user2/x"), &text, 0, kToEnd), Code::FSM_ERROR_NOT_FOUND);
   EXPECT_EQ(fsm->readFile(Path("etc/passwd"), &text, 0, kToEnd), Code::FSM_ERROR_NOT_FOUND);

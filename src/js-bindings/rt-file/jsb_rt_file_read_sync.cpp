@@ -14,6 +14,8 @@ using Code = FileSystemManager::FSM_ERROR_CODE;
 
 namespace {
 
+constexpr size_t kKeptBuffer = 4 << 20;
+
 // The first argument as a string; reports and false when there is none or it is not one.
 bool pathArgument(const Call& call, const se::ValueArray& args, std::string* out) {
   if (args.empty()) {
@@ -134,12 +136,16 @@ bool _jsb_fsm_read_file_sync(se::State& s) {
   Path path = _get_read_path(text, *fsm, &error);
   Code code = Code::FSM_ERROR_NOT_FOUND;
   if (error == 0 && encoding == "binary") {
-    std::vector<uint8_t> bytes;
+    // The bytes are copied into the ArrayBuffer: one buffer kept for every call spares an
+    // allocation (and its page faults) per read.
+    static thread_local std::vector<uint8_t> bytes;
+    bytes.clear();
     code = fsm->readFile(path, position, length, &bytes);
     if (code == Code::FSM_OK) {
       se::ScopedObject data(se::Object::newArrayBuffer(bytes.data(), bytes.size()));
       result->setProperty("data", se::ScriptValue(data));
     }
+    if (bytes.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(bytes);
   } else if (error == 0) {
     std::string content;
     code = fsm->readFile(path, &content, position, length);
