@@ -7,8 +7,9 @@
 //   fsm.init(loop, *gameSystem);                           // once the bundles are mounted
 //   std::string text;
 //   if (fsm.readFile(Path("data/level.json"), &text, 0, FileSystemManager::kToEnd) == FileSystemManager::FSM_OK) ...
-// Native callers that read in the background (image loading, fonts) use the byte form and
-// cancel what they no longer need; `self` comes back as the first argument of either callback:
+// Native callers that read in the background (image loading, fonts) find the game's manager as
+// JSVM::Runtime::fromEngine(engine)->fsm, use the byte form and cancel what they no longer
+// need; `self` comes back as the first argument of either callback:
 //   FSMRequest* r = fsm.readFileAsync(path, 0, FileSystemManager::kToEnd, self,
 //       [](void* self, FileSystemManager::FSM_ERROR_CODE code, std::vector<uint8_t>* bytes) {...},
 //       [](void* self) {...});                            // cancelled: no result callback

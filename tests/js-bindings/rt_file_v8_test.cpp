@@ -110,6 +110,19 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
   }
 }
 
+TEST_F(FileBindingTest, ACallbackThatThrowsIsReportedAndTheNextOneStillRuns) {
+  start();
+  eval(
+      "fsm.access({ path: 'missing', fail: function () { throw new Error('fail threw'); },"
+      " complete: function (r) { completed = r.errCode; } })");
+  ASSERT_TRUE(evalUntil("typeof completed", "number"));
+  EXPECT_EQ(eval("completed"), "1");
+  EXPECT_TRUE(logged("fail threw"));
+  // Callbacks that are not functions are passed over.
+  eval("fsm.access({ path: 'ten.txt', success: 5, fail: 'x', complete: function () { quiet = true; } })");
+  EXPECT_TRUE(evalUntil("typeof quiet", "boolean"));
+}
+
 TEST_F(FileBindingTest, StatHandsItsRecordsToTheCallObjectsConverters) {
   start();
   eval(
