@@ -254,7 +254,8 @@ TEST_F(GameRuntimeTest, DestroyWhileSuspendedCompletes) {
   ASSERT_EQ(eval("2", 300), "<timeout>");
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
-  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); })) << "the engine stopped after the wake-up";
+  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); }))
+      << "the engine stopped after the wake-up";
 }
 
 TEST_F(GameRuntimeTest, DestructingTheGameSystemReleasesASuspendedThread) {
@@ -274,7 +275,8 @@ TEST_F(GameRuntimeTest, BusyScriptAtStopIsTerminated) {
   ASSERT_EQ(eval("1", 300), "<timeout>") << "the entry script never returns";
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
-  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); })) << "the terminated thread took the stop message";
+  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); }))
+      << "the terminated thread took the stop message";
 }
 
 TEST_F(GameRuntimeTest, BusyOnloadAtStopIsTerminatedAndTheThreadEnds) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 const DeviceModuleInfo kModules[] = {
     {message_id::kAccelerometer, "accelerometer", "jsb_rt_register_accelerometer", "rt_jsb_accelerometer", false},
     {message_id::kAppLevelEvent, "app-level events", "jsb_rt_register_app_level_event", "rt_jsb_app_level_event", false},
@@ -28,6 +29,7 @@ const DeviceModuleInfo kModules[] = {
     {message_id::kSystemInfo, "system information", nullptr, nullptr, false},
     {message_id::kDebuggable, "debuggable", "jsb_rt_register_debuggable", "rt_jsb_debuggable", true},
 };
+// clang-format on
 
 }  // namespace
 
