@@ -6,15 +6,12 @@ void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_battery(se_engine, se_object) {}
-void jsb_rt_register_custom_command(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_keyboard(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_local_stroage(se_engine, se_object) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
 void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}

@@ -106,6 +106,7 @@ class JSVM::Runtime {
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
+  se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
