@@ -28,6 +28,9 @@ import java.util.Map;
  *   }
  * </pre>
  *
+ * A value list's item is {"type": NAME, "value": V}: V is a number for "long" and "double", a
+ * string, a boolean, an array of strings, booleans or numbers for the array types and the
+ * typed-array names; an item without "value" gives its type alone.
  * Local storage needs no member: its store is a file in the game's user-data directory. A
  * member this host does not know is reported and ignored.
  *
@@ -134,7 +137,9 @@ public final class DeviceServices {
             if (!(type instanceof String)) {
                 throw new IllegalArgumentException(where + "[" + i + "]: no type");
             }
-            put(b, key, (String) type, item.get("value"), where + "[" + i + "]");
+            if (item.containsKey("value")) {
+                put(b, key, (String) type, item.get("value"), where + "[" + i + "]");
+            }
             b.putString("type" + key, (String) type);
         }
         return b;
