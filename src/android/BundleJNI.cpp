@@ -47,8 +47,7 @@ class Key {
   jstring _key;
 };
 
-bool putLocal(JNIEnv* env, jobject bundle, jmethodID method, const std::string& key, jobject value,
-              const char* what) {
+bool putLocal(JNIEnv* env, jobject bundle, jmethodID method, const std::string& key, jobject value, const char* what) {
   Key k(env, key);
   bool ok = false;
   if (k.get() != nullptr && value != nullptr) {
@@ -104,7 +103,9 @@ void cacheOnce(JNIEnv* env) {
     rt_log(RT_LOG_ERROR, kTag, "Classloader failed to find class of %s", kBundleClass);
     return;
   }
-  auto id = [&](const char* name, const char* sig) { return JniHelper::getMethodID(env, cls, kBundleClass, name, sig); };
+  auto id = [&](const char* name, const char* sig) {
+    return JniHelper::getMethodID(env, cls, kBundleClass, name, sig);
+  };
   g.ctor = id("<init>", "()V");
   g.putInt = id("putInt", "(Ljava/lang/String;I)V");
   g.putLong = id("putLong", "(Ljava/lang/String;J)V");
@@ -195,8 +196,7 @@ bool BundleJNI::putByteArray(JNIEnv* env, jobject bundle, const std::string& key
                                           &JNIEnv::SetByteArrayRegion, "Bundle.putByteArray");
 }
 
-bool BundleJNI::putShortArray(JNIEnv* env, jobject bundle, const std::string& key, const int16_t* items,
-                              size_t count) {
+bool BundleJNI::putShortArray(JNIEnv* env, jobject bundle, const std::string& key, const int16_t* items, size_t count) {
   return putPrimitives<jshortArray, jshort>(env, bundle, g.putShortArray, key, items, count, &JNIEnv::NewShortArray,
                                             &JNIEnv::SetShortArrayRegion, "Bundle.putShortArray");
 }
@@ -211,11 +211,9 @@ bool BundleJNI::putFloatArray(JNIEnv* env, jobject bundle, const std::string& ke
                                             &JNIEnv::SetFloatArrayRegion, "Bundle.putFloatArray");
 }
 
-bool BundleJNI::putDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, const double* items,
-                               size_t count) {
-  return putPrimitives<jdoubleArray, jdouble>(env, bundle, g.putDoubleArray, key, items, count,
-                                              &JNIEnv::NewDoubleArray, &JNIEnv::SetDoubleArrayRegion,
-                                              "Bundle.putDoubleArray");
+bool BundleJNI::putDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, const double* items, size_t count) {
+  return putPrimitives<jdoubleArray, jdouble>(env, bundle, g.putDoubleArray, key, items, count, &JNIEnv::NewDoubleArray,
+                                              &JNIEnv::SetDoubleArrayRegion, "Bundle.putDoubleArray");
 }
 
 bool BundleJNI::putStringArray(JNIEnv* env, jobject bundle, const std::string& key,
@@ -278,13 +276,13 @@ bool BundleJNI::getBoolean(JNIEnv* env, jobject bundle, const std::string& key) 
 
 std::vector<int8_t> BundleJNI::getByteArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull) {
   return getPrimitives<int8_t, jbyteArray, jbyte>(env, bundle, g.getByteArray, key, &JNIEnv::GetByteArrayRegion,
-                                                  "Bundle.getByteArray",
-                                                  "call custom command fail byte array is null", isNull);
+                                                  "Bundle.getByteArray", "call custom command fail byte array is null",
+                                                  isNull);
 }
 
 std::vector<int16_t> BundleJNI::getShortArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull) {
-  return getPrimitives<int16_t, jshortArray, jshort>(env, bundle, g.getShortArray, key,
-                                                     &JNIEnv::GetShortArrayRegion, "Bundle.getShortArray",
+  return getPrimitives<int16_t, jshortArray, jshort>(env, bundle, g.getShortArray, key, &JNIEnv::GetShortArrayRegion,
+                                                     "Bundle.getShortArray",
                                                      "call custom command fail short array is null", isNull);
 }
 
@@ -301,8 +299,8 @@ std::vector<float> BundleJNI::getFloatArray(JNIEnv* env, jobject bundle, const s
 }
 
 std::vector<double> BundleJNI::getDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull) {
-  return getPrimitives<double, jdoubleArray, jdouble>(env, bundle, g.getDoubleArray, key,
-                                                      &JNIEnv::GetDoubleArrayRegion, "Bundle.getDoubleArray",
+  return getPrimitives<double, jdoubleArray, jdouble>(env, bundle, g.getDoubleArray, key, &JNIEnv::GetDoubleArrayRegion,
+                                                      "Bundle.getDoubleArray",
                                                       "call custom command fail double array is null", isNull);
 }
 
@@ -315,8 +313,7 @@ std::vector<bool> BundleJNI::getBooleanArray(JNIEnv* env, jobject bundle, const 
   return out;
 }
 
-std::vector<std::string> BundleJNI::getStringArray(JNIEnv* env, jobject bundle, const std::string& key,
-                                                   bool* isNull) {
+std::vector<std::string> BundleJNI::getStringArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull) {
   *isNull = true;
   std::vector<std::string> out;
   if (!ready(env, bundle, g.getStringArray)) return out;

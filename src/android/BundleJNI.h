@@ -35,8 +35,7 @@ class BundleJNI {
   static bool putShortArray(JNIEnv* env, jobject bundle, const std::string& key, const int16_t* items, size_t count);
   static bool putIntArray(JNIEnv* env, jobject bundle, const std::string& key, const int32_t* items, size_t count);
   static bool putFloatArray(JNIEnv* env, jobject bundle, const std::string& key, const float* items, size_t count);
-  static bool putDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, const double* items,
-                             size_t count);
+  static bool putDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, const double* items, size_t count);
   static bool putStringArray(JNIEnv* env, jobject bundle, const std::string& key,
                              const std::vector<std::string>& items);
   static bool putBooleanArray(JNIEnv* env, jobject bundle, const std::string& key, const std::vector<bool>& items);
@@ -53,8 +52,7 @@ class BundleJNI {
   static std::vector<int32_t> getIntArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull);
   static std::vector<float> getFloatArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull);
   static std::vector<double> getDoubleArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull);
-  static std::vector<std::string> getStringArray(JNIEnv* env, jobject bundle, const std::string& key,
-                                                 bool* isNull);
+  static std::vector<std::string> getStringArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull);
   static std::vector<bool> getBooleanArray(JNIEnv* env, jobject bundle, const std::string& key, bool* isNull);
 };
 

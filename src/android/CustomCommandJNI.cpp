@@ -167,7 +167,8 @@ void CustomCommandJNI::init(JNIEnv* env, jclass cls) {
     rt_log(RT_LOG_ERROR, kTag, "Classloader failed to find class of %s", kClass);
     return;
   }
-  g_methods.callCustomCommand = JniHelper::getMethodID(env, cls, kClass, "_callCustomCommand", "(ILjava/lang/Object;)V");
+  g_methods.callCustomCommand =
+      JniHelper::getMethodID(env, cls, kClass, "_callCustomCommand", "(ILjava/lang/Object;)V");
   g_methods.onRunScriptComplete =
       JniHelper::getMethodID(env, cls, kClass, "_onRunScriptComplete",
                              "(Ljava/lang/Object;ZLjava/lang/String;Landroid/os/Bundle;Ljava/lang/String;)V");
@@ -187,8 +188,8 @@ void CustomCommandJNI::onCallComplete(JNIEnv* env, GameSystem* gs, int32_t numbe
   if (gs == nullptr || gs->state() == GameSystem::UNAVAILABLE) return;
   jobject bundle = data != nullptr ? env->NewGlobalRef(data) : nullptr;
   Message msg(message_id::kCustomCommand, 0);
-  msg.obj = std::make_unique<_CustomCommandResponseAndroid>(success, jstring_to_std_string(env, message), number,
-                                                            bundle);
+  msg.obj =
+      std::make_unique<_CustomCommandResponseAndroid>(success, jstring_to_std_string(env, message), number, bundle);
   gs->postMessage(1, std::move(msg));
 }
 

@@ -28,8 +28,7 @@ class CustomCommandJNI {
   // Bundle can be made.
   static std::unique_ptr<CustomCommandRequest> newRequest(int32_t number);
   // The host's answer: posted to the game thread unless the game is UNAVAILABLE.
-  static void onCallComplete(JNIEnv* env, GameSystem* gs, int32_t number, bool success, jobject data,
-                             jstring message);
+  static void onCallComplete(JNIEnv* env, GameSystem* gs, int32_t number, bool success, jobject data, jstring message);
   // A script for the game thread: null when it was posted, else the reason given to the host.
   static const char* onRunScript(JNIEnv* env, GameSystem* gs, jstring script, jobject tag);
 };

@@ -20,8 +20,8 @@ Methods g_methods;
 }  // namespace
 
 void ModuleKeyboardJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.show = JniHelper::getMethodID(env, cls, kClass, "_show",
-                                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IZZ)V");
+  g_methods.show =
+      JniHelper::getMethodID(env, cls, kClass, "_show", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IZZ)V");
   g_methods.hide = JniHelper::getMethodID(env, cls, kClass, "_hide", "()V");
   g_methods.updateContent = JniHelper::getMethodID(env, cls, kClass, "_updateContent", "(Ljava/lang/String;)V");
 }

@@ -64,11 +64,13 @@ TEST_F(CustomCommandTest, EachTypeNamePutsItsKindIntoTheRequest) {
     const char* bundle;  // after "command 5 "
   };
   const Case cases[] = {
-      {"['long', 'string']", "[{}, 12.7, true]", "0:long=12 1:String=true argc:int=2 type0:String=long type1:String=string"},
+      {"['long', 'string']", "[{}, 12.7, true]",
+       "0:long=12 1:String=true argc:int=2 type0:String=long type1:String=string"},
       {"['long']", "[0, -7.9]", "0:long=-7 argc:int=1 type0:String=long"},
       {"['null', 'long']", "[0, 'not read', 3]", "1:long=3 argc:int=2 type0:String=null type1:String=long"},
       {"['double']", "[0, 0.25]", "0:double=0.25 argc:int=1 type0:String=double"},
-      {"['string', 'string']", "[0, 0.1, null]", "0:String=0.10000000000000001 1:String=null argc:int=2 type0:String=string type1:String=string"},
+      {"['string', 'string']", "[0, 0.1, null]",
+       "0:String=0.10000000000000001 1:String=null argc:int=2 type0:String=string type1:String=string"},
       {"['string']", "[0]", "0:String=undefined argc:int=1 type0:String=string"},
       {"['boolean']", "[0, false]", "0:boolean=false argc:int=1 type0:String=boolean"},
       {"['[string]']", "[0, ['a', 1, null]]", "0:String[]=[a, 1, null] argc:int=1 type0:String=[string]"},
@@ -82,9 +84,11 @@ TEST_F(CustomCommandTest, EachTypeNamePutsItsKindIntoTheRequest) {
       // Any typed array gives its bytes, whole elements only, from the view's own start.
       {"['Int8Array']", "[0, new Uint16Array([258])]", "0:byte[]=[2, 1] argc:int=1 type0:String=Int8Array"},
       {"['Int16Array']", "[0, new Uint8Array([1, 0, 9])]", "0:short[]=[1] argc:int=1 type0:String=Int16Array"},
-      {"['Int16Array']", "[0, new Uint8Array([9, 1, 0, 2, 0]).subarray(1)]", "0:short[]=[1, 2] argc:int=1 type0:String=Int16Array"},
+      {"['Int16Array']", "[0, new Uint8Array([9, 1, 0, 2, 0]).subarray(1)]",
+       "0:short[]=[1, 2] argc:int=1 type0:String=Int16Array"},
       {"['Float64Array']", "[0, new Uint8Array(7)]", "0:double[]=[] argc:int=1 type0:String=Float64Array"},
-      {"['Int32Array']", "[0, new Int8Array(new ArrayBuffer(12), 3, 6)]", "0:int[]=[0] argc:int=1 type0:String=Int32Array"},
+      {"['Int32Array']", "[0, new Int8Array(new ArrayBuffer(12), 3, 6)]",
+       "0:int[]=[0] argc:int=1 type0:String=Int32Array"},
       {"[]", "[]", "argc:int=0"},
   };
   for (const Case& c : cases) {
@@ -178,7 +182,8 @@ TEST_F(CustomCommandTest, AnswersReachTheGameDecodedByTypeName) {
       {true, "[{\"type\": \"Int8Array\"}]", "", "7 true Int8Array[]"},
       {true, "[{\"type\": \"long\", \"value\": 1}, {\"type\": \"[number]\", \"value\": [1]}]", "",
        "7 false \"call custom command unsupported type:[number]\""},
-      {true, "[{\"type\": \"Uint8Array\", \"value\": [1]}]", "", "7 false \"call custom command unsupported type:Uint8Array\""},
+      {true, "[{\"type\": \"Uint8Array\", \"value\": [1]}]", "",
+       "7 false \"call custom command unsupported type:Uint8Array\""},
       {false, "[{\"type\": \"long\", \"value\": 1}]", "nope", "7 false \"nope\""},
       {false, nullptr, "", "7 false \"\""},
   };
@@ -196,9 +201,10 @@ TEST_F(CustomCommandTest, AnswersReachTheGameDecodedByTypeName) {
 }
 
 TEST_F(CustomCommandTest, EchoedAndConfiguredAnswersMakeTheRoundTrip) {
-  startGame(kGame,
-            "{\"9\": {\"success\": true, \"message\": \"\", \"values\": [{\"type\": \"string\", \"value\": \"configured\"}]},"
-            " \"10\": {\"success\": false, \"message\": \"refused by the host\", \"values\": []}}");
+  startGame(
+      kGame,
+      "{\"9\": {\"success\": true, \"message\": \"\", \"values\": [{\"type\": \"string\", \"value\": \"configured\"}]},"
+      " \"10\": {\"success\": false, \"message\": \"refused by the host\", \"values\": []}}");
   ASSERT_EQ(call("5", "['Int8Array', 'Float64Array', 'Int16Array', '[boolean]', 'null']",
                  "[0, new Int8Array([-1, 2]), new Float64Array([0.5, -3]), new Uint8Array([1, 1, 7]), [true], 1]"),
             "undefined");

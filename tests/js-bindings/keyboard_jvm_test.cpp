@@ -89,7 +89,11 @@ TEST_F(KeyboardTest, TheHostsTextsArriveAsInputThenConfirmThenComplete) {
   startGame(kGame, "{}", "[\"ab\", \"cd\", \"\\u00e9f\"]");
   ASSERT_EQ(eval("show({})"), "undefined");
   EXPECT_TRUE(evalUntil("keys.length", "5")) << eval("keys.join()");
-  EXPECT_EQ(eval("keys.join()"), "input:xab,input:xabcd,input:xabcd\xC3\xA9" "f,confirm:xabcd\xC3\xA9" "f,complete:xabcd\xC3\xA9" "f");
+  EXPECT_EQ(eval("keys.join()"),
+            "input:xab,input:xabcd,input:xabcd\xC3\xA9"
+            "f,confirm:xabcd\xC3\xA9"
+            "f,complete:xabcd\xC3\xA9"
+            "f");
   ASSERT_EQ(eval("keys = [], show({maxLength: 4})"), "undefined");
   EXPECT_TRUE(evalUntil("keys.length", "5"));
   EXPECT_EQ(eval("keys.join()"), "input:xab,input:xabc,input:xabc,confirm:xabc,complete:xabc")
@@ -115,7 +119,8 @@ TEST_F(KeyboardTest, TextTypedWhileTheGameIsSuspendedArrivesOnResume) {
 }
 
 TEST_F(KeyboardTest, UpdateTellsTheHostThenTheGameBeforeItReturns) {
-  startGame(kGame + std::string("var order = []; rt._onUpdateKeyboard = function (ok) { order.push('updated ' + ok); };"));
+  startGame(kGame +
+            std::string("var order = []; rt._onUpdateKeyboard = function (ok) { order.push('updated ' + ok); };"));
   ASSERT_EQ(eval("show({})"), "undefined");
   recorderEvents();
   EXPECT_EQ(eval("rt._updateKeyboard('new'), order.push('returned'), order.join()"), "updated true,returned");

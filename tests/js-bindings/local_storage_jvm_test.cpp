@@ -80,9 +80,15 @@ TEST_F(LocalStorageTest, SetItemStoresTheTextOfKeysAndValues) {
     const char* text;
   };
   const Case cases[] = {
-      {"3", "3"},         {"0.5", "0.5"},         {"0.1", "0.10000000000000001"},
-      {"true", "true"},   {"null", "null"},       {"undefined", "undefined"},
-      {"'caf\\u00e9'", "caf\xC3\xA9"}, {"-0", "-0"}, {"1e21", "1e+21"},
+      {"3", "3"},
+      {"0.5", "0.5"},
+      {"0.1", "0.10000000000000001"},
+      {"true", "true"},
+      {"null", "null"},
+      {"undefined", "undefined"},
+      {"'caf\\u00e9'", "caf\xC3\xA9"},
+      {"-0", "-0"},
+      {"1e21", "1e+21"},
   };
   for (const Case& c : cases) {
     std::string set = std::string("localStorage.setItem('k', ") + c.value + ")";
@@ -105,11 +111,15 @@ TEST_F(LocalStorageTest, ArgumentCountsAreCheckedAndTheHostIsNotCalled) {
     const char* line;
   };
   const Case cases[] = {
-      {"localStorage.setItem('k')", "Failed to execute 'LocalStorage.setItem': Least 2 arguments required, but only 1 present."},
-      {"localStorage.getItem()", "Failed to execute 'LocalStorage.getItem': Least 1 arguments required, but only 0 present."},
+      {"localStorage.setItem('k')",
+       "Failed to execute 'LocalStorage.setItem': Least 2 arguments required, but only 1 present."},
+      {"localStorage.getItem()",
+       "Failed to execute 'LocalStorage.getItem': Least 1 arguments required, but only 0 present."},
       {"localStorage.key()", "Failed to execute 'LocalStorage.key': Least 1 arguments required, but only 0 present."},
-      {"localStorage.removeItem()", "Failed to execute 'LocalStorage.removeItem': Least 1 arguments required, but only 0 present."},
-      {"localStorage.clear(1)", "Failed to execute 'LocalStorage.clear': Least 0 arguments required, but only 1 present."},
+      {"localStorage.removeItem()",
+       "Failed to execute 'LocalStorage.removeItem': Least 1 arguments required, but only 0 present."},
+      {"localStorage.clear(1)",
+       "Failed to execute 'LocalStorage.clear': Least 0 arguments required, but only 1 present."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(eval(std::string("String(") + c.call + ")"), "undefined") << c.call;
@@ -162,7 +172,7 @@ TEST_F(LocalStorageTest, KeyTakesItsIndexAsTheHostNeedsIt) {
     const char* index;
     const char* key;
   };
-  const Case cases[] = {{"'2'", "k2"},  {"1.9", "k1"},   {"true", "k1"}, {"false", "k0"}, {"'x'", "k0"},
+  const Case cases[] = {{"'2'", "k2"},    {"1.9", "k1"},  {"true", "k1"}, {"false", "k0"}, {"'x'", "k0"},
                         {"'1abc'", "k1"}, {"-1", "null"}, {"3", "null"},  {"null", "k0"},  {"1e10", "null"}};
   for (const Case& c : cases) {
     EXPECT_EQ(eval(std::string("JSON.stringify(localStorage.key(") + c.index + "))"),

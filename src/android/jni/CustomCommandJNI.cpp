@@ -33,7 +33,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_CustomCommandJNI_NativeOnCallCustomC
 }
 
 JNIEXPORT jstring JNICALL Java_com_vantri_game_CustomCommandJNI_NativeOnRunScript(JNIEnv* env, jobject, jlong handle,
-                                                                                jstring script, jobject tag) {
+                                                                                  jstring script, jobject tag) {
   const char* refused = CustomCommandJNI::onRunScript(env, GameSystemAndroidImpl::fromHandle(handle), script, tag);
   return refused != nullptr ? std_string_to_jstring(env, refused) : nullptr;
 }

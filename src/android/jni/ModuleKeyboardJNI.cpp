@@ -37,17 +37,17 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeDestroy(JNIE
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeOnInputChanged(JNIEnv* env, jobject, jlong handle,
-                                                                                  jstring text) {
+                                                                                   jstring text) {
   postText(env, handle, ModuleKeyboardJNI::EVENT_INPUT, text);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeOnComplete(JNIEnv* env, jobject, jlong handle,
-                                                                              jstring text) {
+                                                                               jstring text) {
   postText(env, handle, ModuleKeyboardJNI::EVENT_COMPLETE, text);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeOnConfirm(JNIEnv* env, jobject, jlong handle,
-                                                                             jstring text) {
+                                                                              jstring text) {
   postText(env, handle, ModuleKeyboardJNI::EVENT_CONFIRM, text);
 }
 

@@ -13,7 +13,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocalStorageJNI_NativeInit(JNI
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocalStorageJNI_nativeCreate(JNIEnv* env, jobject thiz,
-                                                                              jlong handle) {
+                                                                               jlong handle) {
   if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.localStorage, thiz);
   }

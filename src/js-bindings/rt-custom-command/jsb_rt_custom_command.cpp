@@ -61,7 +61,8 @@ Put putValue(CustomCommandRequest& r, const std::string& type, const std::string
   auto done = [](bool ok) { return ok ? Put::Done : Put::Refused; };
   if (type == "long") return v.isNumber() ? done(r.putLong(key, v.toLong())) : Put::Refused;
   if (type == "null") return Put::Done;
-  if (type == "double") return v.isNumber() && !std::isnan(v.toNumber()) ? done(r.putDouble(key, v.toNumber())) : Put::Refused;
+  if (type == "double")
+    return v.isNumber() && !std::isnan(v.toNumber()) ? done(r.putDouble(key, v.toNumber())) : Put::Refused;
   if (type == "string") return done(r.putString(key, v.toStringForced()));
   if (type == "boolean") return v.isBoolean() ? done(r.putBoolean(key, v.toBoolean())) : Put::Refused;
   if (type == "[string]") {
@@ -117,8 +118,8 @@ bool _call_custom_command(se::State& s) {
   const auto& args = s.args();
   SE_PRECONDITION2(args.size() >= 2, false, "Failed to execute '%s': Least %d arguments required, but only %d present.",
                    "callCustomCommand", 2, static_cast<int>(args.size()));
-  SE_PRECONDITION2(args[0].isNumber(), false, "Failed to execute '%s': Value is not of type '%s'.",
-                   "callCustomCommand", "number");
+  SE_PRECONDITION2(args[0].isNumber(), false, "Failed to execute '%s': Value is not of type '%s'.", "callCustomCommand",
+                   "number");
   std::vector<std::string> types;
   if (!seval_to_std_vector_string(args[1], &types)) return false;
   SE_PRECONDITION2(args.size() >= 3 && args[2].isObject(), false, "Failed to execute '%s': Value is not of type '%s'.",

@@ -46,8 +46,7 @@ bool _jsb_keyboard_show(se::State& s) {
   SE_PRECONDITION2(option(options, "defaultValue", &defaultValue, isString), false,
                    "defaultValue is invalid, string expected!");
   SE_PRECONDITION2(option(options, "maxLength", &maxLength, isNumber), false, "maxLength is invalid, number expected!");
-  SE_PRECONDITION2(option(options, "multiple", &multiple, isBoolean), false,
-                   "multiple is invalid, boolean expected!");
+  SE_PRECONDITION2(option(options, "multiple", &multiple, isBoolean), false, "multiple is invalid, boolean expected!");
   SE_PRECONDITION2(option(options, "confirmHold", &confirmHold, isBoolean), false,
                    "confirmHold is invalid, boolean expected!");
   SE_PRECONDITION2(option(options, "confirmType", &confirmType, isString), false,
@@ -88,10 +87,14 @@ SE_BIND_FUNC(_jsb_keyboard_update_content)
 
 const char* eventName(uint16_t kind) {
   switch (kind) {
-    case ModuleKeyboardJNI::EVENT_INPUT: return "input";
-    case ModuleKeyboardJNI::EVENT_COMPLETE: return "complete";
-    case ModuleKeyboardJNI::EVENT_CONFIRM: return "confirm";
-    default: return nullptr;
+    case ModuleKeyboardJNI::EVENT_INPUT:
+      return "input";
+    case ModuleKeyboardJNI::EVENT_COMPLETE:
+      return "complete";
+    case ModuleKeyboardJNI::EVENT_CONFIRM:
+      return "confirm";
+    default:
+      return nullptr;
   }
 }
 

@@ -20,7 +20,9 @@ GameSystem* gameSystemOf(se::State& s) {
 }
 
 // A host byte count in KiB, rounded up.
-double kibibytes(int64_t bytes) { return std::ceil(static_cast<double>(bytes) * (1.0 / 1024.0)); }
+double kibibytes(int64_t bytes) {
+  return std::ceil(static_cast<double>(bytes) * (1.0 / 1024.0));
+}
 
 // Empties the runtime's slot, releasing its hold of the object.
 void dropHeld(JSVM::Runtime* rt) {
@@ -48,8 +50,9 @@ SE_BIND_PROP_GET(_jsb_local_stroage_getter)
 
 bool _jsb_local_stroage_setter(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), false, "Failed to execute 'window.%s': Least %d arguments required, but only %d present.",
-                   "localStorage", 1, static_cast<int>(args.size()));
+  SE_PRECONDITION2(!args.empty(), false,
+                   "Failed to execute 'window.%s': Least %d arguments required, but only %d present.", "localStorage",
+                   1, static_cast<int>(args.size()));
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(s.engine());
   if (rt == nullptr) return true;
   if (rt->localStorage != nullptr) {
@@ -73,7 +76,9 @@ bool _jsb_local_storage_ctor(se::State& s) {
 SE_BIND_CTOR(_jsb_local_storage_ctor)
 
 // LocalStorage objects bind no native data.
-bool _jsb_local_storage_finalize(se::State&) { return true; }
+bool _jsb_local_storage_finalize(se::State&) {
+  return true;
+}
 SE_BIND_FINALIZE_FUNC(_jsb_local_storage_finalize)
 
 bool _jsb_local_storage_set_item(se::State& s) {

@@ -44,8 +44,8 @@ void DeviceGameTest::constructGame(const std::string& gameJs, const std::string&
                                    const std::string& textsJson) {
   folder.write("pkg/game.js", gameJs);
   ASSERT_TRUE(step("construct"));
-  jmethodID ctor = e->GetMethodID(recorderClass, "<init>",
-                                  "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+  jmethodID ctor =
+      e->GetMethodID(recorderClass, "<init>", "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
   jstring dir = e->NewStringUTF(userDir.c_str());
   jstring answers = e->NewStringUTF(answersJson.c_str());
   jstring texts = e->NewStringUTF(textsJson.c_str());
@@ -113,9 +113,8 @@ std::string DeviceGameTest::runScript(const char* script, const char* tag) {
 void DeviceGameTest::answer(int number, bool success, const char* valuesJson, const char* message) {
   jstring jv = valuesJson != nullptr ? e->NewStringUTF(valuesJson) : nullptr;
   jstring jm = e->NewStringUTF(message);
-  e->CallVoidMethod(recorder,
-                    e->GetMethodID(recorderClass, "answer", "(IZLjava/lang/String;Ljava/lang/String;)V"), number,
-                    success ? JNI_TRUE : JNI_FALSE, jv, jm);
+  e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "answer", "(IZLjava/lang/String;Ljava/lang/String;)V"),
+                    number, success ? JNI_TRUE : JNI_FALSE, jv, jm);
   expectNoException(e, "answer");
   if (jv != nullptr) e->DeleteLocalRef(jv);
   e->DeleteLocalRef(jm);

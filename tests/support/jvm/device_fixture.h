@@ -35,8 +35,7 @@ class DeviceGameTest : public JvmTest {
   // folder's user/ unless a test sets it; the configured
   // custom-command answers as JSON {"N": {"success", "message", "values"}}, the keyboard's
   // texts as a JSON array), created and started (RUNNING).
-  void startGame(const std::string& gameJs, const std::string& answersJson = "{}",
-                 const std::string& textsJson = "[]");
+  void startGame(const std::string& gameJs, const std::string& answersJson = "{}", const std::string& textsJson = "[]");
   // The first half of startGame: constructed with its modules, still UNAVAILABLE.
   void constructGame(const std::string& gameJs, const std::string& answersJson = "{}",
                      const std::string& textsJson = "[]");
