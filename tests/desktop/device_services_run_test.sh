@@ -60,7 +60,7 @@ for pause in 0.3 0.8 1.3; do
   wait "$pid" 2>/dev/null
   run "check-$pause" 0 local-storage --option _rt_game_env_launch_option=check \
     --option "_rt_game_env_app_user_data_dir=$burst"
-  grep -q "^consistent rounds [1-9]" "$work/check-$pause.out" \
+  grep -qE "^consistent rounds [0-9]+\.\.[1-9]" "$work/check-$pause.out" \
     || fail "after SIGKILL at $pause s: $(cat "$work/check-$pause.out")"
 done
 leftovers="$(ls -A "$burst" | grep -v '^\.vantri-local-storage$')"

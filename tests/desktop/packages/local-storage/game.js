@@ -27,8 +27,8 @@ if (mode === 'burst') {
 } else if (mode === 'check') {
   var rounds = [], whole = true;
   for (var i = 0; i < 10; ++i) {
-    var v = localStorage.getItem('k' + i);
-    var parts = v === null ? [] : v.split(':');
+    var v = localStorage.getItem('k' + i);  // null: not written yet (round 0)
+    var parts = v === null ? ['0', pad] : v.split(':');
     whole = whole && parts.length === 2 && parts[1] === pad;
     rounds.push(Number(parts[0]));
   }

@@ -31,7 +31,8 @@ import java.util.Map;
  * A value list's item is {"type": NAME, "value": V}: V is a number for "long" and "double", a
  * string, a boolean, an array of strings, booleans or numbers for the array types and the
  * typed-array names; an item without "value" gives its type alone.
- * Local storage needs no member: its store is a file in the game's user-data directory. A
+ * A service joins by reading its member in load() (and adding its name to KNOWN) and making
+ * its module in attach(). Local storage needs no member: its store is a file in the game's user-data directory. A
  * member this host does not know is reported and ignored.
  *
  * <pre>
