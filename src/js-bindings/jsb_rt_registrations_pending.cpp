@@ -1,6 +1,6 @@
 // Registrations of modules that are not built yet: empty until their module replaces them.
-// A module that defines its registration removes its line here.
-#include "runtime/game/RuntimeRegistrations.h"
+// A module that defines its registration removes its line here and in the header.
+#include "js-bindings/jsb_rt_registrations_pending.h"
 
 void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
