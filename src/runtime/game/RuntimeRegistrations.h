@@ -77,13 +77,13 @@ struct RuntimeRegistrations {
   // Registered by the start step, once the graphic context can be handed over.
   void (*jsb_rt_register_animation)(se_engine, GraphicContext*, se_object global, MessageDispatcher*);
 
-
   // The debug view's switch (ModuleDebuggableJNI::enableDebuggable): game system, debug switch,
   // the runtime's v-console or null, FPS state, v-console state.
   void (*enableDebuggable)(GameSystem*, bool, _VConsoleContext*, int32_t, int32_t);
 };
 
-// Installs the table every later game uses (null: none; a game then registers nothing). Any thread.
+// Installs the table that every later game and worker uses (null: none; they then log an error
+// and register nothing). Any thread.
 void rt_install_registrations(const RuntimeRegistrations* table);
 // The installed table, or null.
 const RuntimeRegistrations* rt_registrations();
