@@ -2,8 +2,10 @@
 // on processors without those instruction sets): each reference file, and damaged copies of it,
 // decoded at every level this processor has.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,7 +82,9 @@ TEST(Mp3SimdPaths, EveryLevelGivesThePortableBits) {
     std::vector<std::string> paths = {f->path};
     std::vector<std::vector<uint8_t>> damaged = damagedCopies(readBytes(f->path));
     for (size_t k = 0; k < damaged.size(); ++k) {
-      std::string p = ::testing::TempDir() + "/simd-" + name + "-" + std::to_string(k) + ".mp3";
+      // Named per process (other runs may share the directory) and removed below.
+      std::string p = ::testing::TempDir() + "/simd-" + std::to_string(getpid()) + "-" + name + "-" +
+                      std::to_string(k) + ".mp3";
       writeBytes(p, damaged[k]);
       paths.push_back(p);
     }
@@ -94,6 +98,7 @@ TEST(Mp3SimdPaths, EveryLevelGivesThePortableBits) {
       }
       ++files;
     }
+    for (size_t k = 1; k < paths.size(); ++k) std::remove(paths[k].c_str());
   }
   EXPECT_GT(files, 60);
 }
