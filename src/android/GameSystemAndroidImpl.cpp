@@ -6,6 +6,7 @@
 #include "android/AppPackageBundle.h"
 #include "android/LaunchOptions.h"
 #include "runtime/game/RuntimeGame.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/jni/JniHelper.h"
@@ -208,7 +209,7 @@ bool GameSystemAndroidImpl::_canStop() {
 }
 
 void GameSystemAndroidImpl::queryExit(const std::string& text) {
-  Message msg(0x6006, 2);
+  Message msg(message_id::kCustomCommand, 2);
   msg.str = text;
   postMessage(0, std::move(msg));
 }
@@ -217,7 +218,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
   JNIEnv* env = JniHelper::getEnv();
   if (env == nullptr) return;
   switch (msg.what) {
-    case 0x6006:
+    case message_id::kCustomCommand:
       // arg1 0 and 1 (host-run scripts and custom commands) join with their module.
       if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
         jstring text = msg.str.empty() ? nullptr : std_string_to_jstring(env, msg.str);
@@ -226,7 +227,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
         if (text != nullptr) env->DeleteLocalRef(text);
       }
       return;
-    case 0x6009: {
+    case message_id::kEngineStopped: {
       if (msg.arg1 != 0) return;
       if (state() != UNAVAILABLE) {
         rt_log(RT_LOG_ERROR, "rt_game_system_android", "destroy error current state:%s", stateName(state()));
@@ -243,7 +244,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       env->DeleteLocalRef(local);
       return;
     }
-    case 0x600d:
+    case message_id::kAudioSession:
       // The audio session's answer, handed on to the game thread as its second form.
       if (msg.arg1 == 4) {
         Message forward(std::move(msg));
@@ -251,7 +252,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
         postMessage(1, std::move(forward));
       }
       return;
-    case 0x600e: {
+    case message_id::kFatalError: {
       if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
       jstring text = std_string_to_jstring(env, msg.str);
       env->CallVoidMethod(host.gameSystem, g_methods.fatalError, text);

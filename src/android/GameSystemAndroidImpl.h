@@ -1,8 +1,10 @@
 // The Android game system behind the host's GameSystemJNI: reports every game-state step to the
 // host, answers the main-thread messages the runtime sends to the host, and keeps the global
 // references of the host objects.
-//   auto* gs = new GameSystemAndroidImpl(env, context, packagePath, options);  // nativeConstruct
-//   gs->setHostObject(env, thiz);  gs->changeState(GameSystem::WAITING);       // nativeCreate
+//   auto gs = std::make_unique<GameSystemAndroidImpl>(env, packagePath, options);  // nativeConstruct
+//   return gs.release()->handle();           // the host owns it by its handle until nativeDestruct
+//   GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);       // any other native
+//   gs->setHostObject(env, thiz);  gs->changeState(GameSystem::WAITING);         // nativeCreate
 // Main thread only. Owns its global references (each deleted exactly once).
 #ifndef VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
 #define VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
@@ -49,8 +51,9 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options);
   ~GameSystemAndroidImpl() override;
 
-  // The number the host holds for this game system (from 1, never reused), and its look-up:
-  // an unknown handle, or one whose game system is gone, gives null.
+  // The number the host holds for this game system (from 1, never reused), and its look-up,
+  // the one road from any native's handle to its game system (the handle is never taken for an
+  // address): an unknown handle, or one whose game system is gone, gives null.
   jlong handle() const { return _handle; }
   static GameSystemAndroidImpl* fromHandle(jlong handle);
 

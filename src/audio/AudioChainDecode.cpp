@@ -56,7 +56,7 @@ uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioCh
       continue;
     }
     if (out->probeStatus != OK) return out->probeStatus;
-    demuxer.reset(createContainerDemuxer(kind));
+    demuxer = createContainerDemuxer(kind);
     if (!demuxer) return FORMAT_ERROR;
     demuxer->setStreamSize(reader.size());
     out->formatStatus = demuxer->parseFormat(step.list, &out->track);

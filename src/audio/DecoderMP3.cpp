@@ -13,22 +13,15 @@ constexpr int32_t kOutputSamples = 4608;
 
 }  // namespace
 
-DecoderMP3::DecoderMP3() {
-  memory_ = new uint8_t[MP3FrameDecoder::memorySize()];
-  output_ = new int16_t[kOutputBytes / sizeof(int16_t)];
-  MP3FrameDecoder::init(&io_, memory_);
-  io_.output = output_;
+DecoderMP3::DecoderMP3() : memory_(MP3FrameDecoder::memorySize()), output_(kOutputBytes / sizeof(int16_t)) {
+  MP3FrameDecoder::init(&io_, memory_.data());
+  io_.output = output_.data();
   io_.outputSize = kOutputSamples;
   list_.owner = this;
 }
 
-DecoderMP3::~DecoderMP3() {
-  delete[] output_;
-  delete[] memory_;
-}
-
 void DecoderMP3::reset() {
-  if (memory_) MP3FrameDecoder::reset(memory_);
+  MP3FrameDecoder::reset(memory_.data());
 }
 
 uint32_t DecoderMP3::processPackets(AudioPacketList* input) {
@@ -43,13 +36,13 @@ uint32_t DecoderMP3::processPackets(AudioPacketList* input) {
       io_.inputUsed = 0;
       io_.inputMax = 0;
       io_.outputSize = kOutputSamples;
-      int32_t code = MP3FrameDecoder::decode(&io_, memory_);
+      int32_t code = MP3FrameDecoder::decode(&io_, memory_.data());
       if (code != 0) {
         rt_log(RT_LOG_WARN, "rt_audio_mp3_decoder", "Decoder encountered error=%d", code);
         result = DECODE_ERROR;
         continue;
       }
-      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(output_);
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(output_.data());
       pcm_.insert(pcm_.end(), bytes, bytes + size_t(io_.outputSize) * 2);
     }
     if (input->owner) input->owner->releasePackets(input);

@@ -20,7 +20,6 @@ namespace audio {
 class DecoderMP3 : public Decoder {
  public:
   DecoderMP3();
-  ~DecoderMP3() override;
 
   bool canProcessBytesNow() override { return false; }
   bool canProcessPacketsNow() override { return false; }
@@ -30,8 +29,8 @@ class DecoderMP3 : public Decoder {
 
  private:
   MP3FrameIO io_ = {};
-  uint8_t* memory_ = nullptr;
-  int16_t* output_ = nullptr;  // 0x4800 bytes
+  std::vector<uint8_t> memory_;  // the frame decoder's working memory, sized once
+  std::vector<int16_t> output_;  // one frame's samples (0x4800 bytes), sized once
   AudioPacketList list_;
   std::vector<uint8_t> pcm_;
 };

@@ -5,11 +5,13 @@
 //   if (probeContainer(&list, kind) == OK) demuxer = createContainerDemuxer(kind);
 //   demuxer->setStreamSize(reader->size());
 //   demuxer->parseFormat(&list, &track);   // then processPackets(&list) for every list
-// The caller owns the demuxer; its FRAME packets point into the input list's owner's memory.
+// The caller owns the demuxer (the factory's unique_ptr); its FRAME packets point into the input
+// list's owner's memory.
 #ifndef VANTRI_AUDIO_DEMUXERMP3_H
 #define VANTRI_AUDIO_DEMUXERMP3_H
 
 #include <cstdint>
+#include <memory>
 
 #include "audio/AudioNode.h"
 
@@ -23,14 +25,11 @@ enum ContainerKind : uint32_t { MPEG_AUDIO = 1 };
 uint32_t probeContainer(AudioPacketList* list, uint32_t& kind);
 
 class DemuxerMP3;
-// A new DemuxerMP3 for MPEG_AUDIO; null (and a log line) for any other kind.
-DemuxerMP3* createContainerDemuxer(uint32_t kind);
+// A new DemuxerMP3 for MPEG_AUDIO, owned by the caller; null (and a log line) for any other kind.
+std::unique_ptr<DemuxerMP3> createContainerDemuxer(uint32_t kind);
 
 class DemuxerMP3 : public Demuxer {
  public:
-  DemuxerMP3();
-  ~DemuxerMP3() override;
-
   bool canProcessBytesNow() override { return false; }
   bool canProcessPacketsNow() override { return false; }
   int processMode() override { return 2; }
@@ -60,7 +59,7 @@ class DemuxerMP3 : public Demuxer {
   uint64_t dataOffset_ = 0;
   uint32_t xingFrames_ = 0;
   bool xingBytes_ = false;  // the stream size is the tag's byte count (audio bytes only)
-  uint8_t* seekTable_;  // 100 entries
+  uint8_t seekTable_[100] = {};  // the Xing table: audio-byte positions in 1/256, per percent
 };
 
 // The frame search shared by parseFormat and processPackets (reference 0: any stream).

@@ -1,6 +1,8 @@
 #include "audio/PCMCache.h"
 
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace vantri {
 namespace audio {
@@ -58,9 +60,10 @@ PCMCache::Item* PCMCache::acquire() {
     }
     return nullptr;
   }
-  uint8_t* slab = new (std::nothrow) uint8_t[kSlabBytes];
-  if (!slab) return nullptr;
-  slabs_.push_back(slab);
+  std::unique_ptr<uint8_t[]> owned(new (std::nothrow) uint8_t[kSlabBytes]);
+  if (!owned) return nullptr;
+  uint8_t* slab = owned.get();
+  slabs_.push_back(std::move(owned));
   allocated_ += kSlabBytes;
   Item* first = nullptr;
   for (uint32_t i = 0; i < kItemsPerSlab; ++i) {
@@ -113,8 +116,8 @@ PCMCache::Item* PCMCache::find(const std::string& src, int32_t ms, bool exact) {
 
 void PCMCache::store(const std::string& src, int32_t start, Item* item) {
   if (!item) return;
-  Index*& slot = index_[src];
-  if (!slot) slot = new Index();
+  std::unique_ptr<Index>& slot = index_[src];
+  if (!slot) slot = std::make_unique<Index>();
   Index& map = *slot;
   const double end = double(start) + item->duration;
   auto same = map.find(start);
@@ -167,9 +170,7 @@ void PCMCache::clear() {
   limit_ = kDefaultLimit;
   free_.clear();
   used_.clear();
-  for (auto& m : index_) delete m.second;
   index_.clear();
-  for (uint8_t* s : slabs_) delete[] s;
   slabs_.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,14 +62,14 @@ class PCMCache {
   typedef std::map<int32_t, Item*> Index;
   static void unindex(Item* item);
 
-  std::vector<uint8_t*> slabs_;
+  std::vector<std::unique_ptr<uint8_t[]>> slabs_;  // the items' memory
   uint32_t allocated_ = 0;
   std::list<Item*> free_;
   uint32_t hits_ = 0;
   std::list<Item*> used_;  // handed out at least once, oldest first
   uint32_t limit_ = kDefaultLimit;
   uint32_t misses_ = 0;
-  std::unordered_map<std::string, Index*> index_;
+  std::unordered_map<std::string, std::unique_ptr<Index>> index_;  // items point at their Index
 };
 
 }  // namespace audio

@@ -12,6 +12,7 @@
 #include "looper_thread.h"
 #include "runtime/message/JSVMLoopModel.h"
 #include "runtime/message/MessageHandler.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "vantri/platform/log_record.h"
 
@@ -78,7 +79,7 @@ TEST(MessageLooper, PostLeavesTheSenderEmptyAndCarriesEveryField) {
     gotData = m.data;
     payloadSeen = dynamic_cast<CountedPayload*>(m.obj.get()) != nullptr;
   };
-  Message m(0x6002, 4, 0xdeadbeef, 0x1122334455667788ull);
+  Message m(message_id::kVisibility, 4, 0xdeadbeef, 0x1122334455667788ull);
   m.str = "text";
   m.data = {1, 2, 3};
   m.obj = std::make_unique<CountedPayload>(&destroyed);
@@ -90,7 +91,7 @@ TEST(MessageLooper, PostLeavesTheSenderEmptyAndCarriesEveryField) {
   ASSERT_TRUE(rec->waitFor(1));
   t.flush();
   auto r = rec->received().at(0);
-  EXPECT_EQ(r.what, 0x6002);
+  EXPECT_EQ(r.what, message_id::kVisibility);
   EXPECT_EQ(r.arg2, 0xdeadbeefu);
   EXPECT_EQ(r.arg3, 0x1122334455667788ull);
   EXPECT_EQ(gotStr, "text");

@@ -2,6 +2,8 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "android/GameSystemAndroidImpl.h"
 #include "android/LaunchOptions.h"
@@ -12,8 +14,6 @@
 namespace {
 
 constexpr uint32_t kCreationWaitMs = 5000;
-
-GameSystemAndroidImpl* fromHandle(jlong handle) { return GameSystemAndroidImpl::fromHandle(handle); }
 
 void takePendingText(JNIEnv* env, GameSystemAndroidImpl* gs, jstring text) {
   if (text != nullptr) gs->env().showOptions = JniHelper::jstringToString(text);
@@ -27,19 +27,15 @@ extern "C" {
 JNIEXPORT jlong JNICALL Java_com_vantri_game_GameSystemJNI_nativeConstruct(JNIEnv* env, jobject, jobject context,
                                                                           jstring packagePath, jobjectArray options) {
   std::string path = packagePath != nullptr ? JniHelper::jstringToString(packagePath) : std::string();
-  auto* gs = new GameSystemAndroidImpl(env, path, options);
-  if (gs->jsvm() == nullptr) {
-    // No script thread: there is no game to drive.
-    delete gs;
-    return 0;
-  }
+  auto gs = std::make_unique<GameSystemAndroidImpl>(env, path, options);
+  if (gs->jsvm() == nullptr) return 0;  // no script thread: there is no game to drive
   if (context != nullptr) gs->host.context = env->NewGlobalRef(context);
-  return gs->handle();
+  return gs.release()->handle();  // the host owns it through the handle until nativeDestruct
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle,
                                                                           jobjectArray options) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || gs->state() != GameSystem::UNAVAILABLE) return JNI_FALSE;
   gs->setHostObject(env, thiz);
   // The game thread reads the environment while its engine registers the bindings and runs the
@@ -55,7 +51,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEn
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStart(JNIEnv* env, jobject, jlong handle,
                                                                          jstring text) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   takePendingText(env, gs, text);
   // A game never created holds no host object: it is not created behind the host's back.
@@ -64,7 +60,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStart(JNIEnv
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePlay(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   uint8_t s = gs->state();
   if (s != GameSystem::WAITING && s != GameSystem::RUNNING) return JNI_FALSE;
@@ -72,34 +68,34 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePlay(JNIEnv*
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePause(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || gs->state() == GameSystem::UNAVAILABLE) return JNI_FALSE;
   return gs->changeState(GameSystem::RUNNING) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStop(JNIEnv* env, jobject, jlong handle,
                                                                         jstring text) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   takePendingText(env, gs, text);
   return gs->changeState(GameSystem::WAITING) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestroy(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   return gs->changeState(GameSystem::UNAVAILABLE) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestruct(JNIEnv* env, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = fromHandle(handle);
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   gs->changeState(GameSystem::UNAVAILABLE);
   if (gs->host.context != nullptr) {
     env->DeleteGlobalRef(gs->host.context);
     gs->host.context = nullptr;
   }
-  delete gs;
+  delete gs;  // owned by the host's handle since nativeConstruct
 }
 
 }  // extern "C"

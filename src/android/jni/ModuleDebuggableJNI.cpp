@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -13,8 +14,8 @@
 #include "android/module/DeviceModule.h"
 #include "js-bindings/rt-debuggable/VConsole.h"
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
-#include "scripting/jni/jni_string.h"
 
 namespace {
 
@@ -31,9 +32,15 @@ struct _FpsStats {
   uint64_t frames = 0;
 };
 
-// The record each game system's module holds; the host's stats value is checked against it.
+// The record of each game system's module by the game system's handle, owned here from
+// nativeCreate to nativeDestroy. The host holds only its value (statsValue), which is compared
+// with the record, never followed.
 std::mutex g_statsMutex;
-std::unordered_map<GameSystemAndroid*, _FpsStats*> g_stats;
+std::unordered_map<jlong, std::unique_ptr<_FpsStats>> g_stats;
+
+jlong statsValue(const _FpsStats* stats) {
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(stats));
+}
 
 }  // namespace
 
@@ -45,36 +52,32 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_NativeInit(JNIEn
 
 JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JNIEnv* env, jobject thiz,
                                                                              jlong handle) {
-  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return 0;
   device_module::setHostObject(env, &gs->host.debuggable, thiz);
-  auto* stats = new _FpsStats();
+  auto stats = std::make_unique<_FpsStats>();
+  const jlong value = statsValue(stats.get());
   std::lock_guard<std::mutex> lock(g_statsMutex);
-  _FpsStats*& slot = g_stats[gs];
-  delete slot;
-  slot = stats;
-  return static_cast<jlong>(reinterpret_cast<intptr_t>(stats));
+  g_stats[handle] = std::move(stats);  // a module made again replaces (and frees) the old record
+  return value;
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle,
                                                                              jlong stats) {
-  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
-  if (gs == nullptr) return;
-  device_module::setHostObject(env, &gs->host.debuggable, nullptr);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (gs != nullptr) device_module::setHostObject(env, &gs->host.debuggable, nullptr);
+  // The record goes with its module, even when the game system went first.
   std::lock_guard<std::mutex> lock(g_statsMutex);
-  auto it = g_stats.find(gs);
-  if (it != g_stats.end() && static_cast<jlong>(reinterpret_cast<intptr_t>(it->second)) == stats) {
-    delete it->second;
-    g_stats.erase(it);
-  }
+  auto it = g_stats.find(handle);
+  if (it != g_stats.end() && statsValue(it->second.get()) == stats) g_stats.erase(it);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebugViewComplete(JNIEnv* env, jobject,
                                                                                              jlong handle,
                                                                                              jintArray states) {
-  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
-  Message msg(0x6012, 0);
+  Message msg(message_id::kDebuggable, 0);
   if (states != nullptr) {
     jsize n = env->GetArrayLength(states);
     if (jint* items = env->GetIntArrayElements(states, nullptr)) {
@@ -91,30 +94,14 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebu
 JNIEXPORT jobjectArray JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeGetLogs(JNIEnv* env, jobject,
                                                                                      jlong handle,
                                                                                      jlong vConsole) {
-  GameSystemAndroid* gs = device_module::gameSystemOf(handle);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return nullptr;
   // The host's v-console value is looked up: an unknown or stale one finds nothing.
   std::vector<std::string> lines;
   bool taken = false;
   VConsoleRegistry::with(static_cast<uint64_t>(vConsole), [&](VConsole& vc) { taken = vc.takeLines(&lines); });
   if (!taken) return nullptr;
-  jclass stringClass = env->FindClass("java/lang/String");
-  if (stringClass == nullptr) {
-    JniHelper::checkException(env, "FindClass java/lang/String");
-    return nullptr;
-  }
-  jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
-  env->DeleteLocalRef(stringClass);
-  if (array == nullptr) {
-    JniHelper::checkException(env, "NewObjectArray");
-    return nullptr;
-  }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    jstring s = std_string_to_jstring(env, lines[i]);
-    env->SetObjectArrayElement(array, static_cast<jsize>(i), s);
-    if (s != nullptr) env->DeleteLocalRef(s);
-  }
-  return array;
+  return JniHelper::newStringArray(env, lines);
 }
 
 }  // extern "C"

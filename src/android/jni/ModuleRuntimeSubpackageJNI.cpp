@@ -1,5 +1,5 @@
 // ModuleRuntimeSubpackageJNI natives: the host's sub-package module registers itself and
-// answers the fetches that the runtime asked for (message 0x6008 to the game's script thread).
+// answers the fetches that the runtime asked for (message_id::kSubpackage to the game thread).
 #include <jni.h>
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "scripting/jni/JniHelper.h"
 
 namespace {
-
-GameSystem* fromHandle(jlong handle) { return GameSystemAndroidImpl::fromHandle(handle); }
 
 std::string text(jstring s) { return s != nullptr ? JniHelper::jstringToString(s) : std::string(); }
 
@@ -25,28 +23,30 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_NativeIni
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeCreate(JNIEnv* env, jobject thiz,
                                                                                    jlong handle) {
-  ModuleRuntimeSubpackageJNI::setHostObject(fromHandle(handle), env, thiz);
+  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle), env, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeDestroy(JNIEnv* env, jobject,
                                                                                     jlong handle) {
-  ModuleRuntimeSubpackageJNI::setHostObject(fromHandle(handle), env, nullptr);
+  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle), env, nullptr);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageProgress(
     JNIEnv*, jobject, jlong handle, jstring name, jint written, jlong expected) {
-  ModuleRuntimeSubpackageJNI::postAnswer(fromHandle(handle), 0, static_cast<uint32_t>(written),
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 0, static_cast<uint32_t>(written),
                                          static_cast<uint64_t>(expected), text(name));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageFailure(
     JNIEnv*, jobject, jlong handle, jstring name, jstring errMsg) {
-  ModuleRuntimeSubpackageJNI::postAnswer(fromHandle(handle), 1, 0, 0, text(errMsg) + "/" + text(name));
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 1, 0, 0,
+                                         text(errMsg) + "/" + text(name));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageSuccess(
     JNIEnv*, jobject, jlong handle, jstring name, jstring root) {
-  ModuleRuntimeSubpackageJNI::postAnswer(fromHandle(handle), 2, 0, 0, text(root) + "/" + text(name));
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 2, 0, 0,
+                                         text(root) + "/" + text(name));
 }
 
 }  // extern "C"

@@ -2,19 +2,8 @@
 // system (nativeCreate) and takes it back (nativeDestroy). Main thread.
 #include <jni.h>
 
-#include "android/module/DeviceModule.h"
-
-#include <cstdint>
-
 #include "android/GameSystemAndroidImpl.h"
-
-namespace {
-
-GameSystemAndroid* fromHandle(jlong handle) {
-  return device_module::gameSystemOf(handle);
-}
-
-}  // namespace
+#include "android/module/DeviceModule.h"
 
 extern "C" {
 
@@ -22,14 +11,14 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_NativeIni
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCreate(JNIEnv* env, jobject thiz,
                                                                                     jlong handle) {
-  GameSystemAndroid* gs = fromHandle(handle);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.systemInfo, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeDestroy(JNIEnv* env, jobject,
                                                                                      jlong handle) {
-  GameSystemAndroid* gs = fromHandle(handle);
+  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.systemInfo, nullptr);
 }

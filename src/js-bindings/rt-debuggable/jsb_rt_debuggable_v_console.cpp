@@ -10,6 +10,7 @@
 #include "runtime/GameEnv.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
@@ -21,8 +22,6 @@ _VConsoleContext::_VConsoleContext() { handle = VConsoleRegistry::add(this); }
 _VConsoleContext::~_VConsoleContext() { VConsoleRegistry::remove(handle); }
 
 namespace {
-
-constexpr uint16_t kDebugViewComplete = 0x6012;
 
 // What the debug-view module, a layer below, may do with a v-console.
 const ModuleDebuggableJNI::VConsoleAccess kAccess = {
@@ -107,7 +106,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
   }
 
   if (dispatcher != nullptr) {
-    vc->listenerId = dispatcher->addListener(kDebugViewComplete, [vc](const Message& msg) {
+    vc->listenerId = dispatcher->addListener(message_id::kDebuggable, [vc](const Message& msg) {
       if (msg.arg1 != 0 || vc->env == nullptr) return;
       // A state vector without its second byte leaves the flag alone.
       uint8_t state = msg.data.size() > 1 ? msg.data[1] : 0;
@@ -123,7 +122,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
       }
       console->release();
     }
-    if (dispatcher != nullptr) dispatcher->removeListener(kDebugViewComplete, vc->listenerId);
+    if (dispatcher != nullptr) dispatcher->removeListener(message_id::kDebuggable, vc->listenerId);
     for (se::ScriptValue& prev : vc->previous) {
       if (prev.isObject()) prev.toObject()->unroot();
       prev.setUndefined();

@@ -35,7 +35,7 @@ struct _VConsoleContext : public VConsole {
   se::Object* console = nullptr;           // the wrapped console (retained, rooted), or null
   uint64_t handle = 0;                     // the host's name for this v-console
   GameEnv* env = nullptr;                  // whose vConsole flag gates recording; null: never
-  int32_t listenerId = 0;                  // of what 0x6012
+  int32_t listenerId = 0;                  // of message_id::kDebuggable
   // Tells the host that lines wait (the game system's _notifyMsg); empty: nobody is told.
   std::function<void(uint64_t handle)> notify;
 };

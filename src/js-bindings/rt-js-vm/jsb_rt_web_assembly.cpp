@@ -4,6 +4,7 @@
 #include <v8.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "runtime/bundle/AssetsBundleList.h"
@@ -20,7 +21,7 @@ struct WebAssemblyRecord {
   AssetsBundleList* bundles = nullptr;  // not owned
   se::Object** kept = nullptr;          // the runtime's slot of the kept instantiate
 };
-thread_local WebAssemblyRecord* t_record = nullptr;
+thread_local std::unique_ptr<WebAssemblyRecord> t_record;  // from registration to clean-up
 
 // Reads the module's bytes through the bundle list; 0 or a file-system manager error code.
 int readModule(const std::string& text, std::vector<uint8_t>* out) {
@@ -126,8 +127,7 @@ const char* rt_web_assembly_error_text(int code) {
 void jsb_rt_define_web_assembly(se::ScriptEngine* engine, se::Object* runtimeObject, AssetsBundleList* bundles,
                                 se::Object** keptSlot) {
   if (engine == nullptr || runtimeObject == nullptr) return;
-  delete t_record;
-  t_record = new WebAssemblyRecord{bundles, keptSlot};
+  t_record.reset(new WebAssemblyRecord{bundles, keptSlot});
 
   if (keptSlot != nullptr) {
     *keptSlot = nullptr;
@@ -154,8 +154,7 @@ void jsb_rt_define_web_assembly(se::ScriptEngine* engine, se::Object* runtimeObj
     }
     MessageLooper* looper = MessageLooper::current();
     if (looper != nullptr && looper->loopModel() != nullptr) looper->loopModel()->stopIdle();
-    delete t_record;
-    t_record = nullptr;
+    t_record.reset();
   });
 }
 

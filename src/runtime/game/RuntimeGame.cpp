@@ -13,6 +13,7 @@
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -104,7 +105,7 @@ void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   GameSystem* gs = gameSystem();
   engine->setFatalErrorCallback([gs](const char* message) {
     if (gs == nullptr) return;
-    Message msg(0x600e);
+    Message msg(message_id::kFatalError);
     msg.str = message != nullptr ? message : "";
     gs->postMessage(0, std::move(msg));
   });
@@ -330,5 +331,5 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
-  if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(0x6009));
+  if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

@@ -1,9 +1,9 @@
 // A script thread: its own looper, its own se::ScriptEngine and one JSVM::Runtime that decides
 // what the thread does.
 //   JSVM* vm = JSVM::create(new RuntimeGame(gameSystem));  // returns once the thread listens
-//   vm->start();                                           // message 0: the runtime's onStart
-//   vm->post(Message(0x6002, 1));                          // to the runtime's dispatcher
-//   vm->stop();                                            // message 1, synchronous, 200 ms
+//   vm->start();                                           // kRuntimeStart: the runtime's onStart
+//   vm->post(Message(message_id::kVisibility, 1));         // to the runtime's dispatcher
+//   vm->stop();                                            // kRuntimeStop, synchronous, 200 ms
 //   delete vm;                                             // quits, waits, joins
 // The JSVM owns its context, the context owns the runtime. The script thread creates and
 // deletes its engine, handler and looper itself. start/stop/post/show/hide are called from the
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ class JSVM::Runtime {
   MessageHandler* getMessageHandler() const;
   MessageDispatcher& dispatcher() { return _dispatcher; }
   GameSystem* gameSystem() const { return _gameSystem; }
-  AssetsBundleList* bundleList() const { return _bundleList; }
+  AssetsBundleList* bundleList() const { return _bundleList.get(); }
   std::vector<AssetsBundle*>& packageBundles() { return _packageBundles; }
   _RuntimeContext* context() const { return _context; }
 
@@ -119,7 +120,7 @@ class JSVM::Runtime {
   friend class JSVM;
   friend struct JSVM::_RuntimeContext;
   _RuntimeContext* _runningContext = nullptr;  // set by the script thread while it runs
-  AssetsBundleList* _bundleList = nullptr;     // owned
+  std::unique_ptr<AssetsBundleList> _bundleList;  // made again by each onCreate
   std::vector<AssetsBundle*> _packageBundles;  // not owned, newest first
   GameSystem* _gameSystem;
   _RuntimeContext* _context = nullptr;

@@ -47,7 +47,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 JSVM::Runtime::Runtime(GameSystem* gameSystem) : _gameSystem(gameSystem) {}
 
-JSVM::Runtime::~Runtime() { delete _bundleList; }
+JSVM::Runtime::~Runtime() = default;
 
 JSVM::Runtime* JSVM::Runtime::fromEngine(se::ScriptEngine* engine) {
   return engine != nullptr ? static_cast<Runtime*>(engine->getOwner()) : nullptr;
@@ -59,14 +59,12 @@ MessageHandler* JSVM::Runtime::getMessageHandler() const {
 
 void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   uv_loop_s* loop = MessageLooper::current()->loopModel()->loop();
-  delete _bundleList;
-  _bundleList = new AssetsBundleList(loop);
+  _bundleList = std::make_unique<AssetsBundleList>(loop);
   _packageBundles.clear();
 
   se::ScriptEngine::FileAccessCallbacks cb;
-  cb.readBytes = [this](const std::string& path,
-                        const std::function<void(const unsigned char*, unsigned long)>& sink) {
-    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+  cb.readBytes = [this](const std::string& path, const std::function<void(const unsigned char*, unsigned long)>& sink) {
+    AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
       rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return;
@@ -77,7 +75,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   };
   cb.readText = [this](const std::string& path) {
     std::string text;
-    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+    AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
       rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return text;
@@ -86,14 +84,14 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
     return text;
   };
   cb.fullPath = [this](const std::string& path) {
-    AssetsBundleList::Entry* e = lookUp(_bundleList, path);
+    AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
       rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
       return std::string();
     }
     return (e->bundle->root() / e->pathInBundle).str();
   };
-  cb.exists = [this](const std::string& path) { return usable(lookUp(_bundleList, path)); };
+  cb.exists = [this](const std::string& path) { return usable(lookUp(_bundleList.get(), path)); };
   engine->setFileAccessCallbacks(cb);
 
   const std::string& dir = _gameSystem != nullptr ? _gameSystem->env().coreAssetsDir : std::string();

@@ -4,6 +4,7 @@
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
 #include "runtime/message/JSVMLoopModel.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVMContext.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -111,11 +112,11 @@ void JSVM::_RuntimeContext::_run(void* self) {
 
 void JSVM::_RuntimeMessageHandler::handleMessage(Message& msg) {
   switch (msg.what) {
-    case 1:
+    case message_id::kRuntimeStop:
       if (MessageLooper::LoopModel* model = looper()->loopModel()) model->stopIdle();
       _context->_deleteEngine();
       return;
-    case 0:
+    case message_id::kRuntimeStart:
       _context->_start();
       return;
     default:

@@ -3,6 +3,7 @@
 #include <android/log.h>
 #include <pthread.h>
 
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -230,6 +231,30 @@ void JniHelper::deleteLocalRefs(JNIEnv* env) {
     list.swap(refs.lists[env]);
   }
   for (jobject ref : list) env->DeleteLocalRef(ref);
+}
+
+jobjectArray JniHelper::newStringArray(JNIEnv* env, const std::vector<std::string>& items) {
+  if (env == nullptr) return nullptr;
+  if (items.size() > static_cast<size_t>(std::numeric_limits<jsize>::max())) {
+    LOGE("Failed to make a string array of %zu items", items.size());
+    return nullptr;
+  }
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (stringClass == nullptr) {
+    checkException(env, "FindClass java/lang/String");
+    return nullptr;
+  }
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(items.size()), stringClass, nullptr);
+  env->DeleteLocalRef(stringClass);
+  if (checkException(env, "NewObjectArray") || array == nullptr) return nullptr;
+  for (size_t i = 0; i < items.size(); ++i) {
+    jstring item = std_string_to_jstring(env, items[i], nullptr);  // a failure is logged and cleared
+    if (item == nullptr) continue;
+    env->SetObjectArrayElement(array, static_cast<jsize>(i), item);
+    env->DeleteLocalRef(item);
+    checkException(env, "SetObjectArrayElement");
+  }
+  return array;
 }
 
 bool JniHelper::checkException(JNIEnv* env, const char* what) {

@@ -6,6 +6,7 @@
 //     JniHelper::checkException(m.env, "Foo._bar");   // after every call into Java
 //     m.env->DeleteLocalRef(m.classID);
 //   }
+//   jobjectArray names = JniHelper::newStringArray(env, {"a", "b"});  // a native's String[]
 // All members are static. The VM is set once by JNI_OnLoad, the host's class loader once by
 // GameSystemJNI.NativeInit; afterwards every thread may call in. Host classes are found only
 // through that loader (findClass), never with FindClass. Failures log under "JniHelper" at
@@ -17,6 +18,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 struct JniMethodInfo {
   JNIEnv* env = nullptr;     // preset to choose the environment, else filled by the look-up
@@ -55,6 +57,10 @@ class JniHelper {
   static jstring newStringUTF(JNIEnv* env, const char* text);
   static jstring newStringUTF(JNIEnv* env, const std::string& text);
   static void deleteLocalRefs(JNIEnv* env);
+  // A new local String[] of `items` in order, each made from UTF-8 as std_string_to_jstring
+  // does (an element that cannot be made stays null); null when the array cannot be made. The
+  // caller deletes it; no other local reference is left behind.
+  static jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& items);
 
   // True when a Java exception was pending after the call named by `what`: it is logged under
   // "JniHelper" and cleared, and the caller treats the call as failed.

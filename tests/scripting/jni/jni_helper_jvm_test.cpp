@@ -91,6 +91,56 @@ TEST_F(JniHelperTest, StringsCrossJniBothWays) {
   }
 }
 
+// The helper behind every native that answers a String[]: the items in order, each converted as
+// a single string is, and no local reference left per item (CheckJNI warns past its capacity).
+TEST_F(JniHelperTest, StringArraysKeepOrderAndTextAndLeaveNoLocalReferences) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> utf8;
+    std::vector<std::u16string> utf16;
+  };
+  Case many{"300 items", {}, {}};
+  for (int i = 0; i < 300; ++i) {
+    many.utf8.push_back("line " + std::to_string(i));
+    many.utf16.emplace_back(many.utf8.back().begin(), many.utf8.back().end());
+  }
+  const std::vector<Case> cases = {
+      {"no items", {}, {}},
+      {"one item", {"canvas.webgl"}, {u"canvas.webgl"}},
+      {"empty, surrogate pair, NUL and multi-byte forms",
+       {"", "a\xF0\x9F\x98\x80", std::string("a\0b", 3), "\xC3\xA9\xE4\xB8\xAD"},
+       {u"", std::u16string{0x61, 0xD83D, 0xDE00}, std::u16string(u"a\0b", 3), u"\u00E9\u4E2D"}},
+      {"ill-formed text becomes an empty string", {"ok", "\xFF", "end"}, {u"ok", u"", u"end"}},
+      many,
+  };
+  jmethodID make = staticMethod("stringArray", "([[B)[Ljava/lang/String;");
+  jclass bytesClass = e->FindClass("[B");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    jobjectArray in = e->NewObjectArray(static_cast<jsize>(c.utf8.size()), bytesClass, nullptr);
+    for (size_t i = 0; i < c.utf8.size(); ++i) {
+      jbyteArray item = e->NewByteArray(static_cast<jsize>(c.utf8[i].size()));
+      e->SetByteArrayRegion(item, 0, static_cast<jsize>(c.utf8[i].size()),
+                            reinterpret_cast<const jbyte*>(c.utf8[i].data()));
+      e->SetObjectArrayElement(in, static_cast<jsize>(i), item);
+      e->DeleteLocalRef(item);
+    }
+    auto out = static_cast<jobjectArray>(e->CallStaticObjectMethod(probe, make, in));
+    ASSERT_FALSE(jvm::expectNoException(e, "stringArray"));
+    ASSERT_NE(out, nullptr);
+    std::vector<std::u16string> got;
+    for (jsize i = 0; i < e->GetArrayLength(out); ++i) {
+      auto s = static_cast<jstring>(e->GetObjectArrayElement(out, i));
+      got.push_back(s != nullptr ? units(e, s) : u"(null)");
+      e->DeleteLocalRef(s);
+    }
+    EXPECT_EQ(got, c.utf16);
+    e->DeleteLocalRef(out);
+    e->DeleteLocalRef(in);
+  }
+  e->DeleteLocalRef(bytesClass);
+}
+
 TEST_F(JniHelperTest, IllFormedTextGivesEmptyStringAndFailure) {
   jmethodID toJava = staticMethod("utf8ToJstring", "([B[Z)Ljava/lang/String;");
   jmethodID toNative = staticMethod("jstringToUtf8", "(Ljava/lang/String;[Z)[B");

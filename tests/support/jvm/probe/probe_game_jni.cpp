@@ -8,12 +8,6 @@
 #include "scripting/jni/JniHelper.h"
 #include "scripting/jni/jni_string.h"
 
-namespace {
-GameSystemAndroidImpl* game(jlong handle) {
-  return GameSystemAndroidImpl::fromHandle(handle);
-}
-}  // namespace
-
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installProbe(JNIEnv*, jclass) {
   vantri::game_probe::install();
 }
@@ -21,7 +15,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_instal
 extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_GameDriver_ask(JNIEnv* env, jclass, jlong handle,
                                                                                jint what, jstring text,
                                                                                jint timeoutMs) {
-  std::string answer = vantri::game_probe::ask(game(handle), static_cast<uint16_t>(what),
+  std::string answer = vantri::game_probe::ask(GameSystemAndroidImpl::fromHandle(handle), static_cast<uint16_t>(what),
                                                jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
   return std_string_to_jstring(env, answer);
 }
@@ -32,5 +26,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_advanc
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryExit(JNIEnv* env, jclass, jlong handle,
                                                                                   jstring text) {
-  game(handle)->queryExit(jstring_to_std_string(env, text));
+  if (GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+    gs->queryExit(jstring_to_std_string(env, text));
+  }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "android/LaunchOptions.h"
 #include "scripting/jni/JniHelper.h"
@@ -67,6 +68,18 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_Probe_utf8ToJs
   jstring out = std_string_to_jstring(env, text, &converted);
   setOk(env, ok, converted);
   return out;
+}
+
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vantri_game_testing_Probe_stringArray(JNIEnv* env, jclass,
+                                                                                         jobjectArray utf8Items) {
+  std::vector<std::string> items(static_cast<size_t>(env->GetArrayLength(utf8Items)));
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto bytes = static_cast<jbyteArray>(env->GetObjectArrayElement(utf8Items, static_cast<jsize>(i)));
+    items[i].resize(static_cast<size_t>(env->GetArrayLength(bytes)));
+    env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(items[i].size()), reinterpret_cast<jbyte*>(&items[i][0]));
+    env->DeleteLocalRef(bytes);
+  }
+  return JniHelper::newStringArray(env, items);
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_vantri_game_testing_Probe_findClass(JNIEnv* env,

@@ -13,6 +13,9 @@ public final class Probe {
     /** A Java string made by the runtime from UTF-8 bytes; ok[0] receives the result. */
     public static native String utf8ToJstring(byte[] utf8, boolean[] ok);
 
+    /** A String[] made by the runtime's string-array helper from UTF-8 items, in order. */
+    public static native String[] stringArray(byte[][] utf8Items);
+
     /** Whether the runtime finds the class (slash form) through the host's class loader. */
     public static native boolean findClass(String name);
 
