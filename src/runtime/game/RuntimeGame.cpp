@@ -133,8 +133,9 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
   }
   timingLine("[runGame(GL)] ScriptEngine onCreate");
   const RuntimeRegistrations* r = rt_registrations();
-  if (r == nullptr) rt_log(RT_LOG_ERROR, kTag, "no binding registrations installed");
-  if (r != nullptr) {
+  if (r == nullptr) {
+    rt_log(RT_LOG_ERROR, kTag, "no binding registrations installed");
+  } else {
     v8::HandleScope scope(engine->getIsolate());
     _runtimeObject = se::Object::newPlainObject();
     _runtimeObject->root();
