@@ -59,6 +59,8 @@ void parse_frames(InspectorSocket* socket) {
     FrameResult result = DecodeClientFrame(pending.data() + offset, pending.size() - offset, &consumed, &payload);
     if (result == FrameResult::kIncomplete) break;
     if (result == FrameResult::kError) {
+      // Nothing more is read from a peer that broke the protocol, and no close frame is sent.
+      socket->connection_eof = true;
       invoke_read_callback(socket, UV_EPROTO, nullptr);
       close_connection(socket);
       return;

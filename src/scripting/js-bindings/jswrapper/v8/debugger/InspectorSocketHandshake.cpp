@@ -63,7 +63,10 @@ int on_header_value(http_parser* parser, const char* at, size_t length) {
 }
 
 int on_headers_complete(http_parser* parser) {
-  state_of(parser)->headers_complete = true;
+  HttpParsingState* state = state_of(parser);
+  state->headers_complete = true;
+  state->headers_paused = true;
+  http_parser_pause(parser, 1);
   return 0;
 }
 
@@ -126,17 +129,28 @@ void parse_requests(InspectorSocket* socket, const char* data, size_t length) {
   size_t offset = 0;
   while (offset < length) {
     HttpParsingState* state = socket->http_parsing_state.get();
+    bool in_headers = !state->headers_complete;
     size_t parsed =
         http_parser_execute(&state->parser, &state->parser_settings, data + offset, length - offset);
     offset += parsed;
-    enum http_errno err = HTTP_PARSER_ERRNO(&state->parser);
+    // The parser pauses where the headers end, so only header bytes are counted.
+    if (in_headers) state->header_bytes += parsed;
+    if (state->header_bytes > kMaxRequestHeaderBytes) {
+      handshake_failed(socket);
+      return;
+    }
+    if (state->headers_paused) {
+      state->headers_paused = false;
+      http_parser_pause(&state->parser, 0);
+      continue;
+    }
     if (state->message_complete) {
       http_parser_pause(&state->parser, 0);
       // Bytes after an upgrade request, in the same read, are dropped.
       if (!decide_request(socket)) return;
       continue;
     }
-    if (err != HPE_OK || (!state->headers_complete && state->parser.nread > kMaxRequestHeaderBytes)) {
+    if (HTTP_PARSER_ERRNO(&state->parser) != HPE_OK) {
       handshake_failed(socket);
       return;
     }
@@ -154,6 +168,8 @@ void init_handshake(InspectorSocket* socket) {
   state->path.clear();
   state->host.clear();
   state->host_headers = 0;
+  state->header_bytes = 0;
+  state->headers_paused = false;
   state->done = false;
   state->parsing_value = false;
   state->headers_complete = false;

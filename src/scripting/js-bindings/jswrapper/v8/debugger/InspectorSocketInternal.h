@@ -18,9 +18,11 @@ struct HttpParsingState {
   bool done = false;              // upgraded: freed once the parser returns
   bool parsing_value = false;     // the last parser callback was a header value
   bool headers_complete = false;  // of the request being parsed
+  bool headers_paused = false;    // the parser paused at the end of the headers
   bool message_complete = false;  // the parser paused at the end of a request
   bool failed = false;            // the 400 answer is on its way
   int host_headers = 0;
+  size_t header_bytes = 0;  // of the request being parsed, while its headers are incomplete
   std::string ws_key;
   std::string path;
   std::string current_header;
