@@ -6,6 +6,7 @@
 //   c.send(inspector_test::ClientFrame(0x81, "{}"));         // masked text frame
 //   inspector_test::ServerFrame f = c.readFrame();           // opcode, payload, length form
 //   EXPECT_TRUE(c.closedByPeer());                           // EOF (no more bytes)
+//   int port = inspector_test::FreeLoopbackPort();
 #ifndef VANTRI_TESTS_SCRIPTING_DEBUGGER_INSPECTOR_CLIENT_H
 #define VANTRI_TESTS_SCRIPTING_DEBUGGER_INSPECTOR_CLIENT_H
 
@@ -55,6 +56,19 @@ inline std::string DeclaredLengthHeader(uint64_t length) {
   for (int shift = 56; shift >= 0; shift -= 8) f += static_cast<char>((length >> shift) & 0xFF);
   f += "\x01\x02\x03\x04";
   return f;
+}
+
+// A loopback port that was free a moment ago.
+inline int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(a);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  close(fd);
+  return ntohs(a.sin_port);
 }
 
 struct ServerFrame {
