@@ -1,19 +1,19 @@
 // Discovery requests per second of the debugger endpoint: GET /json/list over a new loopback
 // connection each time, answered by our IO side (BM_DebuggerJsonList) against the same request
-// to `node --inspect` on another free loopback port (BM_NodeInspectJsonList, the peer). The
+// to `node --inspect` on a free loopback port of its own (BM_NodeInspectJsonList, the peer). The
 // ratio is time per request, ours over the peer's. Without /usr/bin/node the peer is skipped.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "scripting/js-bindings/jswrapper/v8/debugger/InspectorIo.h"
 #include "support/bench_ratio.h"
@@ -26,18 +26,6 @@ using vantri::debugger::inspector::InspectorSessionDelegate;
 using vantri::debugger::inspector::SessionHandler;
 
 constexpr char kNode[] = "/usr/bin/node";
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(a);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 // One request on a new connection; the size of the whole answer (head and body), 0 on failure.
 size_t JsonList(int port) {
@@ -69,14 +57,6 @@ size_t JsonList(int port) {
   return total;
 }
 
-bool WaitListening(int port) {
-  for (int i = 0; i < 500; ++i) {
-    if (JsonList(port) > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 void RunRequests(benchmark::State& state, int port) {
   for (auto _ : state) {
     if (JsonList(port) == 0) {
@@ -100,33 +80,56 @@ struct Endpoint {
   Endpoint() {
     DebugOptions options;
     options.set_host_name("0.0.0.0");
-    options.set_port(FreePort());
+    options.set_port(0);  // any free port
     io.reset(new InspectorIo(&handler, nullptr, nullptr, nullptr, "", options, false));
     io->Start();
   }
 };
 
+// The port of "ws://127.0.0.1:PORT/" in node's stderr text once it is all there, else 0.
+int ListeningPort(const std::string& text) {
+  const std::string marker = "ws://127.0.0.1:";
+  size_t at = text.find(marker);
+  if (at == std::string::npos || text.find('/', at + marker.size()) == std::string::npos) return 0;
+  return atoi(text.c_str() + at + marker.size());
+}
+
+// node --inspect on a port of its choosing, read from its "Debugger listening on" line.
 struct NodePeer {
   pid_t pid = -1;
   int port = 0;
+  int err_fd = -1;
   bool ready = false;
   NodePeer() {
-    if (access(kNode, X_OK) != 0) return;
-    port = FreePort();
-    std::string inspect = "--inspect=127.0.0.1:" + std::to_string(port);
+    int fds[2];
+    if (access(kNode, X_OK) != 0 || pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
-      freopen("/dev/null", "w", stderr);
-      execl(kNode, kNode, inspect.c_str(), "-e", "setInterval(() => {}, 1000)", static_cast<char*>(nullptr));
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execl(kNode, kNode, "--inspect=127.0.0.1:0", "-e", "setInterval(() => {}, 1000)", static_cast<char*>(nullptr));
       _exit(127);
     }
-    ready = pid > 0 && WaitListening(port);
+    close(fds[1]);
+    err_fd = fds[0];
+    if (pid < 0) return;
+    std::string text;
+    pollfd p{err_fd, POLLIN, 0};
+    while ((port = ListeningPort(text)) == 0 && poll(&p, 1, 10000) > 0) {
+      char buf[256];
+      ssize_t n = read(err_fd, buf, sizeof(buf));
+      if (n <= 0) break;
+      text.append(buf, static_cast<size_t>(n));
+    }
+    ready = port > 0 && JsonList(port) > 0;
   }
   ~NodePeer() {
     if (pid > 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
+    if (err_fd >= 0) close(err_fd);
   }
 };
 

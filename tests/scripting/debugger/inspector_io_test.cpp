@@ -101,6 +101,18 @@ class InspectorIoTest : public ::testing::Test {
   void destroy() {
     script_.runSync([&] { io_.reset(); });
   }
+  // A start that waits for a front-end, on the script thread; returns once it listens. The
+  // gate opens when Start has returned.
+  std::shared_ptr<looper_test::Gate> startWaiting() {
+    make(true, false);
+    auto returned = std::make_shared<looper_test::Gate>();
+    script_.post([this, returned] {
+      started_ = io_->Start();
+      returned->open();
+    });
+    while (io_->port() < 0) std::this_thread::sleep_for(1ms);
+    return returned;
+  }
   std::unique_ptr<Client> attach() {
     auto c = std::make_unique<Client>(io_->port());
     EXPECT_TRUE(c->upgrade(std::string("/") + kTargetId)) << c->lastHead;
@@ -195,13 +207,7 @@ TEST_F(InspectorIoTest, OneSessionAtATimeAndTheTargetsAddress) {
 }
 
 TEST_F(InspectorIoTest, WaitForConnectDispatchesEverythingBeforeStartReturns) {
-  make(true, false);
-  auto returned = std::make_shared<looper_test::Gate>();
-  script_.post([&, returned] {
-    started_ = io_->Start();
-    returned->open();
-  });
-  while (io_->port() < 0) std::this_thread::sleep_for(1ms);
+  std::shared_ptr<looper_test::Gate> returned = startWaiting();
   std::unique_ptr<Client> client = attach();
   client->send(ClientFrame(0x81, "{\"id\":1,\"method\":\"Debugger.enable\"}"));
   client->send(ClientFrame(0x81, "{\"id\":2,\"method\":\"Runtime.runIfWaitingForDebugger\"}"));
@@ -217,14 +223,8 @@ TEST_F(InspectorIoTest, WaitForConnectDispatchesEverythingBeforeStartReturns) {
 }
 
 TEST_F(InspectorIoTest, WaitForConnectEndsWhenReleased) {
-  make(true, false);
-  auto returned = std::make_shared<looper_test::Gate>();
-  script_.post([&, returned] {
-    started_ = io_->Start();
-    returned->open();
-  });
   // A front-end that attaches but never asks to run; then the release (the runtime's stop).
-  while (io_->port() < 0) std::this_thread::sleep_for(1ms);
+  std::shared_ptr<looper_test::Gate> returned = startWaiting();
   std::unique_ptr<Client> client = attach();
   client->send(ClientFrame(0x81, "{\"id\":1}"));
   io_->ReleaseStartWait();
