@@ -241,7 +241,9 @@ TEST_F(InspectorSocketServerTest, OnlyLoopbackHostsAreServed) {
                                   : std::string("GET /json/version HTTP/1.1\r\n\r\n"));
     std::string answer = client.readAnswer();
     EXPECT_EQ(c.served, answer.rfind("HTTP/1.0 200 OK", 0) == 0) << host;
-    if (!c.served) EXPECT_EQ(kFailureAnswer, answer) << host;
+    if (!c.served) {
+      EXPECT_EQ(kFailureAnswer, answer) << host;
+    }
   }
   // Two Host headers, even two loopback ones, are refused; so is an upgrade from elsewhere.
   Client twice(port_);

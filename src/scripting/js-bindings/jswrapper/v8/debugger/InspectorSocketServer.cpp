@@ -288,8 +288,11 @@ void InspectorSocketServer::ArmCloseWait() {
 void InspectorSocketServer::OnCloseWaitTimer(uv_timer_t* timer) {
   auto* server = static_cast<InspectorSocketServer*>(timer->data);
   // Peers that did not answer the close frame in time, and connections still in their
-  // requests, are closed without waiting any longer.
-  for (const auto& entry : server->sessions_) entry.second->Abort();
+  // requests, are closed without waiting any longer. Open sessions (a stop without
+  // CloseAllSessions) keep running until they end.
+  for (const auto& entry : server->sessions_) {
+    if (entry.second->state() != SocketSession::State::kUpgraded) entry.second->Abort();
+  }
   uv_close(reinterpret_cast<uv_handle_t*>(timer), nullptr);
 }
 

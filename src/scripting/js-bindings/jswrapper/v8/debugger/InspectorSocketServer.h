@@ -9,7 +9,7 @@
 //   server.Stop(nullptr);                    // listeners and plain connections closed
 // It knows the targets only through its delegate. A wildcard host ("0.0.0.0", "::") means the
 // two loopback addresses; other hosts are resolved and only their loopback addresses are used.
-// Connections still open kCloseWaitMs after Stop are closed without waiting for the peer.
+// Sessions still closing kCloseWaitMs after Stop are closed without waiting for the peer.
 // The server owns its listening sockets and every connection's session; it lives on the loop's
 // thread and must outlive the loop's run.
 #ifndef VANTRI_DEBUGGER_INSPECTOR_SOCKET_SERVER_H

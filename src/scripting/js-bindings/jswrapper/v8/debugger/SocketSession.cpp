@@ -35,7 +35,10 @@ void SocketSession::FrontendConnected() {
   inspector_read_start(&socket_, ReadAllocCallback, ReadCallback);
 }
 
-void SocketSession::Send(const std::string& message) { inspector_send(&socket_, message.data(), message.size()); }
+void SocketSession::Send(const std::string& message) {
+  // Nothing follows the close frame.
+  if (state_ == State::kUpgraded) inspector_send(&socket_, message.data(), message.size());
+}
 
 void SocketSession::CloseCallback(InspectorSocket* socket, int) {
   SocketSession* session = From(socket);

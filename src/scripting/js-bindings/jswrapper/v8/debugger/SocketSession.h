@@ -3,6 +3,7 @@
 //   SocketSession* session = ...;             // owned by the server's session map
 //   session->Close();                          // close handshake of an upgraded session
 //   session->Abort();                          // close now
+//   session->Send(text);                       // one frame, while upgraded and not closing
 #ifndef VANTRI_DEBUGGER_SOCKET_SESSION_H
 #define VANTRI_DEBUGGER_SOCKET_SESSION_H
 
