@@ -45,8 +45,11 @@ bool WebGLContextEGLAndroid::init(const uint32_t* attributes) {
 
 bool WebGLContextEGLAndroid::_initDisplay() {
   EGLDisplay display = _egl.getDisplay(EGL_DEFAULT_DISPLAY);
+  // Only the minor version decides, but the major one is asked for too: some EGLs (Mesa) write
+  // neither unless both are asked for.
+  EGLint major = 0;
   EGLint minor = 0;
-  if (display == EGL_NO_DISPLAY || !_egl.initialize(display, nullptr, &minor)) {
+  if (display == EGL_NO_DISPLAY || !_egl.initialize(display, &major, &minor)) {
     EGL_FAILURE("egl create display error: %d", _egl.getError());
     return false;
   }
