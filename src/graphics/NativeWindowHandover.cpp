@@ -2,8 +2,7 @@
 
 #include <utility>
 
-NativeWindowHandover::Change NativeWindowHandover::set(ANativeWindow* window, int32_t width,
-                                                       int32_t height) {
+NativeWindowHandover::Change NativeWindowHandover::set(ANativeWindow* window, int32_t width, int32_t height) {
   NativeWindowRef incoming(window);  // taken before the lock, so no EGL or free runs under it
   NativeWindowRef outgoing;
   Change change;

@@ -25,9 +25,7 @@ class NativeWindowRef {
   explicit NativeWindowRef(ANativeWindow* window) : _window(window) {
     if (_window != nullptr) ANativeWindow_acquire(_window);
   }
-  NativeWindowRef(NativeWindowRef&& other) noexcept : _window(other._window) {
-    other._window = nullptr;
-  }
+  NativeWindowRef(NativeWindowRef&& other) noexcept : _window(other._window) { other._window = nullptr; }
   NativeWindowRef& operator=(NativeWindowRef&& other) noexcept {
     if (this != &other) {
       reset();

@@ -38,11 +38,11 @@ struct WebGLBindingState {
   WebGLObjectRecord* readFramebuffer = nullptr;
   WebGLObjectRecord* renderbuffer = nullptr;
   WebGLObjectRecord* transformFeedback = nullptr;
-  int32_t boundVertexArray = -1;  // id of the bound vertex array, -1 for the default one
-  int32_t activeTextureUnit = 0;  // texture enum - TEXTURE0
-  std::vector<WebGLObjectRecord*> uniformBufferBindings;     // one per binding point
-  std::vector<WebGLObjectRecord*> samplerBindings;           // one per texture unit
-  std::vector<WebGLTextureUnitBindings> textureBindings;     // one per texture unit
+  int32_t boundVertexArray = -1;                          // id of the bound vertex array, -1 for the default one
+  int32_t activeTextureUnit = 0;                          // texture enum - TEXTURE0
+  std::vector<WebGLObjectRecord*> uniformBufferBindings;  // one per binding point
+  std::vector<WebGLObjectRecord*> samplerBindings;        // one per texture unit
+  std::vector<WebGLTextureUnitBindings> textureBindings;  // one per texture unit
   int32_t unpackAlignment = 4;
   uint8_t unpackFlipY = 0;             // UNPACK_FLIP_Y_WEBGL
   uint8_t unpackPremultiplyAlpha = 0;  // UNPACK_PREMULTIPLY_ALPHA_WEBGL

@@ -10,8 +10,8 @@
 
 WebGLContext::~WebGLContext() = default;
 
-void WebGLContext::requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                                  uint64_t argument, CaptureCallback callback) {
+void WebGLContext::requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
+                                  CaptureCallback callback) {
   if (_pendingCapture) return;
   _pendingCapture.reset(new CaptureRequest{x, y, width, height, argument, std::move(callback)});
 }
@@ -20,8 +20,8 @@ void WebGLContext::capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_
                                  const CaptureCallback& callback, uint64_t argument) {
   WebGL_Impl* gl = getImpl();
   if (gl == nullptr) return;
-  BitmapInfo info{0, static_cast<uint32_t>(PixelFormat::RGBA8888), height, 0,
-                  static_cast<uint64_t>(width) * 4, width, 0};
+  BitmapInfo info{0, static_cast<uint32_t>(PixelFormat::RGBA8888), height, 0, static_cast<uint64_t>(width) * 4, width,
+                  0};
   void* handedArgument = reinterpret_cast<void*>(static_cast<uintptr_t>(argument));
   // GL takes signed sizes and offsets; a rectangle beyond them cannot be read.
   const uint32_t kMax = static_cast<uint32_t>(std::numeric_limits<GLint>::max());
@@ -48,8 +48,7 @@ void WebGLContext::capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_
 int32_t WebGLContext::present() {
   if (_pendingCapture) {
     std::unique_ptr<CaptureRequest> request = std::move(_pendingCapture);
-    capturePixels(request->x, request->y, request->width, request->height, request->callback,
-                  request->argument);
+    capturePixels(request->x, request->y, request->width, request->height, request->callback, request->argument);
   }
   return kWebGLPresented;
 }

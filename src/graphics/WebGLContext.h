@@ -52,11 +52,11 @@ class WebGLContext {
   virtual bool init(const uint32_t* attributes) = 0;
   virtual bool createSurface(ANativeWindow* window, int32_t width, int32_t height) = 0;
   // Keeps the request for the next present; while one is pending a new one is dropped.
-  virtual void requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                              uint64_t argument, CaptureCallback callback);
+  virtual void requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
+                              CaptureCallback callback);
   // Reads the rectangle from the framebuffer bound for reading and hands it to the callback.
-  virtual void capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                             const CaptureCallback& callback, uint64_t argument);
+  virtual void capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const CaptureCallback& callback,
+                             uint64_t argument);
   virtual bool destroySurface() = 0;
   virtual uint32_t getPresentedDrawCount() = 0;
   virtual int32_t getError() = 0;

@@ -12,7 +12,9 @@ const char kWebGLContextEGLTag[] = "rt_web_gl_context_egl";
 // One failure line with the EGL error.
 #define EGL_FAILURE(format, error) rt_log(RT_LOG_ERROR, kWebGLContextEGLTag, format, error)
 
-WebGLContext* createWebGLContextEGLAndroid() { return new WebGLContextEGLAndroid(); }
+WebGLContext* createWebGLContextEGLAndroid() {
+  return new WebGLContextEGLAndroid();
+}
 
 WebGLContextEGLAndroid::WebGLContextEGLAndroid(const WebGLEGLCalls& calls) : _egl(calls) {}
 
@@ -69,6 +71,8 @@ bool WebGLContextEGLAndroid::_chooseConfig(uint32_t attributes) {
          "WebGLContextAttributes:\nalpha:%d\nantialias:%d\ndepth:%d\nstencil:%d\n"
          "preserveDrawingBuffer:%d",
          alpha, antialias, depth, stencil, preserve);
+  // One attribute and its value a line.
+  // clang-format off
   const EGLint list[] = {
       EGL_RED_SIZE, 8,
       EGL_GREEN_SIZE, 8,
@@ -83,6 +87,7 @@ bool WebGLContextEGLAndroid::_chooseConfig(uint32_t attributes) {
       EGL_WINDOW_BIT | EGL_PBUFFER_BIT | (preserve ? EGL_SWAP_BEHAVIOR_PRESERVED_BIT : 0),
       EGL_NONE,
   };
+  // clang-format on
   EGLConfig config = nullptr;
   EGLint count = 0;
   // A true answer with no matching config is a failure too: there is nothing to create from.
@@ -97,9 +102,8 @@ bool WebGLContextEGLAndroid::_chooseConfig(uint32_t attributes) {
 
 void WebGLContextEGLAndroid::_logConfig() {
   static const EGLint kAttributes[] = {
-      EGL_RED_SIZE,        EGL_GREEN_SIZE,     EGL_BLUE_SIZE, EGL_ALPHA_SIZE,
-      EGL_DEPTH_SIZE,      EGL_STENCIL_SIZE,   EGL_RENDERABLE_TYPE,
-      EGL_SAMPLE_BUFFERS,  EGL_SAMPLES,        EGL_SURFACE_TYPE,
+      EGL_RED_SIZE,     EGL_GREEN_SIZE,      EGL_BLUE_SIZE,      EGL_ALPHA_SIZE, EGL_DEPTH_SIZE,
+      EGL_STENCIL_SIZE, EGL_RENDERABLE_TYPE, EGL_SAMPLE_BUFFERS, EGL_SAMPLES,    EGL_SURFACE_TYPE,
   };
   EGLint v[10] = {};
   for (int i = 0; i < 10; ++i) _egl.getConfigAttrib(_display, _config, kAttributes[i], &v[i]);
@@ -124,11 +128,9 @@ bool WebGLContextEGLAndroid::_createContext() {
   return true;
 }
 
-bool WebGLContextEGLAndroid::createSurface(ANativeWindow* window, int32_t width,
-                                           int32_t height) {
+bool WebGLContextEGLAndroid::createSurface(ANativeWindow* window, int32_t width, int32_t height) {
   // One surface at a time: a surface still kept is given up first.
-  if ((_windowSurface != EGL_NO_SURFACE || _pbufferSurface != EGL_NO_SURFACE) &&
-      !destroySurface()) {
+  if ((_windowSurface != EGL_NO_SURFACE || _pbufferSurface != EGL_NO_SURFACE) && !destroySurface()) {
     return false;
   }
   if (window != nullptr) {
@@ -199,9 +201,13 @@ bool WebGLContextEGLAndroid::destroySurface() {
   return true;
 }
 
-int32_t WebGLContextEGLAndroid::getError() { return _egl.getError(); }
+int32_t WebGLContextEGLAndroid::getError() {
+  return _egl.getError();
+}
 
-WebGL_Impl* WebGLContextEGLAndroid::getImpl() { return _backend.get(); }
+WebGL_Impl* WebGLContextEGLAndroid::getImpl() {
+  return _backend.get();
+}
 
 int32_t WebGLContextEGLAndroid::present() {
   WebGLContext::present();

@@ -21,20 +21,15 @@
 struct WebGLEGLCalls {
   EGLDisplay (*getDisplay)(EGLNativeDisplayType display);
   EGLBoolean (*initialize)(EGLDisplay display, EGLint* major, EGLint* minor);
-  EGLBoolean (*chooseConfig)(EGLDisplay display, const EGLint* attributes, EGLConfig* configs,
-                             EGLint size, EGLint* count);
-  EGLBoolean (*getConfigAttrib)(EGLDisplay display, EGLConfig config, EGLint attribute,
-                                EGLint* value);
-  EGLContext (*createContext)(EGLDisplay display, EGLConfig config, EGLContext share,
-                              const EGLint* attributes);
+  EGLBoolean (*chooseConfig)(EGLDisplay display, const EGLint* attributes, EGLConfig* configs, EGLint size,
+                             EGLint* count);
+  EGLBoolean (*getConfigAttrib)(EGLDisplay display, EGLConfig config, EGLint attribute, EGLint* value);
+  EGLContext (*createContext)(EGLDisplay display, EGLConfig config, EGLContext share, const EGLint* attributes);
   EGLSurface (*createWindowSurface)(EGLDisplay display, EGLConfig config, ANativeWindow* window,
                                     const EGLint* attributes);
-  EGLSurface (*createPbufferSurface)(EGLDisplay display, EGLConfig config,
-                                     const EGLint* attributes);
-  EGLBoolean (*surfaceAttrib)(EGLDisplay display, EGLSurface surface, EGLint attribute,
-                              EGLint value);
-  EGLBoolean (*makeCurrent)(EGLDisplay display, EGLSurface draw, EGLSurface read,
-                            EGLContext context);
+  EGLSurface (*createPbufferSurface)(EGLDisplay display, EGLConfig config, const EGLint* attributes);
+  EGLBoolean (*surfaceAttrib)(EGLDisplay display, EGLSurface surface, EGLint attribute, EGLint value);
+  EGLBoolean (*makeCurrent)(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext context);
   EGLContext (*getCurrentContext)();
   EGLint (*getError)();
   EGLBoolean (*swapBuffers)(EGLDisplay display, EGLSurface surface);

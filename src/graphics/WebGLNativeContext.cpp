@@ -9,7 +9,9 @@ const char kWebGLTag[] = "rt_web_gl";
 
 namespace {
 
-size_t countOf(int32_t probed) { return probed > 0 ? static_cast<size_t>(probed) : 0; }
+size_t countOf(int32_t probed) {
+  return probed > 0 ? static_cast<size_t>(probed) : 0;
+}
 
 }  // namespace
 
@@ -24,8 +26,7 @@ WebGLNativeContext::~WebGLNativeContext() = default;
 
 void WebGLNativeContext::setImpl(WebGL_Impl* impl) {
   _impl = impl;
-  _state.textureBindings.assign(countOf(gl_capabilities().maxCombinedTextureImageUnits),
-                                WebGLTextureUnitBindings());
+  _state.textureBindings.assign(countOf(gl_capabilities().maxCombinedTextureImageUnits), WebGLTextureUnitBindings());
 }
 
 WebGLObjectRecord* WebGLNativeContext::getObject(int32_t id) const {
@@ -99,8 +100,7 @@ void WebGLNativeContext::getBoundObject(GLenum pname, WebGLObjectRecord** out) {
   switch (pname) {
     case GL_TEXTURE_BINDING_2D:
     case GL_TEXTURE_BINDING_CUBE_MAP: {
-      WebGLObjectRecord** slot =
-          _textureSlot(pname == GL_TEXTURE_BINDING_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP);
+      WebGLObjectRecord** slot = _textureSlot(pname == GL_TEXTURE_BINDING_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP);
       found = slot != nullptr ? *slot : nullptr;
       break;
     }
@@ -126,8 +126,7 @@ void WebGLNativeContext::getBoundObject(GLenum pname, WebGLObjectRecord** out) {
 }
 
 int WebGLNativeContext::_attachmentSlot(GLenum attachment) {
-  if (attachment >= GL_COLOR_ATTACHMENT0 &&
-      attachment < GL_COLOR_ATTACHMENT0 + WebGLObjectRecord::kColorAttachments) {
+  if (attachment >= GL_COLOR_ATTACHMENT0 && attachment < GL_COLOR_ATTACHMENT0 + WebGLObjectRecord::kColorAttachments) {
     return static_cast<int>(attachment - GL_COLOR_ATTACHMENT0);
   }
   if (attachment == GL_DEPTH_ATTACHMENT || attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
@@ -136,16 +135,15 @@ int WebGLNativeContext::_attachmentSlot(GLenum attachment) {
   return WebGLObjectRecord::kStencilSlot;
 }
 
-void WebGLNativeContext::getFramebufferAttachmentObject(GLenum target, GLenum attachment,
-                                                        GLenum pname, WebGLObjectRecord** out) {
+void WebGLNativeContext::getFramebufferAttachmentObject(GLenum target, GLenum attachment, GLenum pname,
+                                                        WebGLObjectRecord** out) {
   WebGLObjectRecord* framebuffer = _framebufferFor(target);
   *out = nullptr;
   if (pname != GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME || framebuffer == nullptr) return;
   *out = framebuffer->attachments[_attachmentSlot(attachment)];
 }
 
-void WebGLNativeContext::getVertexAttribBuffer(GLuint index, GLenum pname,
-                                               WebGLObjectRecord** out) {
+void WebGLNativeContext::getVertexAttribBuffer(GLuint index, GLenum pname, WebGLObjectRecord** out) {
   *out = nullptr;
   if (pname != GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING || !_isAttributeIndex(index)) return;
   WebGLObjectRecord* array = _vertexArray();
@@ -158,15 +156,14 @@ void WebGLNativeContext::getVertexAttribOffset(GLuint index, GLenum pname, uint3
   *out = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-void WebGLNativeContext::getAttachedShaders(WebGLObjectRecord* program, GLsizei maxCount,
-                                            GLsizei* count, WebGLObjectRecord** shaders) {
+void WebGLNativeContext::getAttachedShaders(WebGLObjectRecord* program, GLsizei maxCount, GLsizei* count,
+                                            WebGLObjectRecord** shaders) {
   *count = 0;
   if (program == nullptr) return;
   for (WebGLObjectRecord* shader : {program->vertexShader, program->fragmentShader}) {
     if (shader == nullptr) continue;
     if (*count >= maxCount) {
-      rt_log(RT_LOG_ERROR, kWebGLTag, "Failed to execute '%s': %s", "getAttachedShaders",
-             "maximum number exceeded");
+      rt_log(RT_LOG_ERROR, kWebGLTag, "Failed to execute '%s': %s", "getAttachedShaders", "maximum number exceeded");
       return;
     }
     shaders[(*count)++] = shader;

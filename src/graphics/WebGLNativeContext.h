@@ -62,12 +62,10 @@ class WebGLNativeContext {
   size_t getObjectCapacity() const { return _objects.size(); }
   WebGLObjectRecord* getBoundBuffer(GLenum target);
   void getBoundObject(GLenum pname, WebGLObjectRecord** out);
-  void getFramebufferAttachmentObject(GLenum target, GLenum attachment, GLenum pname,
-                                      WebGLObjectRecord** out);
+  void getFramebufferAttachmentObject(GLenum target, GLenum attachment, GLenum pname, WebGLObjectRecord** out);
   void getVertexAttribBuffer(GLuint index, GLenum pname, WebGLObjectRecord** out);
   void getVertexAttribOffset(GLuint index, GLenum pname, uint32_t* out);
-  void getAttachedShaders(WebGLObjectRecord* program, GLsizei maxCount, GLsizei* count,
-                          WebGLObjectRecord** shaders);
+  void getAttachedShaders(WebGLObjectRecord* program, GLsizei maxCount, GLsizei* count, WebGLObjectRecord** shaders);
   const WebGLBindingState& getBindingState() const { return _state; }
   WebGLObjectRecord* getDefaultVertexArray() { return &_state.defaultVertexArray; }
   void getContextLossInfo(WebGLContextLossInfo* out) const;
@@ -97,8 +95,7 @@ class WebGLNativeContext {
   // Binding and the state kept beside it; each forwards to the back-end.
   void bindBuffer(GLenum target, WebGLObjectRecord* buffer);
   void bindBufferBase(GLenum target, GLuint index, WebGLObjectRecord* buffer);
-  void bindBufferRange(GLenum target, GLuint index, WebGLObjectRecord* buffer, uint32_t offset,
-                       uint32_t size);
+  void bindBufferRange(GLenum target, GLuint index, WebGLObjectRecord* buffer, uint32_t offset, uint32_t size);
   void bindFramebuffer(GLenum target, WebGLObjectRecord* framebuffer);
   void bindRenderbuffer(GLenum target, WebGLObjectRecord* renderbuffer);
   void bindSampler(GLuint unit, WebGLObjectRecord* sampler);
@@ -113,35 +110,29 @@ class WebGLNativeContext {
   void endQuery(GLenum target);
   void framebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
                                WebGLObjectRecord* renderbuffer);
-  void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget,
-                            WebGLObjectRecord* texture, GLint level);
-  void framebufferTextureLayer(GLenum target, GLenum attachment, WebGLObjectRecord* texture,
-                               GLint level, GLint layer);
+  void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, WebGLObjectRecord* texture,
+                            GLint level);
+  void framebufferTextureLayer(GLenum target, GLenum attachment, WebGLObjectRecord* texture, GLint level, GLint layer);
   void readBuffer(GLenum mode);
   void enableVertexAttribArray(GLuint index);
   void disableVertexAttribArray(GLuint index);
-  void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
-                           GLsizei stride, uint32_t offset);
-  void vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride,
-                            uint32_t offset);
+  void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                           uint32_t offset);
+  void vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset);
   void bufferData(GLenum target, uint32_t size, const void* data, GLenum usage);
   void renderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height);
-  void renderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internalFormat,
-                                      GLsizei width, GLsizei height);
-  void compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
-                            GLsizei height, GLint border, GLsizei imageSize, const void* data);
-  void compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
-                            GLsizei height, GLsizei depth, GLint border, GLsizei imageSize,
-                            const void* data);
-  void copyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
-                      GLsizei width, GLsizei height, GLint border);
-  void texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
-                    GLsizei height);
-  void texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
-                    GLsizei height, GLsizei depth);
-  void texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type,
-                  const void* pixels, uint32_t pixelBytes);
+  void renderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internalFormat, GLsizei width,
+                                      GLsizei height);
+  void compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                            GLint border, GLsizei imageSize, const void* data);
+  void compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                            GLsizei depth, GLint border, GLsizei imageSize, const void* data);
+  void copyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                      GLsizei height, GLint border);
+  void texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height);
+  void texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height, GLsizei depth);
+  void texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
+                  GLint border, GLenum format, GLenum type, const void* pixels, uint32_t pixelBytes);
   void pixelStorei(GLenum pname, GLint param);
 
   // Deletion at once: every reference to the object is cleared, then the back-end deletes the
@@ -175,8 +166,8 @@ class WebGLNativeContext {
   static int _attachmentSlot(GLenum attachment);
   void _attach(GLenum target, GLenum attachment, WebGLObjectRecord* object);
   void _recordIndexedBuffer(GLenum target, GLuint index, WebGLObjectRecord* buffer);
-  void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized,
-                        GLsizei stride, uint32_t offset, bool integer);
+  void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, uint32_t offset,
+                        bool integer);
   bool _isAttributeIndex(GLuint index) const;
   // Removes `record` from the records that may refer to others (framebuffers, programs,
   // transform feedbacks, vertex arrays) and frees its slot.

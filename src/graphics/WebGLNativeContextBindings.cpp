@@ -14,8 +14,7 @@ inline void setTarget(WebGLObjectRecord* record, GLenum target) {
 }
 
 // Stores `record` at `index` of a binding table when the index is inside it.
-inline void storeAt(std::vector<WebGLObjectRecord*>& table, GLuint index,
-                    WebGLObjectRecord* record) {
+inline void storeAt(std::vector<WebGLObjectRecord*>& table, GLuint index, WebGLObjectRecord* record) {
   if (index < table.size()) table[index] = record;
 }
 
@@ -54,8 +53,7 @@ void WebGLNativeContext::bindBuffer(GLenum target, WebGLObjectRecord* buffer) {
   _impl->bindBuffer(target, buffer, nameOf(buffer));
 }
 
-void WebGLNativeContext::_recordIndexedBuffer(GLenum target, GLuint index,
-                                              WebGLObjectRecord* buffer) {
+void WebGLNativeContext::_recordIndexedBuffer(GLenum target, GLuint index, WebGLObjectRecord* buffer) {
   setTarget(buffer, target);
   if (target == GL_UNIFORM_BUFFER) {
     storeAt(_state.uniformBufferBindings, index, buffer);
@@ -73,8 +71,8 @@ void WebGLNativeContext::bindBufferBase(GLenum target, GLuint index, WebGLObject
   _impl->bindBufferBase(target, index, buffer, nameOf(buffer));
 }
 
-void WebGLNativeContext::bindBufferRange(GLenum target, GLuint index, WebGLObjectRecord* buffer,
-                                         uint32_t offset, uint32_t size) {
+void WebGLNativeContext::bindBufferRange(GLenum target, GLuint index, WebGLObjectRecord* buffer, uint32_t offset,
+                                         uint32_t size) {
   _recordIndexedBuffer(target, index, buffer);
   _impl->bindBufferRange(target, index, buffer, nameOf(buffer), offset, size);
 }
@@ -133,10 +131,9 @@ void WebGLNativeContext::activeTexture(GLenum texture) {
 
 void WebGLNativeContext::attachShader(WebGLObjectRecord* program, WebGLObjectRecord* shader) {
   if (program != nullptr && shader != nullptr) {
-    WebGLObjectRecord** slot = shader->shaderType == GL_VERTEX_SHADER ? &program->vertexShader
-                               : shader->shaderType == GL_FRAGMENT_SHADER
-                                   ? &program->fragmentShader
-                                   : nullptr;
+    WebGLObjectRecord** slot = shader->shaderType == GL_VERTEX_SHADER     ? &program->vertexShader
+                               : shader->shaderType == GL_FRAGMENT_SHADER ? &program->fragmentShader
+                                                                          : nullptr;
     if (slot != nullptr && *slot == nullptr) *slot = shader;
   }
   _impl->attachShader(program, nameOf(program), shader, nameOf(shader));
@@ -188,24 +185,20 @@ void WebGLNativeContext::_attach(GLenum target, GLenum attachment, WebGLObjectRe
   framebuffer->attachments[_attachmentSlot(attachment)] = object;
 }
 
-void WebGLNativeContext::framebufferRenderbuffer(GLenum target, GLenum attachment,
-                                                 GLenum renderbufferTarget,
+void WebGLNativeContext::framebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
                                                  WebGLObjectRecord* renderbuffer) {
   _attach(target, attachment, renderbuffer);
-  _impl->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer,
-                                 nameOf(renderbuffer));
+  _impl->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer, nameOf(renderbuffer));
 }
 
-void WebGLNativeContext::framebufferTexture2D(GLenum target, GLenum attachment,
-                                              GLenum textureTarget, WebGLObjectRecord* texture,
-                                              GLint level) {
+void WebGLNativeContext::framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget,
+                                              WebGLObjectRecord* texture, GLint level) {
   _attach(target, attachment, texture);
   _impl->framebufferTexture2D(target, attachment, textureTarget, texture, nameOf(texture), level);
 }
 
-void WebGLNativeContext::framebufferTextureLayer(GLenum target, GLenum attachment,
-                                                 WebGLObjectRecord* texture, GLint level,
-                                                 GLint layer) {
+void WebGLNativeContext::framebufferTextureLayer(GLenum target, GLenum attachment, WebGLObjectRecord* texture,
+                                                 GLint level, GLint layer) {
   _attach(target, attachment, texture);
   _impl->framebufferTextureLayer(target, attachment, texture, nameOf(texture), level, layer);
 }
@@ -229,9 +222,8 @@ void WebGLNativeContext::disableVertexAttribArray(GLuint index) {
   _impl->disableVertexAttribArray(index);
 }
 
-void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type,
-                                          GLboolean normalized, GLsizei stride, uint32_t offset,
-                                          bool integer) {
+void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                          uint32_t offset, bool integer) {
   if (_state.arrayBuffer == nullptr) return;
   WebGLObjectRecord* array = _vertexArray();
   if (index >= array->attributes.size()) return;
@@ -246,24 +238,21 @@ void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type,
   a.integer = integer ? 1 : 0;
 }
 
-void WebGLNativeContext::vertexAttribPointer(GLuint index, GLint size, GLenum type,
-                                             GLboolean normalized, GLsizei stride,
-                                             uint32_t offset) {
+void WebGLNativeContext::vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
+                                             GLsizei stride, uint32_t offset) {
   if (!_isAttributeIndex(index)) return;
   const GLboolean flag = normalized != 0 ? GL_TRUE : GL_FALSE;
   _recordAttribute(index, size, type, flag, stride, offset, false);
   _impl->vertexAttribPointer(index, size, type, flag, stride, offset);
 }
 
-void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum type,
-                                              GLsizei stride, uint32_t offset) {
+void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset) {
   if (!_isAttributeIndex(index)) return;
   _recordAttribute(index, size, type, GL_FALSE, stride, offset, true);
   _impl->vertexAttribIPointer(index, size, type, stride, offset);
 }
 
-void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* data,
-                                    GLenum usage) {
+void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
   if (WebGLObjectRecord* buffer = getBoundBuffer(target)) {
     buffer->byteSize = size;
     buffer->usage = usage;
@@ -271,8 +260,7 @@ void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* da
   _impl->bufferData(target, size, data, usage);
 }
 
-void WebGLNativeContext::renderbufferStorage(GLenum target, GLenum internalFormat,
-                                             GLsizei width, GLsizei height) {
+void WebGLNativeContext::renderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height) {
   _impl->renderbufferStorage(target, internalFormat, width, height);
   if (WebGLObjectRecord* r = _state.renderbuffer) {
     r->internalFormat = internalFormat;
@@ -282,9 +270,8 @@ void WebGLNativeContext::renderbufferStorage(GLenum target, GLenum internalForma
   }
 }
 
-void WebGLNativeContext::renderbufferStorageMultisample(GLenum target, GLsizei samples,
-                                                        GLenum internalFormat, GLsizei width,
-                                                        GLsizei height) {
+void WebGLNativeContext::renderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internalFormat,
+                                                        GLsizei width, GLsizei height) {
   _impl->renderbufferStorageMultisample(target, samples, internalFormat, width, height);
   if (WebGLObjectRecord* r = _state.renderbuffer) {
     r->internalFormat = internalFormat;
@@ -294,8 +281,7 @@ void WebGLNativeContext::renderbufferStorageMultisample(GLenum target, GLsizei s
   }
 }
 
-void WebGLNativeContext::_recordTextureImage(GLenum target, GLsizei width, GLsizei height,
-                                             GLenum internalFormat) {
+void WebGLNativeContext::_recordTextureImage(GLenum target, GLsizei width, GLsizei height, GLenum internalFormat) {
   WebGLObjectRecord** slot = _textureSlot(target);
   if (slot == nullptr || *slot == nullptr) return;
   (*slot)->width = width;
@@ -303,48 +289,41 @@ void WebGLNativeContext::_recordTextureImage(GLenum target, GLsizei width, GLsiz
   (*slot)->internalFormat = internalFormat;
 }
 
-void WebGLNativeContext::compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat,
-                                              GLsizei width, GLsizei height, GLint border,
-                                              GLsizei imageSize, const void* data) {
-  _impl->compressedTexImage2D(target, level, internalFormat, width, height, border, imageSize,
-                              data);
+void WebGLNativeContext::compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                              GLsizei height, GLint border, GLsizei imageSize, const void* data) {
+  _impl->compressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat,
-                                              GLsizei width, GLsizei height, GLsizei depth,
-                                              GLint border, GLsizei imageSize,
+void WebGLNativeContext::compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                              GLsizei height, GLsizei depth, GLint border, GLsizei imageSize,
                                               const void* data) {
-  _impl->compressedTexImage3D(target, level, internalFormat, width, height, depth, border,
-                              imageSize, data);
+  _impl->compressedTexImage3D(target, level, internalFormat, width, height, depth, border, imageSize, data);
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::copyTexImage2D(GLenum target, GLint level, GLenum internalFormat,
-                                        GLint x, GLint y, GLsizei width, GLsizei height,
-                                        GLint border) {
+void WebGLNativeContext::copyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                                        GLsizei width, GLsizei height, GLint border) {
   _impl->copyTexImage2D(target, level, internalFormat, x, y, width, height, border);
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat,
-                                      GLsizei width, GLsizei height) {
+void WebGLNativeContext::texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
+                                      GLsizei height) {
   _impl->texStorage2D(target, levels, internalFormat, width, height);
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat,
-                                      GLsizei width, GLsizei height, GLsizei depth) {
+void WebGLNativeContext::texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
+                                      GLsizei height, GLsizei depth) {
   _impl->texStorage3D(target, levels, internalFormat, width, height, depth);
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat,
-                                    GLsizei width, GLsizei height, GLsizei depth, GLint border,
-                                    GLenum format, GLenum type, const void* pixels,
+void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                                    GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
                                     uint32_t pixelBytes) {
-  _impl->texImage3D(target, level, internalFormat, width, height, depth, border, format, type,
-                    pixels, pixelBytes);
+  _impl->texImage3D(target, level, internalFormat, width, height, depth, border, format, type, pixels, pixelBytes);
   _recordTextureImage(target, width, height, static_cast<GLenum>(internalFormat));
 }
 

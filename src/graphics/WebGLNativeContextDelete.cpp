@@ -35,9 +35,8 @@ void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
   if (buffer == nullptr) return;
   if (buffer->kind != kWebGLObjectBuffer) return _impl->deleteBuffer(buffer, 0);
   for (WebGLObjectRecord** binding :
-       {&_state.copyReadBuffer, &_state.copyWriteBuffer, &_state.pixelPackBuffer,
-        &_state.pixelUnpackBuffer, &_state.transformFeedbackBuffer, &_state.uniformBuffer,
-        &_state.arrayBuffer}) {
+       {&_state.copyReadBuffer, &_state.copyWriteBuffer, &_state.pixelPackBuffer, &_state.pixelUnpackBuffer,
+        &_state.transformFeedbackBuffer, &_state.uniformBuffer, &_state.arrayBuffer}) {
     clear(*binding, buffer);
   }
   clearIn(_state.uniformBufferBindings, buffer);

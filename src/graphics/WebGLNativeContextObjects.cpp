@@ -10,8 +10,8 @@ bool isFree(const std::unique_ptr<WebGLObjectRecord>& slot) {
 
 // Kinds whose records point at other records.
 bool holdsReferences(uint8_t kind) {
-  return kind == kWebGLObjectFramebuffer || kind == kWebGLObjectProgram ||
-         kind == kWebGLObjectTransformFeedback || kind == kWebGLObjectVertexArray;
+  return kind == kWebGLObjectFramebuffer || kind == kWebGLObjectProgram || kind == kWebGLObjectTransformFeedback ||
+         kind == kWebGLObjectVertexArray;
 }
 
 }  // namespace
@@ -102,10 +102,8 @@ WebGLObjectRecord* WebGLNativeContext::fenceSync(GLenum condition, GLbitfield fl
   return r->kind == kWebGLObjectSync ? r : nullptr;
 }
 
-WebGLObjectRecord* WebGLNativeContext::getUniformLocation(WebGLObjectRecord* program,
-                                                          const char* name) {
-  const GLuint location =
-      _impl->getUniformLocation(program, program != nullptr ? program->glName : 0, name);
+WebGLObjectRecord* WebGLNativeContext::getUniformLocation(WebGLObjectRecord* program, const char* name) {
+  const GLuint location = _impl->getUniformLocation(program, program != nullptr ? program->glName : 0, name);
   if (location == 0) return nullptr;
   WebGLObjectRecord* r = createObject(kWebGLObjectUniformLocation);
   r->glName = location;

@@ -20,8 +20,8 @@ TEST(NativeWindowHandoverTest, SaysWhatChanged) {
     int32_t width, height;
     bool attached, detached, replaced, sizeChanged;
   } rows[] = {
-      {a, 10, 20, true, false, false, true},    {a, 10, 20, false, false, false, false},
-      {b, 10, 20, false, false, true, false},   {b, 30, 40, false, false, false, true},
+      {a, 10, 20, true, false, false, true},        {a, 10, 20, false, false, false, false},
+      {b, 10, 20, false, false, true, false},       {b, 30, 40, false, false, false, true},
       {nullptr, 30, 40, false, true, false, false}, {nullptr, 30, 40, false, false, false, false},
   };
   for (const Row& row : rows) {

@@ -24,9 +24,7 @@ constexpr EGLint kError = EGL_BAD_ALLOC;  // 0x3003, what every failing step rep
 class WebGLContextEGLFailureTest : public vantri_test::WebGLContextTest {
  public:
   bool initWith(uint32_t attributes) { return context().init(&attributes); }
-  bool ready(uint32_t attributes = 0) {
-    return initWith(attributes) && context().createSurface(nullptr, 8, 8);
-  }
+  bool ready(uint32_t attributes = 0) { return initWith(attributes) && context().createSurface(nullptr, 8, 8); }
 };
 
 TEST_F(WebGLContextEGLFailureTest, EachStepLogsItsLineAndAnswersFalse) {
@@ -48,14 +46,10 @@ TEST_F(WebGLContextEGLFailureTest, EachStepLogsItsLineAndAnswersFalse) {
       {"pixel buffer", EGLStep::CreatePbufferSurface, "egl create pixel buffer error: %d",
        [](WebGLContextEGLFailureTest& t) { return t.ready(); }},
       {"window surface", EGLStep::CreateWindowSurface, "egl create surface error: %d",
+       [](WebGLContextEGLFailureTest& t) { return t.initWith(0) && t.context().createSurface(t.window(4, 4), 4, 4); }},
+      {"swap behaviour", EGLStep::SurfaceAttrib, "egl set EGL_SWAP_BEHAVIOR to EGL_BUFFER_PRESERVED error: %d",
        [](WebGLContextEGLFailureTest& t) {
-         return t.initWith(0) && t.context().createSurface(t.window(4, 4), 4, 4);
-       }},
-      {"swap behaviour", EGLStep::SurfaceAttrib,
-       "egl set EGL_SWAP_BEHAVIOR to EGL_BUFFER_PRESERVED error: %d",
-       [](WebGLContextEGLFailureTest& t) {
-         return t.initWith(kWebGLAttributePreserveDrawingBuffer) &&
-                t.context().createSurface(t.window(4, 4), 4, 4);
+         return t.initWith(kWebGLAttributePreserveDrawingBuffer) && t.context().createSurface(t.window(4, 4), 4, 4);
        }},
       {"make current on create", EGLStep::MakeCurrent, "egl make current error: %d",
        [](WebGLContextEGLFailureTest& t) { return t.ready(); }},
@@ -94,17 +88,15 @@ TEST_F(WebGLContextEGLFailureTest, StepsAfterCreationLogAndAnswerFalse) {
   } rows[] = {
       {"make current", EGLStep::MakeCurrent, "egl make current error: %d", false,
        [](WebGLContextEGLFailureTest& t) {
-         eglMakeCurrent(t.context().getDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                        EGL_NO_CONTEXT);
+         eglMakeCurrent(t.context().getDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
          return t.context().makeCurrent();
        }},
-      {"release on destroy", EGLStep::MakeCurrent,
-       "egl make current when destroy surface error: %d", false,
+      {"release on destroy", EGLStep::MakeCurrent, "egl make current when destroy surface error: %d", false,
        [](WebGLContextEGLFailureTest& t) { return t.context().destroySurface(); }},
       {"destroy window surface", EGLStep::DestroySurface, "egl destroy surface error: %d", true,
        [](WebGLContextEGLFailureTest& t) { return t.context().destroySurface(); }},
-      {"destroy pixel buffer", EGLStep::DestroySurface, "egl destroy pixel buffer error: %d",
-       false, [](WebGLContextEGLFailureTest& t) { return t.context().destroySurface(); }},
+      {"destroy pixel buffer", EGLStep::DestroySurface, "egl destroy pixel buffer error: %d", false,
+       [](WebGLContextEGLFailureTest& t) { return t.context().destroySurface(); }},
       {"swap", EGLStep::SwapBuffers, "", true,
        [](WebGLContextEGLFailureTest& t) {
          t.gl().clear(GL_COLOR_BUFFER_BIT);
@@ -113,12 +105,7 @@ TEST_F(WebGLContextEGLFailureTest, StepsAfterCreationLogAndAnswerFalse) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    newContext();
-    ASSERT_TRUE(ready());
-    if (row.window) {
-      ASSERT_TRUE(context().destroySurface());
-      ASSERT_TRUE(context().createSurface(window(4, 4), 4, 4));
-    }
+    ASSERT_TRUE(row.window ? makeWindowContext(0, 4, 4) : makeContext(0, 4, 4));
     LogRecord::clear();
     egl().fail(row.step, kError);
     EXPECT_FALSE(row.run(*this));
@@ -141,22 +128,15 @@ TEST_F(WebGLContextEGLFailureTest, TeardownLogsEachFailureAndGoesOn) {
     const char* line;
     bool window;
   } rows[] = {
-      {"release", EGLStep::MakeCurrent, "egl make current no surface no context error: %d",
-       false},
+      {"release", EGLStep::MakeCurrent, "egl make current no surface no context error: %d", false},
       {"window surface", EGLStep::DestroySurface, "egl destroy surface error: %d", true},
-      {"pixel buffer", EGLStep::DestroySurface, "egl destroy pixel buffer surface error: %d",
-       false},
+      {"pixel buffer", EGLStep::DestroySurface, "egl destroy pixel buffer surface error: %d", false},
       {"context", EGLStep::DestroyContext, "egl destroy context error: %d", false},
       {"terminate", EGLStep::Terminate, "egl terminate error: %d", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    newContext();
-    ASSERT_TRUE(ready());
-    if (row.window) {
-      ASSERT_TRUE(context().destroySurface());
-      ASSERT_TRUE(context().createSurface(window(4, 4), 4, 4));
-    }
+    ASSERT_TRUE(row.window ? makeWindowContext(0, 4, 4) : makeContext(0, 4, 4));
     LogRecord::clear();
     egl().fail(row.step, kError);
     const int terminates = egl().count(EGLStep::Terminate);
@@ -167,8 +147,7 @@ TEST_F(WebGLContextEGLFailureTest, TeardownLogsEachFailureAndGoesOn) {
     EXPECT_EQ(egl().count(EGLStep::Terminate), terminates + 1);  // the teardown went on
     egl().heal(row.step);
     // Leave nothing current or initialised behind for the next row.
-    EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                         nullptr);
+    EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(d);
   }

@@ -47,8 +47,7 @@ void clearTo(WebGL_Impl& gl, float r, float g, float b, float a) {
 class WebGLContextEGLTest : public vantri_test::WebGLContextTest {};
 
 TEST_F(WebGLContextEGLTest, LogsTheAttributesAndTheChosenConfig) {
-  const uint32_t attributes =
-      kWebGLAttributeAlpha | kWebGLAttributeDepth | kWebGLAttributeStencil;
+  const uint32_t attributes = kWebGLAttributeAlpha | kWebGLAttributeDepth | kWebGLAttributeStencil;
   ASSERT_TRUE(makeContext(attributes));
   EXPECT_EQ(context().getAttributes(), attributes);
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_INFO, kTag,
@@ -60,11 +59,10 @@ TEST_F(WebGLContextEGLTest, LogsTheAttributesAndTheChosenConfig) {
            "EGLConfig:\nEGL_RED_SIZE:%d\nEGL_GREEN_SIZE:%d\nEGL_BLUE_SIZE:%d\nEGL_ALPHA_SIZE:%d\n"
            "EGL_DEPTH_SIZE:%d\nEGL_STENCIL_SIZE:%d\nEGL_RENDERABLE_TYPE:%d\n"
            "EGL_SAMPLE_BUFFERS:%d\nEGL_SAMPLES:%d\nEGL_SURFACE_TYPE:%d",
-           configValue(c, EGL_RED_SIZE), configValue(c, EGL_GREEN_SIZE),
-           configValue(c, EGL_BLUE_SIZE), configValue(c, EGL_ALPHA_SIZE),
-           configValue(c, EGL_DEPTH_SIZE), configValue(c, EGL_STENCIL_SIZE),
-           configValue(c, EGL_RENDERABLE_TYPE), configValue(c, EGL_SAMPLE_BUFFERS),
-           configValue(c, EGL_SAMPLES), configValue(c, EGL_SURFACE_TYPE));
+           configValue(c, EGL_RED_SIZE), configValue(c, EGL_GREEN_SIZE), configValue(c, EGL_BLUE_SIZE),
+           configValue(c, EGL_ALPHA_SIZE), configValue(c, EGL_DEPTH_SIZE), configValue(c, EGL_STENCIL_SIZE),
+           configValue(c, EGL_RENDERABLE_TYPE), configValue(c, EGL_SAMPLE_BUFFERS), configValue(c, EGL_SAMPLES),
+           configValue(c, EGL_SURFACE_TYPE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_INFO, kTag, expected)) << expected;
   EXPECT_EQ(configValue(c, EGL_ALPHA_SIZE), 8);
   EXPECT_GE(configValue(c, EGL_DEPTH_SIZE), 16);
@@ -86,18 +84,21 @@ TEST_F(WebGLContextEGLTest, ConfigListFollowsTheAttributes) {
     SCOPED_TRACE(row.attributes);
     ASSERT_TRUE(makeContext(row.attributes));
     const std::vector<EGLint>& list = egl().configAttributes;
+    // One attribute and its value a line.
+    // clang-format off
     const std::vector<EGLint> expected = {
-        EGL_RED_SIZE,        8,
-        EGL_GREEN_SIZE,      8,
-        EGL_BLUE_SIZE,       8,
-        EGL_ALPHA_SIZE,      row.alpha,
-        EGL_DEPTH_SIZE,      row.depth,
-        EGL_STENCIL_SIZE,    row.stencil,
+        EGL_RED_SIZE, 8,
+        EGL_GREEN_SIZE, 8,
+        EGL_BLUE_SIZE, 8,
+        EGL_ALPHA_SIZE, row.alpha,
+        EGL_DEPTH_SIZE, row.depth,
+        EGL_STENCIL_SIZE, row.stencil,
         EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT_KHR,
-        EGL_SAMPLE_BUFFERS,  row.sampleBuffers,
-        EGL_SAMPLES,         row.samples,
-        EGL_SURFACE_TYPE,    row.surfaceType,
+        EGL_SAMPLE_BUFFERS, row.sampleBuffers,
+        EGL_SAMPLES, row.samples,
+        EGL_SURFACE_TYPE, row.surfaceType,
         EGL_NONE};
+    // clang-format on
     EXPECT_EQ(list, expected);
     if (row.samples > 0) {
       EXPECT_GE(configValue(context(), EGL_SAMPLES), row.samples);
@@ -116,16 +117,21 @@ TEST_F(WebGLContextEGLTest, EGLMinorVersionChoosesTheGLESVersionAndEntryPoints) 
     EGLint renderable;
     std::vector<std::string> names;
   } rows[] = {
-      {-1, 3, EGL_OPENGL_ES3_BIT_KHR,
-       {"glGenVertexArrays", "glBindVertexArray", "glDeleteVertexArrays", "glIsVertexArray",
-        "glVertexAttribDivisor", "glDrawArraysInstanced", "glDrawElementsInstanced"}},
-      {4, 3, EGL_OPENGL_ES3_BIT_KHR,
-       {"glGenVertexArrays", "glBindVertexArray", "glDeleteVertexArrays", "glIsVertexArray",
-        "glVertexAttribDivisor", "glDrawArraysInstanced", "glDrawElementsInstanced"}},
-      {3, 2, EGL_OPENGL_ES2_BIT,
-       {"glGenVertexArraysOES", "glBindVertexArrayOES", "glDeleteVertexArraysOES",
-        "glIsVertexArrayOES", "glVertexAttribDivisorANGLE", "glDrawArraysInstancedANGLE",
-        "glDrawElementsInstancedANGLE"}},
+      {-1,
+       3,
+       EGL_OPENGL_ES3_BIT_KHR,
+       {"glGenVertexArrays", "glBindVertexArray", "glDeleteVertexArrays", "glIsVertexArray", "glVertexAttribDivisor",
+        "glDrawArraysInstanced", "glDrawElementsInstanced"}},
+      {4,
+       3,
+       EGL_OPENGL_ES3_BIT_KHR,
+       {"glGenVertexArrays", "glBindVertexArray", "glDeleteVertexArrays", "glIsVertexArray", "glVertexAttribDivisor",
+        "glDrawArraysInstanced", "glDrawElementsInstanced"}},
+      {3,
+       2,
+       EGL_OPENGL_ES2_BIT,
+       {"glGenVertexArraysOES", "glBindVertexArrayOES", "glDeleteVertexArraysOES", "glIsVertexArrayOES",
+        "glVertexAttribDivisorANGLE", "glDrawArraysInstancedANGLE", "glDrawElementsInstancedANGLE"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.minor);
@@ -138,8 +144,7 @@ TEST_F(WebGLContextEGLTest, EGLMinorVersionChoosesTheGLESVersionAndEntryPoints) 
     ASSERT_TRUE(c.init(&attributes));
     EXPECT_EQ(c.getVersion(), row.version);
     EXPECT_EQ(listValue(egl().configAttributes, EGL_RENDERABLE_TYPE), row.renderable);
-    EXPECT_EQ(egl().contextAttributes,
-              (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, row.version, EGL_NONE}));
+    EXPECT_EQ(egl().contextAttributes, (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, row.version, EGL_NONE}));
     EXPECT_EQ(egl().procNames, row.names);
     ASSERT_TRUE(c.createSurface(nullptr, 8, 8));
     EXPECT_EQ(gl_capabilities().probeDone, 1);
@@ -188,7 +193,7 @@ TEST_F(WebGLContextEGLTest, WindowBecomesASurfaceOfItsSizeAndPixelBufferOtherwis
   EXPECT_EQ(surfaceSize(c.getWindowSurface(), EGL_WIDTH), 40);
   EXPECT_EQ(surfaceSize(c.getWindowSurface(), EGL_HEIGHT), 30);
   EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), c.getWindowSurface());
-  EXPECT_EQ(c.getImpl(), backend);  // later surfaces keep the back-end
+  EXPECT_EQ(c.getImpl(), backend);                                  // later surfaces keep the back-end
   EXPECT_EQ(vantri::platform::NativeWindow::referenceCount(w), 1);  // no reference kept
 
   // A surface still kept when another is created is given up first.
@@ -206,14 +211,11 @@ TEST_F(WebGLContextEGLTest, PreserveDrawingBufferIsAskedOnlyOfAWindowSurface) {
   EXPECT_EQ(context().present(), kWebGLPresented);  // the pixel buffer works
   ASSERT_TRUE(context().destroySurface());
   ASSERT_TRUE(context().createSurface(window(8, 8), 8, 8));
-  EXPECT_EQ(egl().surfaceAttribs, (std::vector<std::pair<EGLint, EGLint>>{
-                                      {EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED}}));
+  EXPECT_EQ(egl().surfaceAttribs, (std::vector<std::pair<EGLint, EGLint>>{{EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED}}));
 }
 
 TEST_F(WebGLContextEGLTest, WindowPresentsOnlyAfterNewDefaultFramebufferDrawing) {
-  ASSERT_TRUE(makeContext(kWebGLAttributeAlpha));
-  ASSERT_TRUE(context().destroySurface());
-  ASSERT_TRUE(context().createSurface(window(16, 16), 16, 16));
+  ASSERT_TRUE(makeWindowContext(kWebGLAttributeAlpha, 16, 16));
   WebGLContextEGLAndroid& c = context();
   EXPECT_EQ(c.present(), kWebGLNothingToPresent);
   clearTo(gl(), 0, 0, 1, 1);
@@ -265,9 +267,7 @@ TEST_F(WebGLContextEGLTest, MakeCurrentCallsEGLOnlyWhenAnotherContextIsCurrent) 
 }
 
 TEST_F(WebGLContextEGLTest, CaptureHandsOverBottomUpRowsAtPresent) {
-  ASSERT_TRUE(makeContext(kWebGLAttributeAlpha));
-  ASSERT_TRUE(context().destroySurface());
-  ASSERT_TRUE(context().createSurface(window(8, 6), 8, 6));
+  ASSERT_TRUE(makeWindowContext(kWebGLAttributeAlpha, 8, 6));
   // Red everywhere, then green over the top half (rows 3..5 as GL counts them).
   clearTo(gl(), 1, 0, 0, 1);
   gl().enable(GL_SCISSOR_TEST);

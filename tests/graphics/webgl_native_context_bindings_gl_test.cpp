@@ -71,10 +71,10 @@ TEST_F(WebGLNativeBindingsTest, BoundObjectsAreFoundByTheirQueries) {
     GLenum pname;
     WebGLObjectRecord* expected;
   } rows[] = {
-      {GL_TEXTURE_BINDING_2D, texture},   {GL_TEXTURE_BINDING_CUBE_MAP, cube},
-      {GL_ARRAY_BUFFER_BINDING, buffer},  {GL_ELEMENT_ARRAY_BUFFER_BINDING, elements},
-      {GL_CURRENT_PROGRAM, program},      {GL_FRAMEBUFFER_BINDING, fb},
-      {GL_RENDERBUFFER_BINDING, rb},      {GL_TEXTURE_BINDING_3D, nullptr},
+      {GL_TEXTURE_BINDING_2D, texture},  {GL_TEXTURE_BINDING_CUBE_MAP, cube},
+      {GL_ARRAY_BUFFER_BINDING, buffer}, {GL_ELEMENT_ARRAY_BUFFER_BINDING, elements},
+      {GL_CURRENT_PROGRAM, program},     {GL_FRAMEBUFFER_BINDING, fb},
+      {GL_RENDERBUFFER_BINDING, rb},     {GL_TEXTURE_BINDING_3D, nullptr},
   };
   for (const Row& row : rows) {
     WebGLObjectRecord* out = reinterpret_cast<WebGLObjectRecord*>(1);
@@ -158,8 +158,7 @@ TEST_F(WebGLNativeBindingsTest, FramebufferAttachmentsAndReadBuffer) {
   // Nothing bound: nothing recorded, nothing found.
   n.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t0, 0);
   WebGLObjectRecord* out = reinterpret_cast<WebGLObjectRecord*>(1);
-  n.getFramebufferAttachmentObject(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                   GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &out);
+  n.getFramebufferAttachmentObject(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &out);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(fb->readBufferValue, static_cast<uint32_t>(GL_COLOR_ATTACHMENT0));
 
@@ -175,19 +174,15 @@ TEST_F(WebGLNativeBindingsTest, FramebufferAttachmentsAndReadBuffer) {
     GLenum target, attachment;
     WebGLObjectRecord* expected;
   } rows[] = {
-      {GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t0},
-      {GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT15, t1},
-      {GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth},
-      {GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, depth},
+      {GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t0},        {GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT15, t1},
+      {GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth}, {GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, depth},
       {GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, nullptr},
   };
   for (const Row& row : rows) {
-    n.getFramebufferAttachmentObject(row.target, row.attachment,
-                                     GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &out);
+    n.getFramebufferAttachmentObject(row.target, row.attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &out);
     EXPECT_EQ(out, row.expected) << std::hex << row.attachment;
   }
-  n.getFramebufferAttachmentObject(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                   GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &out);
+  n.getFramebufferAttachmentObject(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &out);
   EXPECT_EQ(out, nullptr);
 }
 

@@ -128,8 +128,8 @@ TEST_F(WebGLNativeObjectsTest, DeleteBufferClearsEveryBindingThatHoldsIt) {
   n.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, b);
   n.bindVertexArray(nullptr);
   n.bindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback);
-  for (GLenum target : {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_COPY_READ_BUFFER,
-                        GL_COPY_WRITE_BUFFER, GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER}) {
+  for (GLenum target : {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
+                        GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER}) {
     n.bindBuffer(target, b);
   }
   n.bindBufferBase(GL_UNIFORM_BUFFER, 0, b);
@@ -147,9 +147,9 @@ TEST_F(WebGLNativeObjectsTest, DeleteBufferClearsEveryBindingThatHoldsIt) {
   EXPECT_EQ(b->target, static_cast<uint32_t>(GL_TRANSFORM_FEEDBACK_BUFFER));
 
   n.deleteBuffer(b);
-  for (GLenum target : {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_COPY_READ_BUFFER,
-                        GL_COPY_WRITE_BUFFER, GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER,
-                        GL_UNIFORM_BUFFER, GL_TRANSFORM_FEEDBACK_BUFFER}) {
+  for (GLenum target :
+       {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, GL_PIXEL_PACK_BUFFER,
+        GL_PIXEL_UNPACK_BUFFER, GL_UNIFORM_BUFFER, GL_TRANSFORM_FEEDBACK_BUFFER}) {
     EXPECT_EQ(n.getBoundBuffer(target), nullptr) << std::hex << target;
   }
   EXPECT_EQ(s.uniformBufferBindings[0], nullptr);
@@ -175,8 +175,7 @@ TEST_F(WebGLNativeObjectsTest, DeletedObjectIsClearedFromRecordsThatAreNotBound)
   WebGLObjectRecord* program = n.createProgram();
   n.bindFramebuffer(GL_FRAMEBUFFER, fb);
   n.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  n.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            renderbuffer);
+  n.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
   n.bindFramebuffer(GL_FRAMEBUFFER, nullptr);
   n.attachShader(program, shader);
   ASSERT_EQ(fb->attachments[0], texture);
@@ -268,22 +267,18 @@ TEST_F(WebGLNativeObjectsTest, GetErrorPrefersTheRecordedError) {
   native().setError(GL_INVALID_VALUE);
   native().setError(GL_INVALID_OPERATION);  // replaces the unread one
   native().getImpl()->enable(0xDEAD);       // GL records INVALID_ENUM
-  EXPECT_EQ(native().getBindingState().recordedError,
-            static_cast<uint32_t>(GL_INVALID_OPERATION));
+  EXPECT_EQ(native().getBindingState().recordedError, static_cast<uint32_t>(GL_INVALID_OPERATION));
   EXPECT_EQ(native().getError(), static_cast<uint32_t>(GL_INVALID_OPERATION));
   EXPECT_EQ(native().getError(), static_cast<uint32_t>(GL_INVALID_ENUM));
   EXPECT_EQ(native().getError(), static_cast<uint32_t>(GL_NO_ERROR));
 }
 
 TEST_F(WebGLNativeObjectsTest, UniformLocationTakesASlotOnlyForAUniformThatExists) {
-  const char* vs =
-      "#version 300 es\nuniform vec4 u_offset;\nvoid main() { gl_Position = u_offset; }\n";
-  const char* fs =
-      "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1); }\n";
+  const char* vs = "#version 300 es\nuniform vec4 u_offset;\nvoid main() { gl_Position = u_offset; }\n";
+  const char* fs = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1); }\n";
   WebGLNativeContext& n = native();
   WebGLObjectRecord* program = n.createProgram();
-  for (auto [type, source] : {std::make_pair(GL_VERTEX_SHADER, vs),
-                              std::make_pair(GL_FRAGMENT_SHADER, fs)}) {
+  for (auto [type, source] : {std::make_pair(GL_VERTEX_SHADER, vs), std::make_pair(GL_FRAGMENT_SHADER, fs)}) {
     WebGLObjectRecord* s = n.createShader(type);
     n.getImpl()->shaderSource(s, s->glName, source);
     n.getImpl()->compileShader(s, s->glName);
@@ -297,8 +292,7 @@ TEST_F(WebGLNativeObjectsTest, UniformLocationTakesASlotOnlyForAUniformThatExist
   EXPECT_EQ(location->id, before + 1);  // the missing one consumed no id
   EXPECT_EQ(location->kind, kWebGLObjectUniformLocation);
   EXPECT_EQ(location->programId, program->id);
-  EXPECT_EQ(static_cast<GLint>(location->glName) - 1,
-            glGetUniformLocation(program->glName, "u_offset"));
+  EXPECT_EQ(static_cast<GLint>(location->glName) - 1, glGetUniformLocation(program->glName, "u_offset"));
   location->deleteRequested = 1;
   n.sweepDeletedObjects();
   EXPECT_EQ(location->kind, kWebGLObjectFree);

@@ -23,15 +23,16 @@ namespace platform {
 
 ANativeWindow* NativeWindow::create(int32_t width, int32_t height) {
   gLiveWindows.fetch_add(1, std::memory_order_relaxed);
-  return new ANativeWindow{width > 0 ? width : 0, height > 0 ? height : 0,
-                           WINDOW_FORMAT_RGBA_8888};
+  return new ANativeWindow{width > 0 ? width : 0, height > 0 ? height : 0, WINDOW_FORMAT_RGBA_8888};
 }
 
 int32_t NativeWindow::referenceCount(ANativeWindow* window) {
   return window != nullptr ? window->refs.load(std::memory_order_acquire) : 0;
 }
 
-int32_t NativeWindow::liveCount() { return gLiveWindows.load(std::memory_order_acquire); }
+int32_t NativeWindow::liveCount() {
+  return gLiveWindows.load(std::memory_order_acquire);
+}
 
 }  // namespace platform
 }  // namespace vantri

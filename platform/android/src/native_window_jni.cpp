@@ -18,8 +18,7 @@ extern "C" ANativeWindow* ANativeWindow_fromSurface(JNIEnv* env, jobject surface
   // The Surface hands out its window under its own lock, so a concurrent release() cannot free
   // the window between reading it and taking the reference.
   jclass cls = env->GetObjectClass(surface);
-  jmethodID acquire =
-      cls != nullptr ? env->GetMethodID(cls, "acquireNativeWindow", "()J") : nullptr;
+  jmethodID acquire = cls != nullptr ? env->GetMethodID(cls, "acquireNativeWindow", "()J") : nullptr;
   if (cls != nullptr) env->DeleteLocalRef(cls);
   if (acquire == nullptr) {
     env->ExceptionClear();
@@ -33,19 +32,15 @@ extern "C" ANativeWindow* ANativeWindow_fromSurface(JNIEnv* env, jobject surface
   return toWindow(window);
 }
 
-extern "C" JNIEXPORT jlong JNICALL Java_android_view_Surface_nativeCreate(JNIEnv*, jclass,
-                                                                          jint width,
-                                                                          jint height) {
+extern "C" JNIEXPORT jlong JNICALL Java_android_view_Surface_nativeCreate(JNIEnv*, jclass, jint width, jint height) {
   ANativeWindow* window = vantri::platform::NativeWindow::create(width, height);
   return static_cast<jlong>(reinterpret_cast<intptr_t>(window));
 }
 
-extern "C" JNIEXPORT void JNICALL Java_android_view_Surface_nativeAcquire(JNIEnv*, jclass,
-                                                                          jlong window) {
+extern "C" JNIEXPORT void JNICALL Java_android_view_Surface_nativeAcquire(JNIEnv*, jclass, jlong window) {
   ANativeWindow_acquire(toWindow(window));
 }
 
-extern "C" JNIEXPORT void JNICALL Java_android_view_Surface_nativeRelease(JNIEnv*, jclass,
-                                                                          jlong window) {
+extern "C" JNIEXPORT void JNICALL Java_android_view_Surface_nativeRelease(JNIEnv*, jclass, jlong window) {
   ANativeWindow_release(toWindow(window));
 }

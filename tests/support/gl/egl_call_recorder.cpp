@@ -35,8 +35,7 @@ struct EGLCallRecorderHooks {
     if (ok && r()._minor >= 0 && minor != nullptr) *minor = r()._minor;
     return ok;
   }
-  static EGLBoolean chooseConfig(EGLDisplay d, const EGLint* list, EGLConfig* configs,
-                                 EGLint size, EGLint* count) {
+  static EGLBoolean chooseConfig(EGLDisplay d, const EGLint* list, EGLConfig* configs, EGLint size, EGLint* count) {
     r().configAttributes = attributeList(list);
     if (r()._failsNow(EGLStep::ChooseConfig)) return EGL_FALSE;
     if (r()._failing.count(EGLStep::ChooseConfigNone) != 0) {
@@ -48,14 +47,12 @@ struct EGLCallRecorderHooks {
   static EGLBoolean getConfigAttrib(EGLDisplay d, EGLConfig c, EGLint attribute, EGLint* value) {
     return platform().getConfigAttrib(d, c, attribute, value);
   }
-  static EGLContext createContext(EGLDisplay d, EGLConfig c, EGLContext share,
-                                  const EGLint* list) {
+  static EGLContext createContext(EGLDisplay d, EGLConfig c, EGLContext share, const EGLint* list) {
     r().contextAttributes = attributeList(list);
     if (r()._failsNow(EGLStep::CreateContext)) return EGL_NO_CONTEXT;
     return platform().createContext(d, c, share, list);
   }
-  static EGLSurface createWindowSurface(EGLDisplay d, EGLConfig c, ANativeWindow* w,
-                                        const EGLint* list) {
+  static EGLSurface createWindowSurface(EGLDisplay d, EGLConfig c, ANativeWindow* w, const EGLint* list) {
     if (r()._failsNow(EGLStep::CreateWindowSurface)) return EGL_NO_SURFACE;
     return platform().createWindowSurface(d, c, w, list);
   }
@@ -106,15 +103,17 @@ EGLCallRecorder::EGLCallRecorder() {
   EXPECT_EQ(gActive, nullptr) << "one EGLCallRecorder at a time";
   gActive = this;
   using H = EGLCallRecorderHooks;
-  _calls = WebGLEGLCalls{H::getDisplay,          H::initialize,     H::chooseConfig,
-                         H::getConfigAttrib,     H::createContext,  H::createWindowSurface,
-                         H::createPbufferSurface, H::surfaceAttrib, H::makeCurrent,
-                         H::getCurrentContext,   H::getError,       H::swapBuffers,
-                         H::destroySurface,      H::destroyContext, H::terminate,
+  _calls = WebGLEGLCalls{H::getDisplay,           H::initialize,     H::chooseConfig,
+                         H::getConfigAttrib,      H::createContext,  H::createWindowSurface,
+                         H::createPbufferSurface, H::surfaceAttrib,  H::makeCurrent,
+                         H::getCurrentContext,    H::getError,       H::swapBuffers,
+                         H::destroySurface,       H::destroyContext, H::terminate,
                          H::getProcAddress};
 }
 
-EGLCallRecorder::~EGLCallRecorder() { gActive = nullptr; }
+EGLCallRecorder::~EGLCallRecorder() {
+  gActive = nullptr;
+}
 
 bool EGLCallRecorder::_failsNow(EGLStep step) {
   ++_counts[step];

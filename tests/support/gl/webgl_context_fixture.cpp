@@ -5,7 +5,9 @@
 
 namespace vantri_test {
 
-void WebGLContextTest::SetUp() { vantri::platform::LogRecord::clear(); }
+void WebGLContextTest::SetUp() {
+  vantri::platform::LogRecord::clear();
+}
 
 void WebGLContextTest::TearDown() {
   _context.reset();
@@ -22,6 +24,11 @@ WebGLContextEGLAndroid& WebGLContextTest::newContext() {
 bool WebGLContextTest::makeContext(uint32_t attributes, int32_t width, int32_t height) {
   WebGLContextEGLAndroid& c = newContext();
   return c.init(&attributes) && c.createSurface(nullptr, width, height);
+}
+
+bool WebGLContextTest::makeWindowContext(uint32_t attributes, int32_t width, int32_t height) {
+  WebGLContextEGLAndroid& c = newContext();
+  return c.init(&attributes) && c.createSurface(window(width, height), width, height);
 }
 
 ANativeWindow* WebGLContextTest::window(int32_t width, int32_t height) {

@@ -6,6 +6,7 @@
 //     ASSERT_TRUE(makeContext(kWebGLAttributeAlpha, 32, 16));       // pixel buffer 32x16
 //     ANativeWindow* w = window(64, 48);                            // released at tear-down
 //     ASSERT_TRUE(context().destroySurface() && context().createSurface(w, 64, 48));
+//     ASSERT_TRUE(makeWindowContext(0, 8, 8));                      // or a window at once
 //     egl().fail(EGLStep::SwapBuffers);
 //   }
 //
@@ -35,6 +36,8 @@ class WebGLContextTest : public ::testing::Test {
   // A new context (the previous one deleted), initialised with `attributes`, with a pixel
   // buffer of the size; false when a step failed.
   bool makeContext(uint32_t attributes, int32_t width = 16, int32_t height = 16);
+  // The same with a window surface for a new native window of the size.
+  bool makeWindowContext(uint32_t attributes, int32_t width = 16, int32_t height = 16);
   // A fresh, uninitialised context.
   WebGLContextEGLAndroid& newContext();
   void deleteContext() { _context.reset(); }
