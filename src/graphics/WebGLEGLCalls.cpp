@@ -2,6 +2,7 @@
 
 #include <EGL/eglext.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -60,8 +61,19 @@ const WebGLEGLCalls kCalls = {
 
 #endif
 
+std::atomic<const WebGLEGLCalls*> gInstalled{nullptr};
+
 }  // namespace
 
-const WebGLEGLCalls& webgl_egl_calls() {
+const WebGLEGLCalls& webgl_egl_platform_calls() {
   return kCalls;
+}
+
+const WebGLEGLCalls& webgl_egl_calls() {
+  const WebGLEGLCalls* installed = gInstalled.load(std::memory_order_acquire);
+  return installed != nullptr ? *installed : kCalls;
+}
+
+void webgl_egl_calls_install(const WebGLEGLCalls* calls) {
+  gInstalled.store(calls, std::memory_order_release);
 }

@@ -1,8 +1,11 @@
 // The EGL functions the WebGL context calls, gathered in one table so that a test can put a
 // failing step in place of one of them.
-//   WebGLEGLCalls calls = webgl_egl_calls();          // the platform's table
+//   WebGLEGLCalls calls = webgl_egl_platform_calls(); // the platform's table
 //   calls.createContext = failingCreateContext;      // a test's stand-in
-//   WebGLContextEGLAndroid context(calls);
+//   WebGLContextEGLAndroid context(calls);           // this context only, or
+//   webgl_egl_calls_install(&calls);                 // every context made from now on
+//   ...
+//   webgl_egl_calls_install(nullptr);                // the platform's table again
 // On Android every entry is the EGL function of the same name. On the desktop the windows of
 // the native-window stand-in have no EGL window type, and Mesa's surfaceless platform offers
 // only pixel buffers, so three entries stand in for a window system:
@@ -40,6 +43,12 @@ struct WebGLEGLCalls {
 };
 
 // The platform's table (above).
+const WebGLEGLCalls& webgl_egl_platform_calls();
+
+// The table a WebGL context copies when it is made without one: the platform's, or the one a
+// test installed. Installing (null: back to the platform's) affects only contexts made later;
+// the installed table must outlive them.
 const WebGLEGLCalls& webgl_egl_calls();
+void webgl_egl_calls_install(const WebGLEGLCalls* calls);
 
 #endif  // VANTRI_GRAPHICS_WEBGLEGLCALLS_H

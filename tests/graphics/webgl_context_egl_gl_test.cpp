@@ -362,7 +362,7 @@ TEST_F(WebGLContextEGLTest, CaptureThatCannotBeReadGetsNoPixels) {
   EXPECT_FALSE(bare.hasPendingCapture());
 }
 
-TEST_F(WebGLContextEGLTest, FactoryMakesAnEmptyVersionTwoContextOnThePlatformCalls) {
+TEST_F(WebGLContextEGLTest, FactoryMakesAnEmptyVersionTwoContextOnTheInstalledCalls) {
   std::unique_ptr<WebGLContext> c(createWebGLContextEGLAndroid());
   EXPECT_EQ(c->getVersion(), 2);
   EXPECT_EQ(c->getImpl(), nullptr);
@@ -370,5 +370,11 @@ TEST_F(WebGLContextEGLTest, FactoryMakesAnEmptyVersionTwoContextOnThePlatformCal
   ASSERT_TRUE(c->init(&attributes));
   ASSERT_TRUE(c->createSurface(nullptr, 4, 4));
   EXPECT_NE(c->getImpl(), nullptr);
-  EXPECT_EQ(egl().count(EGLStep::GetDisplay), 0);  // not through the recorder
+  EXPECT_EQ(egl().count(EGLStep::GetDisplay), 1);  // through the recorder's installed table
+  c.reset();
+  webgl_egl_calls_install(nullptr);
+  EXPECT_EQ(&webgl_egl_calls(), &webgl_egl_platform_calls());
+  c.reset(createWebGLContextEGLAndroid());
+  ASSERT_TRUE(c->init(&attributes));
+  EXPECT_EQ(egl().count(EGLStep::GetDisplay), 1);  // the platform's own calls
 }

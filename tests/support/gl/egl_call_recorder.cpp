@@ -23,7 +23,7 @@ std::vector<EGLint> attributeList(const EGLint* list) {
 // The table's entries: each counts its step, fails when asked, else calls the platform's entry.
 struct EGLCallRecorderHooks {
   static EGLCallRecorder& r() { return *gActive; }
-  static const WebGLEGLCalls& platform() { return webgl_egl_calls(); }
+  static const WebGLEGLCalls& platform() { return webgl_egl_platform_calls(); }
 
   static EGLDisplay getDisplay(EGLNativeDisplayType d) {
     if (r()._failsNow(EGLStep::GetDisplay)) return EGL_NO_DISPLAY;
@@ -109,9 +109,11 @@ EGLCallRecorder::EGLCallRecorder() {
                          H::getCurrentContext,    H::getError,       H::swapBuffers,
                          H::destroySurface,       H::destroyContext, H::terminate,
                          H::getProcAddress};
+  webgl_egl_calls_install(&_calls);
 }
 
 EGLCallRecorder::~EGLCallRecorder() {
+  webgl_egl_calls_install(nullptr);
   gActive = nullptr;
 }
 

@@ -2,6 +2,7 @@
 //
 //   vantri_test::EGLCallRecorder egl;                 // active until destroyed (one at a time)
 //   WebGLContextEGLAndroid context(egl.calls());      // the platform's calls, through egl
+//   createWebGLContextEGLAndroid();                   // also through egl: it is installed
 //   egl.fail(EGLStep::CreateContext, EGL_BAD_ALLOC);  // from now on the step fails ...
 //   EXPECT_FALSE(context.init(&attributes));          // ... and eglGetError says EGL_BAD_ALLOC
 //   egl.heal(EGLStep::CreateContext);
