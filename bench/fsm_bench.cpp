@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-file/jsb_rt_file.h"
 #include "runtime/GameEnv.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "android/AppPackageBundle.h"
+#include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
 #include "runtime/game/RuntimeGame.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/jni/JniHelper.h"
@@ -208,7 +210,7 @@ bool GameSystemAndroidImpl::_canStop() {
 }
 
 void GameSystemAndroidImpl::queryExit(const std::string& text) {
-  Message msg(0x6006, 2);
+  Message msg(message_id::kCustomCommand, 2);
   msg.str = text;
   postMessage(0, std::move(msg));
 }
@@ -217,16 +219,19 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
   JNIEnv* env = JniHelper::getEnv();
   if (env == nullptr) return;
   switch (msg.what) {
-    case 0x6006:
-      // arg1 0 and 1 (host-run scripts and custom commands) join with their module.
-      if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
+    case message_id::kCustomCommand:
+      if (msg.arg1 == 0) {
+        if (auto* script = dynamic_cast<RunScript*>(msg.obj.get())) script->complete(this);
+      } else if (msg.arg1 == 1) {
+        if (auto* request = dynamic_cast<CustomCommandRequest*>(msg.obj.get())) request->send(this);
+      } else if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
         jstring text = msg.str.empty() ? nullptr : std_string_to_jstring(env, msg.str);
         env->CallVoidMethod(host.gameSystem, g_methods.queryExit, text);
         JniHelper::checkException(env, "_onJniGameQueryExit");
         if (text != nullptr) env->DeleteLocalRef(text);
       }
       return;
-    case 0x6009: {
+    case message_id::kEngineStopped: {
       if (msg.arg1 != 0) return;
       if (state() != UNAVAILABLE) {
         rt_log(RT_LOG_ERROR, "rt_game_system_android", "destroy error current state:%s", stateName(state()));
@@ -243,7 +248,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       env->DeleteLocalRef(local);
       return;
     }
-    case 0x600d:
+    case message_id::kAudioSession:
       // The audio session's answer, handed on to the game thread as its second form.
       if (msg.arg1 == 4) {
         Message forward(std::move(msg));
@@ -251,7 +256,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
         postMessage(1, std::move(forward));
       }
       return;
-    case 0x600e: {
+    case message_id::kFatalError: {
       if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
       jstring text = std_string_to_jstring(env, msg.str);
       env->CallVoidMethod(host.gameSystem, g_methods.fatalError, text);

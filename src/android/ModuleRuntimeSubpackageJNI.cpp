@@ -4,6 +4,7 @@
 
 #include "android/GameSystemAndroidImpl.h"
 #include "runtime/message/Message.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
 #include "scripting/utils/rt_log.h"
 
@@ -54,7 +55,7 @@ void postAnswer(GameSystem* gameSystem, uint16_t kind, uint32_t written, uint64_
   if (gameSystem == nullptr) return;
   uint8_t state = gameSystem->state();
   if (state != GameSystem::RUNNING && state != GameSystem::PLAYING) return;
-  Message msg(0x6008, kind, written, expected);
+  Message msg(message_id::kSubpackage, kind, written, expected);
   msg.str = std::move(text);
   gameSystem->postMessage(1, std::move(msg));
 }

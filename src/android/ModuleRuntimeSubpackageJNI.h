@@ -1,5 +1,5 @@
 // The native half of the host's sub-package module: the call that asks the host to fetch a
-// sub-package. The host answers through the ModuleRuntimeSubpackageJNI natives (0x6008).
+// sub-package. The host answers through the ModuleRuntimeSubpackageJNI natives (kSubpackage).
 //   ModuleRuntimeSubpackageJNI::loadSubpackage(gameSystem, "level2", "level2/");
 // Any thread with a JNI environment; nothing happens when the game system has no host module
 // object (no nativeCreate yet, or not an Android game system).
@@ -21,8 +21,8 @@ void loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::
 // nativeCreate / nativeDestroy: replaces the game system's host module object with a global
 // reference of `obj` (null deletes it). Main thread.
 void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj);
-// The host's answers (any thread): message 0x6008 to the game's script thread, dropped unless
-// the game is RUNNING or PLAYING.
+// The host's answers (any thread): message_id::kSubpackage to the game's script thread,
+// dropped unless the game is RUNNING or PLAYING.
 void postAnswer(GameSystem* gameSystem, uint16_t kind, uint32_t written, uint64_t expected, std::string text);
 
 }  // namespace ModuleRuntimeSubpackageJNI

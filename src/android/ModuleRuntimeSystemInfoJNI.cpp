@@ -5,6 +5,7 @@
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
 #include "runtime/message/MessageHandler.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
 
 namespace {
@@ -41,7 +42,7 @@ void ModuleRuntimeSystemInfoJNI::getSystemInfoAsync(JSVM::Runtime* runtime) {
   std::string text = getSystemInfoSync(runtime);
   MessageHandler* handler = runtime ? runtime->getMessageHandler() : nullptr;
   if (handler == nullptr) return;
-  Message msg(kSystemInfoMessage, 1);
+  Message msg(message_id::kSystemInfo, 1);
   msg.str = std::move(text);
   handler->post(std::move(msg));
 }

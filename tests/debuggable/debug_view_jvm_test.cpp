@@ -1,6 +1,6 @@
 // The debug-view module driven from Java as the host drives it: the start step's request, the
 // console lines handed over by nativeGetLogs (twice, while WAITING, with unknown and stale
-// handles), the host's answer 0x6012 and the off request at clean-up.
+// handles), the host's answer (message_id::kDebuggable) and the off request at clean-up.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // The v-console's console wrappers and the debug switch on a real engine: what a script's
-// console calls record, the previous methods, the host's answer 0x6012 and the clean-up.
+// console calls record, the previous methods, the host's answer (message_id::kDebuggable) and
+// the clean-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "runtime/GameEnv.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "support/v8/script_harness.h"
 
@@ -64,9 +66,9 @@ class VConsoleScript : public ::testing::Test {
 
   bool dispatch(uint16_t arg1, std::vector<uint8_t> data) {
     return st.run([&](se::ScriptEngine&) {
-      Message m(0x6012, arg1);
+      Message m(message_id::kDebuggable, arg1);
       m.data = data;
-      return runtime.dispatcher().dispatch(0x6012, m);
+      return runtime.dispatcher().dispatch(message_id::kDebuggable, m);
     });
   }
 
@@ -207,9 +209,9 @@ TEST_F(VConsoleScript, CleanUpPutsTheConsoleBackAndDropsTheHandle) {
   EXPECT_EQ(restored, "true");
   EXPECT_EQ(runtime.vConsole, nullptr);
   EXPECT_FALSE(VConsoleRegistry::with(handle, [](VConsole&) {}));
-  Message m(0x6012, 0);
+  Message m(message_id::kDebuggable, 0);
   m.data = {1, 1};
-  EXPECT_FALSE(runtime.dispatcher().dispatch(0x6012, m)) << "neither listener nor handler is left";
+  EXPECT_FALSE(runtime.dispatcher().dispatch(message_id::kDebuggable, m)) << "neither listener nor handler is left";
 }
 
 TEST(VConsoleWithoutConsole, WrapsNothingAndCleansUp) {

@@ -4,6 +4,7 @@
 
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt_binding_thread.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace {
@@ -23,7 +24,7 @@ class FeaturesTest : public ::testing::Test {
     }}));
     // A canvas-like listener: it writes what it sees into the script's own log.
     t.run([this](se::ScriptEngine&) {
-      return t.runtime.dispatcher().addListener(kFeatureChangedMessage, [](const Message& m) {
+      return t.runtime.dispatcher().addListener(message_id::kFeatureChanged, [](const Message& m) {
         std::string code = "log.push('listener " + m.str + "=" + std::to_string(m.arg3) + "')";
         se::ScriptEngine::forCurrentThread()->evalString(code.c_str());
       });

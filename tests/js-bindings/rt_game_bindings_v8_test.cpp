@@ -10,6 +10,7 @@
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
+#include "runtime/message/MessageIds.h"
 #include "vantri/platform/log_record.h"
 
 namespace probe = vantri::game_probe;
@@ -162,7 +163,7 @@ TEST_F(GameBindingsTest, ShowAndHideNoticesReachTheRuntimeObject) {
   ASSERT_TRUE(game->changeState(GameSystem::WAITING));
   game->env().showOptions = "opts2";
   ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
-  Message other(kVisibilityMessage, 2);
+  Message other(message_id::kVisibility, 2);
   game->jsvm()->post(std::move(other));
   EXPECT_EQ(eval("seen.join('|')"), "hidden opts1|shown opts2 true");
 }
@@ -175,7 +176,7 @@ TEST_F(GameBindingsTest, SystemInfoAnswerArrivesOnALaterTurn) {
   EXPECT_TRUE(evalUntil("infos.join()", "string"));
   EXPECT_EQ(eval("typeof rt._getSystemInfoSync()"), "string");
   LogRecord::clear();
-  Message wrong(0x6007, 3);
+  Message wrong(message_id::kSystemInfo, 3);
   f.game->jsvm()->post(std::move(wrong));
   EXPECT_EQ(eval("infos.length"), "1");
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_runtime", "case 3 not exist"));

@@ -1,11 +1,12 @@
 // Sub-packages of a game package: loaded from the package when the app detail file lists them,
-// otherwise through the host, whose answers (message 0x6008) are played here as the host
-// layer posts them.
+// otherwise through the host, whose answers (message_id::kSubpackage) are played here as the
+// host layer posts them.
 #include <android/log.h>
 #include <gtest/gtest.h>
 
 #include "android/ModuleRuntimeSubpackageJNI.h"
 #include "js-bindings/game_package.h"
+#include "runtime/message/MessageIds.h"
 #include "vantri/platform/log_record.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(SubpackageTest, SuccessForAMissingFolderFinishesWithIoException) {
 }
 
 TEST_F(SubpackageTest, UnknownAnswerKindIsLoggedUnhandled) {
-  Message msg(0x6008, 9);
+  Message msg(message_id::kSubpackage, 9);
   pkg.game->postMessage(1, std::move(msg));
   pkg.eval("1");
   EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_subpackage", "case 9 not exist"));

@@ -6,8 +6,8 @@
 //   0x7E01  the engine's full-path file callback for msg.str
 //   0x7E02  the mounted bundles, newest first, "root|prefix" joined by ';'
 //   0x7E03  hands msg.str to the engine's fatal-error handler, as V8 does on a fatal error
-//   0x7E04  the show and hide notices (0x6002) seen so far, "arg1:text" joined by ';'
-// and records every 0x601A notice it sees (the suspend and resume notices).
+//   0x7E04  the show and hide notices (kVisibility) seen so far, "arg1:text" joined by ';'
+// and records every kSuspend notice it sees (the suspend and resume notices).
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
 //   EXPECT_TRUE(vantri::game_probe::askUntil(gameSystem, "typeof done", "boolean"));
@@ -27,6 +27,7 @@
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
 
@@ -43,8 +44,8 @@ struct Shared {
   std::mutex mutex;
   std::string answer;
   std::vector<std::string> registrations;
-  std::vector<int> suspendNotices;  // arg1 of every 0x601A
-  std::string showNotices;          // every 0x6002 as "arg1:text;"
+  std::vector<int> suspendNotices;  // arg1 of every kSuspend notice
+  std::string showNotices;          // every kVisibility notice as "arg1:text;"
 };
 
 inline Shared& shared() {
@@ -94,7 +95,7 @@ inline void installHandlers() {
     se::ScriptEngine::onFatalError("probe", m.str.c_str());
     return true;
   });
-  rt->dispatcher().setHandler(0x6002, [](Message& m) {
+  rt->dispatcher().setHandler(message_id::kVisibility, [](Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().showNotices += std::to_string(m.arg1) + ":" + m.str + ";";
     return true;
@@ -108,7 +109,7 @@ inline void installHandlers() {
     answer(all);
     return true;
   });
-  rt->dispatcher().setHandler(0x601A, [](Message& m) {
+  rt->dispatcher().setHandler(message_id::kSuspend, [](Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().suspendNotices.push_back(m.arg1);
     return true;

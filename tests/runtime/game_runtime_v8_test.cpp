@@ -9,6 +9,7 @@
 #include "runtime/clock/rt_clock.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
+#include "runtime/message/MessageIds.h"
 #include "vantri/platform/log_record.h"
 
 namespace probe = vantri::game_probe;
@@ -91,7 +92,7 @@ TEST_F(GameRuntimeTest, AGameStartedAgainAfterADestroyGetsAFreshEngineThatRunsEa
   ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
   ASSERT_EQ(eval("trace.join()"), "runtime,game");
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
-  ASSERT_TRUE(f.pumpUntil([&] { return received(0x6009); }));
+  ASSERT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); }));
   ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
   EXPECT_EQ(eval("trace.join()"), "runtime,game");
 }
@@ -253,7 +254,8 @@ TEST_F(GameRuntimeTest, DestroyWhileSuspendedCompletes) {
   ASSERT_EQ(eval("2", 300), "<timeout>");
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
-  EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "the engine stopped after the wake-up";
+  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); }))
+      << "the engine stopped after the wake-up";
 }
 
 TEST_F(GameRuntimeTest, DestructingTheGameSystemReleasesASuspendedThread) {
@@ -273,7 +275,8 @@ TEST_F(GameRuntimeTest, BusyScriptAtStopIsTerminated) {
   ASSERT_EQ(eval("1", 300), "<timeout>") << "the entry script never returns";
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred"));
-  EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "the terminated thread took the stop message";
+  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); }))
+      << "the terminated thread took the stop message";
 }
 
 TEST_F(GameRuntimeTest, BusyOnloadAtStopIsTerminatedAndTheThreadEnds) {
@@ -282,14 +285,14 @@ TEST_F(GameRuntimeTest, BusyOnloadAtStopIsTerminatedAndTheThreadEnds) {
   ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
   ASSERT_EQ(eval("1", 300), "<timeout>") << "onload never returns";
   ASSERT_TRUE(game->changeState(GameSystem::UNAVAILABLE));
-  EXPECT_TRUE(f.pumpUntil([&] { return received(0x6009); })) << "terminated during onload";
+  EXPECT_TRUE(f.pumpUntil([&] { return received(message_id::kEngineStopped); })) << "terminated during onload";
   f.game.reset();  // joins the thread
 }
 
 TEST_F(GameRuntimeTest, FatalEngineErrorIsPostedToTheGameSystem) {
   TestGame* game = f.makeGame();
   probe::ask(game, probe::kFatal, "heap exhausted");
-  ASSERT_TRUE(f.pumpUntil([&] { return received(0x600e); }));
+  ASSERT_TRUE(f.pumpUntil([&] { return received(message_id::kFatalError); }));
   EXPECT_EQ(game->texts[game->received.size() - 1], "heap exhausted");
 }
 
@@ -297,10 +300,10 @@ TEST_F(GameRuntimeTest, EndingAnotherScriptThreadKeepsTheGameSystemsQueuedMessag
   TestGame* game = f.makeGame();
   JSVM* other = JSVM::create(new JSVM::Runtime(game));
   ASSERT_NE(other, nullptr);
-  game->postMessage(0, Message(0x6006, 2));
+  game->postMessage(0, Message(message_id::kCustomCommand, 2));
   delete other;
   f.pump();
-  EXPECT_TRUE(received(0x6006)) << "a worker's end must not drop the game's own messages";
+  EXPECT_TRUE(received(message_id::kCustomCommand)) << "a worker's end must not drop the game's own messages";
 }
 
 TEST_F(GameRuntimeTest, StateMachineStepsThroughNeighboursAndChecksTheEnvironment) {
@@ -315,7 +318,7 @@ TEST_F(GameRuntimeTest, StateMachineStepsThroughNeighboursAndChecksTheEnvironmen
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "Game state changed from PLAYING to RUNNING."));
   EXPECT_EQ(game->state(), GameSystem::WAITING);
   LogRecord::clear();
-  game->postMessage(2, Message(0x6009));
+  game->postMessage(2, Message(message_id::kEngineStopped));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_game_system", "Can't post unhandled message(6009) from thread(2)!"));
 }
 

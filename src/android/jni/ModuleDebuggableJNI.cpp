@@ -14,6 +14,7 @@
 #include "android/module/DeviceModule.h"
 #include "js-bindings/rt-debuggable/VConsole.h"
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
 
 namespace {
@@ -76,7 +77,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebu
                                                                                              jintArray states) {
   GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
-  Message msg(0x6012, 0);
+  Message msg(message_id::kDebuggable, 0);
   if (states != nullptr) {
     jsize n = env->GetArrayLength(states);
     if (jint* items = env->GetIntArrayElements(states, nullptr)) {

@@ -1,5 +1,5 @@
 // ModuleRuntimeSubpackageJNI natives: the host's sub-package module registers itself and
-// answers the fetches that the runtime asked for (message 0x6008 to the game's script thread).
+// answers the fetches that the runtime asked for (message_id::kSubpackage to the game thread).
 #include <jni.h>
 
 #include <cstdint>

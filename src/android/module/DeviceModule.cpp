@@ -4,29 +4,32 @@
 #include <mutex>
 
 #include "runtime/game/GameSystem.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
+// clang-format off
 const DeviceModuleInfo kModules[] = {
-    {0x6016, "accelerometer", "jsb_rt_register_accelerometer", "rt_jsb_accelerometer", false},
-    {0x6018, "app-level events", "jsb_rt_register_app_level_event", "rt_jsb_app_level_event", false},
-    {0, "battery", "jsb_rt_register_battery", nullptr, false},
-    {0x6013, "clipboard", "jsb_rt_register_clipboard", "rt_jsb_clipboard", true},
-    {0x6017, "compass", "jsb_rt_register_compass", "rt_jsb_compass", false},
-    {0x601b, "device orientation", "jsb_rt_register_device_orientation", "rt_orientation", true},
-    {0x6010, "keyboard", "jsb_rt_register_keyboard", "rt_jsb_keyboard", false},
-    {0, "local storage", "jsb_rt_register_local_stroage", nullptr, false},
-    {0x6011, "location", "jsb_rt_register_location", "rt_jsb_location", false},
-    {0x6014, "network state", "jsb_rt_register_network", "rt_jsb_network", true},
-    {0, "performance", "jsb_rt_register_performance", nullptr, false},
-    {0x600a, "permission", "jsb_rt_register_permission", "rt_jsb_permission", false},
-    {0x600c, "screen", "jsb_rt_register_screen", "rt_jsb_screen", false},
-    {0x6015, "vibrate", "jsb_rt_register_vibrate", "rt_jsb_vibrate", false},
-    {0x6008, "sub-package", nullptr, nullptr, false},
-    {0x6007, "system information", nullptr, nullptr, false},
-    {0x6012, "debuggable", "jsb_rt_register_debuggable", "rt_jsb_debuggable", true},
+    {message_id::kAccelerometer, "accelerometer", "jsb_rt_register_accelerometer", "rt_jsb_accelerometer", false},
+    {message_id::kAppLevelEvent, "app-level events", "jsb_rt_register_app_level_event", "rt_jsb_app_level_event", false},
+    {device_module::kNoMessage, "battery", "jsb_rt_register_battery", nullptr, false},
+    {message_id::kClipboard, "clipboard", "jsb_rt_register_clipboard", "rt_jsb_clipboard", true},
+    {message_id::kCompass, "compass", "jsb_rt_register_compass", "rt_jsb_compass", false},
+    {message_id::kDeviceOrientation, "device orientation", "jsb_rt_register_device_orientation", "rt_orientation", true},
+    {message_id::kKeyboard, "keyboard", "jsb_rt_register_keyboard", "rt_jsb_keyboard", false},
+    {device_module::kNoMessage, "local storage", "jsb_rt_register_local_stroage", nullptr, false},
+    {message_id::kLocation, "location", "jsb_rt_register_location", "rt_jsb_location", false},
+    {message_id::kNetworkState, "network state", "jsb_rt_register_network", "rt_jsb_network", true},
+    {device_module::kNoMessage, "performance", "jsb_rt_register_performance", nullptr, false},
+    {message_id::kPermission, "permission", "jsb_rt_register_permission", "rt_jsb_permission", false},
+    {message_id::kScreen, "screen", "jsb_rt_register_screen", "rt_jsb_screen", false},
+    {message_id::kVibrate, "vibrate", "jsb_rt_register_vibrate", "rt_jsb_vibrate", false},
+    {message_id::kSubpackage, "sub-package", nullptr, nullptr, false},
+    {message_id::kSystemInfo, "system information", nullptr, nullptr, false},
+    {message_id::kDebuggable, "debuggable", "jsb_rt_register_debuggable", "rt_jsb_debuggable", true},
 };
+// clang-format on
 
 }  // namespace
 
@@ -38,7 +41,7 @@ const DeviceModuleInfo* table(size_t* count) {
 }
 
 const DeviceModuleInfo* find(uint16_t id) {
-  if (id == 0) return nullptr;
+  if (id == kNoMessage) return nullptr;
   for (const DeviceModuleInfo& m : kModules) {
     if (m.id == id) return &m;
   }

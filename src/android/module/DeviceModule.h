@@ -4,8 +4,8 @@
 //   GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);  // from a native's handle
 //   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
 //   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
-//   device_module::post(gs, Message(0x6012, 0), device_module::Gated); // a callback native
-//   return device_module::unknownKind(0x6012, msg.arg1);                // a handler's default
+//   device_module::post(gs, Message(message_id::kDebuggable, 0), device_module::Gated);  // a native
+//   return device_module::unknownKind(message_id::kDebuggable, msg.arg1);  // a handler's default
 // Slots are written on the host's threads and read on the game thread without a lock, as the
 // host creates a module before the game uses it and destroys it after.
 #ifndef VANTRI_ANDROID_MODULE_DEVICE_MODULE_H
@@ -21,7 +21,7 @@ class GameSystem;
 
 // One row of the module table: a module's message id, its registration and its log tag.
 struct DeviceModuleInfo {
-  uint16_t id;               // the `what` of its messages; 0 for modules without messages
+  uint16_t id;               // the `what` of its messages (MessageIds.h), or kNoMessage
   const char* module;        // "accelerometer"
   const char* registration;  // "jsb_rt_register_accelerometer"
   const char* tag;           // the handler's log tag; null when the runtime core handles it
@@ -31,6 +31,9 @@ struct DeviceModuleInfo {
 namespace device_module {
 
 enum Gate { Ungated, Gated };
+
+// The table's id of a module that takes no messages.
+constexpr uint16_t kNoMessage = 0;
 
 // Every module in the table's order (the debug view's module included).
 const DeviceModuleInfo* table(size_t* count);

@@ -5,12 +5,11 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace {
-
-constexpr uint16_t kDebugViewComplete = 0x6012;
 
 bool _jsb_rt_set_enable_debug(se::State& s) {
   const se::ValueArray& args = s.args();
@@ -37,8 +36,8 @@ void jsb_rt_register_debuggable(se::ScriptEngine* engine, se::Object* runtime, M
   if (runtime == nullptr || dispatcher == nullptr) return;
   runtime->defineFunction("_setEnableDebug", SE_FN(_jsb_rt_set_enable_debug));
   runtime->retain();  // released by the clean-up hook
-  dispatcher->setHandler(kDebugViewComplete, [engine, runtime](Message& msg) {
-    if (msg.arg1 != 0) return device_module::unknownKind(kDebugViewComplete, msg.arg1);
+  dispatcher->setHandler(message_id::kDebuggable, [engine, runtime](Message& msg) {
+    if (msg.arg1 != 0) return device_module::unknownKind(message_id::kDebuggable, msg.arg1);
     bool ok = true;
     for (uint8_t b : msg.data) ok = ok && b != ModuleDebuggableJNI::STATE_FAILED;
     JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
@@ -56,7 +55,7 @@ void jsb_rt_register_debuggable(se::ScriptEngine* engine, se::Object* runtime, M
     return true;
   });
   engine->addPreCleanupHook([dispatcher, runtime] {
-    dispatcher->setHandler(kDebugViewComplete, nullptr);
+    dispatcher->setHandler(message_id::kDebuggable, nullptr);
     runtime->release();
   });
 }

@@ -10,6 +10,7 @@
 #include "runtime/GameEnv.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
@@ -22,7 +23,11 @@ _VConsoleContext::~_VConsoleContext() { VConsoleRegistry::remove(handle); }
 
 namespace {
 
-constexpr uint16_t kDebugViewComplete = 0x6012;
+// What the debug-view module, a layer below, may do with a v-console.
+const ModuleDebuggableJNI::VConsoleAccess kAccess = {
+    [](const _VConsoleContext* vc) { return vc->handle; },
+    [](_VConsoleContext* vc) { vc->allocate(); },
+};
 
 _VConsoleContext* contextOf(se::ScriptEngine* engine) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
@@ -79,6 +84,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
                                           MessageDispatcher* dispatcher) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (rt == nullptr) return;
+  ModuleDebuggableJNI::setVConsoleAccess(&kAccess);
   auto* vc = new _VConsoleContext();
   rt->vConsole = vc;
   GameSystem* gs = rt->gameSystem();
@@ -100,7 +106,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
   }
 
   if (dispatcher != nullptr) {
-    vc->listenerId = dispatcher->addListener(kDebugViewComplete, [vc](const Message& msg) {
+    vc->listenerId = dispatcher->addListener(message_id::kDebuggable, [vc](const Message& msg) {
       if (msg.arg1 != 0 || vc->env == nullptr) return;
       // A state vector without its second byte leaves the flag alone.
       uint8_t state = msg.data.size() > 1 ? msg.data[1] : 0;
@@ -116,7 +122,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
       }
       console->release();
     }
-    if (dispatcher != nullptr) dispatcher->removeListener(kDebugViewComplete, vc->listenerId);
+    if (dispatcher != nullptr) dispatcher->removeListener(message_id::kDebuggable, vc->listenerId);
     for (se::ScriptValue& prev : vc->previous) {
       if (prev.isObject()) prev.toObject()->unroot();
       prev.setUndefined();

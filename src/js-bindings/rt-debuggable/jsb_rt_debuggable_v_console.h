@@ -6,7 +6,8 @@
 //   console.log('a %s b', 'x', 'y')         // keeps "console.log('a x b y')"
 // One _VConsoleContext per game runtime, made by the registration and deleted by the engine's
 // pre-cleanup hook (which also puts the previous methods back). The runtime points to it;
-// the host knows it only by its handle (VConsoleRegistry).
+// the host knows it only by its handle (VConsoleRegistry). The registration also installs the
+// debug-view module's access to v-consoles (ModuleDebuggableJNI::VConsoleAccess).
 #ifndef VANTRI_JS_BINDINGS_RT_DEBUGGABLE_JSB_RT_DEBUGGABLE_V_CONSOLE_H
 #define VANTRI_JS_BINDINGS_RT_DEBUGGABLE_JSB_RT_DEBUGGABLE_V_CONSOLE_H
 
@@ -34,7 +35,7 @@ struct _VConsoleContext : public VConsole {
   se::Object* console = nullptr;           // the wrapped console (retained, rooted), or null
   uint64_t handle = 0;                     // the host's name for this v-console
   GameEnv* env = nullptr;                  // whose vConsole flag gates recording; null: never
-  int32_t listenerId = 0;                  // of what 0x6012
+  int32_t listenerId = 0;                  // of message_id::kDebuggable
   // Tells the host that lines wait (the game system's _notifyMsg); empty: nobody is told.
   std::function<void(uint64_t handle)> notify;
 };

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/Message.h"
+#include "runtime/message/MessageIds.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace {
@@ -83,9 +83,9 @@ int32_t setRuntimeFeature(JSVM::Runtime* runtime, const std::string& key, int32_
   if (value < 0) return -2;
   if (premultiply) g_premultiply.store(value == 1, std::memory_order_relaxed);
   (*table)[key] = value;
-  Message msg(kFeatureChangedMessage, 0, 0, static_cast<uint64_t>(value));
+  Message msg(message_id::kFeatureChanged, 0, 0, static_cast<uint64_t>(value));
   msg.str = key;
-  runtime->dispatcher().dispatch(kFeatureChangedMessage, msg);
+  runtime->dispatcher().dispatch(message_id::kFeatureChanged, msg);
   return 0;
 }
 

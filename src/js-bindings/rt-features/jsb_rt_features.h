@@ -3,8 +3,8 @@
 //   setRuntimeFeature(runtime, "canvas.context2d.premultiply_image_data", 1);  // 0 ok, -1, -2
 //   if (rt_feature_premultiply_image_data()) { ... }        // read by the 2D image-data paths
 //   jsb_rt_register_features(engine, runtimeObject);        // getFeature / setFeature
-// A change is dispatched at once, on the calling thread, as message 0xE01C (arg3 = the value,
-// str = the key) through the runtime's dispatcher. The runtime table is owned by the
+// A change is dispatched at once, on the calling thread, as message_id::kFeatureChanged (arg3 =
+// the value, str = the key) through the runtime's dispatcher. The runtime table is owned by the
 // registration (kept in JSVM::Runtime::runtimeFeatures) and freed at the engine's clean-up.
 #ifndef VANTRI_JS_BINDINGS_RT_FEATURES_JSB_RT_FEATURES_H
 #define VANTRI_JS_BINDINGS_RT_FEATURES_JSB_RT_FEATURES_H
@@ -14,8 +14,6 @@
 
 #include "android/DefaultFeatures.h"
 #include "runtime/vm/JSVM.h"
-
-constexpr uint16_t kFeatureChangedMessage = 0xE01C;
 
 // The default table's value, or -1 when the key is absent.
 int32_t lookupDefaultFeature(const std::string& key);

@@ -6,7 +6,6 @@
 
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
 #include "js-bindings/rt-file/jsb_rt_file_methods.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/vm/JSVM.h"
 
 namespace {

@@ -7,18 +7,23 @@
 // Asynchronous methods hand one request to the manager; their options object stays rooted and
 // retained until the result or the cancellation, and reaches `success` or `fail`, then
 // `complete`. Errors of the arguments themselves are delivered before the method returns.
-// Paths are mapped by the functions of filesystem/fsm_virtual_path.h. jsb_rt_register_fsm is
-// declared with the other registrations (runtime/game/RuntimeRegistrations.h); it runs on the
-// game's runtime only. The manager belongs to RuntimeGame, the script object to the engine.
+// Paths are mapped by the functions of filesystem/fsm_virtual_path.h. jsb_rt_register_fsm runs
+// on the game's runtime only (a slot of runtime/game/RuntimeRegistrations.h); it returns the
+// class. The manager belongs to RuntimeGame, the script object to the engine.
 #ifndef VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_H
 #define VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_H
 
 #include <string>
 
+class FileSystemManager;
 namespace se {
 class Object;
 class ScopedObject;
+class ScriptClass;
+class ScriptEngine;
 }  // namespace se
+
+se::ScriptClass* jsb_rt_register_fsm(se::ScriptEngine* engine, se::Object* runtimeObject, FileSystemManager* fsm);
 
 // Code 0: success(result); otherwise result gets errMsg (the code's text) and errCode, then
 // fail(result); then complete(result). Callbacks that are not functions are skipped; one that

@@ -8,8 +8,8 @@
 #include "android/ModuleRuntimeSystemInfoJNI.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "scripting/utils/rt_log.h"
@@ -123,14 +123,14 @@ void jsb_rt_register_runtime(se::ScriptEngine* engine, se::Object* runtimeObject
 
   if (!dispatcher) return;
   runtimeObject->retain();  // released by the clean-up hook below
-  int32_t listenerId = dispatcher->addListener(kVisibilityMessage, [runtimeObject](const Message& m) {
+  int32_t listenerId = dispatcher->addListener(message_id::kVisibility, [runtimeObject](const Message& m) {
     if (m.arg1 == 1) {
       callIfDefined(runtimeObject, "_onShown", m.str);
     } else if (m.arg1 == 4) {
       callIfDefined(runtimeObject, "_onHidden", m.str);
     }
   });
-  dispatcher->setHandler(ModuleRuntimeSystemInfoJNI::kSystemInfoMessage, [runtimeObject](Message& m) {
+  dispatcher->setHandler(message_id::kSystemInfo, [runtimeObject](Message& m) {
     if (m.arg1 != 1) {
       rt_log(RT_LOG_ERROR, "rt_jsb_runtime", "case %d not exist", static_cast<int>(m.arg1));
       return false;
@@ -139,8 +139,8 @@ void jsb_rt_register_runtime(se::ScriptEngine* engine, se::Object* runtimeObject
     return true;
   });
   engine->addPreCleanupHook([dispatcher, listenerId, runtimeObject] {
-    dispatcher->removeListener(kVisibilityMessage, listenerId);
-    dispatcher->setHandler(ModuleRuntimeSystemInfoJNI::kSystemInfoMessage, nullptr);
+    dispatcher->removeListener(message_id::kVisibility, listenerId);
+    dispatcher->setHandler(message_id::kSystemInfo, nullptr);
     runtimeObject->release();
   });
 }

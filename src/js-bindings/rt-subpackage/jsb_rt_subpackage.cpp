@@ -11,6 +11,7 @@
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageDispatcher.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
@@ -233,12 +234,12 @@ void jsb_rt_register_subpackage(se::ScriptEngine* engine, se::Object* runtimeObj
   if (engine == nullptr || runtimeObject == nullptr || dispatcher == nullptr) return;
   t_runtimeObject = runtimeObject;
   runtimeObject->defineFunction("_loadSubpackage", SE_FN(_load_subpackage));
-  dispatcher->setHandler(kSubpackageMessage, [engine](Message& msg) {
+  dispatcher->setHandler(message_id::kSubpackage, [engine](Message& msg) {
     v8::HandleScope scope(engine->getIsolate());
     return onMessage(engine, msg);
   });
   engine->addPreCleanupHook([dispatcher] {
-    dispatcher->setHandler(kSubpackageMessage, nullptr);
+    dispatcher->setHandler(message_id::kSubpackage, nullptr);
     t_runtimeObject = nullptr;
   });
 }

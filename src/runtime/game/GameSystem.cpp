@@ -3,6 +3,7 @@
 #include "runtime/clock/rt_clock.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/JSVMLoopModel.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/utils/rt_log.h"
@@ -189,7 +190,7 @@ void GameSystem::checkSuspend() {
     uv_mutex_unlock(&_workerMutex);
     return;
   }
-  vm->post(Message(0x601A, 0));
+  vm->post(Message(message_id::kSuspend, 0));
   uv_mutex_lock(&_gameMutex);
   while (state() == WAITING) {
     rt_log(RT_LOG_INFO, kTag, "game thread will suspend");
@@ -197,5 +198,5 @@ void GameSystem::checkSuspend() {
     if (_wakeFlag.exchange(false, std::memory_order_acq_rel)) break;
   }
   uv_mutex_unlock(&_gameMutex);
-  vm->post(Message(0x601A, 1));
+  vm->post(Message(message_id::kSuspend, 1));
 }

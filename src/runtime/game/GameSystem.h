@@ -2,7 +2,7 @@
 // script thread (JSVM), the game-state machine and the suspend point of every script thread.
 //   class MyGame : public GameSystem { ... overrides ... };   // e.g. GameSystemAndroidImpl
 //   game->changeState(GameSystem::PLAYING);   // steps UNAVAILABLE - WAITING - RUNNING - PLAYING
-//   game->postMessage(1, Message(0x6002, 1)); // 0: main thread, 1: the game's script thread
+//   game->postMessage(1, Message(message_id::kVisibility, 1));  // 0: main thread, 1: game thread
 // Owns its JSVM (and through it the RuntimeGame). changeState and the notifications run on the
 // main thread; checkSuspend runs on every script thread. The state byte, the suspend deadline
 // and the wake flag are atomics; the waits and their wake-ups share the game and worker mutexes.

@@ -7,14 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "android/ModuleDebuggableJNI.h"
-#include "filesystem/FileSystemManager.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -44,16 +43,23 @@ thread_local int t_wasmAllowed = 0;
 
 bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_wasmAllowed > 0; }
 
+std::atomic<const RuntimeRegistrations*> g_registrations{nullptr};
 std::atomic<RegistrationTrace> g_trace{nullptr};
 
 void trace(const char* name) {
   if (RegistrationTrace t = g_trace.load(std::memory_order_acquire)) t(name);
 }
 
-// Calls one registration, naming it to the test seam first.
-#define RT_REGISTER(fn, ...) (trace(#fn), fn(__VA_ARGS__))
+// Calls one registration of the table `r`, naming it to the test seam first.
+#define RT_REGISTER(fn, ...) (trace(#fn), r->fn(__VA_ARGS__))
 
 }  // namespace
+
+void rt_install_registrations(const RuntimeRegistrations* table) {
+  g_registrations.store(table, std::memory_order_release);
+}
+
+const RuntimeRegistrations* rt_registrations() { return g_registrations.load(std::memory_order_acquire); }
 
 void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
 
@@ -62,7 +68,9 @@ RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllow
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 
-RuntimeGame::~RuntimeGame() = default;
+RuntimeGame::~RuntimeGame() {
+  deleteFileSystemManager();
+}
 
 const char* RuntimeGame::sandboxSnippet() {
   return "(function () {\n"
@@ -92,16 +100,23 @@ void RuntimeGame::timingLine(const std::string& text) const {
   rt_log(RT_LOG_INFO, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
 }
 
+void RuntimeGame::deleteFileSystemManager() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_fileSystemManager != nullptr && r != nullptr) r->deleteFileSystemManager(_fileSystemManager);
+  _fileSystemManager = nullptr;
+  fsm = nullptr;
+}
+
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
-  _fileSystemManager.reset();  // it borrows the bundle list that the base makes again
+  deleteFileSystemManager();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  _fileSystemManager = std::make_unique<FileSystemManager>(bundleList());
+  if (const RuntimeRegistrations* r = rt_registrations()) _fileSystemManager = r->createFileSystemManager(bundleList());
   // The HTTP client joins here once its module exists.
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   engine->setFatalErrorCallback([gs](const char* message) {
     if (gs == nullptr) return;
-    Message msg(0x600e);
+    Message msg(message_id::kFatalError);
     msg.str = message != nullptr ? message : "";
     gs->postMessage(0, std::move(msg));
   });
@@ -128,7 +143,10 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
     }
   }
   timingLine("[runGame(GL)] ScriptEngine onCreate");
-  {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r == nullptr) {
+    rt_log(RT_LOG_ERROR, kTag, "no binding registrations installed");
+  } else {
     v8::HandleScope scope(engine->getIsolate());
     _runtimeObject = se::Object::newPlainObject();
     _runtimeObject->root();
@@ -178,7 +196,7 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
     se::ScriptClass* webgl2 = RT_REGISTER(jsb_rt_register_webgl2, engine, global);
     RT_REGISTER(jsb_rt_register_webgl_command_stream, engine, webgl2);
     RT_REGISTER(jsb_rt_register_canvas, engine, rt, d);
-    RT_REGISTER(jsb_rt_register_fsm, engine, rt, _fileSystemManager.get());
+    RT_REGISTER(jsb_rt_register_fsm, engine, rt, _fileSystemManager);
     RT_REGISTER(jsb_rt_register_worker, engine, rt);
   }
   if (timeouts != nullptr) timeouts->release();
@@ -204,16 +222,21 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   const GameEnv& env = gs->env();
   timingLine("[runGame(GL)] ScriptEngine onStart");
   if (env.debuggerPort >= 1) engine->startDebugger("0.0.0.0", env.debuggerPort, env.debuggerWaiting);
-  if (env.fpsOverlay || env.vConsole) {
-    ModuleDebuggableJNI::enableDebuggable(gs, false, vConsole, env.fpsOverlay ? 1 : 0, env.vConsole ? 1 : 0);
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r != nullptr && (env.fpsOverlay || env.vConsole)) {
+    r->enableDebuggable(gs, false, vConsole, env.fpsOverlay ? 1 : 0, env.vConsole ? 1 : 0);
   }
   if (!env.thirdScriptAllowed && engine->isInitialized()) {
     v8::HandleScope scope(engine->getIsolate());
     engine->evalString(sandboxSnippet());
   }
   mountBundles();
-  RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
-  if (_fileSystemManager != nullptr) _fileSystemManager->init(MessageLooper::current()->loopModel()->loop(), *gs);
+  if (r != nullptr) {
+    RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
+    if (_fileSystemManager != nullptr) {
+      r->initFileSystemManager(_fileSystemManager, MessageLooper::current()->loopModel()->loop(), *gs);
+    }
+  }
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
@@ -304,8 +327,9 @@ void RuntimeGame::onStarted(se::ScriptEngine* engine) {
 }
 
 void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
-  if (GameSystem* gs = gameSystem(); gs != nullptr && (gs->env().fpsOverlay || gs->env().vConsole)) {
-    ModuleDebuggableJNI::enableDebuggable(gs, false, nullptr, 2, 2);
+  const RuntimeRegistrations* r = rt_registrations();
+  if (GameSystem* gs = gameSystem(); r != nullptr && gs != nullptr && (gs->env().fpsOverlay || gs->env().vConsole)) {
+    r->enableDebuggable(gs, false, nullptr, 2, 2);
   }
   if (_runtimeObject != nullptr) {
     se::ScriptValue fn;
@@ -323,7 +347,6 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
   // The script object's finaliser has cancelled the script's requests; what native callers left
   // is cancelled here. Requests still running end on the loop before it closes.
-  fsm = nullptr;
-  _fileSystemManager.reset();
-  if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(0x6009));
+  deleteFileSystemManager();
+  if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

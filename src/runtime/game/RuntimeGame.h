@@ -8,7 +8,6 @@
 #ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 #define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 
-#include <memory>
 #include <string>
 
 #include "runtime/vm/JSVM.h"
@@ -32,7 +31,7 @@ class RuntimeGame : public JSVM::Runtime {
 
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }
-  FileSystemManager* fileSystemManager() const { return _fileSystemManager.get(); }
+  FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
 
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
@@ -51,13 +50,14 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
+  void deleteFileSystemManager();
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
   HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
-  // Made by each engine's creation, deleted at its clean-up (on the game thread, while the loop
-  // its requests run on still exists).
-  std::unique_ptr<FileSystemManager> _fileSystemManager;
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up, on the game thread while the loop its requests run on still exists.
+  FileSystemManager* _fileSystemManager = nullptr;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -1,6 +1,6 @@
 // The unit of work passed between threads.
 //   Message msg;
-//   msg.what = 0x6002;
+//   msg.what = message_id::kVisibility;   // runtime/message/MessageIds.h
 //   msg.arg1 = 4;
 //   msg.obj.reset(new MyPayload(...));   // MyPayload derives from Message::Object
 //   handler->post(std::move(msg));       // msg is left empty

@@ -1,9 +1,9 @@
 // Routes a script thread's delivered messages by `what` to the modules that registered for it.
-//   dispatcher.setHandler(0x8003, [](Message& m) { ...; return true; });   // one per id
-//   int32_t id = dispatcher.addListener(0xC002, [](const Message& m) { ... });
-//   dispatcher.dispatch(m.what, m);           // listeners in order, then the handler
-//   dispatcher.setHandler(0x8003, nullptr);   // clean-up hook: clear the handler ...
-//   dispatcher.removeListener(0xC002, id);    // ... and remove the listeners by their ids
+//   dispatcher.setHandler(message_id::kTouch, [](Message& m) { ...; return true; });  // one per id
+//   int32_t id = dispatcher.addListener(message_id::kViewSize, [](const Message& m) { ... });
+//   dispatcher.dispatch(m.what, m);                       // listeners in order, then the handler
+//   dispatcher.setHandler(message_id::kTouch, nullptr);   // clean-up hook: clear the handler ...
+//   dispatcher.removeListener(message_id::kViewSize, id); // ... and remove the listeners by id
 // Owned by its runtime; used only on the runtime's script thread (no lock). Handlers and
 // listeners may register, replace or remove handlers and listeners while they are called.
 #ifndef VANTRI_RUNTIME_MESSAGE_MESSAGE_DISPATCHER_H
@@ -36,7 +36,8 @@ class MessageDispatcher {
   // listener was called or the handler returned true.
   bool dispatch(uint16_t id, Message& msg);
   // dispatch(msg.what, msg); when nothing took it, logs "Runtime receive unhandled message: %04x"
-  // at level 4 under "rt_vm". This is what the runtime's handler does for what >= 2.
+  // at RT_LOG_WARN under "rt_vm". This is what the runtime's handler does for every id but
+  // kRuntimeStart and kRuntimeStop.
   bool dispatchOrReport(Message& msg);
 
  private:

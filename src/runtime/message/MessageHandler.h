@@ -4,9 +4,9 @@
 //     Receiver() : MessageHandler(MessageLooper::current()) {}
 //     void handleMessage(Message& msg) override { ... }   // runs on the looper's thread
 //   };
-//   receiver->post(Message(0x6002, 4));                    // any thread, returns at once
-//   receiver->postDelayed(Message(7), 16);                 // delivered 16 ms later
-//   bool timedOut = receiver->sendSync(Message(1), 200);   // waits until it was handled
+//   receiver->post(Message(message_id::kVisibility, 4));                // any thread, at once
+//   receiver->postDelayed(Message(message_id::kFrameTick, 1), 16);      // delivered 16 ms later
+//   bool timedOut = receiver->sendSync(Message(message_id::kRuntimeStop), 200);  // until handled
 // The handler does not own its looper. It must be destroyed on its looper's thread, before the
 // looper is released; destroying it drops every message still queued or delayed for it.
 #ifndef VANTRI_RUNTIME_MESSAGE_MESSAGE_HANDLER_H

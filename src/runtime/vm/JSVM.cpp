@@ -1,6 +1,7 @@
 #include "runtime/vm/JSVM.h"
 
 #include "runtime/game/GameSystem.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVMContext.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -35,7 +36,7 @@ JSVM* JSVM::create(Runtime* runtime) {
 bool JSVM::start() {
   int32_t expected = STATE_CREATED;
   if (!_state.compare_exchange_strong(expected, STATE_STARTED)) return false;
-  if (_context->handler != nullptr) _context->handler->post(Message(0));
+  if (_context->handler != nullptr) _context->handler->post(Message(message_id::kRuntimeStart));
   return true;
 }
 
@@ -51,7 +52,7 @@ bool JSVM::stop() {
     }
   }
   if (ctx->handler == nullptr) return true;
-  if (ctx->handler->sendSync(Message(1), kStopTimeoutMs)) {
+  if (ctx->handler->sendSync(Message(message_id::kRuntimeStop), kStopTimeoutMs)) {
     rt_log(RT_LOG_WARN, "rt_vm", "JS maybe busy or infinite loop occurred");
     if (uv_mutex_trylock(&ctx->engineMutex) == 0) {
       if (ctx->engine != nullptr) ctx->engine->terminateExecution();
@@ -77,13 +78,13 @@ void JSVM::deliver(Message&& msg) {
 void JSVM::post(Message&& msg) { deliver(std::move(msg)); }
 
 void JSVM::show(std::string&& text) {
-  Message msg(0x6002, 1);
+  Message msg(message_id::kVisibility, 1);
   msg.str = std::move(text);
   deliver(std::move(msg));
 }
 
 void JSVM::hide(std::string&& text) {
-  Message msg(0x6002, 4);
+  Message msg(message_id::kVisibility, 4);
   msg.str = std::move(text);
   deliver(std::move(msg));
 }

@@ -1,9 +1,9 @@
 // A script thread: its own looper, its own se::ScriptEngine and one JSVM::Runtime that decides
 // what the thread does.
 //   JSVM* vm = JSVM::create(new RuntimeGame(gameSystem));  // returns once the thread listens
-//   vm->start();                                           // message 0: the runtime's onStart
-//   vm->post(Message(0x6002, 1));                          // to the runtime's dispatcher
-//   vm->stop();                                            // message 1, synchronous, 200 ms
+//   vm->start();                                           // kRuntimeStart: the runtime's onStart
+//   vm->post(Message(message_id::kVisibility, 1));         // to the runtime's dispatcher
+//   vm->stop();                                            // kRuntimeStop, synchronous, 200 ms
 //   delete vm;                                             // quits, waits, joins
 // The JSVM owns its context, the context owns the runtime. The script thread creates and
 // deletes its engine, handler and looper itself. start/stop/post/show/hide are called from the
@@ -107,6 +107,7 @@ class JSVM::Runtime {
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
+  se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;

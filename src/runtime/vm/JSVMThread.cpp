@@ -4,6 +4,7 @@
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
 #include "runtime/message/JSVMLoopModel.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVMContext.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -34,6 +35,9 @@ void JSVM::_RuntimeContext::_createSE() {
   engine = new se::ScriptEngine();
   uv_mutex_unlock(&engineMutex);
   engine->setOwner(runtime);
+  MessageLooper* looper = MessageLooper::current();
+  MessageLooper::LoopModel* model = looper != nullptr ? looper->loopModel() : nullptr;
+  if (model != nullptr && model->valid()) engine->setThreadLoop(model->loop());
   engineState.store(1);
   engine->addRegistrar([](se::Object*) { return true; });
   Runtime* rt = runtime;
@@ -111,11 +115,11 @@ void JSVM::_RuntimeContext::_run(void* self) {
 
 void JSVM::_RuntimeMessageHandler::handleMessage(Message& msg) {
   switch (msg.what) {
-    case 1:
+    case message_id::kRuntimeStop:
       if (MessageLooper::LoopModel* model = looper()->loopModel()) model->stopIdle();
       _context->_deleteEngine();
       return;
-    case 0:
+    case message_id::kRuntimeStart:
       _context->_start();
       return;
     default:

@@ -5,13 +5,14 @@
 #include "runtime/message/Message.h"
 #include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageHandler.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer,
                          JSVM* workerVM)
     : _peer(peer), _dispatcher(dispatcher), _workerVM(workerVM) {
-  _dispatcher->setHandler(kWorkerMessage, [this](Message& msg) { return onMessage(msg); });
+  _dispatcher->setHandler(message_id::kWorker, [this](Message& msg) { return onMessage(msg); });
   se::ScriptClass* cls = engine != nullptr ? engine->findClass("Worker") : nullptr;
   if (cls == nullptr) return;
   v8::HandleScope scope(engine->getIsolate());
@@ -22,7 +23,7 @@ WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher
 }
 
 WorkerProxy::~WorkerProxy() {
-  _dispatcher->setHandler(kWorkerMessage, nullptr);
+  _dispatcher->setHandler(message_id::kWorker, nullptr);
   if (_scriptObject != nullptr) {
     _scriptObject->clearPrivateData();
     _scriptObject->unroot();
@@ -36,7 +37,7 @@ WorkerProxy::~WorkerProxy() {
 
 void WorkerProxy::post(std::string text) {
   if (_peer == nullptr) return;
-  Message msg(kWorkerMessage);
+  Message msg(message_id::kWorker);
   msg.str = std::move(text);
   _peer->post(std::move(msg));
 }

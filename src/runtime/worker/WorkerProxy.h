@@ -1,12 +1,12 @@
-// One side of a worker's message channel: binds a `Worker` script object to message 0x6004 of
-// its own thread's dispatcher and posts that object's messages to the other thread's handler.
+// One side of a worker's message channel: binds a `Worker` script object to message_id::kWorker
+// of its own thread's dispatcher and posts that object's messages to the other thread's handler.
 //   // game thread: owns the worker's JSVM; `_postMessage` goes to the worker's runtime handler
 //   auto* p = new WorkerProxy(engine, &rt->dispatcher(), vm->getRuntime()->getMessageHandler(), vm);
 //   p->scriptObject();                  // the Worker object (rooted) given to the game
-//   p->post("text");                    // message 0x6004 to the peer
-//   delete p;                           // clears 0x6004, releases the object, destroys the VM
-// A received 0x6004 calls the object's `_handleMessage(text)`. Lives on its engine's thread
-// and is deleted there. Owns the worker VM when given one; the peer handler is not owned.
+//   p->post("text");                    // message_id::kWorker to the peer
+//   delete p;                           // clears its handler, releases the object, destroys the VM
+// A received kWorker message calls the object's `_handleMessage(text)`. Lives on its engine's
+// thread and is deleted there. Owns the worker VM when given one; the peer handler is not owned.
 #ifndef VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 #define VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 
@@ -22,8 +22,6 @@ class Object;
 class ScriptEngine;
 }  // namespace se
 
-constexpr uint16_t kWorkerMessage = 0x6004;
-
 class WorkerProxy {
  public:
   WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer, JSVM* workerVM);
@@ -31,7 +29,7 @@ class WorkerProxy {
   WorkerProxy(const WorkerProxy&) = delete;
   WorkerProxy& operator=(const WorkerProxy&) = delete;
 
-  // Posts `text` as message 0x6004 to the peer handler. Never blocks.
+  // Posts `text` as a kWorker message to the peer handler. Never blocks.
   void post(std::string text);
   se::Object* scriptObject() const { return _scriptObject; }
   JSVM* workerVM() const { return _workerVM; }

@@ -62,6 +62,9 @@ public final class Probe {
     /** How many payloads of the messages posted above were destroyed so far. */
     public static native int loopPayloadsDestroyed();
 
+    /** The main model's next delayed post takes the number after this one. */
+    public static native void loopSetLastNumber(int number);
+
     /** Installs a new model on the main looper, deleting the current one. UI thread only. */
     public static native void loopReplaceModel();
 }
