@@ -225,7 +225,9 @@ class Client {
 // read while waiting are kept in `seen`. An empty text means the peer closed or a read timed out.
 class Session {
  public:
-  explicit Session(int port) : client_(port) { ok_ = client_.upgrade(std::string("/") + kTargetId); }
+  explicit Session(int port, const std::string& path = std::string("/") + kTargetId) : client_(port) {
+    ok_ = client_.upgrade(path);
+  }
   bool ok() const { return ok_; }
   Client& client() { return client_; }
 
