@@ -78,6 +78,7 @@ class Run:
             return None
         took = time.monotonic() - self.started
         time.sleep(0.1)
+        check(self.count("closed with handles") == 0, "%s: a loop closed with handles open" % name)
         if not check(status == 0, "%s: exit status %d" % (name, status)):
             with self.lock:
                 print("\n".join("  | " + line for line in self.err[-40:]))

@@ -232,6 +232,46 @@ TEST(DebuggerAgent, SecondEngineIsDebuggedAgainAndSignalsAfterCleanupReachNothin
   EXPECT_EQ(1, dbg::inspector::StartThreadCount());
 }
 
+// An agent started without its IO side: SIGUSR1 wakes the start thread, whose wake-ups start
+// the IO side on the script thread, once.
+TEST(DebuggerAgent, SignalStartsTheIoSideOfAnAgentStartedWithoutIt) {
+  LogCapture log;
+  ScriptThread st(ScriptThread::kRunsLoop);
+  ASSERT_TRUE(st.start());
+  int port = inspector_test::FreeLoopbackPort();
+  dbg::PerIsolateData* data = nullptr;
+  dbg::Environment* env = nullptr;
+  st.run([&](se::ScriptEngine& e) {
+    data = dbg::createPerIsolateData(e.getIsolate(), e.threadLoop());
+    env = dbg::createEnvironment(data, e.getContext(), 0, nullptr, 0, nullptr);
+    dbg::DebugOptions options;
+    options.set_port(port);
+    EXPECT_TRUE(env->inspector_agent()->Start(*e.threadLoop(), se::ScriptEngine::platform(), nullptr, options));
+    EXPECT_EQ(nullptr, env->inspector_agent()->io());
+    return 0;
+  });
+  EXPECT_FALSE(log.has(kListening, ANDROID_LOG_DEBUG));
+  kill(getpid(), SIGUSR1);
+  for (int i = 0; i < 2000 && !log.has(kListening, ANDROID_LOG_DEBUG); ++i) std::this_thread::sleep_for(1ms);
+  kill(getpid(), SIGUSR1);  // the IO side is there: nothing more
+  auto s = Attach(port);
+  ASSERT_TRUE(s->ok());
+  EXPECT_NE(std::string::npos, Evaluate(*s, "6*7").find("\"value\":42"));
+  std::this_thread::sleep_for(50ms);
+  st.eval("0");  // a pending start interrupt runs here and finds the IO side started
+  EXPECT_EQ(1u, log.count(kListening, ANDROID_LOG_DEBUG));
+  st.run([&](se::ScriptEngine&) {
+    EXPECT_TRUE(env->inspector_agent()->enabled());
+    env->inspector_agent()->Stop();
+    dbg::freeEnvironment(env);
+    dbg::freePerIsolateData(data);
+    return 0;
+  });
+  s.reset();
+  st.stop();
+  EXPECT_EQ(0, st.loopCloseResult());
+}
+
 TEST(DebuggerAgent, MalformedMessagesGetV8sErrorAnswers) {
   ScriptThread st(ScriptThread::kRunsLoop);
   ASSERT_TRUE(st.start());
