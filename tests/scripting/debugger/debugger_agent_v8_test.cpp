@@ -52,6 +52,21 @@ std::unique_ptr<Session> Attach(int port) {
   return s;
 }
 
+// A started engine on a thread that runs its loop, debugged, and a session attached to it.
+class DebuggedAgent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(st.start());
+    port = StartDebugger(st);
+    session = Attach(port);
+    ASSERT_TRUE(session->ok());
+  }
+
+  ScriptThread st{ScriptThread::kRunsLoop};
+  int port = 0;
+  std::unique_ptr<Session> session;
+};
+
 std::string Evaluate(Session& s, const std::string& expression) {
   return s.call("Runtime.evaluate", "{\"expression\":\"" + expression + "\"}");
 }
@@ -98,12 +113,9 @@ TEST(DebuggerAgent, EnvironmentLivesInContextSlot32WithItsProcessObject) {
 
 // Nothing runs script and nobody pumps tasks: only the wake-up on the thread's own loop can
 // carry the front-end's messages, and only that loop runs the inspector's timers.
-TEST(DebuggerAgent, AnswersAndTimersWhileTheThreadSitsInItsLoop) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
+TEST_F(DebuggedAgent, AnswersAndTimersWhileTheThreadSitsInItsLoop) {
+  Session& s = *session;
   st.eval("var answer = 'forty-two';");
-  Session s(StartDebugger(st));
-  ASSERT_TRUE(s.ok());
   EXPECT_NE(std::string::npos, Evaluate(s, "6*7").find("\"value\":42"));
   EXPECT_NE(std::string::npos, Evaluate(s, "answer").find("\"value\":\"forty-two\""));
   EXPECT_NE(std::string::npos, s.call("HeapProfiler.startTrackingHeapObjects").find("\"result\":{}"));
@@ -113,11 +125,8 @@ TEST(DebuggerAgent, AnswersAndTimersWhileTheThreadSitsInItsLoop) {
   EXPECT_EQ(0, st.loopCloseResult());
 }
 
-TEST(DebuggerAgent, ConsoleCallsReachTheFrontEndAfterRuntimeEnable) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
-  Session s(StartDebugger(st));
-  ASSERT_TRUE(s.ok());
+TEST_F(DebuggedAgent, ConsoleCallsReachTheFrontEndAfterRuntimeEnable) {
+  Session& s = *session;
   s.call("Runtime.enable");
   st.eval("console.log('from the game', 7)");
   std::string note = s.waitFor("\"Runtime.consoleAPICalled\"");
@@ -125,11 +134,8 @@ TEST(DebuggerAgent, ConsoleCallsReachTheFrontEndAfterRuntimeEnable) {
   EXPECT_NE(std::string::npos, note.find("\"type\":\"log\"")) << note;
 }
 
-TEST(DebuggerAgent, PauseServesTheFrontEndUntilItResumes) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
-  Session s(StartDebugger(st));
-  ASSERT_TRUE(s.ok());
+TEST_F(DebuggedAgent, PauseServesTheFrontEndUntilItResumes) {
+  Session& s = *session;
   s.call("Debugger.enable");
   auto run = std::async(std::launch::async, [&] {
     return st.eval("(function f() { var local = 7; debugger; return local * 6; })()");
@@ -157,10 +163,8 @@ TEST(DebuggerAgent, PauseServesTheFrontEndUntilItResumes) {
 
 // The front-end goes away while paused, in script the thread runs and inside the front-end's
 // own message; the script goes on and a new front-end is served.
-TEST(DebuggerAgent, FrontEndThatLeavesWhilePausedLetsScriptGoOn) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
-  int port = StartDebugger(st);
+TEST_F(DebuggedAgent, FrontEndThatLeavesWhilePausedLetsScriptGoOn) {
+  session.reset();
   struct Case {
     const char* name;
     bool insideItsMessage;
@@ -189,11 +193,8 @@ TEST(DebuggerAgent, FrontEndThatLeavesWhilePausedLetsScriptGoOn) {
   EXPECT_NE(std::string::npos, Evaluate(*live, "6*7").find("\"value\":42"));
 }
 
-TEST(DebuggerAgent, TerminationEndsAPauseAndLaterOnesDoNotWait) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
-  Session s(StartDebugger(st));
-  ASSERT_TRUE(s.ok());
+TEST_F(DebuggedAgent, TerminationEndsAPauseAndLaterOnesDoNotWait) {
+  Session& s = *session;
   s.call("Debugger.enable");
   auto run = std::async(std::launch::async, [&] { return st.eval("debugger; 3"); });
   s.waitFor("\"Debugger.paused\"");
@@ -272,11 +273,8 @@ TEST(DebuggerAgent, SignalStartsTheIoSideOfAnAgentStartedWithoutIt) {
   EXPECT_EQ(0, st.loopCloseResult());
 }
 
-TEST(DebuggerAgent, MalformedMessagesGetV8sErrorAnswers) {
-  ScriptThread st(ScriptThread::kRunsLoop);
-  ASSERT_TRUE(st.start());
-  Session s(StartDebugger(st));
-  ASSERT_TRUE(s.ok());
+TEST_F(DebuggedAgent, MalformedMessagesGetV8sErrorAnswers) {
+  Session& s = *session;
   struct Case {
     std::string text;
     const char* answer;
