@@ -6,170 +6,17 @@ that waits for a front-end, and runs that end at their budget with silent peers 
     debugger_endpoint_check.py TOP     (VANTRI_BUILD_DIR names the build; run by the .sh beside)
 Prints one FAIL line per failed check; the exit status is 1 when any failed."""
 import asyncio
-import base64
 import json
 import os
 import socket
-import subprocess
 import sys
-import threading
 import time
 
 import websockets
 
-TOP = sys.argv[1]
-TARGET = "00010002-0003-4004-8005-000600070008"
-FAILURE = (b"HTTP/1.0 400 Bad Request\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n"
-           b"WebSockets request was expected\r\n")
-CLOSE_FRAME = b"\x88\x00"
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL: " + what, flush=True)
-    return ok
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Run:
-    """One `vantri run` of the hello package with the debugger on a free port."""
-
-    def __init__(self, seconds, *options):
-        self.port = free_port()
-        self.seconds = seconds
-        args = [os.path.join(TOP, "vantri"), "run", os.path.join(TOP, "examples/hello"), "--seconds", str(seconds),
-                "--option", "_rt_game_env_debug_enable_debugger_port=%d" % self.port]
-        for o in options:
-            args += ["--option", o]
-        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.out, self.err = [], []
-        self.lock = threading.Lock()
-        for stream, lines in ((self.proc.stdout, self.out), (self.proc.stderr, self.err)):
-            threading.Thread(target=self._collect, args=(stream, lines), daemon=True).start()
-
-    def _collect(self, stream, lines):
-        for line in stream:
-            with self.lock:
-                lines.append(line.decode(errors="replace").rstrip("\n"))
-
-    def count(self, text, lines=None):
-        with self.lock:
-            return sum(text in line for line in (self.err if lines is None else lines))
-
-    def wait_for(self, text, n=1, lines=None, timeout=30):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if self.count(text, lines) >= n:
-                return True
-            time.sleep(0.02)
-        return False
-
-    def finish(self, name):
-        """The run must end by itself (its budget); a hang is killed and reported."""
-        try:
-            status = self.proc.wait(timeout=self.seconds + 30)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            check(False, "%s: the run did not end after its budget" % name)
-            return
-        time.sleep(0.1)
-        if not check(status == 0, "%s: exit status %d" % (name, status)):
-            with self.lock:
-                print("\n".join("  | " + line for line in self.err[-40:]))
-
-
-def connect(port, family=socket.AF_INET):
-    s = socket.socket(family)
-    s.settimeout(10)
-    s.connect(("::1" if family == socket.AF_INET6 else "127.0.0.1", port))
-    return s
-
-
-def read_all(s):
-    data = b""
-    try:
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return data
-            data += chunk
-    except socket.timeout:
-        return data + b"<timeout>"
-
-
-def read_answer(s):
-    """One HTTP answer: its head and its Content-Length body."""
-    data = b""
-    while b"\r\n\r\n" not in data:
-        chunk = s.recv(1)
-        if not chunk:
-            return data
-        data += chunk
-    head = data.decode()
-    for line in head.split("\r\n"):
-        if line.lower().startswith("content-length:"):
-            n = int(line.split(":")[1])
-            while len(data) < len(head) + n:
-                data += s.recv(len(head) + n - len(data))
-    return data
-
-
-def raw_request(port, path, host="127.0.0.1", extra=""):
-    """The answer; a failure answer with all that follows until the server closes."""
-    with connect(port) as s:
-        host_line = "" if host is None else "Host: %s\r\n" % host
-        s.sendall(("GET %s HTTP/1.1\r\n%s%s\r\n" % (path, host_line, extra)).encode())
-        answer = read_answer(s)
-        return answer + read_all(s) if answer.startswith(b"HTTP/1.0 400 ") else answer
-
-
-def curl(*args):
-    return subprocess.run(["curl", "-s", "--max-time", "10"] + list(args), stdout=subprocess.PIPE).stdout
-
-
-def frame(first, payload=b"", masked=True):
-    n = len(payload)
-    mask_bit = 0x80 if masked else 0
-    head = bytes([first])
-    if n <= 125:
-        head += bytes([mask_bit | n])
-    elif n <= 0xFFFF:
-        head += bytes([mask_bit | 126]) + n.to_bytes(2, "big")
-    else:
-        head += bytes([mask_bit | 127]) + n.to_bytes(8, "big")
-    if not masked:
-        return head + payload
-    key = b"\x11\x22\x33\x44"
-    return head + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
-
-
-def declared(length):
-    return b"\x81" + bytes([0x80 | 127]) + length.to_bytes(8, "big") + b"\x01\x02\x03\x04"
-
-
-def raw_upgrade(port):
-    """A raw WebSocket session with the target; retried while an earlier one is still ending."""
-    for _ in range(250):
-        s = connect(port)
-        key = base64.b64encode(os.urandom(16)).decode()
-        s.sendall(("GET /%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                   "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (TARGET, port, key)).encode())
-        head = read_answer(s)
-        if head.startswith(b"HTTP/1.1 101 "):
-            return s
-        s.close()
-        time.sleep(0.02)
-    check(False, "no raw upgrade accepted")
-    return None
+import debugger_support
+from debugger_support import (CLOSE_FRAME, FAILURE, HELLO, TARGET, Run, check, connect, curl, declared, frame,
+                              raw_request, raw_upgrade, read_all, read_answer)
 
 
 def check_discovery(run):
@@ -294,7 +141,7 @@ def check_frames(run):
 
 
 def main():
-    run = Run(25)
+    run = Run(HELLO, 25)
     if check(run.wait_for("Debugger listening..."), "the endpoint starts"):
         check_discovery(run)
         asyncio.run(check_websockets_session(run))
@@ -316,7 +163,7 @@ def main():
 
     # A start that waits for a front-end: the game's scripts run once it asks to run, its
     # message split over two reads.
-    waiting = Run(15, "_rt_game_env_debug_enable_debugger_waiting=true")
+    waiting = Run(HELLO, 15, "_rt_game_env_debug_enable_debugger_waiting=true")
     if check(waiting.wait_for("Debugger listening..."), "the waiting endpoint starts"):
         s = raw_upgrade(waiting.port)
         if s is not None:
@@ -331,9 +178,9 @@ def main():
     waiting.finish("waiting run with a front-end")
 
     # Nobody comes: the run's stop releases the wait.
-    alone = Run(2, "_rt_game_env_debug_enable_debugger_waiting=true")
+    alone = Run(HELLO, 2, "_rt_game_env_debug_enable_debugger_waiting=true")
     alone.finish("waiting run without a front-end")
-    sys.exit(1 if failures else 0)
+    sys.exit(1 if debugger_support.failures else 0)
 
 
 main()

@@ -7,6 +7,9 @@
 //   inspector_test::ServerFrame f = c.readFrame();           // opcode, payload, length form
 //   EXPECT_TRUE(c.closedByPeer());                           // EOF (no more bytes)
 //   int port = inspector_test::FreeLoopbackPort();
+//   inspector_test::Session s(port);                         // a protocol session on the target
+//   std::string answer = s.call("Runtime.evaluate", R"({"expression":"6*7"})");
+//   std::string note = s.waitFor("\"Debugger.paused\"");   // notifications read meanwhile kept
 #ifndef VANTRI_TESTS_SCRIPTING_DEBUGGER_INSPECTOR_CLIENT_H
 #define VANTRI_TESTS_SCRIPTING_DEBUGGER_INSPECTOR_CLIENT_H
 
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace inspector_test {
 
@@ -216,6 +220,62 @@ class Client {
   bool connected_ = false;
   bool eof_ = false;
 };
+
+// A DevTools protocol session over Client: numbered calls and their answers; the notifications
+// read while waiting are kept in `seen`. An empty text means the peer closed or a read timed out.
+class Session {
+ public:
+  explicit Session(int port, const std::string& path = std::string("/") + kTargetId) : client_(port) {
+    ok_ = client_.upgrade(path);
+  }
+  bool ok() const { return ok_; }
+  Client& client() { return client_; }
+
+  bool sendText(const std::string& text) { return client_.send(ClientFrame(0x81, text)); }
+  std::string next() {
+    ServerFrame f = client_.readFrame();
+    return f.ok && f.first == 0x81 ? f.payload : std::string();
+  }
+  // The answer to a new call (its "id" is the next number).
+  std::string call(const std::string& method, const std::string& params = "{}") {
+    int id = ++last_id_;
+    sendText("{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params + "}");
+    return answerTo(id);
+  }
+  std::string answerTo(int id) { return waitFor("{\"id\":" + std::to_string(id) + ","); }
+  // The first message (a kept one first) that contains the fragment.
+  std::string waitFor(const std::string& fragment) {
+    for (auto it = seen.begin(); it != seen.end(); ++it) {
+      if (it->find(fragment) != std::string::npos) {
+        std::string found = *it;
+        seen.erase(it);
+        return found;
+      }
+    }
+    for (;;) {
+      std::string m = next();
+      if (m.empty() || m.find(fragment) != std::string::npos) return m;
+      seen.push_back(m);
+    }
+  }
+  int nextId() { return ++last_id_; }
+
+  std::vector<std::string> seen;
+
+ private:
+  Client client_;
+  bool ok_ = false;
+  int last_id_ = 0;
+};
+
+// The text of a string field ("name":"text") in a message; empty when absent.
+inline std::string StringField(const std::string& message, const std::string& name) {
+  std::string key = "\"" + name + "\":\"";
+  size_t at = message.find(key);
+  if (at == std::string::npos) return std::string();
+  at += key.size();
+  return message.substr(at, message.find('"', at) - at);
+}
 
 }  // namespace inspector_test
 

@@ -1,65 +1,75 @@
-// The engine's side of the DevTools endpoint: it starts the debugger's IO side for its context
-// and stops it at clean-up. Until the inspector agent is attached, session starts and ends are
-// carried out on the engine's thread and the front-end's protocol messages are dropped there.
-#include <memory>
-
+// The engine's side of the debugger: the per-isolate data and the environment (with its agent)
+// of the engine's context, started on a port and freed at clean-up.
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
+#include "scripting/js-bindings/jswrapper/v8/SeLog.h"
 #include "scripting/js-bindings/jswrapper/v8/debugger/DebugOptions.h"
-#include "scripting/js-bindings/jswrapper/v8/debugger/InspectorIo.h"
+#include "scripting/js-bindings/jswrapper/v8/debugger/Environment.h"
+#include "scripting/js-bindings/jswrapper/v8/debugger/PerIsolateData.h"
 
 namespace se {
 
 namespace dbg = vantri::debugger;
 
-// The running endpoint: the IO side and what the engine's thread does with its sessions.
-struct ScriptEngine::DebuggerEndpoint : public dbg::inspector::SessionHandler {
-  DebuggerEndpoint(v8::Isolate* isolate, uv_loop_t* threadLoop, const dbg::DebugOptions& options, bool wait)
-      : io(this, isolate, ScriptEngine::platform(), threadLoop, "", options, wait) {}
-
-  void Connect(dbg::inspector::InspectorSessionDelegate* delegate) override { session = delegate; }
-  void Dispatch(const v8_inspector::StringView&) override {}
-  void Disconnect() override { session = nullptr; }
-
-  dbg::inspector::InspectorIo io;
-  dbg::inspector::InspectorSessionDelegate* session = nullptr;
-  bool started = false;
-};
-
 void ScriptEngine::startDebugger(const std::string& host, int port, bool waitForConnect) {
-  if (!_initialized || _debugger != nullptr) return;
+  if (!_initialized || _debuggerEnv != nullptr) return;
   if (!_debuggerLoopOpen && uv_loop_init(&_debuggerLoop) == 0) _debuggerLoopOpen = true;
+  // The debugger's handles and timers go on the loop this thread runs, when there is one.
+  uv_loop_t* loop = _threadLoop != nullptr ? _threadLoop : (_debuggerLoopOpen ? &_debuggerLoop : nullptr);
+  if (loop == nullptr) return;
+  v8::HandleScope scope(_isolate);
+  dbg::PerIsolateData* data = dbg::createPerIsolateData(_isolate, loop);
+  dbg::Environment* env = dbg::createEnvironment(data, getContext(), 0, nullptr, 0, nullptr);
   dbg::DebugOptions options;
   options.set_inspector_enabled(true);
   options.set_port(port);
   options.set_host_name(host);
-  DebuggerEndpoint* endpoint;
   {
     std::lock_guard<std::mutex> lock(_debuggerMutex);
-    bool wait = waitForConnect && !_debuggerWoken;
-    options.set_wait_for_connect(wait);
-    endpoint = new DebuggerEndpoint(_isolate, _threadLoop, options, wait);
-    _debugger = endpoint;
+    options.set_wait_for_connect(waitForConnect && !_debuggerWoken);
+    _debuggerIsolateData = data;
+    _debuggerEnv = env;
   }
-  // A failed start stays failed: the endpoint is kept until clean-up, without a retry.
-  endpoint->started = endpoint->io.Start();
+  // A failed start stays failed: the environment is kept until clean-up, without a retry.
+  env->inspector_agent()->Start(*loop, platform(), "", options);
 }
 
 void ScriptEngine::wakeDebugger() {
   std::lock_guard<std::mutex> lock(_debuggerMutex);
   _debuggerWoken = true;
-  if (_debugger != nullptr) _debugger->io.ReleaseStartWait();
+  if (_debuggerEnv != nullptr) _debuggerEnv->inspector_agent()->ReleaseStartWait();
 }
 
+void ScriptEngine::releaseDebuggerWaits() {
+  std::lock_guard<std::mutex> lock(_debuggerMutex);
+  if (_debuggerEnv != nullptr) _debuggerEnv->inspector_agent()->ReleaseWaits();
+}
+
+// Clean-up share: the agent stops (sessions closed, IO thread joined), the environment goes
+// (its handles closed), the engine's own loop runs once so that closes on it complete, then the
+// per-isolate data goes and the loop closes.
 void ScriptEngine::stopDebugger() {
-  DebuggerEndpoint* endpoint;
+  dbg::Environment* env;
+  dbg::PerIsolateData* data;
   {
     std::lock_guard<std::mutex> lock(_debuggerMutex);
-    endpoint = _debugger;
-    _debugger = nullptr;
+    env = _debuggerEnv;
+    data = _debuggerIsolateData;
+    _debuggerEnv = nullptr;
+    _debuggerIsolateData = nullptr;
   }
-  if (endpoint == nullptr) return;
-  if (endpoint->started) endpoint->io.Stop();
-  delete endpoint;
+  if (env != nullptr) {
+    v8::HandleScope scope(_isolate);
+    env->inspector_agent()->Stop();
+    env->beforeFree();
+    dbg::freeEnvironment(env);
+  }
+  if (_debuggerLoopOpen) uv_run(&_debuggerLoop, UV_RUN_NOWAIT);
+  dbg::freePerIsolateData(data);
+  if (_debuggerLoopOpen) {
+    int rc = uv_loop_close(&_debuggerLoop);
+    if (rc != 0) SE_LOGE("debugger loop closed with handles open: %s\n", uv_strerror(rc));
+    _debuggerLoopOpen = false;
+  }
 }
 
 }  // namespace se

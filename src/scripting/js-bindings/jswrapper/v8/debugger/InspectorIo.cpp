@@ -104,7 +104,6 @@ InspectorIo::InspectorIo(SessionHandler* handler, v8::Isolate* isolate, v8::Plat
     uv_unref(reinterpret_cast<uv_handle_t*>(main_thread_req_));
   }
   DBG_CHECK_EQ(0, uv_sem_init(&thread_start_sem_, 0));
-  DBG_CHECK_EQ(0, uv_sem_init(&run_sem_, 0));
   if (isolate_ != nullptr) {
     std::lock_guard<std::mutex> lock(g_ios_mutex);
     IosByIsolate()[isolate_] = this;
@@ -120,7 +119,6 @@ InspectorIo::~InspectorIo() {
     if (it != IosByIsolate().end() && it->second == this) IosByIsolate().erase(it);
   }
   uv_sem_destroy(&thread_start_sem_);
-  uv_sem_destroy(&run_sem_);
   if (main_thread_req_ != nullptr) {
     main_thread_req_->data = nullptr;
     uv_close(reinterpret_cast<uv_handle_t*>(main_thread_req_),
@@ -144,8 +142,19 @@ bool InspectorIo::Start() {
   }
   state_.store(State::kAccepting);
   if (wait_for_connect_) {
-    uv_sem_wait(&run_sem_);
-    // The session start and every message that came during the wait.
+    // The front-end's messages are answered while the start waits: a front-end may wait for
+    // each answer before it asks to run.
+    for (;;) {
+      DispatchMessages();
+      uv_mutex_lock(&state_lock_);
+      if (!run_requested_ && !waits_released_ && incoming_message_queue_.empty()) {
+        uv_cond_wait(&incoming_message_cond_, &state_lock_);
+      }
+      bool released = run_requested_ || waits_released_;
+      uv_mutex_unlock(&state_lock_);
+      if (released) break;
+    }
+    // The request to run and every message that came before it.
     DispatchMessages();
   }
   return true;
@@ -160,7 +169,19 @@ void InspectorIo::Stop() {
   DispatchMessages();
 }
 
-void InspectorIo::ReleaseStartWait() { uv_sem_post(&run_sem_); }
+void InspectorIo::ReleaseStartWait() {
+  uv_mutex_lock(&state_lock_);
+  run_requested_ = true;
+  uv_cond_broadcast(&incoming_message_cond_);
+  uv_mutex_unlock(&state_lock_);
+}
+
+void InspectorIo::ReleaseWaits() {
+  uv_mutex_lock(&state_lock_);
+  waits_released_ = true;
+  uv_cond_broadcast(&incoming_message_cond_);
+  uv_mutex_unlock(&state_lock_);
+}
 
 void InspectorIo::ThreadMain(void* io) { static_cast<InspectorIo*>(io)->ThreadMain(); }
 
@@ -324,9 +345,15 @@ void InspectorIo::DispatchMessages() {
 
 void InspectorIo::WaitForFrontendMessageWhilePaused() {
   dispatching_ = false;
+  if (!dispatching_message_queue_.empty()) return;
   uv_mutex_lock(&state_lock_);
-  if (incoming_message_queue_.empty()) uv_cond_wait(&incoming_message_cond_, &state_lock_);
+  if (incoming_message_queue_.empty() && !waits_released_) uv_cond_wait(&incoming_message_cond_, &state_lock_);
   uv_mutex_unlock(&state_lock_);
+}
+
+void InspectorIo::DispatchMessagesWhilePaused() {
+  dispatching_ = false;
+  DispatchMessages();
 }
 
 }  // namespace inspector

@@ -7,7 +7,8 @@
 //   // platform's foreground queue when they are given)
 //   io.Stop();                            // sessions closed, the thread joined
 // With wait_for_connect Start returns only when a front-end asks to run
-// ("Runtime.runIfWaitingForDebugger") or ReleaseStartWait is called.
+// ("Runtime.runIfWaitingForDebugger") or ReleaseStartWait or ReleaseWaits is called; the
+// front-end's messages are carried out meanwhile.
 // The IO side owns its thread, its queues and the attached session's delegate; the handler,
 // the isolate, the platform and the thread loop are not owned and must outlive it.
 #ifndef VANTRI_DEBUGGER_INSPECTOR_IO_H
@@ -62,14 +63,21 @@ class InspectorIo {
   void DispatchMessages();
   // Any thread: a start that waits for a front-end goes on.
   void ReleaseStartWait();
+  // Any thread: every wait of the script thread for the front-end ends now and from now on
+  // (the start's and the pause's). For a script thread that is being stopped.
+  void ReleaseWaits();
 
   // IO thread: queues an action for the script thread and wakes it.
   void PostIncomingMessage(InspectorAction action, int session_id, const std::string& message);
   // Script thread: queues an action for the IO thread and wakes it. Ignored once the IO
   // thread has ended.
   void Write(TransportAction action, int session_id, const v8_inspector::StringView& message);
-  // Script thread, while paused: waits once for a front-end message.
+  // Script thread, while paused: waits once for a front-end message (not at all while queued
+  // messages wait to be carried out or once the waits are released).
   void WaitForFrontendMessageWhilePaused();
+  // Script thread, while paused: carries out the queued actions, also when the pause came
+  // inside the dispatch of an earlier one.
+  void DispatchMessagesWhilePaused();
 
   State state() const { return state_.load(); }
   // The bound port; -1 until the server is up.
@@ -92,7 +100,6 @@ class InspectorIo {
   const DebugOptions options_;
   uv_thread_t thread_;
   uv_sem_t thread_start_sem_;  // posted by the IO thread once the server is up or has failed
-  uv_sem_t run_sem_;           // with wait for connect: the front-end asked to run, or a release
   InspectorIoDelegate* delegate_ = nullptr;  // on the IO thread's stack while it runs
   std::atomic<State> state_{State::kNew};
   SessionHandler* const handler_;
@@ -102,11 +109,13 @@ class InspectorIo {
   uv_async_t* main_thread_req_ = nullptr;  // on the script thread's loop; freed by its close
   std::unique_ptr<IoSessionDelegate> session_delegate_;
   uv_cond_t incoming_message_cond_;
-  uv_mutex_t state_lock_;  // guards the three queues and io_thread_open_
+  uv_mutex_t state_lock_;  // guards the three queues, io_thread_open_, run_requested_, waits_released_
   MessageQueue<InspectorAction> incoming_message_queue_;
   MessageQueue<TransportAction> outgoing_message_queue_;
   MessageQueue<InspectorAction> dispatching_message_queue_;
   bool io_thread_open_ = false;  // thread_req_ may be signalled
+  bool run_requested_ = false;   // with wait for connect: the front-end asked to run, or a release
+  bool waits_released_ = false;
   bool dispatching_ = false;
   std::atomic<bool> task_pending_{false};
   std::atomic<bool> interrupt_pending_{false};

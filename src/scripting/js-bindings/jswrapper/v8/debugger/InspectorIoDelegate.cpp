@@ -37,11 +37,12 @@ void InspectorIoDelegate::OnSessionEnd(int session_id) {
 }
 
 void InspectorIoDelegate::OnFrontendMessage(int session_id, const std::string& message) {
+  // Queued first: the start that the request releases carries it out before it returns.
+  io_->PostIncomingMessage(InspectorAction::kFrontendMessage, session_id, message);
   if (waiting_ && message.find(kRunIfWaiting) != std::string::npos) {
     waiting_ = false;
     io_->ReleaseStartWait();
   }
-  io_->PostIncomingMessage(InspectorAction::kFrontendMessage, session_id, message);
 }
 
 std::vector<std::string> InspectorIoDelegate::TargetIds() { return {target_id_}; }
