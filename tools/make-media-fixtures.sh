@@ -5,6 +5,8 @@
 #   tools/make-media-fixtures.sh --refresh        # rewrites the checked-in copies below
 # One generated signal (a sweep, a gated tone and faint noise, 1 s) in:
 #   tone.m4a   AAC-LC 44.1 kHz stereo 128 kbit/s (MP4, moov first)   ffmpeg
+#              (no noise substitution: its noise generator would make a decode after a
+#              seek differ from a decode from the start)
 #   tone.aac   the same as ADTS, 96 kbit/s                            ffmpeg
 #   tone.ogg   Vorbis 44.1 kHz stereo, quality 4                      ffmpeg
 #   tone.flac  FLAC 22.05 kHz stereo 16-bit                           ffmpeg
@@ -82,15 +84,17 @@ lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 "$out
 
 if command -v ffmpeg >/dev/null; then
   ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+  # Bit-exact muxing (no random Ogg serial, no encoder version) keeps the files reproducible.
+  bx=(-fflags +bitexact -flags:a +bitexact -flags:v +bitexact)
   in44=(-f s16le -ar 44100 -ac 2 -i "$out/raw44")
-  ff "${in44[@]}" -c:a aac -b:a 128k -movflags +faststart "$out/tone.m4a"
-  ff "${in44[@]}" -c:a aac -b:a 96k -f adts "$out/tone.aac"
-  ff "${in44[@]}" -c:a libvorbis -q:a 4 "$out/tone.ogg"
+  ff "${in44[@]}" -c:a aac -aac_pns 0 -b:a 128k "${bx[@]}" -movflags +faststart "$out/tone.m4a"
+  ff "${in44[@]}" -c:a aac -aac_pns 0 -b:a 96k "${bx[@]}" -f adts "$out/tone.aac"
+  ff "${in44[@]}" -c:a libvorbis -q:a 4 "${bx[@]}" "$out/tone.ogg"
   signal 22050 2 1 s16 > "$out/raw22"
-  ff -f s16le -ar 22050 -ac 2 -i "$out/raw22" -c:a flac "$out/tone.flac"
+  ff -f s16le -ar 22050 -ac 2 -i "$out/raw22" -c:a flac "${bx[@]}" "$out/tone.flac"
   signal 22050 1 1 s16 > "$out/raw22m"
   ff -f lavfi -i "testsrc=size=64x48:rate=10:duration=1" -f s16le -ar 22050 -ac 1 -i "$out/raw22m" \
-    -map 0:v -map 1:a -c:v mpeg4 -c:a aac -b:a 64k -movflags +faststart "$out/video-first.mp4"
+    -map 0:v -map 1:a -c:v mpeg4 -c:a aac -b:a 64k "${bx[@]}" -movflags +faststart "$out/video-first.mp4"
   for f in "${coded[@]}" tone.wav tone-u8.wav tone-s24.wav tone-f32.wav; do
     ff -i "$out/$f" -map 0:a -f f32le -c:a pcm_f32le "$out/$f.f32"
   done

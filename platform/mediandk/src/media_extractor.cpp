@@ -118,6 +118,10 @@ struct AMediaExtractor {
       t.stream = static_cast<int>(i);
       t.adts = st->codecpar->codec_id == AV_CODEC_ID_AAC && std::strcmp(ctx->iformat->name, "aac") == 0;
       t.format.reset(mediandk::describeTrack(ctx, st));
+      if (t.adts) {
+        int64_t us = mediandk::adtsDurationUs(ctx->pb);
+        if (us >= 0) t.format->setInt64("durationUs", us);
+      }
       trackOfStream[i] = static_cast<int>(tracks.size());
       tracks.push_back(std::move(t));
     }
@@ -180,7 +184,14 @@ struct AMediaExtractor {
 
 extern "C" {
 
-AMediaExtractor* AMediaExtractor_new(void) { return new AMediaExtractor(); }
+AMediaExtractor* AMediaExtractor_new(void) {
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_ERROR);  // libavformat's notes are not the platform's log
+    return true;
+  }();
+  (void)quiet;
+  return new AMediaExtractor();
+}
 
 media_status_t AMediaExtractor_delete(AMediaExtractor* ex) {
   delete ex;

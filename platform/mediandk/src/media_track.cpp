@@ -4,6 +4,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cstring>
+
 #include "media_decoder.h"
 #include "media_format.h"
 
@@ -86,6 +88,29 @@ std::vector<uint8_t> adtsConfig(const uint8_t* h) {
   unsigned channels = ((h[2] & 1) << 2) | (h[3] >> 6);
   unsigned v = (objectType << 11) | (rateIndex << 7) | (channels << 3);
   return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+int64_t adtsDurationUs(AVIOContext* pb) {
+  static const int kRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350};
+  if (pb == nullptr || !(pb->seekable & AVIO_SEEKABLE_NORMAL)) return -1;
+  int64_t saved = avio_tell(pb);
+  int64_t pos = 0, frames = 0;
+  int rate = 0;
+  uint8_t h[10];
+  if (avio_seek(pb, 0, SEEK_SET) == 0 && avio_read(pb, h, 10) == 10 && std::memcmp(h, "ID3", 3) == 0)
+    pos = 10 + ((int64_t(h[6] & 0x7F) << 21) | (int64_t(h[7] & 0x7F) << 14) | (int64_t(h[8] & 0x7F) << 7) | (h[9] & 0x7F));
+  for (;;) {
+    if (avio_seek(pb, pos, SEEK_SET) != pos || avio_read(pb, h, 7) != 7) break;
+    if (h[0] != 0xFF || (h[1] & 0xF6) != 0xF0) break;
+    int64_t length = (int64_t(h[3] & 3) << 11) | (int64_t(h[4]) << 3) | (h[5] >> 5);
+    unsigned rateIndex = (h[2] >> 2) & 0xF;
+    if (length < 7 || rateIndex >= sizeof kRates / sizeof kRates[0]) break;
+    if (rate == 0) rate = kRates[rateIndex];
+    frames += 1 + (h[6] & 3);
+    pos += length;
+  }
+  avio_seek(pb, saved, SEEK_SET);
+  return rate > 0 ? frames * 1024 * 1000000 / rate : -1;
 }
 
 AMediaFormat* describeTrack(const AVFormatContext* ctx, const AVStream* st) {

@@ -12,6 +12,7 @@
 
 struct AVCodecParameters;
 struct AVFormatContext;
+struct AVIOContext;
 struct AVStream;
 struct AMediaFormat;
 
@@ -27,6 +28,11 @@ int32_t rawPcmEncoding(const AVCodecParameters* par);
 size_t adtsHeaderLength(const uint8_t* p, size_t n);
 // The two-byte AudioSpecificConfig that an ADTS header describes.
 std::vector<uint8_t> adtsConfig(const uint8_t* header);
+
+// The duration of a whole ADTS stream by its frames (after any ID3v2 tag at the start), as a
+// device's extractor counts it; -1 when the source cannot be read through. The read position
+// is put back.
+int64_t adtsDurationUs(AVIOContext* pb);
 
 // What the first samples of a track showed.
 struct TrackProbe {
