@@ -109,7 +109,7 @@ uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioCh
 }
 
 uint32_t audioPlatformChainDecodeFile(const std::string& path, uint32_t startMs, PlatformChainResult* out,
-                                      AudioDecoderMaker makeDecoder) {
+                                      AudioDecoderMaker makeDecoder, PlatformChainSink sink, void* user) {
   *out = PlatformChainResult();
   std::unique_ptr<_MediaDemuxerAndroid> demuxer = createPlatformDemuxer(path);
   if (!demuxer) return FORMAT_ERROR;
@@ -134,7 +134,10 @@ uint32_t audioPlatformChainDecodeFile(const std::string& path, uint32_t startMs,
     if (st == DECODE_ERROR) out->decodeErrors++;
     if (pcm.list && !pcm.list->packets.empty()) {
       const AudioPacket& p = pcm.list->packets[0];
-      out->pcm.insert(out->pcm.end(), p.data, p.data + p.length);
+      if (sink)
+        sink(user, p.data, p.length);
+      else
+        out->pcm.insert(out->pcm.end(), p.data, p.data + p.length);
     }
     if (st != OK && st != DECODE_ERROR) return st;
   }

@@ -54,13 +54,17 @@ struct PlatformChainResult {
 };
 
 typedef std::unique_ptr<Decoder> (*AudioDecoderMaker)(const AudioTrackInfo& track);
+// Receives the PCM of each decoder step (bytes in the track's encoding).
+typedef void (*PlatformChainSink)(void* user, const uint8_t* bytes, size_t count);
 
 // The platform chain over a local file or URL: createPlatformDemuxer, parseFormat, the decoder
 // of `makeDecoder` (createAudioDecoder when null), then 4096-byte steps to the end. startMs > 0
-// seeks there first. Returns END_OF_STREAM after a full run, FORMAT_ERROR when no demuxer or
-// decoder is made, or the status of parseFormat when it failed.
+// seeks there first; with a sink the PCM goes to it instead of into out->pcm. Returns
+// END_OF_STREAM after a full run, FORMAT_ERROR when no demuxer or decoder is made, or the status
+// of parseFormat when it failed.
 uint32_t audioPlatformChainDecodeFile(const std::string& path, uint32_t startMs, PlatformChainResult* out,
-                                      AudioDecoderMaker makeDecoder = nullptr);
+                                      AudioDecoderMaker makeDecoder = nullptr, PlatformChainSink sink = nullptr,
+                                      void* user = nullptr);
 
 }  // namespace audio
 }  // namespace vantri

@@ -40,6 +40,7 @@ struct Ready {
   std::vector<uint8_t> bytes;
   int64_t timeUs = 0;
   uint32_t flags = 0;
+  int32_t rate = 0, channels = 0, encoding = 0;  // the output format it has
 };
 
 struct OutputBuffer {
@@ -61,7 +62,6 @@ struct AMediaCodec {
   bool outputEnded = false;     // the end-of-stream output was handed out
   // The output format last announced, and the one of the next ready output.
   int32_t shownRate = -1, shownChannels = -1, shownEncoding = -1;
-  std::deque<AMediaFormat> readyFormats;  // one per ready entry
 
   AMediaFormat outputFormat() const {
     AMediaFormat f;
@@ -84,20 +84,16 @@ struct AMediaCodec {
         Ready r;
         r.bytes = std::move(c.bytes);
         r.timeUs = c.timeUs;
-        AMediaFormat f;
-        f.setInt32("sample-rate", decoder->sampleRate());
-        f.setInt32("channel-count", decoder->channels());
-        f.setInt32("pcm-encoding", decoder->pcmEncoding());
+        r.rate = decoder->sampleRate();
+        r.channels = decoder->channels();
+        r.encoding = decoder->pcmEncoding();
         ready.push_back(std::move(r));
-        readyFormats.push_back(std::move(f));
       }
       if (p.flags & AMEDIACODEC_BUFFER_FLAG_END_OF_STREAM) {
         Ready end;
         end.timeUs = p.timeUs;
         end.flags = AMEDIACODEC_BUFFER_FLAG_END_OF_STREAM;
-        AMediaFormat f = readyFormats.empty() ? AMediaFormat() : readyFormats.back();
         ready.push_back(std::move(end));
-        readyFormats.push_back(std::move(f));
       }
     }
   }
@@ -145,7 +141,6 @@ media_status_t AMediaCodec_flush(AMediaCodec* c) {
   if (c->state != State::STARTED) return AMEDIA_ERROR_INVALID_OPERATION;
   c->pending.clear();
   c->ready.clear();
-  c->readyFormats.clear();
   for (InputBuffer& b : c->inputs) b.owned = false;
   for (OutputBuffer& b : c->outputs) b.owned = false;
   c->inputEnded = c->outputEnded = false;
@@ -203,14 +198,12 @@ ssize_t AMediaCodec_dequeueOutputBuffer(AMediaCodec* c, AMediaCodecBufferInfo* i
   if (c->state != State::STARTED) return AMEDIA_ERROR_INVALID_OPERATION;
   c->pump();
   if (c->ready.empty() || c->outputEnded) return AMEDIACODEC_INFO_TRY_AGAIN_LATER;
-  const AMediaFormat& f = c->readyFormats.front();
-  int32_t rate = c->shownRate, channels = c->shownChannels, encoding = c->shownEncoding;
-  if (!c->ready.front().bytes.empty() && f.int32("sample-rate", &rate) && f.int32("channel-count", &channels) &&
-      f.int32("pcm-encoding", &encoding) &&
-      (rate != c->shownRate || channels != c->shownChannels || encoding != c->shownEncoding)) {
-    c->shownRate = rate;
-    c->shownChannels = channels;
-    c->shownEncoding = encoding;
+  const Ready& next = c->ready.front();
+  if (!next.bytes.empty() &&
+      (next.rate != c->shownRate || next.channels != c->shownChannels || next.encoding != c->shownEncoding)) {
+    c->shownRate = next.rate;
+    c->shownChannels = next.channels;
+    c->shownEncoding = next.encoding;
     return AMEDIACODEC_INFO_OUTPUT_FORMAT_CHANGED;
   }
   for (size_t i = 0; i < kBuffers; ++i) {
@@ -219,7 +212,6 @@ ssize_t AMediaCodec_dequeueOutputBuffer(AMediaCodec* c, AMediaCodecBufferInfo* i
     b.owned = true;
     b.content = std::move(c->ready.front());
     c->ready.pop_front();
-    c->readyFormats.pop_front();
     info->offset = 0;
     info->size = static_cast<int32_t>(b.content.bytes.size());
     info->presentationTimeUs = b.content.timeUs;

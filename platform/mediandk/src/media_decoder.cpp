@@ -175,8 +175,8 @@ class AvDecoder : public MediaDecoder {
     sampleRate_ = frame_->sample_rate;
     channels_ = ch;
     if (first == static_cast<size_t>(n)) return true;
-    c.bytes.erase(c.bytes.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(n) * frameBytes), c.bytes.end());
-    c.bytes.erase(c.bytes.begin(), c.bytes.begin() + static_cast<ptrdiff_t>(first * frameBytes));
+    c.bytes.resize(static_cast<size_t>(n) * frameBytes);
+    if (first > 0) c.bytes.erase(c.bytes.begin(), c.bytes.begin() + static_cast<ptrdiff_t>(first * frameBytes));
     c.timeUs = frame_->pts == AV_NOPTS_VALUE ? 0 : frame_->pts + static_cast<int64_t>(first) * 1000000 / swrRate_;
     out->push_back(std::move(c));
     return true;
