@@ -11,6 +11,7 @@
 #include "audio/AudioDecoderAndroid.h"
 #include "audio/MediaNdk.h"
 #include "support/native/fake_media_ndk.h"
+#include "support/native/node_calls.h"
 #include "vantri/platform/log_record.h"
 
 using namespace vantri::audio;
@@ -19,19 +20,6 @@ using vantri::platform::LogRecord;
 namespace {
 
 const char kTag[] = "rt_audio_decoder_android";
-
-struct Step {
-  AudioPacketList* list = nullptr;
-  uint32_t status = 0;
-  int calls = 0;
-};
-
-void record(void* user, AudioPacketList* list, uint32_t status) {
-  auto* s = static_cast<Step*>(user);
-  s->list = list;
-  s->status = status;
-  s->calls++;
-}
 
 // The input's owner: counts the lists handed back.
 class Owner : public Decoder {
@@ -56,6 +44,7 @@ class AudioDecoderAndroidTest : public ::testing::Test {
     track = AudioTrackInfo{MP4A_LATM, S16, 2, 44100, 0, platformFormat};
     input.owner = &owner;
   }
+  void TearDown() override { MediaNdk::get().format.deleteFormat(platformFormat); }
   void addPacket(size_t size, uint8_t fill, int64_t timeUs) {
     storage.emplace_back(size, fill);
     input.packets.push_back(AudioPacket{FRAME, nullptr, uint32_t(size), timeUs});
@@ -63,7 +52,7 @@ class AudioDecoderAndroidTest : public ::testing::Test {
   }
   std::unique_ptr<_AudioDecoderAndroid> make() {
     auto d = std::make_unique<_AudioDecoderAndroid>(track);
-    d->setPacketsCallback(record, &step);
+    d->setPacketsCallback(recordNodeCall, &step);
     return d;
   }
   std::vector<uint8_t> pcm() const {
@@ -78,7 +67,7 @@ class AudioDecoderAndroidTest : public ::testing::Test {
   Owner owner;
   AudioPacketList input;
   std::vector<std::vector<uint8_t>> storage;
-  Step step;
+  NodeCalls step;
 };
 
 TEST_F(AudioDecoderAndroidTest, SetsUpTheCodecOfTheMimeType) {
@@ -104,7 +93,7 @@ TEST_F(AudioDecoderAndroidTest, ARecordWithoutPlatformFormatConfiguresFromTheRec
   EXPECT_EQ(fake->configured.ints["sample-rate"], 22050);
   EXPECT_EQ(fake->configured.ints["channel-count"], 1);
   d.reset();
-  EXPECT_EQ(fake->formatsAlive, 1) << "the decoder deletes the format it made";
+  EXPECT_EQ(fake->formatsAlive, 1) << "the decoder deletes the format it made, the demuxer's stays";
 }
 
 TEST_F(AudioDecoderAndroidTest, MovesEveryPacketThroughTheCodecInOnePass) {

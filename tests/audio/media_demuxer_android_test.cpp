@@ -14,6 +14,7 @@
 #include "audio/MediaNdk.h"
 #include "support/common/temp_dir.h"
 #include "support/native/fake_media_ndk.h"
+#include "support/native/node_calls.h"
 #include "vantri/platform/log_record.h"
 
 using namespace vantri::audio;
@@ -30,19 +31,6 @@ FakeFormat audioTrack(const std::string& mime) {
       .i32("channel-count", 2)
       .i32("sample-rate", 44100)
       .i32("bitrate", 128000);
-}
-
-struct Step {
-  AudioPacketList* list = nullptr;
-  uint32_t status = 0;
-  int calls = 0;
-};
-
-void record(void* user, AudioPacketList* list, uint32_t status) {
-  auto* s = static_cast<Step*>(user);
-  s->list = list;
-  s->status = status;
-  s->calls++;
 }
 
 class MediaDemuxerAndroidTest : public ::testing::Test {
@@ -246,10 +234,10 @@ class MediaDemuxerAndroidBytes : public MediaDemuxerAndroidTest {
       fake->samples.push_back(FakeSample{std::vector<uint8_t>(1500, uint8_t(i)), int64_t(i) * 34000});
     d = open({audioTrack("audio/mp4a-latm")});
     ASSERT_TRUE(d);
-    d->setBytesCallback(record, &step);
+    d->setBytesCallback(recordNodeCall, &step);
   }
   std::unique_ptr<_MediaDemuxerAndroid> d;
-  Step step;
+  NodeCalls step;
 };
 
 TEST_F(MediaDemuxerAndroidBytes, StopsAfterTheSampleThatReachesTheSize) {

@@ -2,6 +2,9 @@
 // FFmpeg, found on the search path that ctest sets): track formats, durations, stream sizes,
 // the decode against FFmpeg's own, seeking, and the stand-in's device semantics.
 #include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,11 +21,14 @@
 #include "audio/MediaNdk.h"
 #include "support/common/media_fixtures.h"
 #include "support/common/temp_dir.h"
+#include "support/native/node_calls.h"
 #include "vantri/platform/log_record.h"
 #include "android/log.h"
 
 using namespace vantri::audio;
 using vantri::platform::LogRecord;
+
+extern char** environ;
 
 namespace {
 
@@ -132,19 +138,6 @@ Opened openFixture(const std::string& name) {
   return o;
 }
 
-struct Step {
-  AudioPacketList* list = nullptr;
-  uint32_t status = 0;
-  int calls = 0;
-};
-
-void record(void* user, AudioPacketList* list, uint32_t status) {
-  auto* s = static_cast<Step*>(user);
-  s->list = list;
-  s->status = status;
-  s->calls++;
-}
-
 TEST(MediaPlatformChainSeek, ResumesNearTheAskedTime) {
   std::vector<float> ref = mediaReference("tone.m4a");
   PlatformChainResult r;
@@ -237,8 +230,8 @@ TEST(MediaPlatformChainSizes, StreamSizeFromTheBitRateOrTheFile) {
 TEST(MediaPlatformChainBytes, ProcessBytesStopsAfterTheSampleThatReachesTheSize) {
   Opened o = openFixture("tone.flac");
   ASSERT_TRUE(o.demuxer);
-  Step step;
-  o.demuxer->setBytesCallback(record, &step);
+  NodeCalls step;
+  o.demuxer->setBytesCallback(recordNodeCall, &step);
   uint64_t seen = 0;
   int lists = 0;
   for (;;) {
@@ -279,8 +272,8 @@ TEST(MediaPlatformChainFormats, TrackFormatsTellWhatTheCodecGives) {
     ASSERT_NE(codec, nullptr);
     ASSERT_EQ(ndk.codec.configure(codec, static_cast<AMediaFormat*>(o.track.platformFormat), nullptr, nullptr, 0), AMEDIA_OK);
     ASSERT_EQ(ndk.codec.start(codec), AMEDIA_OK);
-    Step step;
-    o.demuxer->setBytesCallback(record, &step);
+    NodeCalls step;
+    o.demuxer->setBytesCallback(recordNodeCall, &step);
     ASSERT_EQ(o.demuxer->processBytes(8192), uint32_t(OK));
     bool changed = false;
     for (const AudioPacket& p : step.list->packets) {
@@ -358,6 +351,60 @@ TEST(MediaPlatformChainSource, ReadsTheDescriptorRangeItIsGiven) {
   EXPECT_NE(ndk.extractor.setDataSourceFd(bad, -1, 0, 100), AMEDIA_OK);
   EXPECT_EQ(ndk.extractor.getTrackCount(bad), 0u);
   ndk.extractor.deleteExtractor(bad);
+}
+
+// Python's static file server on a loopback port over the fixture directory, for the URL source.
+class FixtureServer {
+ public:
+  FixtureServer() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::string dir = mediaFixtureDir();
+    const char* argv[] = {"/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                          "--directory", dir.c_str(), nullptr};
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    std::string line;
+    char c;
+    while (pid_ > 0 && line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1) line += c;
+    close(out[0]);
+    size_t at = line.find(" port ");
+    if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 6);
+  }
+  ~FixtureServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  FixtureServer(const FixtureServer&) = delete;
+  FixtureServer& operator=(const FixtureServer&) = delete;
+  std::string url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + name; }
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+TEST(MediaPlatformChainSource, ReadsAnHttpUrlAsTheFile) {
+  ASSERT_FALSE(mediaFixtureDir().empty());
+  FixtureServer server;
+  ASSERT_GT(server.port(), 0);
+  for (const char* name : {"tone.m4a", "tone.flac"}) {
+    SCOPED_TRACE(name);
+    PlatformChainResult fromUrl, fromFile;
+    ASSERT_EQ(audioPlatformChainDecodeFile(server.url(name), 0, &fromUrl, platformDecoder), END_OF_STREAM);
+    ASSERT_EQ(audioPlatformChainDecodeFile(mediaFixture(name), 0, &fromFile, platformDecoder), END_OF_STREAM);
+    EXPECT_EQ(fromUrl.durationMs, fromFile.durationMs);
+    EXPECT_EQ(fromUrl.pcm, fromFile.pcm);
+    if (std::string(name) == "tone.flac") EXPECT_EQ(fromUrl.streamSize, 0u) << "no bit rate and no file size";
+  }
 }
 
 }  // namespace
