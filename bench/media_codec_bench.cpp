@@ -102,7 +102,9 @@ size_t decodeChain(const std::string& path) {
   return bytes;
 }
 
-size_t decodeFFmpeg(const std::string& path) { return decodeDirect(path); }
+size_t decodeFFmpeg(const std::string& path) {
+  return decodeDirect(path);
+}
 
 // One benchmark per decoder, and one that runs both in turn in every iteration, so that the
 // ratio it gives sees both under the same load of the machine.
@@ -131,20 +133,25 @@ void run(benchmark::State& state, int which) {
   if (which != 1) speeds()["chain"] = audio * runs / chainTotal;
   if (which != 0) speeds()["direct"] = audio * runs / directTotal;
   if (which == 2) speeds()["ratio"] = chainTotal / directTotal;
-  state.counters["audio_s_per_cpu_s"] = audio * runs / (which == 1 ? directTotal : which == 0 ? chainTotal : chainTotal + directTotal);
+  state.counters["audio_s_per_cpu_s"] = audio * runs /
+                                        (which == 1   ? directTotal
+                                         : which == 0 ? chainTotal
+                                                      : chainTotal + directTotal);
 }
 
 BENCHMARK_CAPTURE(run, BM_AacPlatformChain, 0)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, BM_AacFFmpegDirect, 1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, BM_AacBothInTurn, 2)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-VANTRI_BENCH_RATIO("run/BM_AacPlatformChain/iterations:20/manual_time", "run/BM_AacFFmpegDirect/iterations:20/manual_time");
+VANTRI_BENCH_RATIO("run/BM_AacPlatformChain/iterations:20/manual_time",
+                   "run/BM_AacFFmpegDirect/iterations:20/manual_time");
 
 const int kEpilogue = vantri_bench::registerEpilogue([] {
   double ratio = speeds()["ratio"];
-  std::printf("aac: audio seconds per CPU second, in turn: platform chain %.0f, FFmpeg direct %.0f; CPU ratio "
-              "chain/direct %.2f, %.2f of the limit %.2f\n",
-              speeds()["chain"], speeds()["direct"], ratio, ratio / kLimit, kLimit);
+  std::printf(
+      "aac: audio seconds per CPU second, in turn: platform chain %.0f, FFmpeg direct %.0f; CPU ratio "
+      "chain/direct %.2f, %.2f of the limit %.2f\n",
+      speeds()["chain"], speeds()["direct"], ratio, ratio / kLimit, kLimit);
 });
 
 }  // namespace

@@ -15,12 +15,18 @@ const char kTag[] = "rt_audio_decoder_android";
 // The "pcm-encoding" value of a PCM encoding, 0 for UNKNOWN.
 int32_t pcmEncodingValue(uint32_t encoding) {
   switch (encoding) {
-    case S16: return 2;
-    case U8: return 3;
-    case FLOAT: return 4;
-    case S24_PACKED: return 21;
-    case S32: return 22;
-    default: return 0;
+    case S16:
+      return 2;
+    case U8:
+      return 3;
+    case FLOAT:
+      return 4;
+    case S24_PACKED:
+      return 21;
+    case S32:
+      return 22;
+    default:
+      return 0;
   }
 }
 

@@ -24,11 +24,16 @@ const ssize_t kSampleSizeWithoutSizeQuery = 2048;
 PcmEncoding encodingOf(int32_t pcm) {
   switch (pcm) {
     case 1:
-    case 2: return S16;
-    case 3: return U8;
-    case 4: return FLOAT;
-    case 21: return S24_PACKED;
-    case 22: return S32;
+    case 2:
+      return S16;
+    case 3:
+      return U8;
+    case 4:
+      return FLOAT;
+    case 21:
+      return S24_PACKED;
+    case 22:
+      return S32;
     default:
       rt_log(RT_LOG_ERROR, kTag, "nonsupport pcm format: %d", pcm);
       return UNKNOWN;

@@ -56,7 +56,7 @@ class MediaNdk {
     decltype(&AMediaExtractor_getSampleTime) getSampleTime = nullptr;
   };
   struct FormatApi {
-    decltype(&AMediaFormat_new) newFormat = nullptr;  // with setString and setInt32: formats of records
+    decltype(&AMediaFormat_new) newFormat = nullptr;        // with setString and setInt32: formats of records
     decltype(&AMediaFormat_delete) deleteFormat = nullptr;  // that carry none (the MP3 demuxer's)
     decltype(&AMediaFormat_getString) getString = nullptr;
     decltype(&AMediaFormat_getInt32) getInt32 = nullptr;

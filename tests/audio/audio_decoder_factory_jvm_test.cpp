@@ -29,7 +29,8 @@ class AudioDecoderFactoryTest : public jvm::JvmTest {
   }
   void setProbeAnswer(bool yes) {
     jclass system = jvm::findClass(e, "java/lang/System");
-    jmethodID set = e->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jmethodID set =
+        e->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
     jstring key = e->NewStringUTF("vantri.mediacodec.probe");
     jstring value = e->NewStringUTF(yes ? "true" : "false");
     jobject old = e->CallStaticObjectMethod(system, set, key, value);
@@ -42,7 +43,8 @@ class AudioDecoderFactoryTest : public jvm::JvmTest {
   std::string decoderFor(const std::string& path, int chain) {
     jstring jpath = e->NewStringUTF(path.c_str());
     auto r = static_cast<jstring>(e->CallStaticObjectMethod(
-        probe, e->GetStaticMethodID(probe, "audioDecoderFor", "(Ljava/lang/String;I)Ljava/lang/String;"), jpath, chain));
+        probe, e->GetStaticMethodID(probe, "audioDecoderFor", "(Ljava/lang/String;I)Ljava/lang/String;"), jpath,
+        chain));
     jvm::expectNoException(e, "audioDecoderFor");
     std::string out = jvm::toStdString(e, r);
     e->DeleteLocalRef(r);
@@ -100,8 +102,8 @@ TEST_F(AudioDecoderFactoryTest, ThePlatformChainDecodesWithTheFactorysDecoder) {
   for (const char* name : {"tone.m4a", "tone.ogg", "tone.flac", "tone.wav"}) {
     SCOPED_TRACE(name);
     jstring jpath = e->NewStringUTF(mediaFixture(name).c_str());
-    jlong n = e->CallStaticLongMethod(probe, e->GetStaticMethodID(probe, "platformDecodeLength", "(Ljava/lang/String;)J"),
-                                      jpath);
+    jlong n = e->CallStaticLongMethod(
+        probe, e->GetStaticMethodID(probe, "platformDecodeLength", "(Ljava/lang/String;)J"), jpath);
     jvm::expectNoException(e, "platformDecodeLength");
     e->DeleteLocalRef(jpath);
     EXPECT_GT(n, 80000) << "about a second of 16-bit stereo";

@@ -87,13 +87,27 @@ TEST_F(MediaDemuxerAndroidTest, MimeTable) {
     const char* mime;
     int32_t format;
   } cases[] = {
-      {"audio/mp4a-latm", MP4A_LATM}, {"audio/ac3", AC3},         {"audio/ac4", AC4},
-      {"audio/3gpp", AMR_NB},         {"audio/amr-wb", AMR_WB},   {"audio/eac3", EAC3},
-      {"audio/eac3-joc", EAC3_JOC},   {"audio/flac", FLAC},       {"audio/g711-alaw", G711_ALAW},
-      {"audio/g711-mlaw", G711_MLAW}, {"audio/mpeg", MPEG},       {"audio/mha1", MHA1},
-      {"audio/mhm1", MHM1},           {"audio/gsm", GSM},         {"audio/opus", OPUS},
-      {"audio/qcelp", QCELP},         {"audio/pcm", AUDIO_FORMAT_PCM}, {"audio/raw", RAW},
-      {"audio/scrambled", SCRAMBLED}, {"audio/vorbis", VORBIS},   {"audio/x-vendor/flac", FLAC},
+      {"audio/mp4a-latm", MP4A_LATM},
+      {"audio/ac3", AC3},
+      {"audio/ac4", AC4},
+      {"audio/3gpp", AMR_NB},
+      {"audio/amr-wb", AMR_WB},
+      {"audio/eac3", EAC3},
+      {"audio/eac3-joc", EAC3_JOC},
+      {"audio/flac", FLAC},
+      {"audio/g711-alaw", G711_ALAW},
+      {"audio/g711-mlaw", G711_MLAW},
+      {"audio/mpeg", MPEG},
+      {"audio/mha1", MHA1},
+      {"audio/mhm1", MHM1},
+      {"audio/gsm", GSM},
+      {"audio/opus", OPUS},
+      {"audio/qcelp", QCELP},
+      {"audio/pcm", AUDIO_FORMAT_PCM},
+      {"audio/raw", RAW},
+      {"audio/scrambled", SCRAMBLED},
+      {"audio/vorbis", VORBIS},
+      {"audio/x-vendor/flac", FLAC},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mime);

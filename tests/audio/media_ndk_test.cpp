@@ -54,23 +54,37 @@ TEST_F(MediaNdkTest, OpensTheLibraryOnceAndLoadsEveryMember) {
   EXPECT_EQ(ndk.loadCodecApi(), 0);
   EXPECT_EQ(ndk.loadExtractorApi(), 0);
   EXPECT_EQ(ndk.loadFormatApi(), 0);
-  const void* members[] = {
-      reinterpret_cast<void*>(ndk.codec.createDecoderByType), reinterpret_cast<void*>(ndk.codec.configure),
-      reinterpret_cast<void*>(ndk.codec.start), reinterpret_cast<void*>(ndk.codec.dequeueInputBuffer),
-      reinterpret_cast<void*>(ndk.codec.getInputBuffer), reinterpret_cast<void*>(ndk.codec.queueInputBuffer),
-      reinterpret_cast<void*>(ndk.codec.dequeueOutputBuffer), reinterpret_cast<void*>(ndk.codec.getOutputBuffer),
-      reinterpret_cast<void*>(ndk.codec.releaseOutputBuffer), reinterpret_cast<void*>(ndk.codec.stop),
-      reinterpret_cast<void*>(ndk.codec.deleteCodec), reinterpret_cast<void*>(ndk.codec.getOutputFormat),
-      reinterpret_cast<void*>(ndk.extractor.newExtractor), reinterpret_cast<void*>(ndk.extractor.deleteExtractor),
-      reinterpret_cast<void*>(ndk.extractor.setDataSourceFd), reinterpret_cast<void*>(ndk.extractor.setDataSource),
-      reinterpret_cast<void*>(ndk.extractor.getTrackCount), reinterpret_cast<void*>(ndk.extractor.getTrackFormat),
-      reinterpret_cast<void*>(ndk.extractor.getSampleSize), reinterpret_cast<void*>(ndk.extractor.readSampleData),
-      reinterpret_cast<void*>(ndk.extractor.selectTrack), reinterpret_cast<void*>(ndk.extractor.advance),
-      reinterpret_cast<void*>(ndk.extractor.seekTo), reinterpret_cast<void*>(ndk.extractor.getSampleTime),
-      reinterpret_cast<void*>(ndk.format.newFormat), reinterpret_cast<void*>(ndk.format.deleteFormat),
-      reinterpret_cast<void*>(ndk.format.getString), reinterpret_cast<void*>(ndk.format.getInt32),
-      reinterpret_cast<void*>(ndk.format.getInt64), reinterpret_cast<void*>(ndk.format.setString),
-      reinterpret_cast<void*>(ndk.format.setInt32)};
+  const void* members[] = {reinterpret_cast<void*>(ndk.codec.createDecoderByType),
+                           reinterpret_cast<void*>(ndk.codec.configure),
+                           reinterpret_cast<void*>(ndk.codec.start),
+                           reinterpret_cast<void*>(ndk.codec.dequeueInputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.getInputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.queueInputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.dequeueOutputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.getOutputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.releaseOutputBuffer),
+                           reinterpret_cast<void*>(ndk.codec.stop),
+                           reinterpret_cast<void*>(ndk.codec.deleteCodec),
+                           reinterpret_cast<void*>(ndk.codec.getOutputFormat),
+                           reinterpret_cast<void*>(ndk.extractor.newExtractor),
+                           reinterpret_cast<void*>(ndk.extractor.deleteExtractor),
+                           reinterpret_cast<void*>(ndk.extractor.setDataSourceFd),
+                           reinterpret_cast<void*>(ndk.extractor.setDataSource),
+                           reinterpret_cast<void*>(ndk.extractor.getTrackCount),
+                           reinterpret_cast<void*>(ndk.extractor.getTrackFormat),
+                           reinterpret_cast<void*>(ndk.extractor.getSampleSize),
+                           reinterpret_cast<void*>(ndk.extractor.readSampleData),
+                           reinterpret_cast<void*>(ndk.extractor.selectTrack),
+                           reinterpret_cast<void*>(ndk.extractor.advance),
+                           reinterpret_cast<void*>(ndk.extractor.seekTo),
+                           reinterpret_cast<void*>(ndk.extractor.getSampleTime),
+                           reinterpret_cast<void*>(ndk.format.newFormat),
+                           reinterpret_cast<void*>(ndk.format.deleteFormat),
+                           reinterpret_cast<void*>(ndk.format.getString),
+                           reinterpret_cast<void*>(ndk.format.getInt32),
+                           reinterpret_cast<void*>(ndk.format.getInt64),
+                           reinterpret_cast<void*>(ndk.format.setString),
+                           reinterpret_cast<void*>(ndk.format.setInt32)};
   for (size_t i = 0; i < sizeof members / sizeof members[0]; ++i) EXPECT_NE(members[i], nullptr) << "member " << i;
   EXPECT_EQ(LogRecord::count(-1, "rt_media_ndk", ""), 0u);
 }
@@ -111,7 +125,8 @@ TEST_F(MediaNdkTest, WithoutTheLibraryMp3PlaysOnTheOwnChainAndOtherFilesFallBack
     LogRecord::clear();
     EXPECT_FALSE(createPlatformDemuxer(path));
     EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_media_ndk", "load media ndk so fail"));
-    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_audio_demuxer_android", "demuxer does not support path " + path));
+    EXPECT_TRUE(
+        LogRecord::contains(ANDROID_LOG_ERROR, "rt_audio_demuxer_android", "demuxer does not support path " + path));
   }
   AudioChainResult own;
   EXPECT_EQ(audioChainDecodeFile(mp3, 0, &own), END_OF_STREAM);

@@ -2,11 +2,11 @@
 // FFmpeg, found on the search path that ctest sets): track formats, durations, stream sizes,
 // the decode against FFmpeg's own, seeking, and the stand-in's device semantics.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "android/log.h"
 #include "audio/AudioChainDecode.h"
 #include "audio/AudioDecoderAndroid.h"
 #include "audio/MediaDemuxerAndroid.h"
@@ -23,7 +24,6 @@
 #include "support/common/temp_dir.h"
 #include "support/native/node_calls.h"
 #include "vantri/platform/log_record.h"
-#include "android/log.h"
 
 using namespace vantri::audio;
 using vantri::platform::LogRecord;
@@ -77,10 +77,14 @@ struct FileCase {
 };
 
 const FileCase kFiles[] = {
-    {"tone.m4a", MP4A_LATM, 44100, 2, S16, 1000},   {"tone.aac", MP4A_LATM, 44100, 2, S16, 1044},
-    {"tone.ogg", VORBIS, 44100, 2, S16, 1000},      {"tone.flac", FLAC, 22050, 2, S16, 1000},
-    {"tone.wav", RAW, 22050, 2, S16, 1000},         {"tone-u8.wav", RAW, 16000, 1, U8, 1000},
-    {"tone-s24.wav", RAW, 16000, 1, S24_PACKED, 1000}, {"tone-f32.wav", RAW, 16000, 1, FLOAT, 1000},
+    {"tone.m4a", MP4A_LATM, 44100, 2, S16, 1000},
+    {"tone.aac", MP4A_LATM, 44100, 2, S16, 1044},
+    {"tone.ogg", VORBIS, 44100, 2, S16, 1000},
+    {"tone.flac", FLAC, 22050, 2, S16, 1000},
+    {"tone.wav", RAW, 22050, 2, S16, 1000},
+    {"tone-u8.wav", RAW, 16000, 1, U8, 1000},
+    {"tone-s24.wav", RAW, 16000, 1, S24_PACKED, 1000},
+    {"tone-f32.wav", RAW, 16000, 1, FLOAT, 1000},
 };
 
 class MediaPlatformChain : public ::testing::TestWithParam<FileCase> {};
@@ -183,7 +187,8 @@ TEST(MediaPlatformChainTracks, MpegAudioIsLeftToTheOwnChainUnlessSwitchedOn) {
   LogRecord::clear();
   std::string mp3 = mediaFixture("tone.mp3");
   EXPECT_EQ(createPlatformDemuxer(mp3), nullptr);
-  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_audio_demuxer_android", "demuxer does not support path " + mp3));
+  EXPECT_TRUE(
+      LogRecord::contains(ANDROID_LOG_ERROR, "rt_audio_demuxer_android", "demuxer does not support path " + mp3));
   AudioChainResult own;
   EXPECT_EQ(audioChainDecodeFile(mp3, 0, &own), END_OF_STREAM);
   EXPECT_EQ(own.track.format, MPEG_LAYER_III);
@@ -264,13 +269,15 @@ TEST(MediaPlatformChainBytes, ProcessBytesStopsAfterTheSampleThatReachesTheSize)
 TEST(MediaPlatformChainFormats, TrackFormatsTellWhatTheCodecGives) {
   MediaNdk& ndk = MediaNdk::get();
   ASSERT_EQ(ndk.loadCodecApi(), 0);
-  for (const char* name : {"tone.m4a", "tone.aac", "tone.ogg", "tone.flac", "tone.wav", "tone-s24.wav", "video-first.mp4"}) {
+  for (const char* name :
+       {"tone.m4a", "tone.aac", "tone.ogg", "tone.flac", "tone.wav", "tone-s24.wav", "video-first.mp4"}) {
     SCOPED_TRACE(name);
     Opened o = openFixture(name);
     ASSERT_TRUE(o.demuxer);
     AMediaCodec* codec = ndk.codec.createDecoderByType(o.demuxer->mime());
     ASSERT_NE(codec, nullptr);
-    ASSERT_EQ(ndk.codec.configure(codec, static_cast<AMediaFormat*>(o.track.platformFormat), nullptr, nullptr, 0), AMEDIA_OK);
+    ASSERT_EQ(ndk.codec.configure(codec, static_cast<AMediaFormat*>(o.track.platformFormat), nullptr, nullptr, 0),
+              AMEDIA_OK);
     ASSERT_EQ(ndk.codec.start(codec), AMEDIA_OK);
     NodeCalls step;
     o.demuxer->setBytesCallback(recordNodeCall, &step);
@@ -364,8 +371,8 @@ class FixtureServer {
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     std::string dir = mediaFixtureDir();
-    const char* argv[] = {"/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                          "--directory", dir.c_str(), nullptr};
+    const char* argv[] = {"/usr/bin/python3", "-u",        "-m",          "http.server", "0",
+                          "--bind",           "127.0.0.1", "--directory", dir.c_str(),   nullptr};
     if (posix_spawn(&pid_, argv[0], &fa, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);

@@ -208,16 +208,24 @@ AVCodecID codecFor(const std::string& mime) {
 
 int pcmEncodingBytes(int32_t encoding) {
   switch (encoding) {
-    case kPcm16: return 2;
-    case kPcm8: return 1;
-    case kPcmFloat: return 4;
-    case kPcm24Packed: return 3;
-    case kPcm32: return 4;
-    default: return 0;
+    case kPcm16:
+      return 2;
+    case kPcm8:
+      return 1;
+    case kPcmFloat:
+      return 4;
+    case kPcm24Packed:
+      return 3;
+    case kPcm32:
+      return 4;
+    default:
+      return 0;
   }
 }
 
-bool hasDecoderFor(const std::string& mime) { return mime == "audio/raw" || codecFor(mime) != AV_CODEC_ID_NONE; }
+bool hasDecoderFor(const std::string& mime) {
+  return mime == "audio/raw" || codecFor(mime) != AV_CODEC_ID_NONE;
+}
 
 std::unique_ptr<MediaDecoder> MediaDecoder::create(const std::string& mime) {
   if (mime == "audio/raw") return std::unique_ptr<MediaDecoder>(new RawDecoder());

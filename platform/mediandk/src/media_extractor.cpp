@@ -225,7 +225,9 @@ media_status_t AMediaExtractor_setDataSource(AMediaExtractor* ex, const char* lo
   return ctx == nullptr ? status : ex->open(ctx);
 }
 
-size_t AMediaExtractor_getTrackCount(AMediaExtractor* ex) { return ex == nullptr ? 0 : ex->tracks.size(); }
+size_t AMediaExtractor_getTrackCount(AMediaExtractor* ex) {
+  return ex == nullptr ? 0 : ex->tracks.size();
+}
 
 AMediaFormat* AMediaExtractor_getTrackFormat(AMediaExtractor* ex, size_t index) {
   if (ex == nullptr || index >= ex->tracks.size()) return nullptr;
@@ -294,7 +296,8 @@ media_status_t AMediaExtractor_seekTo(AMediaExtractor* ex, int64_t seekPosUs, Se
   int64_t ts = av_rescale_q(seekPosUs, AVRational{1, 1000000}, st->time_base);
   if (st->start_time != AV_NOPTS_VALUE && ts < st->start_time) ts = st->start_time;
   int flags = mode == AMEDIAEXTRACTOR_SEEK_NEXT_SYNC ? 0 : AVSEEK_FLAG_BACKWARD;
-  if (av_seek_frame(ex->ctx, stream, ts, flags) < 0 && av_seek_frame(ex->ctx, stream, ts, flags ^ AVSEEK_FLAG_BACKWARD) < 0)
+  if (av_seek_frame(ex->ctx, stream, ts, flags) < 0 &&
+      av_seek_frame(ex->ctx, stream, ts, flags ^ AVSEEK_FLAG_BACKWARD) < 0)
     return AMEDIA_ERROR_UNKNOWN;
   ex->ahead.clear();
   ex->ended = false;

@@ -58,7 +58,9 @@ const std::vector<uint8_t>* AMediaFormat::buffer(const std::string& key) const {
 
 extern "C" {
 
-AMediaFormat* AMediaFormat_new(void) { return new AMediaFormat(); }
+AMediaFormat* AMediaFormat_new(void) {
+  return new AMediaFormat();
+}
 
 media_status_t AMediaFormat_delete(AMediaFormat* format) {
   delete format;
@@ -74,11 +76,25 @@ const char* AMediaFormat_toString(AMediaFormat* format) {
     const AMediaFormat::Entry& e = kv.second;
     s += " " + kv.first + ": ";
     switch (e.type) {
-      case AMediaFormat::INT32: snprintf(num, sizeof num, "int32(%" PRId64 ")", e.integer); s += num; break;
-      case AMediaFormat::INT64: snprintf(num, sizeof num, "int64(%" PRId64 ")", e.integer); s += num; break;
-      case AMediaFormat::FLOAT: snprintf(num, sizeof num, "float(%g)", double(e.real)); s += num; break;
-      case AMediaFormat::STRING: s += "string(" + e.text + ")"; break;
-      case AMediaFormat::BUFFER: snprintf(num, sizeof num, "data(%zu bytes)", e.bytes.size()); s += num; break;
+      case AMediaFormat::INT32:
+        snprintf(num, sizeof num, "int32(%" PRId64 ")", e.integer);
+        s += num;
+        break;
+      case AMediaFormat::INT64:
+        snprintf(num, sizeof num, "int64(%" PRId64 ")", e.integer);
+        s += num;
+        break;
+      case AMediaFormat::FLOAT:
+        snprintf(num, sizeof num, "float(%g)", double(e.real));
+        s += num;
+        break;
+      case AMediaFormat::STRING:
+        s += "string(" + e.text + ")";
+        break;
+      case AMediaFormat::BUFFER:
+        snprintf(num, sizeof num, "data(%zu bytes)", e.bytes.size());
+        s += num;
+        break;
     }
     s += ",";
   }

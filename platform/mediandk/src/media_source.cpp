@@ -43,11 +43,19 @@ int64_t seekPacket(void* opaque, int64_t offset, int whence) {
   auto* r = static_cast<DescriptorReader*>(opaque);
   int64_t to;
   switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return r->length;
-    case SEEK_SET: to = offset; break;
-    case SEEK_CUR: to = r->pos + offset; break;
-    case SEEK_END: to = r->length + offset; break;
-    default: return AVERROR(EINVAL);
+    case AVSEEK_SIZE:
+      return r->length;
+    case SEEK_SET:
+      to = offset;
+      break;
+    case SEEK_CUR:
+      to = r->pos + offset;
+      break;
+    case SEEK_END:
+      to = r->length + offset;
+      break;
+    default:
+      return AVERROR(EINVAL);
   }
   if (to < 0 || to > r->length) return AVERROR(EINVAL);
   r->pos = to;
@@ -55,7 +63,9 @@ int64_t seekPacket(void* opaque, int64_t offset, int whence) {
 }
 
 // The demuxers may ask to open further files or URLs (references, playlists): never.
-int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
+}
 
 media_status_t openAndFind(AVFormatContext** pctx, const char* url, AVDictionary** options) {
   int r = avformat_open_input(pctx, url, nullptr, options);
@@ -86,8 +96,10 @@ AVFormatContext* openDescriptor(int fd, off64_t offset, off64_t length, media_st
       buffer ? avio_alloc_context(buffer, kBufferSize, 0, reader, readPacket, nullptr, seekPacket) : nullptr;
   AVFormatContext* ctx = io ? avformat_alloc_context() : nullptr;
   if (reader->fd < 0 || ctx == nullptr) {
-    if (io != nullptr) av_freep(&io->buffer);
-    else av_free(buffer);
+    if (io != nullptr)
+      av_freep(&io->buffer);
+    else
+      av_free(buffer);
     avio_context_free(&io);
     if (reader->fd >= 0) close(reader->fd);
     delete reader;

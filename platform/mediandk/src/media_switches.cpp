@@ -16,6 +16,10 @@ std::atomic<int>& mpegAudio() {
 
 }  // namespace
 
-extern "C" void vantri_media_set_mpeg_audio(int on) { mpegAudio().store(on != 0 ? 1 : 0); }
+extern "C" void vantri_media_set_mpeg_audio(int on) {
+  mpegAudio().store(on != 0 ? 1 : 0);
+}
 
-extern "C" int vantri_media_mpeg_audio(void) { return mpegAudio().load(); }
+extern "C" int vantri_media_mpeg_audio(void) {
+  return mpegAudio().load();
+}

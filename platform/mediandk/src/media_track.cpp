@@ -32,30 +32,48 @@ bool splitXiph(const uint8_t* p, size_t n, std::vector<uint8_t> out[3]) {
   return true;
 }
 
-int64_t toUs(int64_t t, AVRational tb) { return av_rescale_q(t, tb, AVRational{1, 1000000}); }
+int64_t toUs(int64_t t, AVRational tb) {
+  return av_rescale_q(t, tb, AVRational{1, 1000000});
+}
 
 }  // namespace
 
 const char* trackMime(const AVCodecParameters* par) {
   switch (par->codec_id) {
-    case AV_CODEC_ID_AAC: return "audio/mp4a-latm";
-    case AV_CODEC_ID_VORBIS: return "audio/vorbis";
-    case AV_CODEC_ID_FLAC: return "audio/flac";
-    case AV_CODEC_ID_OPUS: return "audio/opus";
+    case AV_CODEC_ID_AAC:
+      return "audio/mp4a-latm";
+    case AV_CODEC_ID_VORBIS:
+      return "audio/vorbis";
+    case AV_CODEC_ID_FLAC:
+      return "audio/flac";
+    case AV_CODEC_ID_OPUS:
+      return "audio/opus";
     case AV_CODEC_ID_MP1:
     case AV_CODEC_ID_MP2:
-    case AV_CODEC_ID_MP3: return "audio/mpeg";
-    case AV_CODEC_ID_PCM_ALAW: return "audio/g711-alaw";
-    case AV_CODEC_ID_PCM_MULAW: return "audio/g711-mlaw";
-    case AV_CODEC_ID_AC3: return "audio/ac3";
-    case AV_CODEC_ID_EAC3: return "audio/eac3";
-    case AV_CODEC_ID_AMR_NB: return "audio/3gpp";
-    case AV_CODEC_ID_AMR_WB: return "audio/amr-wb";
-    case AV_CODEC_ID_H264: return "video/avc";
-    case AV_CODEC_ID_HEVC: return "video/hevc";
-    case AV_CODEC_ID_MPEG4: return "video/mp4v-es";
-    case AV_CODEC_ID_MJPEG: return "video/mjpeg";
-    default: break;
+    case AV_CODEC_ID_MP3:
+      return "audio/mpeg";
+    case AV_CODEC_ID_PCM_ALAW:
+      return "audio/g711-alaw";
+    case AV_CODEC_ID_PCM_MULAW:
+      return "audio/g711-mlaw";
+    case AV_CODEC_ID_AC3:
+      return "audio/ac3";
+    case AV_CODEC_ID_EAC3:
+      return "audio/eac3";
+    case AV_CODEC_ID_AMR_NB:
+      return "audio/3gpp";
+    case AV_CODEC_ID_AMR_WB:
+      return "audio/amr-wb";
+    case AV_CODEC_ID_H264:
+      return "video/avc";
+    case AV_CODEC_ID_HEVC:
+      return "video/hevc";
+    case AV_CODEC_ID_MPEG4:
+      return "video/mp4v-es";
+    case AV_CODEC_ID_MJPEG:
+      return "video/mjpeg";
+    default:
+      break;
   }
   if (rawPcmEncoding(par) != 0) return "audio/raw";
   return "application/octet-stream";
@@ -67,12 +85,18 @@ bool isMpegAudio(const AVCodecParameters* par) {
 
 int32_t rawPcmEncoding(const AVCodecParameters* par) {
   switch (par->codec_id) {
-    case AV_CODEC_ID_PCM_S16LE: return kPcm16;
-    case AV_CODEC_ID_PCM_U8: return kPcm8;
-    case AV_CODEC_ID_PCM_F32LE: return kPcmFloat;
-    case AV_CODEC_ID_PCM_S24LE: return kPcm24Packed;
-    case AV_CODEC_ID_PCM_S32LE: return kPcm32;
-    default: return 0;
+    case AV_CODEC_ID_PCM_S16LE:
+      return kPcm16;
+    case AV_CODEC_ID_PCM_U8:
+      return kPcm8;
+    case AV_CODEC_ID_PCM_F32LE:
+      return kPcmFloat;
+    case AV_CODEC_ID_PCM_S24LE:
+      return kPcm24Packed;
+    case AV_CODEC_ID_PCM_S32LE:
+      return kPcm32;
+    default:
+      return 0;
   }
 }
 
@@ -98,7 +122,8 @@ int64_t adtsDurationUs(AVIOContext* pb) {
   int rate = 0;
   uint8_t h[10];
   if (avio_seek(pb, 0, SEEK_SET) == 0 && avio_read(pb, h, 10) == 10 && std::memcmp(h, "ID3", 3) == 0)
-    pos = 10 + ((int64_t(h[6] & 0x7F) << 21) | (int64_t(h[7] & 0x7F) << 14) | (int64_t(h[8] & 0x7F) << 7) | (h[9] & 0x7F));
+    pos = 10 +
+          ((int64_t(h[6] & 0x7F) << 21) | (int64_t(h[7] & 0x7F) << 14) | (int64_t(h[8] & 0x7F) << 7) | (h[9] & 0x7F));
   for (;;) {
     if (avio_seek(pb, pos, SEEK_SET) != pos || avio_read(pb, h, 7) != 7) break;
     if (h[0] != 0xFF || (h[1] & 0xF6) != 0xF0) break;
@@ -145,7 +170,8 @@ AMediaFormat* describeTrack(const AVFormatContext* ctx, const AVStream* st) {
   }
   if (maxSize > 0 && pcm == 0) f->setInt32("max-input-size", maxSize);
   const uint8_t* extra = par->extradata;
-  size_t extraSize = par->extradata != nullptr && par->extradata_size > 0 ? static_cast<size_t>(par->extradata_size) : 0;
+  size_t extraSize =
+      par->extradata != nullptr && par->extradata_size > 0 ? static_cast<size_t>(par->extradata_size) : 0;
   if (par->codec_id == AV_CODEC_ID_VORBIS) {
     std::vector<uint8_t> headers[3];
     if (splitXiph(extra, extraSize, headers)) {

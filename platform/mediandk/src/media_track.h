@@ -39,8 +39,8 @@ struct TrackProbe {
   bool decoded = false;  // the stand-in's decoder gave PCM: rate and channels are its output
   int32_t sampleRate = 0;
   int32_t channels = 0;
-  int64_t encoderDelay = 0;            // samples to drop at the start
-  std::vector<uint8_t> adtsConfig;     // csd-0 of an ADTS stream
+  int64_t encoderDelay = 0;         // samples to drop at the start
+  std::vector<uint8_t> adtsConfig;  // csd-0 of an ADTS stream
 };
 
 // The track format of st, without the probe's findings (rate and channels from the container).

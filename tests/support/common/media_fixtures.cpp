@@ -11,7 +11,8 @@ namespace {
 
 std::string makeFixtures(bool bench) {
   std::string d = std::string(VANTRI_BINARY_DIR) + "/media-fixtures";
-  std::string cmd = std::string(VANTRI_SOURCE_DIR) + "/tools/make-media-fixtures.sh '" + d + "'" + (bench ? " --bench" : "");
+  std::string cmd =
+      std::string(VANTRI_SOURCE_DIR) + "/tools/make-media-fixtures.sh '" + d + "'" + (bench ? " --bench" : "");
   return std::system(cmd.c_str()) == 0 ? d : std::string();
 }
 

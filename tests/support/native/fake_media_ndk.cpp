@@ -47,8 +47,12 @@ bool getInt64(AMediaFormat* f, const char* k, int64_t* out) {
   *out = it->second;
   return true;
 }
-void setString(AMediaFormat* f, const char* k, const char* v) { f->f.strings[k] = v; }
-void setInt32(AMediaFormat* f, const char* k, int32_t v) { f->f.ints[k] = v; }
+void setString(AMediaFormat* f, const char* k, const char* v) {
+  f->f.strings[k] = v;
+}
+void setInt32(AMediaFormat* f, const char* k, int32_t v) {
+  f->f.ints[k] = v;
+}
 
 AMediaExtractor* exNew() {
   if (gFake->extractorNewFails) return nullptr;
@@ -71,7 +75,9 @@ media_status_t exSetSource(AMediaExtractor*, const char* location) {
   gFake->location = location;
   return AMEDIA_OK;
 }
-size_t exTrackCount(AMediaExtractor*) { return gFake->tracks.size(); }
+size_t exTrackCount(AMediaExtractor*) {
+  return gFake->tracks.size();
+}
 AMediaFormat* exTrackFormat(AMediaExtractor*, size_t i) {
   if (gFake->nullTrackFormat || i >= gFake->tracks.size()) return nullptr;
   auto* f = new AMediaFormat();
@@ -112,7 +118,9 @@ media_status_t exSeek(AMediaExtractor* e, int64_t us, SeekMode mode) {
   }
   return media_status_t(gFake->seekStatus);
 }
-int64_t exTime(AMediaExtractor* e) { return e->next < gFake->samples.size() ? gFake->samples[e->next].timeUs : -1; }
+int64_t exTime(AMediaExtractor* e) {
+  return e->next < gFake->samples.size() ? gFake->samples[e->next].timeUs : -1;
+}
 
 AMediaCodec* cdCreate(const char* mime) {
   gFake->codecMime = mime;
@@ -181,7 +189,9 @@ uint8_t* cdOutputBuffer(AMediaCodec* c, size_t, size_t* size) {
   *size = c->output.size();
   return c->output.data();
 }
-media_status_t cdRelease(AMediaCodec*, size_t, bool) { return AMEDIA_OK; }
+media_status_t cdRelease(AMediaCodec*, size_t, bool) {
+  return AMEDIA_OK;
+}
 AMediaFormat* cdOutputFormat(AMediaCodec*) {
   auto* f = new AMediaFormat();
   f->f = gFake->outputFormat;
@@ -191,7 +201,9 @@ AMediaFormat* cdOutputFormat(AMediaCodec*) {
 
 }  // namespace
 
-FakeMedia& fakeMedia() { return *gFake; }
+FakeMedia& fakeMedia() {
+  return *gFake;
+}
 
 FakeMedia& installFakeMedia() {
   delete gFake;
@@ -199,10 +211,11 @@ FakeMedia& installFakeMedia() {
   using vantri::audio::MediaNdk;
   MediaNdk& ndk = MediaNdk::get();
   ndk.resetForTesting("libvantri-no-such-media-library.so");
-  ndk.codec = MediaNdk::CodecApi{cdCreate, cdConfigure, cdStart, cdDequeueInput, cdInputBuffer, cdQueue,
-                                 cdDequeueOutput, cdOutputBuffer, cdRelease, cdStop, cdDelete, cdOutputFormat};
-  ndk.extractor = MediaNdk::ExtractorApi{exNew, exDelete, exSetFd, exSetSource, exTrackCount, exTrackFormat,
-                                         exSampleSize, exRead, exSelect, exAdvance, exSeek, exTime};
+  ndk.codec =
+      MediaNdk::CodecApi{cdCreate,        cdConfigure,    cdStart,   cdDequeueInput, cdInputBuffer, cdQueue,
+                         cdDequeueOutput, cdOutputBuffer, cdRelease, cdStop,         cdDelete,      cdOutputFormat};
+  ndk.extractor = MediaNdk::ExtractorApi{exNew,        exDelete, exSetFd,  exSetSource, exTrackCount, exTrackFormat,
+                                         exSampleSize, exRead,   exSelect, exAdvance,   exSeek,       exTime};
   ndk.format = MediaNdk::FormatApi{newFormat, formatDelete, getString, getInt32, getInt64, setString, setInt32};
   return *gFake;
 }

@@ -19,9 +19,18 @@ struct FakeFormat {
   std::map<std::string, std::string> strings;
   std::map<std::string, int32_t> ints;
   std::map<std::string, int64_t> longs;
-  FakeFormat& str(const std::string& k, const std::string& v) { strings[k] = v; return *this; }
-  FakeFormat& i32(const std::string& k, int32_t v) { ints[k] = v; return *this; }
-  FakeFormat& i64(const std::string& k, int64_t v) { longs[k] = v; return *this; }
+  FakeFormat& str(const std::string& k, const std::string& v) {
+    strings[k] = v;
+    return *this;
+  }
+  FakeFormat& i32(const std::string& k, int32_t v) {
+    ints[k] = v;
+    return *this;
+  }
+  FakeFormat& i64(const std::string& k, int64_t v) {
+    longs[k] = v;
+    return *this;
+  }
 };
 
 struct FakeSample {
@@ -30,10 +39,10 @@ struct FakeSample {
 };
 
 enum class FakeCodecMode {
-  ECHO,          // each input is one output buffer with the same bytes
-  SILENT,        // takes input, never gives output
-  STALLED,       // takes no input, gives no output
-  FORMAT_CHANGE, // announces `outputFormat` before the first output, then echoes
+  ECHO,           // each input is one output buffer with the same bytes
+  SILENT,         // takes input, never gives output
+  STALLED,        // takes no input, gives no output
+  FORMAT_CHANGE,  // announces `outputFormat` before the first output, then echoes
 };
 
 struct FakeMedia {
@@ -41,26 +50,26 @@ struct FakeMedia {
   std::vector<FakeFormat> tracks;
   std::vector<FakeSample> samples;
   bool extractorNewFails = false;
-  bool nullTrackFormat = false;     // getTrackFormat gives null
+  bool nullTrackFormat = false;  // getTrackFormat gives null
   int seekStatus = 0;
   // What the extractor saw.
   int extractorsAlive = 0;
   int fdGiven = -1;
   int64_t offsetGiven = -1, lengthGiven = -1;
-  bool fdOpenAtDelete = false;      // the descriptor was still open when the extractor went
-  std::string location;             // of setDataSource
+  bool fdOpenAtDelete = false;  // the descriptor was still open when the extractor went
+  std::string location;         // of setDataSource
   long selected = -1;
-  std::vector<int64_t> seeks;       // microseconds asked
+  std::vector<int64_t> seeks;  // microseconds asked
   std::vector<int> seekModes;
   std::vector<size_t> readCapacities;
-  int formatsAlive = 0;             // track formats handed out and not deleted
+  int formatsAlive = 0;  // track formats handed out and not deleted
 
   // Codec.
   FakeCodecMode mode = FakeCodecMode::ECHO;
   bool createCodecFails = false;
   size_t inputCapacity = 65536;
-  FakeFormat outputFormat;          // for FORMAT_CHANGE
-  int32_t outputOffset = 0;         // offset of the data in each output buffer
+  FakeFormat outputFormat;   // for FORMAT_CHANGE
+  int32_t outputOffset = 0;  // offset of the data in each output buffer
   // What the codec saw.
   std::string codecMime;
   FakeFormat configured;
@@ -70,7 +79,7 @@ struct FakeMedia {
   std::vector<int64_t> queuedTimes;
   int outputPolls = 0;
   int inputPolls = 0;
-  int heldInputs = 0;               // dequeued and not queued back
+  int heldInputs = 0;  // dequeued and not queued back
 };
 
 // Resets MediaNdk and installs the fake's functions in every family; returns the fresh fake.

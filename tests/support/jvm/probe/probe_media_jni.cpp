@@ -32,7 +32,7 @@ std::string kindOf(const Decoder* d) {
 // chain 0: the platform demuxer's record of path; 1: the own MP3 demuxer's; 2: an all-zero
 // record. Answers "KIND:FORMAT" for the decoder createAudioDecoder makes, or "nodemuxer".
 extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_Probe_audioDecoderFor(JNIEnv* env, jclass,
-                                                                                       jstring jpath, jint chain) {
+                                                                                        jstring jpath, jint chain) {
   std::string path = jstring_to_std_string(env, jpath);
   AudioTrackInfo track = {};
   std::unique_ptr<_MediaDemuxerAndroid> platform;
@@ -68,7 +68,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_vantri_game_testing_Probe_mediaMp
 // Decodes the whole file through the platform chain with the decoder the factory chooses;
 // the PCM's length in bytes, or -1 when no chain was made.
 extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_Probe_platformDecodeLength(JNIEnv* env, jclass,
-                                                                                          jstring jpath) {
+                                                                                           jstring jpath) {
   PlatformChainResult r;
   uint32_t st = audioPlatformChainDecodeFile(jstring_to_std_string(env, jpath), 0, &r);
   return st == END_OF_STREAM ? static_cast<jlong>(r.pcm.size()) : -1;
