@@ -1,6 +1,7 @@
 #include "js-bindings/jsb_rt_registrations.h"
 
 #include "android/ModuleDebuggableJNI.h"
+#include "js-bindings/rt-audio/jsb_rt_audio.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
@@ -26,7 +27,6 @@ void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_keyboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_local_stroage(se_engine, se_object) {}
@@ -109,6 +109,7 @@ void jsb_rt_install_registrations() {
     t.jsb_rt_register_worker = jsb_rt_register_worker;
     t.jsb_rt_register_animation = jsb_rt_register_animation;
     t.enableDebuggable = &ModuleDebuggableJNI::enableDebuggable;
+    t.createAudio = &jsb_rt_create_audio;
     return t;
   }();
   rt_install_registrations(&table);

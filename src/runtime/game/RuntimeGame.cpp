@@ -66,8 +66,13 @@ void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memo
 RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
 RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
 
-RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
+// The audio thread starts before the game's script thread runs.
+RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r != nullptr && r->createAudio != nullptr) _audio.reset(r->createAudio());
+}
 
+// The engine, and with it every script player, is gone by now: the audio thread ends here.
 RuntimeGame::~RuntimeGame() = default;
 
 const char* RuntimeGame::sandboxSnippet() {

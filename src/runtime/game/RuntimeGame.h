@@ -8,8 +8,10 @@
 #ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 #define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 
+#include <memory>
 #include <string>
 
+#include "runtime/game/RuntimeAudio.h"
 #include "runtime/vm/JSVM.h"
 
 class FileSystemManager;
@@ -32,6 +34,9 @@ class RuntimeGame : public JSVM::Runtime {
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }
   FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
+  // The game's audio engine (its thread runs from the constructor to the destructor), or null
+  // when the installed table makes none.
+  RuntimeAudio* audio() const { return _audio.get(); }
 
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
@@ -52,9 +57,10 @@ class RuntimeGame : public JSVM::Runtime {
   void timingLine(const std::string& text) const;
   int64_t msSinceStart() const;
 
-  se::Object* _runtimeObject = nullptr;          // rooted
-  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  se::Object* _runtimeObject = nullptr;             // rooted
+  HttpClient* _httpClient = nullptr;                // owned; made once the network module exists
   FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
+  std::unique_ptr<RuntimeAudio> _audio;             // made by the table's createAudio
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

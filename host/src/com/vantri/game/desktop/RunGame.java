@@ -1,6 +1,7 @@
 package com.vantri.game.desktop;
 
 import android.content.Context;
+import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
@@ -170,6 +171,7 @@ public final class RunGame {
             }
         });
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
+        GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
         UiThread.runSync(() -> {
             if (!game.construct(new Context(), "", options)) {
@@ -177,6 +179,7 @@ public final class RunGame {
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            audioSession.create(game.handle());
             console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
         });
@@ -214,6 +217,7 @@ public final class RunGame {
             }
             UiThread.runSync(() -> {
                 console.detach();
+                audioSession.destroy();
                 game.destruct();
             });
         }
