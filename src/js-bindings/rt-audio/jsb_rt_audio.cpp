@@ -288,10 +288,10 @@ bool _jsb_rt_create_inner_audio_context(se::State& s) {
     b->audio->destroyPlayer(h);
     return false;
   }
+  // The creation's reference goes to the object's collection, which finalises the handler.
   context->setPrivateData(h);
   connectEvents(h);
   s.returnValue().setObject(context);
-  context->release();
   return true;
 }
 SE_BIND_FUNC(_jsb_rt_create_inner_audio_context)
