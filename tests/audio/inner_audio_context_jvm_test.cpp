@@ -356,6 +356,53 @@ TEST_F(InnerAudioContextJniTest, HideAndShowResumeExactlyThePlayersThatWerePlayi
   EXPECT_EQ(callsOf(h[1]), (Texts{"pause"})) << "paused by the script: not resumed";
 }
 
+// The host's answers as the natives take them: the buffered time is the duration's share of the
+// percentage (0 also means waiting); a number the library never gave out, 0, or that of a host
+// player already removed reaches nothing.
+TEST_F(InnerAudioContextJniTest, HostAnswersReachOnlyTheirLivePlayer) {
+  startGame();
+  run("a = make('a'); a._setSrc('" + wav(5000) + "')");
+  ASSERT_TRUE(evalUntil("a.duration", "5"));
+  jlong h = std::stoll(handles().at(0));
+  jclass cls = jvm::findClass(e, "com/vantri/game/ModuleRuntimeAudioJNI");
+  jobject host = e->AllocObject(cls);  // only to call its natives
+  auto answer = [&](const char* name, const char* sig, jlong handle, jint value) {
+    jmethodID m = e->GetMethodID(cls, name, sig);
+    if (std::string(sig) == "(J)V") {
+      e->CallVoidMethod(host, m, handle);
+    } else {
+      e->CallVoidMethod(host, m, handle, value);
+    }
+    jvm::expectNoException(e, name);
+  };
+  eval("take()");
+  answer("nativeReadyToPlay", "(JI)V", h, 3001);
+  answer("nativeBufferUpdate", "(JI)V", h, 50);
+  EXPECT_EQ(takeAfter("a:canPlay"), "a:canPlay");
+  EXPECT_TRUE(evalUntil("a.duration + ' ' + a.buffered", "3.001 1.5"));
+  answer("nativeBufferUpdate", "(JI)V", h, 0);
+  EXPECT_EQ(takeAfter("a:waiting"), "a:waiting");
+  EXPECT_TRUE(evalUntil("a.buffered", "0"));
+
+  run("a._setSrc('" + wav(4000) + "')");
+  ASSERT_TRUE(evalUntil("a.duration", "4"));
+  eval("take()");
+  for (jlong bad : {h, jlong(0), jlong(987654), jlong(-5)}) {
+    SCOPED_TRACE(bad);
+    answer("nativeOnPlay", "(J)V", bad, 0);
+    answer("nativeReadyToPlay", "(JI)V", bad, 9);
+    answer("nativeUpdateCurrentTime", "(JI)V", bad, 900);
+    jstring text = e->NewStringUTF("late");
+    e->CallVoidMethod(host, e->GetMethodID(cls, "nativeAudioError", "(JILjava/lang/String;)V"), bad, 1, text);
+    jvm::expectNoException(e, "nativeAudioError");
+    e->DeleteLocalRef(text);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(eval("take() + '|' + a.duration + '|' + a.currentTime"), "|4|0");
+  e->DeleteLocalRef(host);
+  e->DeleteLocalRef(cls);
+}
+
 // The class can be constructed by a script: such an object has no player, and its methods and
 // accessors do nothing.
 TEST_F(InnerAudioContextJniTest, AContextWithoutAPlayerDoesNothing) {
