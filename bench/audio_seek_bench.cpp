@@ -7,25 +7,17 @@
 //   ./vantri bench audio_seek
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "audio/Audio.h"
 #include "audio/PlatformPlayer.h"
-#include "js-bindings/jsb_rt_registrations.h"
-#include "runtime/game/GameSystem.h"
-#include "runtime/game/RuntimeGame.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageHandler.h"
 #include "runtime/message/MessageLooper.h"
-#include "runtime/vm/JSVM.h"
-#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "support/bench_game.h"
 #include "support/bench_ratio.h"
-#include "support/common/temp_dir.h"
 
 namespace {
 
@@ -34,21 +26,7 @@ constexpr uint16_t kRunSeeks = 0x7E30;   // bench only: a batch of seeks on the 
 constexpr uint16_t kBounce = 0x7E31;     // bench only: the bare round trip's message
 constexpr uint16_t kBounceEnd = 0x7E32;  // bench only: the audio-side bouncer deletes itself
 
-struct Done {
-  std::mutex m;
-  std::condition_variable cv;
-  int batches = 0;
-  void signal() {
-    std::lock_guard<std::mutex> l(m);
-    ++batches;
-    cv.notify_all();
-  }
-  void waitFor(int n) {
-    std::unique_lock<std::mutex> l(m);
-    cv.wait(l, [&] { return batches >= n; });
-  }
-};
-Done g_done;
+vantri_bench::Batches& g_done = vantri_bench::batches();
 
 // The platform player as far as a seek goes: the host's player sends the seeking event itself.
 class SeekingPlayer : public vantri::audio::PlatformPlayer {
@@ -98,29 +76,16 @@ class Bouncer : public MessageHandler {
   int left = 0;
 };
 std::atomic<Bouncer*> g_scriptBouncer{nullptr};  // the game thread's, once it has registered
-Bouncer* g_audioBouncer = nullptr;                // the audio thread's
-
-bool _bench_done(se::State&) {
-  g_done.signal();
-  return true;
-}
-SE_BIND_FUNC(_bench_done)
+Bouncer* g_audioBouncer = nullptr;               // the audio thread's
 
 // At the last registration, on the game thread: the bench's function and handlers.
 void onRegistration(const char* name) {
   if (std::strcmp(name, "jsb_rt_register_worker") != 0) return;
+  vantri_bench::installRunHooks(kRunSeeks);
   se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
   auto* game = dynamic_cast<RuntimeGame*>(JSVM::Runtime::fromEngine(engine));
   auto* audio = game != nullptr ? dynamic_cast<vantri::audio::Audio*>(game->audio()) : nullptr;
   if (audio == nullptr || audio->audioHandler() == nullptr) return;
-  engine->globalObject()->setProperty("rt", se::ScriptValue(game->runtimeObject()));
-  engine->globalObject()->defineFunction("__benchDone", SE_FN(_bench_done));
-  game->dispatcher().setHandler(kRunSeeks, [](Message& m) {
-    se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
-    v8::HandleScope scope(e->getIsolate());
-    std::string code = "run(" + std::to_string(m.arg2) + ")";
-    return e->evalString(code.c_str());
-  });
   auto* script = new Bouncer(MessageLooper::current());
   script->counting = true;
   g_audioBouncer = new Bouncer(audio->audioHandler()->looper());
@@ -134,61 +99,36 @@ void onRegistration(const char* name) {
   });
 }
 
-class BenchGame : public GameSystem {
- public:
-  explicit BenchGame(const GameEnv& given) {
-    env() = given;
-    JSVM* vm = JSVM::create(runtime());
-    if (vm == nullptr) dropRuntime();
-    setJSVM(vm);
-  }
-};
-
 // A game over the desktop host's core scripts whose one context plays through SeekingPlayer.
 struct GameRig {
   GameRig() {
-    temp.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    temp.write("pkg/game.js",
-               "var a = rt.createInnerAudioContext(), left = 0;"
-               "a.seekingCallbacks = [function () { if (left <= 0) return; if (--left > 0) a.seek(1); "
-               "else __benchDone(); }];"
-               "a._setSrc('http://bench/a.wav');"
-               "function run(n) { left = n; a.seek(1); }");
-    for (const char* d : {"user", "temp"}) vantri_test::makeDirs(temp.file(d));
-    GameEnv env;
-    env.configPath = root + "/pkg/game.json";
-    env.packageDir = root + "/pkg";
-    env.userDataDir = root + "/user";
-    env.tempDir = root + "/temp";
-    env.coreAssetsDir = std::string(VANTRI_SOURCE_DIR) + "/host/assets";
-    env.entryScripts = {"game.js"};
-    MessageLooper* main =
-        MessageLooper::mainLooper() != nullptr ? MessageLooper::mainLooper() : MessageLooper::prepareMain();
-    if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
-    jsb_rt_install_registrations();
-    rt_set_registration_trace(onRegistration);
     vantri::audio::PlatformPlayer::setFactory(&makeSeekingPlayer);
-    game = std::make_unique<BenchGame>(env);
-    game->changeState(GameSystem::WAITING);
-    game->changeState(GameSystem::RUNNING);
-    game->changeState(GameSystem::PLAYING);
+    game = std::make_unique<vantri_bench::GameRig>(
+        "audio-seek-bench", onRegistration,
+        [](vantri_test::TempDir& temp) {
+          temp.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
+          temp.write("pkg/game.js",
+                     "var a = rt.createInnerAudioContext(), left = 0;"
+                     "a.seekingCallbacks = [function () { if (left <= 0) return; if (--left > 0) a.seek(1); "
+                     "else __benchDone(); }];"
+                     "a._setSrc('http://bench/a.wav');"
+                     "function run(n) { left = n; a.seek(1); }");
+        },
+        std::string(VANTRI_SOURCE_DIR) + "/host/assets");
     while (g_scriptBouncer.load() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~GameRig() {
     game.reset();
     vantri::audio::PlatformPlayer::setFactory(nullptr);
-    MessageLooper::drain(MessageLooper::mainLooper());
   }
-  vantri_test::TempDir temp{"audio-seek-bench"};
-  const std::string root = temp.path();
-  std::unique_ptr<BenchGame> game;
+  std::unique_ptr<vantri_bench::GameRig> game;
 };
 
 void BM_ScriptSeekToSeekingEvent(benchmark::State& state) {
   GameRig rig;
-  int target = g_done.batches;
+  int target = g_done.count();
   for (auto _ : state) {
-    rig.game->postMessage(1, Message(kRunSeeks, 0, kRoundTrips));
+    rig.game->game->postMessage(1, Message(kRunSeeks, 0, kRoundTrips));
     g_done.waitFor(++target);
   }
   state.SetItemsProcessed(state.iterations() * kRoundTrips);
@@ -197,7 +137,7 @@ BENCHMARK(BM_ScriptSeekToSeekingEvent)->UseRealTime()->Unit(benchmark::kMillisec
 
 void BM_ScriptAudioLooperRoundTrip(benchmark::State& state) {
   GameRig rig;
-  int target = g_done.batches;
+  int target = g_done.count();
   for (auto _ : state) {
     g_scriptBouncer.load()->post(Message(kBounce, 0, kRoundTrips));
     g_done.waitFor(++target);
