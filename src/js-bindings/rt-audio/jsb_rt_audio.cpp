@@ -30,11 +30,11 @@ constexpr uint16_t kHidden = 4;
 // hook, deleted by the post-clean-up hook. One engine per script thread, so one record per thread.
 struct _AudioBinding {
   se::ScriptEngine* engine = nullptr;
-  Audio* audio = nullptr;             // the runtime's
+  Audio* audio = nullptr;  // the runtime's
   MessageDispatcher* dispatcher = nullptr;
-  se::Object* runtime = nullptr;      // retained until the pre-clean-up
-  se::Object* dispatch = nullptr;     // rooted and retained, or null
-  se::ScriptClass* cls = nullptr;     // owned by the engine
+  se::Object* runtime = nullptr;   // retained until the pre-clean-up
+  se::Object* dispatch = nullptr;  // rooted and retained, or null
+  se::ScriptClass* cls = nullptr;  // owned by the engine
   int32_t visibilityListener = 0;
 };
 thread_local _AudioBinding* t_binding = nullptr;
@@ -109,8 +109,8 @@ void disconnectEvents(MediaPlayerHandler* h) {
 // The argument reports of the class's methods go to the script's console.warn.
 bool argumentCount(se::State& s, const char* method) {
   if (!s.args().empty()) return true;
-  s.engine()->callConsoleWarn("Failed to execute 'InnerAudioContext.%s': Least %d arguments required, but only %d present.",
-                              method, 1, 0);
+  s.engine()->callConsoleWarn(
+      "Failed to execute 'InnerAudioContext.%s': Least %d arguments required, but only %d present.", method, 1, 0);
   return false;
 }
 
@@ -323,7 +323,8 @@ bool _jsb_rt_set_inner_audio_option(se::State& s) {
     }
     se::Object* options = args[0].toObject();
     if (!readOption(s, options, "mixWithOther", &mixWithOther) ||
-        !readOption(s, options, "obeyMuteSwitch", &obeyMuteSwitch) || !readOption(s, options, "speakerOn", &speakerOn)) {
+        !readOption(s, options, "obeyMuteSwitch", &obeyMuteSwitch) ||
+        !readOption(s, options, "speakerOn", &speakerOn)) {
       return false;
     }
   }
@@ -381,7 +382,9 @@ se::ScriptClass* makeClass(se::ScriptEngine* engine, se::Object* runtimeObject) 
 
 }  // namespace
 
-RuntimeAudio* jsb_rt_create_audio() { return new Audio(); }
+RuntimeAudio* jsb_rt_create_audio() {
+  return new Audio();
+}
 
 void jsb_rt_register_inner_audio_context(se::ScriptEngine* engine, se::Object* runtimeObject,
                                          MessageDispatcher* dispatcher) {
@@ -398,8 +401,7 @@ void jsb_rt_register_inner_audio_context(se::ScriptEngine* engine, se::Object* r
   b->dispatcher = dispatcher;
   b->runtime = runtimeObject;
   runtimeObject->retain();
-  delete t_binding;  // an engine that never cleaned up (none in the system)
-  t_binding = b;
+  t_binding = b;  // the thread's earlier engine, if any, cleared it in its post-clean-up
 
   audio->ensureCallbackHandler();
   engine->addPostCleanupHook([b] {
@@ -426,5 +428,6 @@ void jsb_rt_register_inner_audio_context(se::ScriptEngine* engine, se::Object* r
   });
   runtimeObject->defineFunction("setInnerAudioOption", SE_FN(_jsb_rt_set_inner_audio_option));
   b->cls = makeClass(engine, runtimeObject);
-  if (b->cls != nullptr) runtimeObject->defineFunction("createInnerAudioContext", SE_FN(_jsb_rt_create_inner_audio_context));
+  if (b->cls != nullptr)
+    runtimeObject->defineFunction("createInnerAudioContext", SE_FN(_jsb_rt_create_inner_audio_context));
 }
