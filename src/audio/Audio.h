@@ -82,7 +82,7 @@ class Audio : public RuntimeAudio {
 // event for a player whose handler is gone is dropped. Owned by the Audio.
 class Audio::_AudioCallbackHandler : public MessageHandler {
  public:
-  explicit _AudioCallbackHandler(MessageLooper* looper) : MessageHandler(looper) {}
+  explicit _AudioCallbackHandler(MessageLooper* looper) : MessageHandler(looper) { _handlers.max_load_factor(1.0f); }
   void handleMessage(Message& msg) override;
 
  private:
