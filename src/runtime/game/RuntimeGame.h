@@ -55,12 +55,15 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
+  void deleteFileSystemManager();
   int64_t msSinceStart() const;
 
-  se::Object* _runtimeObject = nullptr;             // rooted
-  HttpClient* _httpClient = nullptr;                // owned; made once the network module exists
-  FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
-  std::unique_ptr<RuntimeAudio> _audio;             // made by the table's createAudio
+  se::Object* _runtimeObject = nullptr;          // rooted
+  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up, on the game thread while the loop its requests run on still exists.
+  FileSystemManager* _fileSystemManager = nullptr;
+  std::unique_ptr<RuntimeAudio> _audio;  // made by the table's createAudio
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -207,6 +207,7 @@ void ScriptEngine::cleanup() {
 
     if (_debuggerIsolateData) _debuggerIsolateData = nullptr;
     if (_debuggerEnv) _debuggerEnv = nullptr;
+    stopDebugger();
     if (_debuggerLoopOpen) {
       uv_loop_close(&_debuggerLoop);
       _debuggerLoopOpen = false;

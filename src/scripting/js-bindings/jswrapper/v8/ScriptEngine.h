@@ -106,8 +106,14 @@ class ScriptEngine {
   void terminateExecution();  // any thread
   bool isExecutionTerminating() const;
   void pumpTasks();
+  // The DevTools endpoint of this engine's context: listens on the port (loopback only); with
+  // waitForConnect it returns when a front-end asks to run or wakeDebugger is called.
   void startDebugger(const std::string& host, int port, bool waitForConnect);
+  // Any thread: a start that waits for a front-end goes on (also when it has not begun yet).
   void wakeDebugger();
+  // The loop the engine's thread runs; the debugger wakes the thread through it. Not owned.
+  void setThreadLoop(uv_loop_t* loop) { _threadLoop = loop; }
+  uv_loop_t* threadLoop() const { return _threadLoop; }
   void setInGarbageCollection(bool on) { _inGC = on; }
   bool inGarbageCollection() const { return _inGC; }
   void discardPendingException() {}
@@ -164,6 +170,8 @@ class ScriptEngine {
   void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
   bool takePendingCollection(Object* o) { return _pendingCollections.erase(o) > 0; }
   void handleScriptMessage(v8::Local<v8::Message> message);
+  struct DebuggerEndpoint;
+  void stopDebugger();
 
   uint32_t _nativeCallCount = 0;
   void* _owner = nullptr;
@@ -191,6 +199,10 @@ class ScriptEngine {
   void* _debuggerIsolateData = nullptr;
   uv_loop_t _debuggerLoop{};
   bool _debuggerLoopOpen = false;
+  uv_loop_t* _threadLoop = nullptr;
+  std::mutex _debuggerMutex;               // guards _debugger's pointer and _debuggerWoken
+  DebuggerEndpoint* _debugger = nullptr;   // owned; the running endpoint
+  bool _debuggerWoken = false;             // wakeDebugger was called: never wait again
   uint64_t _startTime = 0;
   bool _initialized = false;
   bool _inGC = false;
