@@ -44,6 +44,18 @@ function takeWarns() { var w = warns.join(' | '); warns = []; return w; }
 rt._onAudioOptionsSet = function (r) { options.push(JSON.stringify(r)); };
 )JS";
 
+// A WAV file of `ms` milliseconds of silence: 8000 Hz, mono, 16-bit.
+std::string wavFile(int ms) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return out;
+  };
+  uint32_t data = 8000u * 2u * static_cast<uint32_t>(ms) / 1000u;
+  return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) +
+         le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
 class InnerAudioContextJniTest : public jvm::JvmTest {
  protected:
   void SetUp() override {
@@ -354,6 +366,24 @@ TEST_F(InnerAudioContextJniTest, HideAndShowResumeExactlyThePlayersThatWerePlayi
   EXPECT_EQ(takeAfter("a:play"), "a:play");
   EXPECT_EQ(callsOf(h[0]), (Texts{"pause", "resume"}));
   EXPECT_EQ(callsOf(h[1]), (Texts{"pause"})) << "paused by the script: not resumed";
+}
+
+// A file of the package plays through the host's player by its real path; a path outside the
+// game's read roots never reaches the host: one error event with the file-system manager's
+// permission error.
+TEST_F(InnerAudioContextJniTest, LocalFilesPlayFromTheReadRootsOnly) {
+  folder.write("pkg/sounds/tone.wav", wavFile(700));
+  startGame();
+  run("a = make('a'); a._setAutoPlay(true); a._setSrc('sounds/tone.wav')");
+  EXPECT_EQ(takeAfter("a:ended"), "a:canPlay a:play a:ended");
+  EXPECT_EQ(eval("a.duration"), "0.7");
+  std::string h = handles().at(0);
+  Texts got = callsOf(h);
+  EXPECT_NE(std::find(got.begin(), got.end(), "setSrc " + folder.root + "/pkg/sounds/tone.wav"), got.end());
+
+  run("b = make('b'); b._setAutoPlay(true); b._setSrc('/etc/hosts')");
+  EXPECT_EQ(takeAfter("b:error"), "b:error [{\"errCode\":2,\"errMsg\":\"fail permission denied \"}]");
+  EXPECT_EQ(handles().size(), 1u) << "no host player for it";
 }
 
 // The host's answers as the natives take them: the buffered time is the duration's share of the

@@ -113,11 +113,53 @@ TEST_F(InnerAudioContextTest, ACollectedContextGetsNoEvents) {
   EXPECT_EQ(fakes.liveCount(), 0u);
 }
 
+// A local source is the file it names in the game's read roots, given to the player by its real
+// path; one outside every root, or naming nothing there, never reaches a player: one error
+// event with the file-system manager's error instead.
+TEST_F(InnerAudioContextTest, LocalSourcesResolveInsideTheReadRootsOnly) {
+  f.write("pkg/sounds/a.wav", "RIFF");
+  f.write("user/u.wav", "RIFF");
+  f.write("outside.wav", "RIFF");
+  const std::string denied = "a:error {\"errCode\":2,\"errMsg\":\"fail permission denied \"}";
+  const std::string missing = "a:error {\"errCode\":1,\"errMsg\":\"fail no such file or directory \"}";
+  struct Case {
+    std::string src;
+    std::string player;  // the source the platform player gets, or "" for none
+    std::string events;  // what the game hears (a network source's start time is a seek)
+  };
+  const Case cases[] = {
+      {"sounds/a.wav", f.root + "/pkg/sounds/a.wav", ""},
+      {"rt-user:/u.wav", f.root + "/user/u.wav", ""},
+      {f.root + "/pkg/sounds/a.wav", f.root + "/pkg/sounds/a.wav", ""},
+      {"HTTP://h/a.wav", "HTTP://h/a.wav", "a:seeking"},
+      {"/etc/hosts", "", denied},
+      {f.root + "/outside.wav", "", denied},
+      {"rt-user:/../../etc/hosts", "", denied},
+      {"sounds/missing.wav", "", missing},
+      {"../outside.wav", "", missing},
+  };
+  uint32_t id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    ++id;
+    fakes.take();
+    run("a = make('a'); a._setSrc(" + std::string("'") + c.src + "')");
+    if (!c.player.empty()) {
+      EXPECT_TRUE(fakes.waitFor(std::to_string(id) + " setSrc " + c.player));
+    }
+    EXPECT_EQ(takeEvents(c.events.empty() ? 0 : 1), c.events);
+    if (c.player.empty()) {
+      EXPECT_EQ(fakes.take(), Texts{}) << "no player heard of it";
+    }
+  }
+}
+
 // The engine ends with players alive: every one is deleted on the audio thread (the host's
 // players removed), and answers that come late reach nobody.
 TEST_F(InnerAudioContextTest, EndingTheEngineDeletesLivePlayers) {
+  f.write("pkg/b.wav", "RIFF");
   run("a = make('a'); a._setAutoPlay(true); a._setSrc('http://h/a.wav');"
-      "b = make('b'); b._setSrc('/x/b.wav')");
+      "b = make('b'); b._setSrc('b.wav')");
   ASSERT_TRUE(fakes.waitFor("2 setVolume 1"));
   EXPECT_EQ(fakes.liveCount(), 2u);
   f.game.reset();

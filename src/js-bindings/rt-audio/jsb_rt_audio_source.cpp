@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "filesystem/FileSystemManager.h"
+#include "filesystem/fsm_virtual_path.h"
+#include "runtime/bundle/AssetsBundle.h"
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/vm/JSVM.h"
+
 namespace {
 
 // Sources the players take as they stand: the network schemes the platform player streams and
@@ -16,15 +22,33 @@ bool isUrl(const std::string& text) {
   return false;
 }
 
+AudioSource refused(const std::string& text, FileSystemManager::FSM_ERROR_CODE code) {
+  AudioSource source;
+  source.path = text;
+  source.refused = true;
+  source.errorCode = code;
+  source.errorMessage = FileSystemManager::GetErrorMessage(code);
+  return source;
+}
+
 }  // namespace
 
-AudioSource jsb_rt_audio_resolve_source(se::ScriptEngine*, const std::string& text) {
+AudioSource jsb_rt_audio_resolve_source(se::ScriptEngine* engine, const std::string& text) {
   AudioSource source;
   source.path = text;
   if (text.empty() || isUrl(text)) return source;
-  // FILE-SYSTEM MANAGER: the script path is mapped here once the manager exists: its read-path
-  // mapping (a path outside every read root is refused with the manager's permission error),
-  // then its look-up, whose entry gives the bundle's real directory joined with the path inside
-  // it. Until then the text goes to the player as it stands.
+  JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
+  FileSystemManager* fsm = rt != nullptr ? rt->fsm : nullptr;
+  if (fsm == nullptr) return source;
+  int error = 0;
+  Path mapped = _get_read_path(text, *fsm, &error);
+  // Only what the game's read roots hold reaches a player: a text handed on as it stands would
+  // let the host open whatever it names (a relative one below the host's working directory).
+  if (error != 0 || mapped.empty()) return refused(text, FileSystemManager::FSM_ERROR_PERMISSION_DENIED);
+  AssetsBundleList::Entry* entry = fsm->find(mapped);
+  if (entry == nullptr || entry->stat.kind == AssetsStat::KIND_NONE) {
+    return refused(text, FileSystemManager::FSM_ERROR_NOT_FOUND);
+  }
+  source.path = (entry->bundle->rootWithSubRoot() / entry->pathInBundle).str();
   return source;
 }
