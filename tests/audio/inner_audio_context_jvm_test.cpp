@@ -171,6 +171,14 @@ class InnerAudioContextJniTest : public jvm::JvmTest {
   bool evalUntil(const std::string& expr, const std::string& want) {
     return until([&] { return eval(expr) == want; });
   }
+  // Waits until the game's records contain every one of `what`; they are kept.
+  bool heard(const Texts& what) {
+    return until([&] {
+      std::string ev = eval("events.join(' ')");
+      return std::all_of(what.begin(), what.end(),
+                         [&](const std::string& w) { return ev.find(w) != std::string::npos; });
+    });
+  }
   // Waits until the game's records contain `what`, then hands them all over.
   std::string takeAfter(const std::string& what) {
     until([&] { return eval("events.join(' ')").find(what) != std::string::npos; });
@@ -345,14 +353,9 @@ TEST_F(InnerAudioContextJniTest, AudioOptionsReachTheHostAndItsAnswerTheGame) {
 // again resumes exactly those that were playing.
 TEST_F(InnerAudioContextJniTest, HideAndShowResumeExactlyThePlayersThatWerePlaying) {
   startGame();
-  run("a = make('a'); a._setAutoPlay(true); a._setSrc('" + wav(20000) +
-      "');"
-      "b = make('b'); b._setAutoPlay(true); b._setSrc('" +
-      wav(20000) + "')");
-  ASSERT_TRUE(until([&] {
-    std::string ev = eval("events.join(' ')");
-    return ev.find("a:play") != std::string::npos && ev.find("b:play") != std::string::npos;
-  }));
+  run("a = make('a'); a._setAutoPlay(true); a._setSrc('" + wav(20000) + "');" +
+      "b = make('b'); b._setAutoPlay(true); b._setSrc('" + wav(20000) + "')");
+  ASSERT_TRUE(heard({"a:play", "b:play"}));
   eval("b.pause()");
   takeAfter("b:pause");
   Texts h = handles();
@@ -454,10 +457,7 @@ TEST_F(InnerAudioContextJniTest, EndingTheGameRemovesLivePlayersOnTheHost) {
       "');"
       "b = make('b'); b._setLoop(true); b._setAutoPlay(true); b._setSrc('" +
       wav(300) + "')");
-  ASSERT_TRUE(until([&] {
-    std::string ev = eval("events.join(' ')");
-    return ev.find("a:play") != std::string::npos && ev.find("b:play") != std::string::npos;
-  }));
+  ASSERT_TRUE(heard({"a:play", "b:play"}));
   Texts h = handles();
   ASSERT_EQ(h.size(), 2u);
   ASSERT_TRUE(step("pause"));
