@@ -1,6 +1,7 @@
 package com.vantri.game.desktop;
 
 import android.content.Context;
+import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
@@ -240,6 +241,7 @@ public final class RunGame {
             }
         });
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
+        GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
         UiThread.runSync(() -> {
             if (!game.construct(new Context(), mAppPackage, options)) {
@@ -248,6 +250,7 @@ public final class RunGame {
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
             device.attach(game.handle(), user);
+            audioSession.create(game.handle());
             console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
@@ -289,6 +292,7 @@ public final class RunGame {
             UiThread.runSync(() -> {
                 console.detach();
                 device.detach();
+                audioSession.destroy();
                 game.destruct();
             });
         }
