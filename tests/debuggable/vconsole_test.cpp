@@ -1,4 +1,4 @@
-// The v-console's buffer: message building, line records, the hand-over and the buffer's end.
+// The v-console's buffer: message clipping, line records, the hand-over and the buffer's end.
 #include "js-bindings/rt-debuggable/VConsole.h"
 
 #include <gtest/gtest.h>
@@ -10,42 +10,6 @@
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
 
 namespace {
-
-struct BuildCase {
-  const char* name;
-  std::vector<std::string> texts;
-  const char* expected;  // null: nothing to record
-};
-
-class VConsoleBuildMessage : public ::testing::TestWithParam<BuildCase> {};
-
-TEST_P(VConsoleBuildMessage, ReplacesTheFirstDirectiveOrAppends) {
-  const BuildCase& c = GetParam();
-  std::string message = "untouched";
-  bool built = vconsole_build_message(c.texts, &message);
-  if (c.expected == nullptr) {
-    EXPECT_FALSE(built);
-    EXPECT_EQ(message, "untouched");
-  } else {
-    ASSERT_TRUE(built);
-    EXPECT_EQ(message, c.expected);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VConsoleBuildMessage,
-    ::testing::Values(
-        BuildCase{"directive_then_append", {"a %s b", "x", "y"}, "a x b y"},
-        BuildCase{"percent_at_the_end", {"100%", "5"}, "100% 5"},
-        BuildCase{"no_argument", {}, nullptr},
-        BuildCase{"one_argument_kept_as_is", {"50% %s"}, "50% %s"},
-        BuildCase{"d_and_f_directives", {"%d apples, %f kg", "3", "1.5"}, "3 apples, 1.5 kg"},
-        BuildCase{"other_character_after_percent", {"%x", "1"}, "%x 1"},
-        BuildCase{"first_percent_decides", {"%% %s", "1"}, "%% %s 1"},
-        BuildCase{"no_percent", {"count", "1", "2"}, "count 1 2"},
-        BuildCase{"replacement_text_is_searched_again", {"%s", "%s", "z"}, "z"},
-        BuildCase{"empty_texts", {"", ""}, " "}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 struct ClipCase {
   const char* name;
@@ -72,19 +36,22 @@ const std::string kFffd = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VConsoleClip,
-    ::testing::Values(
-        ClipCase{"short_text_unchanged", "h\xC3\xA9llo \xF0\x9F\x98\x80", "h\xC3\xA9llo \xF0\x9F\x98\x80"},
-        ClipCase{"exactly_1024_bytes", std::string(1024, 'a'), std::string(1024, 'a')},
-        ClipCase{"ascii_cut_at_1024", std::string(2000, 'a'), std::string(1024, 'a')},
-        // 341 three-byte characters make 1023 bytes; the 342nd would end at byte 1026.
-        ClipCase{"three_byte_characters", times("\xE2\x82\xAC", 400), times("\xE2\x82\xAC", 341)},
-        ClipCase{"four_byte_character_across_the_cut", std::string(1022, 'a') + "\xF0\x9F\x98\x80",
-                 std::string(1022, 'a')},
-        ClipCase{"invalid_byte_replaced", "a\xFF" "b", "a" + kFffd + "b"},
-        ClipCase{"encoded_surrogate_replaced", "x\xED\xA0\x80", "x" + kFffd + kFffd + kFffd},
-        ClipCase{"overlong_form_replaced", "\xC0\xAF", kFffd + kFffd},
-        ClipCase{"truncated_sequence_at_the_end", "ok\xE2\x82", "ok" + kFffd + kFffd},
-        ClipCase{"embedded_nul_kept", std::string("a\0b", 3), std::string("a\0b", 3)}),
+    ::testing::Values(ClipCase{"short_text_unchanged", "h\xC3\xA9llo \xF0\x9F\x98\x80",
+                               "h\xC3\xA9llo \xF0\x9F\x98\x80"},
+                      ClipCase{"exactly_1024_bytes", std::string(1024, 'a'), std::string(1024, 'a')},
+                      ClipCase{"ascii_cut_at_1024", std::string(2000, 'a'), std::string(1024, 'a')},
+                      // 341 three-byte characters make 1023 bytes; the 342nd would end at byte 1026.
+                      ClipCase{"three_byte_characters", times("\xE2\x82\xAC", 400), times("\xE2\x82\xAC", 341)},
+                      ClipCase{"four_byte_character_across_the_cut", std::string(1022, 'a') + "\xF0\x9F\x98\x80",
+                               std::string(1022, 'a')},
+                      ClipCase{"invalid_byte_replaced",
+                               "a\xFF"
+                               "b",
+                               "a" + kFffd + "b"},
+                      ClipCase{"encoded_surrogate_replaced", "x\xED\xA0\x80", "x" + kFffd + kFffd + kFffd},
+                      ClipCase{"overlong_form_replaced", "\xC0\xAF", kFffd + kFffd},
+                      ClipCase{"truncated_sequence_at_the_end", "ok\xE2\x82", "ok" + kFffd + kFffd},
+                      ClipCase{"embedded_nul_kept", std::string("a\0b", 3), std::string("a\0b", 3)}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(VConsoleRecord, FormatsLinesInOrder) {

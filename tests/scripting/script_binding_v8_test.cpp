@@ -47,7 +47,9 @@ bool collect(se::State& s) {
 }
 SE_BIND_FUNC(collect)
 
-bool failing_getter(se::State&) { return false; }
+bool failing_getter(se::State&) {
+  return false;
+}
 SE_BIND_PROP_GET(failing_getter)
 
 bool counter_ctor(se::State& s) {
@@ -63,7 +65,9 @@ bool counter_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(counter_finalize)
 
-bool failing_ctor(se::State&) { return false; }
+bool failing_ctor(se::State&) {
+  return false;
+}
 SE_BIND_CTOR(failing_ctor)
 
 bool registerAll(se::Object* global) {
@@ -98,10 +102,11 @@ class ScriptBindingTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScriptBindingTest, StringsAreCutAtTheirFirstNul) {
-  EXPECT_EQ(st.eval("echo('one\\0two')").text, "ab");
+// Text crosses with its length both ways: a NUL inside neither ends it nor is lost.
+TEST_F(ScriptBindingTest, StringsKeepTheirNulBothWays) {
+  EXPECT_EQ(st.eval("var r = echo('one\\0two'); r.length + ':' + r.split('\\0').join('|')").text, "5:ab|cd");
   std::string got = st.run([](se::ScriptEngine&) { return t_lastString; });
-  EXPECT_EQ(got, "one");
+  EXPECT_EQ(got, std::string("one\0two", 7));
 }
 
 TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
@@ -114,10 +119,10 @@ TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
 // Small integers, booleans and integral results take short paths in and out of a call: every
 // value must come back as itself (-0, the 31/32-bit edges, non-integers, other kinds).
 TEST_F(ScriptBindingTest, ValuesComeBackAsThemselvesThroughArgumentsAndResults) {
-  const char* cases[] = {"0",           "-0",          "1",          "-1",         "1.5",        "-2.5",
+  const char* cases[] = {"0",           "-0",          "1",           "-1",          "1.5",        "-2.5",
                          "1073741823",  "1073741824",  "-1073741824", "-1073741825", "2147483647", "2147483648",
-                         "-2147483648", "-2147483649", "2 ** 53",    "NaN",        "Infinity",   "-Infinity",
-                         "true",        "false",       "null",       "undefined",  "'7'",        "''"};
+                         "-2147483648", "-2147483649", "2 ** 53",     "NaN",         "Infinity",   "-Infinity",
+                         "true",        "false",       "null",        "undefined",   "'7'",        "''"};
   for (const char* c : cases) {
     std::string script = std::string("var v = ") + c + "; Object.is(same(v), v) && typeof same(v) === typeof v";
     EXPECT_EQ(st.eval(script.c_str()).text, "true") << c;
@@ -138,7 +143,9 @@ TEST_F(ScriptBindingTest, AFailingBodyLogsOnceAndGivesUndefined) {
 }
 
 TEST_F(ScriptBindingTest, CtorRunsOncePerConstructionWithTheArguments) {
-  st.eval("var seen = []; Counter.prototype._ctor = function () { seen.push(arguments.length, this instanceof Counter); };");
+  st.eval(
+      "var seen = []; Counter.prototype._ctor = function () { seen.push(arguments.length, this instanceof Counter); "
+      "};");
   st.eval("new Counter(1, 2, 3); new Counter();");
   EXPECT_EQ(st.eval("JSON.stringify(seen)").text, "[3,true,0,true]");
   int bodies = st.run([](se::ScriptEngine&) { return t_ctorBodies; });
@@ -194,9 +201,10 @@ TEST_F(ScriptBindingTest, NativeRefsGoThroughTheScriptsJsbObject) {
     return std::string(ok ? "called" : "missing");
   });
   EXPECT_EQ(none, "missing");
-  st.eval("var refs = []; var a = {}, b = {};"
-          "var jsb = { registerNativeRef: function (x, y) { refs.push('+', x === a, y === b, this === window); },"
-          "            unregisterNativeRef: function (x, y) { refs.push('-', x === a, y === b); } };");
+  st.eval(
+      "var refs = []; var a = {}, b = {};"
+      "var jsb = { registerNativeRef: function (x, y) { refs.push('+', x === a, y === b, this === window); },"
+      "            unregisterNativeRef: function (x, y) { refs.push('-', x === a, y === b); } };");
   st.run([](se::ScriptEngine& e) {
     se::ScriptValue a, b;
     e.globalObject()->getProperty("a", &a);

@@ -79,9 +79,8 @@ TEST(ScriptEngine, HooksRunInTheirOrdersAndOnce) {
     e.cleanup();
     return 0;
   });
-  EXPECT_EQ(order, (std::vector<std::string>{"preInit1", "preInit2", "postInit+global", "registrar",
-                                             "preCleanup1+live", "preCleanup2", "postCleanup2",
-                                             "postCleanup1+down"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"preInit1", "preInit2", "postInit+global", "registrar", "preCleanup1+live",
+                                             "preCleanup2", "postCleanup2", "postCleanup1+down"}));
 }
 
 TEST(ScriptEngine, EvaluationResults) {
@@ -139,7 +138,7 @@ TEST(ScriptEngine, ScriptNamesAndFailureLine) {
 
   EXPECT_FALSE(st.eval("throw 1", longName).ok);
   EXPECT_TRUE(log.has("ScriptEngine::evalString script /data/app/temp/build-scripts/dst/a.js, failed!"));
-  EXPECT_TRUE(log.has("location: dst/a.js:0:0"));
+  EXPECT_TRUE(log.has("location: dst/a.js:1:1"));
   EXPECT_FALSE(st.eval("(").ok);
   EXPECT_TRUE(log.has("ScriptEngine::evalString script (no filename), failed!"));
   // The engine stays usable.
@@ -173,8 +172,10 @@ TEST(ScriptEngine, RunScriptReadsThroughTheFileCallbacks) {
 
 TEST(ScriptEngine, OneEngineIsFoundPerThread) {
   ScriptThread a, b;
-  se::ScriptEngine* ea = a.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
-  se::ScriptEngine* eb = b.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
+  se::ScriptEngine* ea =
+      a.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
+  se::ScriptEngine* eb =
+      b.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
   EXPECT_NE(ea, nullptr);
   EXPECT_NE(eb, nullptr);
   EXPECT_NE(ea, eb);

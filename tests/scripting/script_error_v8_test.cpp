@@ -26,8 +26,9 @@ class ScriptErrorTest : public ::testing::Test {
       });
       return 0;
     });
-    st.eval("var handled = []; function __errorHandler(name, line, msg, stack) {"
-            " handled.push([name, line, msg, stack]); }");
+    st.eval(
+        "var handled = []; function __errorHandler(name, line, msg, stack) {"
+        " handled.push([name, line, msg, stack]); }");
   }
   std::string handledJson() { return st.eval("JSON.stringify(handled)").text; }
   ScriptThread st;
@@ -36,17 +37,19 @@ class ScriptErrorTest : public ::testing::Test {
 
 }  // namespace
 
+// The location is where the error arose: file, line and column (both from 1).
 TEST_F(ScriptErrorTest, ThrownErrorIsLoggedWithLocationAndStack) {
   LogCapture log;
-  EXPECT_FALSE(st.eval("throw new Error('boom')", "game.js").ok);
+  EXPECT_FALSE(st.eval("var x = 1;\n  throw new Error('boom')", "game.js").ok);
   std::vector<std::string> lines = log.lines();
   ASSERT_GE(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "ERROR: Uncaught Error: boom, location: game.js:0:0\nSTACK:\n[0]anonymous@game.js:1");
+  EXPECT_EQ(lines[0], "ERROR: Uncaught Error: boom, location: game.js:2:3\nSTACK:\n[0]anonymous@game.js:2");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].location, "(see stack)");
+  EXPECT_EQ(reports[0].location, "game.js:2:3");
   EXPECT_EQ(reports[0].message, "Uncaught Error: boom");
-  EXPECT_EQ(reports[0].stack, "[0]anonymous@game.js:1");
-  EXPECT_EQ(handledJson(), "[[\"game.js\",0,\"Uncaught Error: boom\",\"[0]anonymous@game.js:1\"]]");
+  EXPECT_EQ(reports[0].stack, "[0]anonymous@game.js:2");
+  EXPECT_EQ(handledJson(), "[[\"game.js\",2,\"Uncaught Error: boom\",\"[0]anonymous@game.js:2\"]]");
+  EXPECT_EQ(st.run([](se::ScriptEngine& e) { return e.lastErrorReport(); }), "game.js:2:3: Uncaught Error: boom");
 }
 
 TEST_F(ScriptErrorTest, ThrownNonErrorValueAndFunctionFrames) {
@@ -54,21 +57,42 @@ TEST_F(ScriptErrorTest, ThrownNonErrorValueAndFunctionFrames) {
   st.eval("function inner() { throw 'plain'; }\nfunction outer() { inner(); }\nouter();", "v.js");
   std::vector<std::string> lines = log.lines();
   ASSERT_GE(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "ERROR: Uncaught plain, location: v.js:0:0\nSTACK:\n[0]inner@v.js:1\n[1]outer@v.js:2\n[2]anonymous@v.js:3");
+  EXPECT_EQ(
+      lines[0],
+      "ERROR: Uncaught plain, location: v.js:1:20\nSTACK:\n[0]inner@v.js:1\n[1]outer@v.js:2\n[2]anonymous@v.js:3");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].message, "Uncaught plain");
 }
 
-TEST_F(ScriptErrorTest, SyntaxErrorKeepsTheOriginLocation) {
+TEST_F(ScriptErrorTest, SyntaxErrorIsReportedWhereItIs) {
   LogCapture log;
-  EXPECT_FALSE(st.eval("var = 1;", "bad.js").ok);
+  EXPECT_FALSE(st.eval("// fine\nvar = 1;", "bad.js").ok);
   std::vector<std::string> lines = log.lines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "ERROR: Uncaught SyntaxError: Unexpected token '=', location: bad.js:0:0");
+  EXPECT_EQ(lines[0], "ERROR: Uncaught SyntaxError: Unexpected token '=', location: bad.js:2:5");
   EXPECT_EQ(lines[1], "ScriptEngine::evalString script bad.js, failed!");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].location, "bad.js:0:0");
+  EXPECT_EQ(reports[0].location, "bad.js:2:5");
   EXPECT_EQ(reports[0].stack, "");
+}
+
+// A rejection that no handler takes by the end of the outermost call is an uncaught error with
+// the place of its error value; one handled later in the same call is not.
+TEST_F(ScriptErrorTest, UnhandledRejectionsAreReportedLikeUncaughtErrors) {
+  LogCapture log;
+  EXPECT_TRUE(st.eval("function make() {\n  return Promise.reject(new Error('nope'));\n}\nmake();", "p.js").ok);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].location, "p.js:2:25");
+  EXPECT_EQ(reports[0].message, "Uncaught (in promise) Error: nope");
+  EXPECT_EQ(reports[0].stack, "[0]make@p.js:2\n[1]anonymous@p.js:4");
+  EXPECT_TRUE(log.has("ERROR: Uncaught (in promise) Error: nope, location: p.js:2:25"));
+  EXPECT_EQ(handledJson(),
+            "[[\"p.js\",2,\"Uncaught (in promise) Error: nope\",\"[0]make@p.js:2\\n[1]anonymous@p.js:4\"]]");
+
+  EXPECT_TRUE(st.eval("var p = Promise.reject(new Error('late')); p.catch(function () {});", "q.js").ok);
+  EXPECT_TRUE(st.eval("(async function () { await null; throw 'in async'; })();", "r.js").ok);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].message, "Uncaught (in promise) in async");
 }
 
 TEST_F(ScriptErrorTest, AThrowingErrorHandlerDoesNotLoop) {

@@ -56,19 +56,13 @@ class VConsole {
   int32_t _lineCapacity = kInitialLineCapacity;
   uint32_t _lineCount = 0;
   int64_t _used = 0;
-  std::vector<char> _buffer;            // kBufferSize bytes once allocated
-  std::vector<uint32_t> _lineStarts;    // offsets into _buffer, _lineCapacity entries
-  std::vector<uint32_t> _lineLengths;   // _lineCapacity entries
+  std::vector<char> _buffer;           // kBufferSize bytes once allocated
+  std::vector<uint32_t> _lineStarts;   // offsets into _buffer, _lineCapacity entries
+  std::vector<uint32_t> _lineLengths;  // _lineCapacity entries
 };
 
 // The message as a line holds it: invalid UTF-8 bytes each become U+FFFD, and the text is cut
 // at the last whole character within 1024 bytes.
 std::string vconsole_clip_message(const std::string& message);
-
-// The message of one console call from the texts of its arguments: none gives nothing to
-// record (false); one is the message; each further text replaces the first "%d", "%f" or "%s"
-// of the message so far, or, when its first '%' is not such a directive, is appended after a
-// space.
-bool vconsole_build_message(const std::vector<std::string>& texts, std::string* out);
 
 #endif  // VANTRI_JS_BINDINGS_RT_DEBUGGABLE_VCONSOLE_H

@@ -13,13 +13,18 @@
 #include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "scripting/utils/console_message.h"
 
 const char* const _VConsoleContext::kMethods[_VConsoleContext::kMethodCount] = {"log", "debug", "info", "warn",
                                                                                 "error"};
 
-_VConsoleContext::_VConsoleContext() { handle = VConsoleRegistry::add(this); }
+_VConsoleContext::_VConsoleContext() {
+  handle = VConsoleRegistry::add(this);
+}
 
-_VConsoleContext::~_VConsoleContext() { VConsoleRegistry::remove(handle); }
+_VConsoleContext::~_VConsoleContext() {
+  VConsoleRegistry::remove(handle);
+}
 
 namespace {
 
@@ -44,7 +49,7 @@ bool consoleCall(se::State& s, int index) {
     texts.reserve(args.size());
     for (const se::ScriptValue& a : args) texts.push_back(a.toStringForced());
     std::string message;
-    if (vconsole_build_message(texts, &message) && vc->record(_VConsoleContext::kMethods[index], message) &&
+    if (console_build_message(texts, &message) && vc->record(_VConsoleContext::kMethods[index], message) &&
         vc->notify) {
       vc->notify(vc->handle);
     }
@@ -54,11 +59,21 @@ bool consoleCall(se::State& s, int index) {
   return true;
 }
 
-bool _jsb_v_console_log(se::State& s) { return consoleCall(s, 0); }
-bool _jsb_v_console_debug(se::State& s) { return consoleCall(s, 1); }
-bool _jsb_v_console_info(se::State& s) { return consoleCall(s, 2); }
-bool _jsb_v_console_warn(se::State& s) { return consoleCall(s, 3); }
-bool _jsb_v_console_error(se::State& s) { return consoleCall(s, 4); }
+bool _jsb_v_console_log(se::State& s) {
+  return consoleCall(s, 0);
+}
+bool _jsb_v_console_debug(se::State& s) {
+  return consoleCall(s, 1);
+}
+bool _jsb_v_console_info(se::State& s) {
+  return consoleCall(s, 2);
+}
+bool _jsb_v_console_warn(se::State& s) {
+  return consoleCall(s, 3);
+}
+bool _jsb_v_console_error(se::State& s) {
+  return consoleCall(s, 4);
+}
 SE_BIND_FUNC(_jsb_v_console_log)
 SE_BIND_FUNC(_jsb_v_console_debug)
 SE_BIND_FUNC(_jsb_v_console_info)
@@ -66,8 +81,8 @@ SE_BIND_FUNC(_jsb_v_console_warn)
 SE_BIND_FUNC(_jsb_v_console_error)
 
 const v8::FunctionCallback kWrappers[_VConsoleContext::kMethodCount] = {
-    SE_FN(_jsb_v_console_log), SE_FN(_jsb_v_console_debug), SE_FN(_jsb_v_console_info),
-    SE_FN(_jsb_v_console_warn), SE_FN(_jsb_v_console_error)};
+    SE_FN(_jsb_v_console_log), SE_FN(_jsb_v_console_debug), SE_FN(_jsb_v_console_info), SE_FN(_jsb_v_console_warn),
+    SE_FN(_jsb_v_console_error)};
 
 // The global's console while it is still an object, retained; null otherwise.
 se::Object* currentConsole(se::Object* global) {
@@ -80,8 +95,7 @@ se::Object* currentConsole(se::Object* global) {
 
 }  // namespace
 
-void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* global,
-                                          MessageDispatcher* dispatcher) {
+void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* global, MessageDispatcher* dispatcher) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (rt == nullptr) return;
   ModuleDebuggableJNI::setVConsoleAccess(&kAccess);

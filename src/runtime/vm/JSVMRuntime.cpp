@@ -39,9 +39,30 @@ AssetsBundleList::Entry* lookUp(AssetsBundleList* list, const std::string& text)
   return js != nullptr ? js : e;
 }
 
-bool usable(const AssetsBundleList::Entry* e) { return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE; }
+bool usable(const AssetsBundleList::Entry* e) {
+  return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE;
+}
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// The path as a log line can show it: a NUL inside (such a path names no file) reads "\0".
+std::string shown(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void logNotFound(const std::string& path) {
+  rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", shown(path).c_str());
+}
 
 }  // namespace
 
@@ -66,7 +87,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   cb.readBytes = [this](const std::string& path, const std::function<void(const unsigned char*, unsigned long)>& sink) {
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return;
     }
     std::vector<uint8_t> bytes;
@@ -77,7 +98,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
     std::string text;
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return text;
     }
     _bundleList->readString(*e, 0, e->stat.size, &text);
@@ -86,7 +107,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   cb.fullPath = [this](const std::string& path) {
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return std::string();
     }
     return (e->bundle->root() / e->pathInBundle).str();

@@ -68,7 +68,9 @@ void ScriptEngine::ensurePlatform() {
   });
 }
 
-v8::Platform* ScriptEngine::platform() { return g_platform; }
+v8::Platform* ScriptEngine::platform() {
+  return g_platform;
+}
 
 ScriptEngine::ScriptEngine() {
   (void)kThreadMapAtLoad;
@@ -90,9 +92,13 @@ ScriptEngine::~ScriptEngine() {
   t_engine = nullptr;
 }
 
-ScriptEngine* ScriptEngine::forCurrentThread() { return t_engine; }
+ScriptEngine* ScriptEngine::forCurrentThread() {
+  return t_engine;
+}
 
-v8::Local<v8::Context> ScriptEngine::getContext() const { return _context.Get(_isolate); }
+v8::Local<v8::Context> ScriptEngine::getContext() const {
+  return _context.Get(_isolate);
+}
 
 uint32_t ScriptEngine::addClass(ScriptClass* cls) {
   _classTable.push_back(cls);
@@ -118,6 +124,8 @@ bool ScriptEngine::init() {
   _isolate->SetFatalErrorHandler(onFatalError);
   _isolate->SetOOMErrorHandler(onOutOfMemory);
   _isolate->AddMessageListener(onMessage);
+  _isolate->SetPromiseRejectCallback(onPromiseReject);
+  _isolate->AddCallCompletedCallback(onCallCompleted);
   _isolate->SetData(0, this);
 
   v8::Local<v8::Context> ctx = v8::Context::New(_isolate);
@@ -133,6 +141,7 @@ bool ScriptEngine::init() {
   _globalObj->root();
   _globalObj->setProperty("window", ScriptValue(_globalObj));
   _globalObj->setProperty("scriptEngineType", ScriptValue("V8"));
+  installConsole(ctx);
 
   _globalObj->getProperty("__jsb_gc__", &_gcValue);
   _gcFunc = _gcValue.isObject() && _gcValue.toObject()->isCallable() ? _gcValue.toObject() : nullptr;
@@ -183,6 +192,7 @@ void ScriptEngine::cleanup() {
   {
     v8::HandleScope scope(_isolate);
     runHooks(_preCleanupHooks, false);
+    _pendingRejections.clear();  // nobody is left to hear of them
 
     _globalObj->unroot();
     _globalObj->release();
@@ -213,6 +223,7 @@ void ScriptEngine::cleanup() {
     }
     _gcValue.setUndefined();
     _gcFunc = nullptr;
+    uninstallConsole();
     _context.Get(_isolate)->Exit();
   }
   _context.Reset();
@@ -331,7 +342,9 @@ void ScriptEngine::finalizePrivateDataHolder(ScriptEngine* engine, void* holderR
   engine->onObjectCollected(record->holderObject, record);
 }
 
-void ScriptEngine::registerClass(const std::string& name, ScriptClass* cls) { _classes.emplace(name, cls); }
+void ScriptEngine::registerClass(const std::string& name, ScriptClass* cls) {
+  _classes.emplace(name, cls);
+}
 
 ScriptClass* ScriptEngine::findClass(const std::string& name) const {
   if (name.empty()) return nullptr;
@@ -445,7 +458,7 @@ void ScriptEngine::throwError(const std::string& message) {
   if (!_initialized) return;
   v8::HandleScope scope(_isolate);
   v8::Local<v8::String> s;
-  if (internal::newString(_isolate, message.c_str()).ToLocal(&s)) _isolate->ThrowException(s);
+  if (internal::newString(_isolate, message).ToLocal(&s)) _isolate->ThrowException(s);
 }
 
 std::string ScriptEngine::currentStackTrace() {
@@ -460,13 +473,16 @@ void ScriptEngine::terminateExecution() {
   if (_liveIsolate) _liveIsolate->TerminateExecution();
 }
 
-bool ScriptEngine::isExecutionTerminating() const { return _isolate && _isolate->IsExecutionTerminating(); }
+bool ScriptEngine::isExecutionTerminating() const {
+  return _isolate && _isolate->IsExecutionTerminating();
+}
 
 void ScriptEngine::pumpTasks() {
   if (!g_platform || !_isolate) return;
   while (v8::platform::PumpMessageLoop(g_platform, _isolate, v8::platform::MessageLoopBehavior::kDoNotWait)) {
   }
   _isolate->PerformMicrotaskCheckpoint();
+  reportRejections();
 }
 
 void ScriptEngine::growArgs() {

@@ -52,6 +52,12 @@ class ScriptEngine {
   using Hook = std::function<void()>;
   using ScriptErrorCallback = std::function<void(const char* location, const char* message, const char* stack)>;
   using FatalErrorCallback = std::function<void(const char* message)>;
+  // The engine's console path: each console.log, debug, info, warn and error call of this
+  // engine's scripts (callConsole's too) hands its method name and message here, then the
+  // context's own console method runs.
+  using ConsoleCallback = std::function<void(const char* method, const std::string& message)>;
+  static constexpr int kConsoleMethodCount = 5;
+  static const char* const kConsoleMethods[kConsoleMethodCount];  // log, debug, info, warn, error
   using NativeObjectMapType = std::unordered_map<void*, Object*>;
 
   ScriptEngine();
@@ -88,13 +94,13 @@ class ScriptEngine {
   // reused safely. No finaliser runs. No effect for an unknown pointer.
   void detachNativeObject(void* nativePointer);
 
-  bool evalString(const char* script, long length = -1, ScriptValue* result = nullptr,
-                  const char* fileName = nullptr);
+  bool evalString(const char* script, long length = -1, ScriptValue* result = nullptr, const char* fileName = nullptr);
   bool runScript(const std::string& path, ScriptValue* result = nullptr);
   void setFileAccessCallbacks(const FileAccessCallbacks& cb) { _fileAccess = cb; }
   FileAccessCallbacks& getFileAccessCallbacks() { return _fileAccess; }
   void setScriptErrorCallback(ScriptErrorCallback cb) { _scriptErrorCb = std::move(cb); }
   void setFatalErrorCallback(FatalErrorCallback cb) { _fatalErrorCb = std::move(cb); }
+  void setConsoleCallback(ConsoleCallback cb) { _consoleCb = std::move(cb); }
 
   void collectGarbage();
   void callConsole(const char* method, const char* message);
@@ -112,8 +118,17 @@ class ScriptEngine {
   bool inGarbageCollection() const { return _inGC; }
   void discardPendingException() {}
 
+  // "file:line:column: message" of the last uncaught error reported (a rejection included);
+  // empty until one is. Callers clear it before a step whose failure they explain with it.
+  const std::string& lastErrorReport() const { return _lastErrorReport; }
+  void clearLastErrorReport() { _lastErrorReport.clear(); }
+
   // Error reporting (V8 handlers).
   static void onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> data);
+  // Promise rejections without a handler are kept until the outermost script call (or a task
+  // pump) ends, then reported as uncaught errors unless a handler was added meanwhile.
+  static void onPromiseReject(v8::PromiseRejectMessage message);
+  static void onCallCompleted(v8::Isolate* isolate);
   static void onFatalError(const char* location, const char* message);
   static void onOutOfMemory(const char* location, bool isHeapOutOfMemory);
   static std::string formatStackTrace(v8::Isolate* isolate, v8::Local<v8::StackTrace> trace);
@@ -163,14 +178,23 @@ class ScriptEngine {
   friend class PersistentHandle;
   void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
   bool takePendingCollection(Object* o) { return _pendingCollections.erase(o) > 0; }
-  void handleScriptMessage(v8::Local<v8::Message> message);
+  // Logs and hands on one uncaught error; `prefix` replaces the message's leading "Uncaught".
+  void handleScriptMessage(v8::Local<v8::Message> message, const char* prefix = nullptr);
+  void reportRejections();
+  void installConsole(v8::Local<v8::Context> ctx);
+  void uninstallConsole();
+  static void onConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info);
+  struct PendingRejection {
+    v8::Global<v8::Promise> promise;
+    v8::Global<v8::Value> value;
+  };
 
   uint32_t _nativeCallCount = 0;
   void* _owner = nullptr;
   NativeObjectMapType _nativeObjects;
   std::unordered_set<Object*> _allObjects;
   std::unordered_set<Object*> _pendingCollections;  // collected, finaliser not yet run (retained)
-  std::vector<void*> _finalizing;  // natives whose finaliser runs now (their detach is a no-op)
+  std::vector<void*> _finalizing;                   // natives whose finaliser runs now (their detach is a no-op)
   std::unordered_map<std::string, ScriptClass*> _classes;
   std::vector<ScriptClass*> _classTable;
   std::vector<Registrar> _registrars;
@@ -187,6 +211,8 @@ class ScriptEngine {
   FileAccessCallbacks _fileAccess;
   ScriptErrorCallback _scriptErrorCb;
   FatalErrorCallback _fatalErrorCb;
+  ConsoleCallback _consoleCb;
+  v8::Global<v8::Function> _consoleBuiltins[kConsoleMethodCount];  // the context's own methods
   void* _debuggerEnv = nullptr;
   void* _debuggerIsolateData = nullptr;
   uv_loop_t _debuggerLoop{};
@@ -195,6 +221,8 @@ class ScriptEngine {
   bool _initialized = false;
   bool _inGC = false;
   bool _inErrorHandler = false;
+  std::string _lastErrorReport;
+  std::vector<PendingRejection> _pendingRejections;
   Object* _globalObj = nullptr;
   ScriptClass* _privateDataClass = nullptr;
   std::vector<std::unique_ptr<ValueArray>> _argStack;
