@@ -25,7 +25,9 @@ namespace {
 constexpr const char* kTag = "rt_vm_game";
 constexpr const char* kLaunchTag = "RT_LAUNCH_GAME";
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 // The game configuration as an object of the current engine (count 1), or null.
 se::Object* readConfig(const std::string& path) {
@@ -41,7 +43,9 @@ se::Object* readConfig(const std::string& path) {
 // compilation are refused by V8 itself unless the game may run third-party scripts.
 thread_local int t_wasmAllowed = 0;
 
-bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_wasmAllowed > 0; }
+bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) {
+  return t_wasmAllowed > 0;
+}
 
 std::atomic<const RuntimeRegistrations*> g_registrations{nullptr};
 std::atomic<RegistrationTrace> g_trace{nullptr};
@@ -59,12 +63,20 @@ void rt_install_registrations(const RuntimeRegistrations* table) {
   g_registrations.store(table, std::memory_order_release);
 }
 
-const RuntimeRegistrations* rt_registrations() { return g_registrations.load(std::memory_order_acquire); }
+const RuntimeRegistrations* rt_registrations() {
+  return g_registrations.load(std::memory_order_acquire);
+}
 
-void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
+void rt_set_registration_trace(RegistrationTrace t) {
+  g_trace.store(t, std::memory_order_release);
+}
 
-RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
-RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
+RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() {
+  ++t_wasmAllowed;
+}
+RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() {
+  --t_wasmAllowed;
+}
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 
@@ -103,12 +115,6 @@ void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   // The file-system manager and the HTTP client join here once their modules exist.
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
-  engine->setFatalErrorCallback([gs](const char* message) {
-    if (gs == nullptr) return;
-    Message msg(message_id::kFatalError);
-    msg.str = message != nullptr ? message : "";
-    gs->postMessage(0, std::move(msg));
-  });
   bool third = gs != nullptr && gs->env().thirdScriptAllowed;
   engine->addPostInitHook([engine, third] {
     if (third) return;
@@ -240,11 +246,40 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   if (!haveVersion || rt_compare_version(version, "2.0.0") < 0) {
     engine->runScript((Path(env.coreAssetsDir) / Path("rt-script") / Path("_jsb-compatible.js")).str());
   }
+  _startFailed = false;
   for (const std::string& script : env.entryScripts) {
-    engine->runScript(script);
+    std::string failure;
+    if (!runEntryScript(engine, script, &failure)) {
+      // The game cannot run without it: the host hears why, and nothing of the game runs on.
+      _startFailed = true;
+      if (!failure.empty()) {
+        rt_log(RT_LOG_ERROR, kTag, "entry script failed: %s", failure.c_str());
+        Message msg(message_id::kFatalError, message_id::kFatalStartFailure);
+        msg.str = std::move(failure);
+        gs->postMessage(0, std::move(msg));
+      }
+      return;
+    }
     timingLine("[runGame(GL)] runScript: " + script);
   }
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
+}
+
+bool RuntimeGame::runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure) {
+  se::ScriptEngine::FileAccessCallbacks& files = engine->getFileAccessCallbacks();
+  engine->clearLastErrorReport();
+  if (engine->runScript(script)) return true;
+  if (engine->isExecutionTerminating()) return false;  // stopped from outside: not the game's fault
+  if (!engine->lastErrorReport().empty()) {
+    *failure = engine->lastErrorReport();
+  } else if (!files.exists(script)) {
+    *failure = "Can't find file " + script;
+  } else if (files.readText(script).empty()) {
+    return true;  // an empty entry script: nothing to run
+  } else {
+    *failure = "can't run " + script;
+  }
+  return false;
 }
 
 void RuntimeGame::mountBundles() {
@@ -304,6 +339,7 @@ void RuntimeGame::mountBundles() {
 }
 
 void RuntimeGame::onStarted(se::ScriptEngine* engine) {
+  if (_startFailed) return;
   se::ScriptValue window, onload;
   se::Object* global = engine->globalObject();
   if (global == nullptr || !global->getProperty("window", &window) || !window.isObject()) return;

@@ -89,6 +89,8 @@ class JSVM::Runtime {
   // True for the game's own runtime: destroying its JSVM also drops the main-thread messages
   // still queued for the game system. A worker's runtime leaves them alone.
   virtual bool ownsGameSystemMessages() const { return false; }
+  // True for a worker's runtime: its console lines and fatal errors are the game's, marked so.
+  virtual bool isWorker() const { return false; }
 
   static Runtime* fromEngine(se::ScriptEngine* engine);
   MessageHandler* getMessageHandler() const;
@@ -119,9 +121,9 @@ class JSVM::Runtime {
  private:
   friend class JSVM;
   friend struct JSVM::_RuntimeContext;
-  _RuntimeContext* _runningContext = nullptr;  // set by the script thread while it runs
+  _RuntimeContext* _runningContext = nullptr;     // set by the script thread while it runs
   std::unique_ptr<AssetsBundleList> _bundleList;  // made again by each onCreate
-  std::vector<AssetsBundle*> _packageBundles;  // not owned, newest first
+  std::vector<AssetsBundle*> _packageBundles;     // not owned, newest first
   GameSystem* _gameSystem;
   _RuntimeContext* _context = nullptr;
 };

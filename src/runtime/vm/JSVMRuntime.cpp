@@ -5,6 +5,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/game/GameSystem.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVMContext.h"
@@ -114,6 +115,19 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   };
   cb.exists = [this](const std::string& path) { return usable(lookUp(_bundleList.get(), path)); };
   engine->setFileAccessCallbacks(cb);
+
+  // Every console line and fatal error of this thread is the game's: a worker's, marked so.
+  GameSystem* gs = _gameSystem;
+  bool worker = isWorker();
+  if (gs != nullptr) {
+    engine->setConsoleCallback(
+        [gs, worker](const char* method, const std::string& message) { gs->consoleMessage(worker, method, message); });
+    engine->setFatalErrorCallback([gs, worker](const char* message) {
+      Message msg(message_id::kFatalError);
+      msg.str = std::string(worker ? "worker: " : "") + (message != nullptr ? message : "");
+      gs->postMessage(0, std::move(msg));
+    });
+  }
 
   const std::string& dir = _gameSystem != nullptr ? _gameSystem->env().coreAssetsDir : std::string();
   if (startsWith(dir, "rt-assets:/")) {

@@ -24,6 +24,7 @@ class RuntimeWorker : public JSVM::Runtime {
 
   void onCreate(se::ScriptEngine* engine) override;
   void onStart(se::ScriptEngine* engine) override;
+  bool isWorker() const override { return true; }
 
   const std::string& scriptPath() const { return _scriptPath; }
   const std::string& workersDirectory() const { return _workersDirectory; }
@@ -32,7 +33,7 @@ class RuntimeWorker : public JSVM::Runtime {
  private:
   MessageHandler* _parentHandler;  // the game thread's runtime handler; not owned
   std::string _scriptPath;
-  std::string _workersDirectory;   // empty when it equals the script path
+  std::string _workersDirectory;            // empty when it equals the script path
   WorkerProxy* _workerSideProxy = nullptr;  // owned
 };
 

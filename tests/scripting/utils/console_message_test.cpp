@@ -31,17 +31,15 @@ TEST_P(ConsoleBuildMessage, ReplacesTheFirstDirectiveOrAppends) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleBuildMessage,
-    ::testing::Values(
-        BuildCase{"directive_then_append", {"a %s b", "x", "y"}, "a x b y"},
-        BuildCase{"percent_at_the_end", {"100%", "5"}, "100% 5"},
-        BuildCase{"no_argument", {}, nullptr},
-        BuildCase{"one_argument_kept_as_is", {"50% %s"}, "50% %s"},
-        BuildCase{"d_and_f_directives", {"%d apples, %f kg", "3", "1.5"}, "3 apples, 1.5 kg"},
-        BuildCase{"other_character_after_percent", {"%x", "1"}, "%x 1"},
-        BuildCase{"first_percent_decides", {"%% %s", "1"}, "%% %s 1"},
-        BuildCase{"no_percent", {"count", "1", "2"}, "count 1 2"},
-        BuildCase{"replacement_text_is_searched_again", {"%s", "%s", "z"}, "z"},
-        BuildCase{"empty_texts", {"", ""}, " "}),
+    ::testing::Values(BuildCase{"directive_then_append", {"a %s b", "x", "y"}, "a x b y"},
+                      BuildCase{"percent_at_the_end", {"100%", "5"}, "100% 5"}, BuildCase{"no_argument", {}, nullptr},
+                      BuildCase{"one_argument_kept_as_is", {"50% %s"}, "50% %s"},
+                      BuildCase{"d_and_f_directives", {"%d apples, %f kg", "3", "1.5"}, "3 apples, 1.5 kg"},
+                      BuildCase{"other_character_after_percent", {"%x", "1"}, "%x 1"},
+                      BuildCase{"first_percent_decides", {"%% %s", "1"}, "%% %s 1"},
+                      BuildCase{"no_percent", {"count", "1", "2"}, "count 1 2"},
+                      BuildCase{"replacement_text_is_searched_again", {"%s", "%s", "z"}, "z"},
+                      BuildCase{"empty_texts", {"", ""}, " "}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
