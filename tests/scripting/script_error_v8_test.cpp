@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,19 +162,24 @@ TEST(ScriptFatalError, OutOfMemoryOutsideTheHeapIsReported) {
   EXPECT_TRUE(log.has("[OOM ERROR] location: Zone, is heap out of memory, from heap: false"));
 }
 
-TEST(ScriptFatalErrorDeathTest, HeapExhaustionReachesTheCallbackBeforeV8Aborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        const char flags[] = "--max-old-space-size=16";
-        v8::V8::SetFlagsFromString(flags, sizeof(flags) - 1);
-        ScriptThread st;
-        st.start();
-        st.run([](se::ScriptEngine& e) {
-          e.setFatalErrorCallback([](const char* m) { fprintf(stderr, "FATAL-CALLBACK: %s\n", m); });
-          return 0;
-        });
-        st.eval("var hoard = []; for (;;) hoard.push(new Array(100000).fill(1.5));");
-      },
-      "FATAL-CALLBACK: is heap out of memory, from heap: true");
+// Running out of script heap is a fatal error of the engine's game, not of the process: the
+// script is stopped, the callback hears of it, the engine runs no more script and cleans up.
+TEST(ScriptFatalError, HeapExhaustionStopsTheScriptAndReachesTheCallback) {
+  const char flags[] = "--max-old-space-size=16";
+  v8::V8::SetFlagsFromString(flags, sizeof(flags) - 1);
+  LogCapture log;
+  auto st = std::make_unique<ScriptThread>();
+  ASSERT_TRUE(st->start());
+  auto fatal = std::make_shared<std::vector<std::string>>();
+  st->run([fatal](se::ScriptEngine& e) {
+    e.setFatalErrorCallback([fatal](const char* m) { fatal->push_back(m); });
+    return 0;
+  });
+  EXPECT_FALSE(st->eval("var hoard = []; for (;;) hoard.push(new Array(100000).fill(1.5));").ok);
+  std::vector<std::string> seen = st->run([fatal](se::ScriptEngine&) { return *fatal; });
+  EXPECT_EQ(seen, (std::vector<std::string>{"is heap out of memory, from heap: true"}));
+  EXPECT_TRUE(log.has("[OOM ERROR] location: script heap limit of "));
+  EXPECT_TRUE(st->run([](se::ScriptEngine& e) { return e.isHeapExhausted(); }));
+  EXPECT_FALSE(st->eval("1 + 1").ok);  // no more script
+  st.reset();                          // the engine is cleaned up and deleted on its thread
 }

@@ -1,6 +1,7 @@
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
 
 #include "runtime/vm/JSVM.h"
+#include "runtime/worker/RuntimeWorker.h"
 #include "runtime/worker/WorkerProxy.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
@@ -13,14 +14,16 @@ bool _jsb_worker_constructor(se::State& s) {
 SE_BIND_CTOR(_jsb_worker_constructor)
 
 // The proxy owns the script object, not the reverse: nothing to free.
-bool _jsb_worker_finalize(se::State&) { return true; }
+bool _jsb_worker_finalize(se::State&) {
+  return true;
+}
 SE_BIND_FINALIZE_FUNC(_jsb_worker_finalize)
 
 bool _jsb_worker_post_message(se::State& s) {
   const auto& args = s.args();
   SE_PRECONDITION2(!args.empty(), false,
-                   "Failed to execute 'Worker.%s': Least %d arguments required, but only %d present.", "postMessage",
-                   1, static_cast<int>(args.size()));
+                   "Failed to execute 'Worker.%s': Least %d arguments required, but only %d present.", "postMessage", 1,
+                   static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isString(), false, "Failed to execute 'Worker.%s': Value is not of type '%s'.",
                    "postMessage", "string like object");
   auto* proxy = s.nativeThisAs<WorkerProxy>();
@@ -55,8 +58,9 @@ bool _jsb_runtime_create_worker(se::State& s) {
   JSVM* vm = rt->createWorker(1, args);
   if (vm == nullptr) return false;
   vm->start();
-  MessageHandler* peer = vm->getRuntime() != nullptr ? vm->getRuntime()->getMessageHandler() : nullptr;
-  rt->workerProxy = new WorkerProxy(engine, &rt->dispatcher(), peer, vm);
+  auto* worker = static_cast<RuntimeWorker*>(vm->getRuntime());  // createWorker makes only these
+  MessageHandler* peer = worker != nullptr ? worker->getMessageHandler() : nullptr;
+  rt->workerProxy = new WorkerProxy(engine, &rt->dispatcher(), peer, vm, worker != nullptr ? worker->channel() : 0);
   s.returnValue().setObject(rt->workerProxy->scriptObject());
   return true;
 }

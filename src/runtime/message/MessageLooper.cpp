@@ -54,9 +54,13 @@ MessageLooper* MessageLooper::prepareMain() {
   return looper;
 }
 
-MessageLooper* MessageLooper::current() { return t_current; }
+MessageLooper* MessageLooper::current() {
+  return t_current;
+}
 
-MessageLooper* MessageLooper::mainLooper() { return g_main.load(); }
+MessageLooper* MessageLooper::mainLooper() {
+  return g_main.load();
+}
 
 void MessageLooper::release() {
   MessageLooper* looper = t_current;
@@ -154,8 +158,7 @@ void MessageLooper::removeMessages(MessageHandler* handler) {
 
 void MessageLooper::removeLocalMessages(MessageHandler* handler) {
   auto first = local_.begin() + static_cast<std::ptrdiff_t>(localPos_);
-  auto keep = std::stable_partition(first, local_.end(),
-                                    [handler](const Message& m) { return m.target != handler; });
+  auto keep = std::stable_partition(first, local_.end(), [handler](const Message& m) { return m.target != handler; });
   std::vector<Message> removed(std::make_move_iterator(keep), std::make_move_iterator(local_.end()));
   local_.erase(keep, local_.end());
 }
@@ -182,6 +185,7 @@ void MessageLooper::drainQueues() {
   LoopModel* model = loopModel();
   // Index-based: a handler may destroy another handler (which edits the local queue) or post.
   while (localPos_ < local_.size()) {
+    if (model != nullptr && model->stopRequested()) return;  // quit: the rest stays queued
     Message msg = std::move(local_[localPos_++]);
     if (model != nullptr && msg.dueTime != 0) {
       uint64_t now = uv_hrtime();

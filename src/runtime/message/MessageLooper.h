@@ -58,8 +58,10 @@ class MessageLooper {
     bool idleRunning() const { return idleRunning_; }
 
     // Asks the loop to stop. On the owner thread it stops at once; from another thread the
-    // stop is carried to the owner thread by the wake-up (never touches the loop there).
+    // stop is carried to the owner thread by the wake-up (never touches the loop there), and
+    // a drain under way delivers no further message: a quit loop does not work off its queue.
     void requestStop();
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
 
     MessageLooper* looper() const { return looper_; }
     uv_loop_t* loop() { return &loop_; }
@@ -75,8 +77,8 @@ class MessageLooper {
 
     MessageLooper* looper_;
     uv_loop_t loop_;
-    uv_async_t async_;   // data = this once initialised
-    uv_idle_t idle_;     // data = the caller's pointer while started
+    uv_async_t async_;  // data = this once initialised
+    uv_idle_t idle_;    // data = the caller's pointer while started
     bool idleRunning_ = false;
     bool idleInitialised_ = false;
     bool loopInitialised_ = false;
@@ -95,6 +97,8 @@ class MessageLooper {
   // Stops the looper's loop; from another thread it also wakes it. Any thread.
   static void quit(MessageLooper* looper);
   // Delivers every queued message that is due; holds back the rest as timers. Owner thread.
+  // Stops between two messages once another thread has quit the looper; what is left stays
+  // queued (a later drain goes on with it, release destroys it).
   static void drain(MessageLooper* looper);
 
   // Appends to the incoming queue. Any thread. Does not wake the loop.
@@ -155,11 +159,11 @@ class MessageLooper {
 
   uv_thread_t owner_;
   std::mutex mutex_;
-  std::vector<Message> incoming_;  // guarded by mutex_
+  std::vector<Message> incoming_;               // guarded by mutex_
   std::atomic<LoopModel*> loopModel_{nullptr};  // written under mutex_ by the owner thread
-  std::condition_variable delayedPostLeft_;      // a model's delayedPostsInFlight_ fell to 0
+  std::condition_variable delayedPostLeft_;     // a model's delayedPostsInFlight_ fell to 0
   int32_t timerCounter_ = 0;
-  std::vector<Message> local_;     // owner thread; [localPos_, end) still to deliver
+  std::vector<Message> local_;  // owner thread; [localPos_, end) still to deliver
   size_t localPos_ = 0;
   std::unordered_map<int32_t, std::unique_ptr<DelayedEntry>> delayed_;
   std::atomic<uint64_t> dispatchStart_{0};

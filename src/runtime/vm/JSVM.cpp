@@ -75,7 +75,9 @@ void JSVM::deliver(Message&& msg) {
   if (_context->handler != nullptr) _context->handler->post(std::move(msg));
 }
 
-void JSVM::post(Message&& msg) { deliver(std::move(msg)); }
+void JSVM::post(Message&& msg) {
+  deliver(std::move(msg));
+}
 
 void JSVM::show(std::string&& text) {
   Message msg(message_id::kVisibility, 1);
@@ -95,14 +97,28 @@ bool JSVM::waitUntilCreated(uint32_t timeoutMs) {
   uv_mutex_lock(&ctx->contextMutex);
   while (!ctx->created && !ctx->finished) {
     uint64_t now = uv_hrtime();
-    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT) break;
+    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT)
+      break;
   }
   bool done = ctx->created || ctx->finished;
   uv_mutex_unlock(&ctx->contextMutex);
   return done;
 }
 
-JSVM::Runtime* JSVM::getRuntime() const { return _context != nullptr ? _context->runtime : nullptr; }
+void JSVM::interrupt() {
+  _RuntimeContext* ctx = _context;
+  if (ctx == nullptr) return;
+  uv_mutex_lock(&ctx->contextMutex);
+  if (ctx->handler != nullptr) MessageLooper::quit(ctx->handler->looper());
+  uv_mutex_unlock(&ctx->contextMutex);
+  uv_mutex_lock(&ctx->engineMutex);
+  if (ctx->engine != nullptr) ctx->engine->terminateExecution();
+  uv_mutex_unlock(&ctx->engineMutex);
+}
+
+JSVM::Runtime* JSVM::getRuntime() const {
+  return _context != nullptr ? _context->runtime : nullptr;
+}
 
 JSVM::~JSVM() {
   _RuntimeContext* ctx = _context;

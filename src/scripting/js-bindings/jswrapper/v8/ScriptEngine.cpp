@@ -64,6 +64,7 @@ void ScriptEngine::ensurePlatform() {
     v8::V8::InitializePlatform(g_platform);
     const char flags[] = "--expose-gc-as=__jsb_gc__";
     v8::V8::SetFlagsFromString(flags, strlen(flags));
+    if (const char* more = std::getenv("VANTRI_V8_FLAGS")) v8::V8::SetFlagsFromString(more, strlen(more));
     v8::V8::Initialize();
   });
 }
@@ -123,6 +124,9 @@ bool ScriptEngine::init() {
   _isolate->SetCaptureStackTraceForUncaughtExceptions(true, 20, v8::StackTrace::kOverview);
   _isolate->SetFatalErrorHandler(onFatalError);
   _isolate->SetOOMErrorHandler(onOutOfMemory);
+  _heapExhausted = false;
+  _heapLimitRaises = 0;
+  _isolate->AddNearHeapLimitCallback(onNearHeapLimit, this);
   _isolate->AddMessageListener(onMessage);
   _isolate->SetPromiseRejectCallback(onPromiseReject);
   _isolate->AddCallCompletedCallback(onCallCompleted);
@@ -387,7 +391,7 @@ void ScriptEngine::detachNativeObject(void* nativePointer) {
 }
 
 bool ScriptEngine::evalString(const char* script, long length, ScriptValue* result, const char* fileName) {
-  if (!_initialized || !script) return false;
+  if (!_initialized || !script || _heapExhausted) return false;
   if (length < 0) length = static_cast<long>(strlen(script));
   const char* given = fileName ? fileName : "(no filename)";
   std::string name = given;
@@ -478,7 +482,7 @@ bool ScriptEngine::isExecutionTerminating() const {
 }
 
 void ScriptEngine::pumpTasks() {
-  if (!g_platform || !_isolate) return;
+  if (!g_platform || !_isolate || _heapExhausted) return;
   while (v8::platform::PumpMessageLoop(g_platform, _isolate, v8::platform::MessageLoopBehavior::kDoNotWait)) {
   }
   _isolate->PerformMicrotaskCheckpoint();

@@ -67,6 +67,8 @@ class ScriptEngine {
 
   static ScriptEngine* forCurrentThread();
   // Creates the process-wide V8 platform and initialises V8 once (the first constructor calls it).
+  // Flags from the environment variable VANTRI_V8_FLAGS (for example "--max-old-space-size=64")
+  // follow the system's own.
   static void ensurePlatform();
   static v8::Platform* platform();
 
@@ -131,6 +133,13 @@ class ScriptEngine {
   static void onCallCompleted(v8::Isolate* isolate);
   static void onFatalError(const char* location, const char* message);
   static void onOutOfMemory(const char* location, bool isHeapOutOfMemory);
+  // Near the script heap's limit: a fatal error of this engine's game instead of a crash. The
+  // running script is terminated, the heap gets room to finish the collection, the error goes
+  // to the log and the fatal-error callback (as onOutOfMemory's), and from then on the engine
+  // runs no more script (evalString, Object::call and the task pump refuse) until it is
+  // cleaned up.
+  static size_t onNearHeapLimit(void* engine, size_t currentLimit, size_t initialLimit);
+  bool isHeapExhausted() const { return _heapExhausted; }
   static std::string formatStackTrace(v8::Isolate* isolate, v8::Local<v8::StackTrace> trace);
   static void finalizePrivateDataHolder(ScriptEngine* engine, void* holderRecord);
 
@@ -221,6 +230,8 @@ class ScriptEngine {
   bool _initialized = false;
   bool _inGC = false;
   bool _inErrorHandler = false;
+  bool _heapExhausted = false;  // from the first near-heap-limit call to the next init
+  int _heapLimitRaises = 0;
   std::string _lastErrorReport;
   std::vector<PendingRejection> _pendingRejections;
   Object* _globalObj = nullptr;

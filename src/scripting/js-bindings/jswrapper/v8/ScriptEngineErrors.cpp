@@ -144,3 +144,28 @@ void ScriptEngine::onOutOfMemory(const char* location, bool isHeapOutOfMemory) {
 }
 
 }  // namespace se
+
+namespace se {
+
+size_t ScriptEngine::onNearHeapLimit(void* data, size_t currentLimit, size_t /*initialLimit*/) {
+  auto* engine = static_cast<ScriptEngine*>(data);
+  // Room for the collection under way and for the script to unwind: a quarter more, at least
+  // 16 MiB, a few times over. Past that the engine's own out-of-memory handling takes over.
+  constexpr size_t kMinRoom = 16u << 20;
+  constexpr int kMaxRaises = 4;
+  if (engine->_heapLimitRaises >= kMaxRaises) return currentLimit;
+  ++engine->_heapLimitRaises;
+  if (!engine->_heapExhausted) {
+    engine->_heapExhausted = true;
+    engine->_isolate->TerminateExecution();
+    std::string detail = "is heap out of memory, from heap: true";
+    SE_LOGE("[OOM ERROR] location: script heap limit of %zu MiB, %s\n", currentLimit >> 20, detail.c_str());
+    if (engine->_fatalErrorCb) engine->_fatalErrorCb(detail.c_str());
+  } else {
+    engine->_isolate->TerminateExecution();
+  }
+  size_t room = currentLimit / 4 > kMinRoom ? currentLimit / 4 : kMinRoom;
+  return currentLimit + room;
+}
+
+}  // namespace se
