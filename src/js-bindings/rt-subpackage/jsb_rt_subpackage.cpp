@@ -7,6 +7,7 @@
 #include <string>
 
 #include "android/ModuleRuntimeSubpackageJNI.h"
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
@@ -51,7 +52,7 @@ se::Object* readJsonFile(const std::string& text) {
   ssize_t n = st.size == 0 ? 0 : file.read(&bytes[0], static_cast<int>(st.size), 0);
   file.close();
   if (n < 0 || static_cast<uint64_t>(n) != st.size) return nullptr;
-  return se::Object::newFromJson(bytes);
+  return json_config_parse(bytes);
 }
 
 std::string stringProperty(se::Object* obj, const char* name, bool* isString = nullptr) {

@@ -10,6 +10,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeRegistrations.h"
@@ -36,7 +37,7 @@ se::Object* readConfig(const std::string& path) {
   if (!in) return nullptr;
   std::stringstream text;
   text << in.rdbuf();
-  return se::Object::newFromJson(text.str());
+  return json_config_parse(text.str());
 }
 
 // Code generation from strings (eval, Function and its async and generator kin) and WebAssembly
@@ -233,6 +234,9 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
+  // A configuration that does not parse is ignored: say so, and where.
+  std::string problem = json_config_problem(env.configPath);
+  if (!problem.empty()) rt_log(RT_LOG_ERROR, kTag, "%s: %s", env.configPath.c_str(), problem.c_str());
   std::string version;
   bool haveVersion = false;
   if (se::Object* config = readConfig(env.configPath)) {
