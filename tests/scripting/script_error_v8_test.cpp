@@ -38,19 +38,30 @@ class ScriptErrorTest : public ::testing::Test {
 
 }  // namespace
 
-// The location is where the error arose: file, line and column (both from 1).
+// The location is where the error arose (for an Error, where it was made): file, line and
+// column, both from 1.
 TEST_F(ScriptErrorTest, ThrownErrorIsLoggedWithLocationAndStack) {
   LogCapture log;
   EXPECT_FALSE(st.eval("var x = 1;\n  throw new Error('boom')", "game.js").ok);
   std::vector<std::string> lines = log.lines();
   ASSERT_GE(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "ERROR: Uncaught Error: boom, location: game.js:2:3\nSTACK:\n[0]anonymous@game.js:2");
+  EXPECT_EQ(lines[0], "ERROR: Uncaught Error: boom, location: game.js:2:9\nSTACK:\n[0]anonymous@game.js:2");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].location, "game.js:2:3");
+  EXPECT_EQ(reports[0].location, "game.js:2:9");
   EXPECT_EQ(reports[0].message, "Uncaught Error: boom");
   EXPECT_EQ(reports[0].stack, "[0]anonymous@game.js:2");
   EXPECT_EQ(handledJson(), "[[\"game.js\",2,\"Uncaught Error: boom\",\"[0]anonymous@game.js:2\"]]");
-  EXPECT_EQ(st.run([](se::ScriptEngine& e) { return e.lastErrorReport(); }), "game.js:2:3: Uncaught Error: boom");
+  EXPECT_EQ(st.run([](se::ScriptEngine& e) { return e.lastErrorReport(); }), "game.js:2:9: Uncaught Error: boom");
+}
+
+// An error caught and thrown again elsewhere (as a core script running callbacks does) is
+// reported where it was made, with that stack.
+TEST_F(ScriptErrorTest, RethrownErrorIsReportedWhereItWasMade) {
+  st.eval("function cb() {\n  return null.x;\n}", "game.js");
+  st.eval("var failure = null;\ntry { cb(); } catch (e) { failure = e; }\nthrow failure;", "core.js");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].location, "game.js:2:15");
+  EXPECT_EQ(reports[0].stack, "[0]cb@game.js:2\n[1]anonymous@core.js:2");
 }
 
 TEST_F(ScriptErrorTest, ThrownNonErrorValueAndFunctionFrames) {

@@ -7,9 +7,18 @@
 
 namespace se {
 
-void ScriptEngine::onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> /*data*/) {
+void ScriptEngine::onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> exception) {
   ScriptEngine* engine = forCurrentThread();
-  if (engine && engine->_initialized) engine->handleScriptMessage(message);
+  if (!engine || !engine->_initialized) return;
+  // An error caught and thrown again (by a core script that runs the game's callbacks, say)
+  // is reported where it arose: its own stack, captured when it was made, when it has one.
+  v8::HandleScope scope(engine->_isolate);
+  if (!exception.IsEmpty() && exception->IsNativeError()) {
+    v8::Local<v8::Message> made = v8::Exception::CreateMessage(engine->_isolate, exception);
+    v8::Local<v8::StackTrace> stack = made.IsEmpty() ? v8::Local<v8::StackTrace>() : made->GetStackTrace();
+    if (!stack.IsEmpty() && stack->GetFrameCount() > 0) message = made;
+  }
+  engine->handleScriptMessage(message);
 }
 
 void ScriptEngine::handleScriptMessage(v8::Local<v8::Message> message, const char* prefix) {
