@@ -32,8 +32,7 @@ constexpr jint kConsoleWorker = 1;
 }  // namespace
 
 void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.preStateChanged =
-      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
+  g_methods.preStateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
   g_methods.stateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChanged", "(I)V");
   g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI",
                                                         "_onStateChangeFailure", "(ILjava/lang/String;)V");

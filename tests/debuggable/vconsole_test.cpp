@@ -36,22 +36,19 @@ const std::string kFffd = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VConsoleClip,
-    ::testing::Values(ClipCase{"short_text_unchanged", "h\xC3\xA9llo \xF0\x9F\x98\x80",
-                               "h\xC3\xA9llo \xF0\x9F\x98\x80"},
-                      ClipCase{"exactly_1024_bytes", std::string(1024, 'a'), std::string(1024, 'a')},
-                      ClipCase{"ascii_cut_at_1024", std::string(2000, 'a'), std::string(1024, 'a')},
-                      // 341 three-byte characters make 1023 bytes; the 342nd would end at byte 1026.
-                      ClipCase{"three_byte_characters", times("\xE2\x82\xAC", 400), times("\xE2\x82\xAC", 341)},
-                      ClipCase{"four_byte_character_across_the_cut", std::string(1022, 'a') + "\xF0\x9F\x98\x80",
-                               std::string(1022, 'a')},
-                      ClipCase{"invalid_byte_replaced",
-                               "a\xFF"
-                               "b",
-                               "a" + kFffd + "b"},
-                      ClipCase{"encoded_surrogate_replaced", "x\xED\xA0\x80", "x" + kFffd + kFffd + kFffd},
-                      ClipCase{"overlong_form_replaced", "\xC0\xAF", kFffd + kFffd},
-                      ClipCase{"truncated_sequence_at_the_end", "ok\xE2\x82", "ok" + kFffd + kFffd},
-                      ClipCase{"embedded_nul_kept", std::string("a\0b", 3), std::string("a\0b", 3)}),
+    ::testing::Values(
+        ClipCase{"short_text_unchanged", "h\xC3\xA9llo \xF0\x9F\x98\x80", "h\xC3\xA9llo \xF0\x9F\x98\x80"},
+        ClipCase{"exactly_1024_bytes", std::string(1024, 'a'), std::string(1024, 'a')},
+        ClipCase{"ascii_cut_at_1024", std::string(2000, 'a'), std::string(1024, 'a')},
+        // 341 three-byte characters make 1023 bytes; the 342nd would end at byte 1026.
+        ClipCase{"three_byte_characters", times("\xE2\x82\xAC", 400), times("\xE2\x82\xAC", 341)},
+        ClipCase{"four_byte_character_across_the_cut", std::string(1022, 'a') + "\xF0\x9F\x98\x80",
+                 std::string(1022, 'a')},
+        ClipCase{"invalid_byte_replaced", "a\xFF" "b", "a" + kFffd + "b"},
+        ClipCase{"encoded_surrogate_replaced", "x\xED\xA0\x80", "x" + kFffd + kFffd + kFffd},
+        ClipCase{"overlong_form_replaced", "\xC0\xAF", kFffd + kFffd},
+        ClipCase{"truncated_sequence_at_the_end", "ok\xE2\x82", "ok" + kFffd + kFffd},
+        ClipCase{"embedded_nul_kept", std::string("a\0b", 3), std::string("a\0b", 3)}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(VConsoleRecord, FormatsLinesInOrder) {

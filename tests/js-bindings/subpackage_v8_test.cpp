@@ -86,22 +86,19 @@ TEST_F(SubpackageTest, LocalSubpackagesRunTheirMainScriptAndFinish) {
 TEST_F(SubpackageTest, UnknownNameFinishesNotFoundAndLogs) {
   pkg.eval("rt._loadSubpackage({name: 'nowhere'})");
   EXPECT_EQ(finished(0), "name,isSuccess,errMsg|nowhere|false|loadSubpackage:fail module not found");
-  EXPECT_TRUE(vantri::platform::LogRecord::contains(
-      ANDROID_LOG_ERROR, "jswrapper", "Failed to execute 'loadSubpackage': loadSubpackage:fail module not found"));
-  EXPECT_TRUE(
-      vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR: File jsb_rt_subpackage.cpp"));
+  EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                          "Failed to execute 'loadSubpackage': loadSubpackage:fail module not found"));
+  EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR: File jsb_rt_subpackage.cpp"));
 }
 
 TEST_F(SubpackageTest, BadArgumentsReportAndFailTheCall) {
   pkg.eval("rt._loadSubpackage()");
-  EXPECT_TRUE(vantri::platform::LogRecord::contains(
-      ANDROID_LOG_ERROR, "jswrapper",
-      "Failed to execute 'loadSubpackage': Least 1 arguments required, but only 0 present."));
+  EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                          "Failed to execute 'loadSubpackage': Least 1 arguments required, but only 0 present."));
   pkg.eval("rt._loadSubpackage('stage1')");
-  EXPECT_TRUE(vantri::platform::LogRecord::contains(
-      ANDROID_LOG_ERROR, "jswrapper", "Failed to execute 'loadSubpackage': Value is not of type 'Object'."));
-  EXPECT_EQ(vantri::platform::LogRecord::count(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _load_subpackage"),
-            2u);
+  EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                          "Failed to execute 'loadSubpackage': Value is not of type 'Object'."));
+  EXPECT_EQ(vantri::platform::LogRecord::count(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _load_subpackage"), 2u);
   EXPECT_EQ(pkg.eval("finished.length"), "0");
 }
 
@@ -169,8 +166,7 @@ TEST_F(SubpackageTest, UnknownAnswerKindIsLoggedUnhandled) {
   pkg.game->postMessage(1, std::move(msg));
   pkg.eval("1");
   EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_subpackage", "case 9 not exist"));
-  EXPECT_TRUE(
-      vantri::platform::LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6008"));
+  EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6008"));
 }
 
 TEST_F(SubpackageTest, HostAnswersOutsideRunningOrPlayingAreDropped) {

@@ -201,9 +201,8 @@ TEST_F(WorkerTest, ScriptsCannotConstructWorker) {
 TEST_F(WorkerTest, ScriptsOutsideTheWorkersFolderOrMissingGiveNoWorker) {
   pkg.write("pkg/workers/sub/deep.js", "worker._postMessage('deep');");
   ASSERT_TRUE(pkg.start());
-  const char* refused[] = {"'game.js'",         "'workersX/evil.js'", "'workers/../game.js'",
-                           "'workers/none.js'", "'/etc/passwd'",      "''",
-                           "'workers'"};
+  const char* refused[] = {"'game.js'", "'workersX/evil.js'", "'workers/../game.js'", "'workers/none.js'",
+                           "'/etc/passwd'", "''", "'workers'"};
   for (const char* path : refused) {
     SCOPED_TRACE(path);
     LogRecord::clear();
@@ -230,12 +229,10 @@ TEST_F(WorkerTest, BadArgumentsAreReported) {
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
                                   "Failed to execute 'createWorker': Value is not of type 'string'."));
   pkg.eval("w = start('workers/echo.js'); w._postMessage(5); w._postMessage(); w._postMessage('x');");
-  EXPECT_TRUE(
-      LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
-                          "Failed to execute 'Worker.postMessage': Value is not of type 'string like object'."));
-  EXPECT_TRUE(
-      LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
-                          "Failed to execute 'Worker.postMessage': Least 1 arguments required, but only 0 present."));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'Worker.postMessage': Value is not of type 'string like object'."));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Failed to execute 'Worker.postMessage': Least 1 arguments required, but only 0 present."));
   ASSERT_TRUE(pkg.waitFor("got.length === 2"));
   EXPECT_EQ(pkg.eval("got.join(',')"), "started,echo:x");
 }

@@ -77,10 +77,10 @@ TEST_P(JsonConfigEmpty, LeavesTheHolderEmptyWithoutALogLine) {
   EXPECT_TRUE(LogRecord::entries().empty()) << LogRecord::entries().front().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonConfigEmpty,
-                         ::testing::Values(Bad{"Missing", nullptr}, Bad{"NotJson", "{runtimeVersion: 2"},
-                                           Bad{"Number", "42"}, Bad{"String", "\"text\""}, Bad{"EmptyFile", ""}),
-                         [](const ::testing::TestParamInfo<Bad>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JsonConfigEmpty, ::testing::Values(
+    Bad{"Missing", nullptr}, Bad{"NotJson", "{runtimeVersion: 2"}, Bad{"Number", "42"}, Bad{"String", "\"text\""},
+    Bad{"EmptyFile", ""}),
+    [](const ::testing::TestParamInfo<Bad>& info) { return std::string(info.param.name); });
 
 TEST_F(JsonConfig, TextEndsAtTheFirstZeroByte) {
   writeFile(at("game.json"), std::string("{\"runtimeVersion\":\"1.0.0\"}\0trailing bytes", 42));

@@ -449,8 +449,8 @@ namespace {
 
 // What a HeldModel shares with its test; outlives the model.
 struct HoldState {
-  Gate entered;  // a delayed post is inside the model
-  Gate release;  // lets it go on
+  Gate entered;   // a delayed post is inside the model
+  Gate release;   // lets it go on
   std::atomic<bool> destroyed{false};
   std::atomic<bool> sawDestroyed{false};
 };
@@ -553,8 +553,8 @@ TEST(MessageLooper, PrepareTwiceLogsAndReturnsTheSameLooper) {
     MessageLooper* b = MessageLooper::prepare();
     EXPECT_EQ(a, b);
     EXPECT_EQ(MessageLooper::current(), a);
-    EXPECT_TRUE(
-        LogRecord::contains(ANDROID_LOG_ERROR, "rt_message", "Looper has been prepared, it should only prepare once!"));
+    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_message",
+                                    "Looper has been prepared, it should only prepare once!"));
     MessageLooper::release();
     EXPECT_EQ(MessageLooper::current(), nullptr);
   });

@@ -29,22 +29,31 @@ TEST_P(PathParse, NormalisesToComponentsAndText) {
   EXPECT_EQ(p.empty(), c.components.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PathParse,
-    ::testing::Values(ParseCase{"", {}, ""}, ParseCase{"/", {"", "/", ""}, "/"}, ParseCase{"//a", {"", "/", "a"}, "/a"},
-                      ParseCase{"a//b", {"", "", "a", "b"}, "a/b"}, ParseCase{"a/b/", {"", "", "a", "b", ""}, "a/b/"},
-                      ParseCase{"./a", {"", "", "a"}, "a"}, ParseCase{".", {"", "", "."}, "."},
-                      ParseCase{"./", {"", "", "."}, "."}, ParseCase{"a/.", {"", "", "a", ""}, "a/"},
-                      ParseCase{"a/..", {"", "", "."}, "."}, ParseCase{"a/../..", {"", "", ".."}, ".."},
-                      ParseCase{"../a", {"", "", "..", "a"}, "../a"}, ParseCase{"/..", {"", "/", ""}, "/"},
-                      ParseCase{"/a/b/../c", {"", "/", "a", "c"}, "/a/c"},
-                      ParseCase{"/a/b/..", {"", "/", "a", ""}, "/a/"}, ParseCase{"rt-user:", {"rt-user:"}, "rt-user:"},
-                      ParseCase{"rt-user:/a/./b//c/", {"rt-user:", "/", "a", "b", "c", ""}, "rt-user:/a/b/c/"},
-                      ParseCase{"rt-user:a", {"", "", "rt-user:a"}, "rt-user:a"},
-                      ParseCase{":/x", {"", "", ":", "x"}, ":/x"}, ParseCase{"a\tb", {}, ""},
-                      ParseCase{"/a\x01", {}, ""}, ParseCase{"a\\b/c", {"", "", "a\\b", "c"}, "a\\b/c"},
-                      // ".." climbing over a folded name leaves nothing of a relative path.
-                      ParseCase{"a/b/../..", {}, ""}));
+INSTANTIATE_TEST_SUITE_P(Table, PathParse, ::testing::Values(
+    ParseCase{"", {}, ""},
+    ParseCase{"/", {"", "/", ""}, "/"},
+    ParseCase{"//a", {"", "/", "a"}, "/a"},
+    ParseCase{"a//b", {"", "", "a", "b"}, "a/b"},
+    ParseCase{"a/b/", {"", "", "a", "b", ""}, "a/b/"},
+    ParseCase{"./a", {"", "", "a"}, "a"},
+    ParseCase{".", {"", "", "."}, "."},
+    ParseCase{"./", {"", "", "."}, "."},
+    ParseCase{"a/.", {"", "", "a", ""}, "a/"},
+    ParseCase{"a/..", {"", "", "."}, "."},
+    ParseCase{"a/../..", {"", "", ".."}, ".."},
+    ParseCase{"../a", {"", "", "..", "a"}, "../a"},
+    ParseCase{"/..", {"", "/", ""}, "/"},
+    ParseCase{"/a/b/../c", {"", "/", "a", "c"}, "/a/c"},
+    ParseCase{"/a/b/..", {"", "/", "a", ""}, "/a/"},
+    ParseCase{"rt-user:", {"rt-user:"}, "rt-user:"},
+    ParseCase{"rt-user:/a/./b//c/", {"rt-user:", "/", "a", "b", "c", ""}, "rt-user:/a/b/c/"},
+    ParseCase{"rt-user:a", {"", "", "rt-user:a"}, "rt-user:a"},
+    ParseCase{":/x", {"", "", ":", "x"}, ":/x"},
+    ParseCase{"a\tb", {}, ""},
+    ParseCase{"/a\x01", {}, ""},
+    ParseCase{"a\\b/c", {"", "", "a\\b", "c"}, "a\\b/c"},
+    // ".." climbing over a folded name leaves nothing of a relative path.
+    ParseCase{"a/b/../..", {}, ""}));
 
 // A NUL inside a counted text would end the text at the first file call: such a path is none.
 TEST(Path, NulInsideCountedTextGivesTheEmptyPath) {
@@ -89,12 +98,16 @@ TEST_P(PathJoin, Appends) {
   EXPECT_EQ((Path(c.base) / Path(c.other)).str(), c.result) << c.base << " / " << c.other;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathJoin,
-                         ::testing::Values(JoinCase{"rt-user:/a", "/x", "/x"}, JoinCase{"a", "b/../c", "a/c"},
-                                           JoinCase{"a", "", "a/"}, JoinCase{"a", "rt-user:", "a"},
-                                           JoinCase{"/a", "..", "/"}, JoinCase{"/a/b", "../../../x", "/x"},
-                                           JoinCase{"/root", "a/../../x", "/x"}, JoinCase{"", "a", "a"},
-                                           JoinCase{"rt-user:/", "save/a.json", "rt-user:/save/a.json"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathJoin, ::testing::Values(
+    JoinCase{"rt-user:/a", "/x", "/x"},
+    JoinCase{"a", "b/../c", "a/c"},
+    JoinCase{"a", "", "a/"},
+    JoinCase{"a", "rt-user:", "a"},
+    JoinCase{"/a", "..", "/"},
+    JoinCase{"/a/b", "../../../x", "/x"},
+    JoinCase{"/root", "a/../../x", "/x"},
+    JoinCase{"", "a", "a"},
+    JoinCase{"rt-user:/", "save/a.json", "rt-user:/save/a.json"}));
 
 TEST(Path, JoiningAPathWithItself) {
   Path p("a/b");
@@ -117,12 +130,14 @@ TEST_P(PathConcat, ExtendsTheLastComponent) {
   EXPECT_EQ(p.str(), c.result) << c.base << " + " << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathConcat,
-                         ::testing::Values(ConcatCase{"pkg/sub", "main.js", "pkg/submain.js"},
-                                           ConcatCase{"pkg/sub/", "main.js", "pkg/sub/main.js"},
-                                           ConcatCase{"a", "", "a"}, ConcatCase{"a", std::string("b\0c", 3), ""},
-                                           ConcatCase{"rt-user:", "/x", "rt-user:/x"},
-                                           ConcatCase{"main", ".js", "main.js"}, ConcatCase{"a/b", "/../c", "a/c"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathConcat, ::testing::Values(
+    ConcatCase{"pkg/sub", "main.js", "pkg/submain.js"},
+    ConcatCase{"pkg/sub/", "main.js", "pkg/sub/main.js"},
+    ConcatCase{"a", "", "a"},
+    ConcatCase{"a", std::string("b\0c", 3), ""},
+    ConcatCase{"rt-user:", "/x", "rt-user:/x"},
+    ConcatCase{"main", ".js", "main.js"},
+    ConcatCase{"a/b", "/../c", "a/c"}));
 
 struct DecomposeCase {
   std::string text;
@@ -144,21 +159,20 @@ TEST_P(PathDecompose, SplitsLexically) {
   EXPECT_EQ(p.extension().str(), c.extension) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathDecompose,
-    ::testing::Values(DecomposeCase{"a/b", "", "", "", "a/b", "a", "b", "b", ""},
-                      DecomposeCase{"/a", "", "/", "/", "a", "/", "a", "a", ""},
-                      DecomposeCase{"rt-user:/a", "rt-user:", "/", "rt-user:/", "a", "rt-user:/", "a", "a", ""},
-                      DecomposeCase{"a/b/", "", "", "", "a/b/", "a/b", "", "", ""},
-                      DecomposeCase{"/", "", "/", "/", "", "/", "", "", ""},
-                      DecomposeCase{"rt-user:", "rt-user:", "", "rt-user:", "", "rt-user:", "", "", ""},
-                      DecomposeCase{"rt-user:/", "rt-user:", "/", "rt-user:/", "", "rt-user:/", "", "", ""},
-                      DecomposeCase{"a", "", "", "", "a", "", "a", "a", ""},
-                      DecomposeCase{"d/a.b.c", "", "", "", "d/a.b.c", "d", "a.b.c", "a.b", ".c"},
-                      DecomposeCase{"d/.profile", "", "", "", "d/.profile", "d", ".profile", ".profile", ""},
-                      DecomposeCase{"d/a.", "", "", "", "d/a.", "d", "a.", "a", "."},
-                      DecomposeCase{"../..", "", "", "", "../..", "..", "..", "..", ""},
-                      DecomposeCase{"/x/y/z.png", "", "/", "/", "x/y/z.png", "/x/y", "z.png", "z", ".png"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathDecompose, ::testing::Values(
+    DecomposeCase{"a/b", "", "", "", "a/b", "a", "b", "b", ""},
+    DecomposeCase{"/a", "", "/", "/", "a", "/", "a", "a", ""},
+    DecomposeCase{"rt-user:/a", "rt-user:", "/", "rt-user:/", "a", "rt-user:/", "a", "a", ""},
+    DecomposeCase{"a/b/", "", "", "", "a/b/", "a/b", "", "", ""},
+    DecomposeCase{"/", "", "/", "/", "", "/", "", "", ""},
+    DecomposeCase{"rt-user:", "rt-user:", "", "rt-user:", "", "rt-user:", "", "", ""},
+    DecomposeCase{"rt-user:/", "rt-user:", "/", "rt-user:/", "", "rt-user:/", "", "", ""},
+    DecomposeCase{"a", "", "", "", "a", "", "a", "a", ""},
+    DecomposeCase{"d/a.b.c", "", "", "", "d/a.b.c", "d", "a.b.c", "a.b", ".c"},
+    DecomposeCase{"d/.profile", "", "", "", "d/.profile", "d", ".profile", ".profile", ""},
+    DecomposeCase{"d/a.", "", "", "", "d/a.", "d", "a.", "a", "."},
+    DecomposeCase{"../..", "", "", "", "../..", "..", "..", "..", ""},
+    DecomposeCase{"/x/y/z.png", "", "/", "/", "x/y/z.png", "/x/y", "z.png", "z", ".png"}));
 
 struct RelativeCase {
   std::string path;
@@ -173,13 +187,17 @@ TEST_P(PathRelative, IsLexical) {
   EXPECT_EQ(Path(c.path).relativeTo(Path(c.base)).str(), c.result) << c.path << " from " << c.base;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathRelative,
-    ::testing::Values(RelativeCase{"rt-temp:/x/y", "rt-temp:/", "x/y"}, RelativeCase{"rt-temp:/x/y", "rt-user:/", ""},
-                      RelativeCase{"/a", "b", ""}, RelativeCase{"a", "a", "."}, RelativeCase{"a/b", "a/b/c", ".."},
-                      RelativeCase{"a/b", "", "a/b"}, RelativeCase{"/data/u/a.txt", "/data/u/", "a.txt"},
-                      RelativeCase{"/data/u/", "/data/u", "."}, RelativeCase{"/data/x/a", "/data/u/", "../x/a"},
-                      RelativeCase{"rt-assets:/subway/x", "rt-assets:/sub", "../subway/x"},
-                      RelativeCase{"a", "../..", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathRelative, ::testing::Values(
+    RelativeCase{"rt-temp:/x/y", "rt-temp:/", "x/y"},
+    RelativeCase{"rt-temp:/x/y", "rt-user:/", ""},
+    RelativeCase{"/a", "b", ""},
+    RelativeCase{"a", "a", "."},
+    RelativeCase{"a/b", "a/b/c", ".."},
+    RelativeCase{"a/b", "", "a/b"},
+    RelativeCase{"/data/u/a.txt", "/data/u/", "a.txt"},
+    RelativeCase{"/data/u/", "/data/u", "."},
+    RelativeCase{"/data/x/a", "/data/u/", "../x/a"},
+    RelativeCase{"rt-assets:/subway/x", "rt-assets:/sub", "../subway/x"},
+    RelativeCase{"a", "../..", ""}));
 
 }  // namespace

@@ -47,9 +47,7 @@ bool collect(se::State& s) {
 }
 SE_BIND_FUNC(collect)
 
-bool failing_getter(se::State&) {
-  return false;
-}
+bool failing_getter(se::State&) { return false; }
 SE_BIND_PROP_GET(failing_getter)
 
 bool counter_ctor(se::State& s) {
@@ -65,9 +63,7 @@ bool counter_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(counter_finalize)
 
-bool failing_ctor(se::State&) {
-  return false;
-}
+bool failing_ctor(se::State&) { return false; }
 SE_BIND_CTOR(failing_ctor)
 
 bool registerAll(se::Object* global) {
@@ -119,10 +115,10 @@ TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
 // Small integers, booleans and integral results take short paths in and out of a call: every
 // value must come back as itself (-0, the 31/32-bit edges, non-integers, other kinds).
 TEST_F(ScriptBindingTest, ValuesComeBackAsThemselvesThroughArgumentsAndResults) {
-  const char* cases[] = {"0",           "-0",          "1",           "-1",          "1.5",        "-2.5",
+  const char* cases[] = {"0",           "-0",          "1",          "-1",         "1.5",        "-2.5",
                          "1073741823",  "1073741824",  "-1073741824", "-1073741825", "2147483647", "2147483648",
-                         "-2147483648", "-2147483649", "2 ** 53",     "NaN",         "Infinity",   "-Infinity",
-                         "true",        "false",       "null",        "undefined",   "'7'",        "''"};
+                         "-2147483648", "-2147483649", "2 ** 53",    "NaN",        "Infinity",   "-Infinity",
+                         "true",        "false",       "null",       "undefined",  "'7'",        "''"};
   for (const char* c : cases) {
     std::string script = std::string("var v = ") + c + "; Object.is(same(v), v) && typeof same(v) === typeof v";
     EXPECT_EQ(st.eval(script.c_str()).text, "true") << c;
@@ -201,10 +197,9 @@ TEST_F(ScriptBindingTest, NativeRefsGoThroughTheScriptsJsbObject) {
     return std::string(ok ? "called" : "missing");
   });
   EXPECT_EQ(none, "missing");
-  st.eval(
-      "var refs = []; var a = {}, b = {};"
-      "var jsb = { registerNativeRef: function (x, y) { refs.push('+', x === a, y === b, this === window); },"
-      "            unregisterNativeRef: function (x, y) { refs.push('-', x === a, y === b); } };");
+  st.eval("var refs = []; var a = {}, b = {};"
+          "var jsb = { registerNativeRef: function (x, y) { refs.push('+', x === a, y === b, this === window); },"
+          "            unregisterNativeRef: function (x, y) { refs.push('-', x === a, y === b); } };");
   st.run([](se::ScriptEngine& e) {
     se::ScriptValue a, b;
     e.globalObject()->getProperty("a", &a);

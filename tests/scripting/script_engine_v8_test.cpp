@@ -79,8 +79,9 @@ TEST(ScriptEngine, HooksRunInTheirOrdersAndOnce) {
     e.cleanup();
     return 0;
   });
-  EXPECT_EQ(order, (std::vector<std::string>{"preInit1", "preInit2", "postInit+global", "registrar", "preCleanup1+live",
-                                             "preCleanup2", "postCleanup2", "postCleanup1+down"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"preInit1", "preInit2", "postInit+global", "registrar",
+                                             "preCleanup1+live", "preCleanup2", "postCleanup2",
+                                             "postCleanup1+down"}));
 }
 
 TEST(ScriptEngine, EvaluationResults) {
@@ -172,10 +173,8 @@ TEST(ScriptEngine, RunScriptReadsThroughTheFileCallbacks) {
 
 TEST(ScriptEngine, OneEngineIsFoundPerThread) {
   ScriptThread a, b;
-  se::ScriptEngine* ea =
-      a.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
-  se::ScriptEngine* eb =
-      b.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
+  se::ScriptEngine* ea = a.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
+  se::ScriptEngine* eb = b.run([](se::ScriptEngine& e) { return se::ScriptEngine::forCurrentThread() == &e ? &e : nullptr; });
   EXPECT_NE(ea, nullptr);
   EXPECT_NE(eb, nullptr);
   EXPECT_NE(ea, eb);

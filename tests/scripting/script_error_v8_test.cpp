@@ -27,9 +27,8 @@ class ScriptErrorTest : public ::testing::Test {
       });
       return 0;
     });
-    st.eval(
-        "var handled = []; function __errorHandler(name, line, msg, stack) {"
-        " handled.push([name, line, msg, stack]); }");
+    st.eval("var handled = []; function __errorHandler(name, line, msg, stack) {"
+            " handled.push([name, line, msg, stack]); }");
   }
   std::string handledJson() { return st.eval("JSON.stringify(handled)").text; }
   ScriptThread st;

@@ -56,9 +56,9 @@ class VConsole {
   int32_t _lineCapacity = kInitialLineCapacity;
   uint32_t _lineCount = 0;
   int64_t _used = 0;
-  std::vector<char> _buffer;           // kBufferSize bytes once allocated
-  std::vector<uint32_t> _lineStarts;   // offsets into _buffer, _lineCapacity entries
-  std::vector<uint32_t> _lineLengths;  // _lineCapacity entries
+  std::vector<char> _buffer;            // kBufferSize bytes once allocated
+  std::vector<uint32_t> _lineStarts;    // offsets into _buffer, _lineCapacity entries
+  std::vector<uint32_t> _lineLengths;   // _lineCapacity entries
 };
 
 // The message as a line holds it: invalid UTF-8 bytes each become U+FFFD, and the text is cut

@@ -18,13 +18,9 @@
 const char* const _VConsoleContext::kMethods[_VConsoleContext::kMethodCount] = {"log", "debug", "info", "warn",
                                                                                 "error"};
 
-_VConsoleContext::_VConsoleContext() {
-  handle = VConsoleRegistry::add(this);
-}
+_VConsoleContext::_VConsoleContext() { handle = VConsoleRegistry::add(this); }
 
-_VConsoleContext::~_VConsoleContext() {
-  VConsoleRegistry::remove(handle);
-}
+_VConsoleContext::~_VConsoleContext() { VConsoleRegistry::remove(handle); }
 
 namespace {
 
@@ -59,21 +55,11 @@ bool consoleCall(se::State& s, int index) {
   return true;
 }
 
-bool _jsb_v_console_log(se::State& s) {
-  return consoleCall(s, 0);
-}
-bool _jsb_v_console_debug(se::State& s) {
-  return consoleCall(s, 1);
-}
-bool _jsb_v_console_info(se::State& s) {
-  return consoleCall(s, 2);
-}
-bool _jsb_v_console_warn(se::State& s) {
-  return consoleCall(s, 3);
-}
-bool _jsb_v_console_error(se::State& s) {
-  return consoleCall(s, 4);
-}
+bool _jsb_v_console_log(se::State& s) { return consoleCall(s, 0); }
+bool _jsb_v_console_debug(se::State& s) { return consoleCall(s, 1); }
+bool _jsb_v_console_info(se::State& s) { return consoleCall(s, 2); }
+bool _jsb_v_console_warn(se::State& s) { return consoleCall(s, 3); }
+bool _jsb_v_console_error(se::State& s) { return consoleCall(s, 4); }
 SE_BIND_FUNC(_jsb_v_console_log)
 SE_BIND_FUNC(_jsb_v_console_debug)
 SE_BIND_FUNC(_jsb_v_console_info)
@@ -81,8 +67,8 @@ SE_BIND_FUNC(_jsb_v_console_warn)
 SE_BIND_FUNC(_jsb_v_console_error)
 
 const v8::FunctionCallback kWrappers[_VConsoleContext::kMethodCount] = {
-    SE_FN(_jsb_v_console_log), SE_FN(_jsb_v_console_debug), SE_FN(_jsb_v_console_info), SE_FN(_jsb_v_console_warn),
-    SE_FN(_jsb_v_console_error)};
+    SE_FN(_jsb_v_console_log), SE_FN(_jsb_v_console_debug), SE_FN(_jsb_v_console_info),
+    SE_FN(_jsb_v_console_warn), SE_FN(_jsb_v_console_error)};
 
 // The global's console while it is still an object, retained; null otherwise.
 se::Object* currentConsole(se::Object* global) {
@@ -95,7 +81,8 @@ se::Object* currentConsole(se::Object* global) {
 
 }  // namespace
 
-void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* global, MessageDispatcher* dispatcher) {
+void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* global,
+                                          MessageDispatcher* dispatcher) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (rt == nullptr) return;
   ModuleDebuggableJNI::setVConsoleAccess(&kAccess);

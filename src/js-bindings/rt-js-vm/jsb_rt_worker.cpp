@@ -14,16 +14,14 @@ bool _jsb_worker_constructor(se::State& s) {
 SE_BIND_CTOR(_jsb_worker_constructor)
 
 // The proxy owns the script object, not the reverse: nothing to free.
-bool _jsb_worker_finalize(se::State&) {
-  return true;
-}
+bool _jsb_worker_finalize(se::State&) { return true; }
 SE_BIND_FINALIZE_FUNC(_jsb_worker_finalize)
 
 bool _jsb_worker_post_message(se::State& s) {
   const auto& args = s.args();
   SE_PRECONDITION2(!args.empty(), false,
-                   "Failed to execute 'Worker.%s': Least %d arguments required, but only %d present.", "postMessage", 1,
-                   static_cast<int>(args.size()));
+                   "Failed to execute 'Worker.%s': Least %d arguments required, but only %d present.", "postMessage",
+                   1, static_cast<int>(args.size()));
   SE_PRECONDITION2(args[0].isString(), false, "Failed to execute 'Worker.%s': Value is not of type '%s'.",
                    "postMessage", "string like object");
   auto* proxy = s.nativeThisAs<WorkerProxy>();

@@ -39,16 +39,11 @@ GameSystem::~GameSystem() {
 
 const char* GameSystem::stateName(uint8_t state) {
   switch (state) {
-    case UNAVAILABLE:
-      return "UNAVAILABLE";
-    case WAITING:
-      return "WAITING";
-    case RUNNING:
-      return "RUNNING";
-    case PLAYING:
-      return "PLAYING";
-    default:
-      return "UNKNOWN";
+    case UNAVAILABLE: return "UNAVAILABLE";
+    case WAITING: return "WAITING";
+    case RUNNING: return "RUNNING";
+    case PLAYING: return "PLAYING";
+    default: return "UNKNOWN";
   }
 }
 
@@ -73,18 +68,12 @@ void GameSystem::consoleMessage(bool fromWorker, const char* method, const std::
 
 bool GameSystem::step(uint8_t from, uint8_t to) {
   bool ok = false;
-  if (from == UNAVAILABLE && to == WAITING)
-    ok = _canCreate();
-  else if (from == WAITING && to == RUNNING)
-    ok = _canStart();
-  else if (from == RUNNING && to == PLAYING)
-    ok = _canPlay();
-  else if (from == PLAYING && to == RUNNING)
-    ok = _canPause();
-  else if (from == RUNNING && to == WAITING)
-    ok = _canStop();
-  else if (from == WAITING && to == UNAVAILABLE)
-    ok = _canDestroy();
+  if (from == UNAVAILABLE && to == WAITING) ok = _canCreate();
+  else if (from == WAITING && to == RUNNING) ok = _canStart();
+  else if (from == RUNNING && to == PLAYING) ok = _canPlay();
+  else if (from == PLAYING && to == RUNNING) ok = _canPause();
+  else if (from == RUNNING && to == WAITING) ok = _canStop();
+  else if (from == WAITING && to == UNAVAILABLE) ok = _canDestroy();
   if (!ok) {
     rt_log(RT_LOG_ERROR, kTag, "Failure of change state from '%s' to '%s'.", stateName(from), stateName(to));
     return false;
@@ -92,18 +81,12 @@ bool GameSystem::step(uint8_t from, uint8_t to) {
   _state.store(to, std::memory_order_release);
   rt_log(RT_LOG_INFO, kTag, "Game state changed from %s to %s.", stateName(from), stateName(to));
   // The graphic context hears of the change here once it exists (platform graphics).
-  if (from == UNAVAILABLE && to == WAITING)
-    _onCreated();
-  else if (from == WAITING && to == RUNNING)
-    _onStarted();
-  else if (from == RUNNING && to == PLAYING)
-    _onPlayed();
-  else if (from == PLAYING && to == RUNNING)
-    _onPaused();
-  else if (from == RUNNING && to == WAITING)
-    _onStopped();
-  else
-    _onDestroyed();
+  if (from == UNAVAILABLE && to == WAITING) _onCreated();
+  else if (from == WAITING && to == RUNNING) _onStarted();
+  else if (from == RUNNING && to == PLAYING) _onPlayed();
+  else if (from == PLAYING && to == RUNNING) _onPaused();
+  else if (from == RUNNING && to == WAITING) _onStopped();
+  else _onDestroyed();
   return true;
 }
 
@@ -126,8 +109,10 @@ bool GameSystem::_canCreate() {
     const char* option;
   };
   const Required required[] = {
-      {&_env.configPath, "_rt_game_env_app_config_path"},    {&_env.packageDir, "_rt_game_env_app_package_dir"},
-      {&_env.tempDir, "_rt_game_env_app_temp_dir"},          {&_env.userDataDir, "_rt_game_env_app_user_data_dir"},
+      {&_env.configPath, "_rt_game_env_app_config_path"},
+      {&_env.packageDir, "_rt_game_env_app_package_dir"},
+      {&_env.tempDir, "_rt_game_env_app_temp_dir"},
+      {&_env.userDataDir, "_rt_game_env_app_user_data_dir"},
       {&_env.coreAssetsDir, "_rt_game_env_core_assets_dir"},
   };
   for (const Required& r : required) {
@@ -186,13 +171,9 @@ void GameSystem::wakeAll(const char* line) {
   uv_mutex_unlock(&_workerMutex);
 }
 
-void GameSystem::_onStarted() {
-  wakeAll("_onStarted wakeup all suspend thread");
-}
+void GameSystem::_onStarted() { wakeAll("_onStarted wakeup all suspend thread"); }
 
-void GameSystem::_onDestroyed() {
-  wakeAll("_onDestroyed wakeup all suspend thread");
-}
+void GameSystem::_onDestroyed() { wakeAll("_onDestroyed wakeup all suspend thread"); }
 
 void GameSystem::wakeupGameThread() {
   _wakeFlag.store(true, std::memory_order_release);

@@ -99,11 +99,11 @@ class GameSystem : public MessageHandler {
   void wakeAll(const char* line);
 
   GameEnv _env;
-  std::atomic<JSVM*> _jsvm{nullptr};          // owned
-  RuntimeGame* _runtime = nullptr;            // owned by the JSVM once handed to JSVM::create
+  std::atomic<JSVM*> _jsvm{nullptr};   // owned
+  RuntimeGame* _runtime = nullptr;     // owned by the JSVM once handed to JSVM::create
   GraphicContext* _graphicContext = nullptr;  // made by the platform's graphics (not yet)
   std::atomic<uint8_t> _state{UNAVAILABLE};
-  GameView* _gameView = nullptr;  // not owned
+  GameView* _gameView = nullptr;       // not owned
   std::atomic<uint64_t> _suspendDeadline{kNever};
   uv_cond_t _gameCondition;
   uv_cond_t _workerCondition;

@@ -26,9 +26,7 @@ namespace {
 constexpr const char* kTag = "rt_vm_game";
 constexpr const char* kLaunchTag = "RT_LAUNCH_GAME";
 
-bool startsWith(const std::string& s, const char* prefix) {
-  return s.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The game configuration as an object of the current engine (count 1), or null.
 se::Object* readConfig(const std::string& path) {
@@ -44,9 +42,7 @@ se::Object* readConfig(const std::string& path) {
 // compilation are refused by V8 itself unless the game may run third-party scripts.
 thread_local int t_wasmAllowed = 0;
 
-bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) {
-  return t_wasmAllowed > 0;
-}
+bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_wasmAllowed > 0; }
 
 std::atomic<const RuntimeRegistrations*> g_registrations{nullptr};
 std::atomic<RegistrationTrace> g_trace{nullptr};
@@ -64,20 +60,12 @@ void rt_install_registrations(const RuntimeRegistrations* table) {
   g_registrations.store(table, std::memory_order_release);
 }
 
-const RuntimeRegistrations* rt_registrations() {
-  return g_registrations.load(std::memory_order_acquire);
-}
+const RuntimeRegistrations* rt_registrations() { return g_registrations.load(std::memory_order_acquire); }
 
-void rt_set_registration_trace(RegistrationTrace t) {
-  g_trace.store(t, std::memory_order_release);
-}
+void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
 
-RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() {
-  ++t_wasmAllowed;
-}
-RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() {
-  --t_wasmAllowed;
-}
+RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
+RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 

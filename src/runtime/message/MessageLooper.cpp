@@ -54,13 +54,9 @@ MessageLooper* MessageLooper::prepareMain() {
   return looper;
 }
 
-MessageLooper* MessageLooper::current() {
-  return t_current;
-}
+MessageLooper* MessageLooper::current() { return t_current; }
 
-MessageLooper* MessageLooper::mainLooper() {
-  return g_main.load();
-}
+MessageLooper* MessageLooper::mainLooper() { return g_main.load(); }
 
 void MessageLooper::release() {
   MessageLooper* looper = t_current;
@@ -158,7 +154,8 @@ void MessageLooper::removeMessages(MessageHandler* handler) {
 
 void MessageLooper::removeLocalMessages(MessageHandler* handler) {
   auto first = local_.begin() + static_cast<std::ptrdiff_t>(localPos_);
-  auto keep = std::stable_partition(first, local_.end(), [handler](const Message& m) { return m.target != handler; });
+  auto keep = std::stable_partition(first, local_.end(),
+                                    [handler](const Message& m) { return m.target != handler; });
   std::vector<Message> removed(std::make_move_iterator(keep), std::make_move_iterator(local_.end()));
   local_.erase(keep, local_.end());
 }

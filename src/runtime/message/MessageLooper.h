@@ -77,8 +77,8 @@ class MessageLooper {
 
     MessageLooper* looper_;
     uv_loop_t loop_;
-    uv_async_t async_;  // data = this once initialised
-    uv_idle_t idle_;    // data = the caller's pointer while started
+    uv_async_t async_;   // data = this once initialised
+    uv_idle_t idle_;     // data = the caller's pointer while started
     bool idleRunning_ = false;
     bool idleInitialised_ = false;
     bool loopInitialised_ = false;
@@ -159,11 +159,11 @@ class MessageLooper {
 
   uv_thread_t owner_;
   std::mutex mutex_;
-  std::vector<Message> incoming_;               // guarded by mutex_
+  std::vector<Message> incoming_;  // guarded by mutex_
   std::atomic<LoopModel*> loopModel_{nullptr};  // written under mutex_ by the owner thread
-  std::condition_variable delayedPostLeft_;     // a model's delayedPostsInFlight_ fell to 0
+  std::condition_variable delayedPostLeft_;      // a model's delayedPostsInFlight_ fell to 0
   int32_t timerCounter_ = 0;
-  std::vector<Message> local_;  // owner thread; [localPos_, end) still to deliver
+  std::vector<Message> local_;     // owner thread; [localPos_, end) still to deliver
   size_t localPos_ = 0;
   std::unordered_map<int32_t, std::unique_ptr<DelayedEntry>> delayed_;
   std::atomic<uint64_t> dispatchStart_{0};

@@ -2,21 +2,13 @@
 
 namespace {
 
-bool isRootNameText(std::string_view c) {
-  return c.size() >= 2 && c.back() == ':';
-}
-bool isDot(std::string_view c) {
-  return c == ".";
-}
-bool isDotDot(std::string_view c) {
-  return c == "..";
-}
+bool isRootNameText(std::string_view c) { return c.size() >= 2 && c.back() == ':'; }
+bool isDot(std::string_view c) { return c == "."; }
+bool isDotDot(std::string_view c) { return c == ".."; }
 
 }  // namespace
 
-Path::Path(std::string_view text) {
-  _scan(text, false);
-}
+Path::Path(std::string_view text) { _scan(text, false); }
 
 Path::Path(const char* text, size_t length) {
   if (text != nullptr && length != 0) _scan(std::string_view(text, length), false);
@@ -242,9 +234,7 @@ Path Path::rootName() const {
   return Path(component(0));
 }
 
-Path Path::rootDirectory() const {
-  return isAbsolute() ? Path("/") : Path();
-}
+Path Path::rootDirectory() const { return isAbsolute() ? Path("/") : Path(); }
 
 Path Path::rootPath() const {
   std::string text;
@@ -253,9 +243,7 @@ Path Path::rootPath() const {
   return Path(text);
 }
 
-bool Path::_isNameAt(size_t i) const {
-  return i >= 2 && i < _components.size();
-}
+bool Path::_isNameAt(size_t i) const { return i >= 2 && i < _components.size(); }
 
 Path Path::relativePath() const {
   Path r;

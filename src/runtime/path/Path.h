@@ -20,7 +20,7 @@ class Path {
   Path() = default;
   Path(std::string_view text);  // NOLINT: implicit on purpose, paths are written as text
   Path(const char* text, size_t length);
-  Path(const char* text);                                          // NOLINT
+  Path(const char* text);       // NOLINT
   Path(const std::string& text) : Path(std::string_view(text)) {}  // NOLINT
 
   Path(const Path&) = default;
@@ -90,8 +90,6 @@ class Path {
   std::vector<Span> _components;
 };
 
-inline Path operator/(Path a, const Path& b) {
-  return a.append(b);
-}
+inline Path operator/(Path a, const Path& b) { return a.append(b); }
 
 #endif  // VANTRI_RUNTIME_PATH_PATH_H

@@ -75,9 +75,7 @@ void JSVM::deliver(Message&& msg) {
   if (_context->handler != nullptr) _context->handler->post(std::move(msg));
 }
 
-void JSVM::post(Message&& msg) {
-  deliver(std::move(msg));
-}
+void JSVM::post(Message&& msg) { deliver(std::move(msg)); }
 
 void JSVM::show(std::string&& text) {
   Message msg(message_id::kVisibility, 1);
@@ -97,8 +95,7 @@ bool JSVM::waitUntilCreated(uint32_t timeoutMs) {
   uv_mutex_lock(&ctx->contextMutex);
   while (!ctx->created && !ctx->finished) {
     uint64_t now = uv_hrtime();
-    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT)
-      break;
+    if (now >= deadline || uv_cond_timedwait(&ctx->condition, &ctx->contextMutex, deadline - now) == UV_ETIMEDOUT) break;
   }
   bool done = ctx->created || ctx->finished;
   uv_mutex_unlock(&ctx->contextMutex);

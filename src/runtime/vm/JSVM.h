@@ -126,9 +126,9 @@ class JSVM::Runtime {
  private:
   friend class JSVM;
   friend struct JSVM::_RuntimeContext;
-  _RuntimeContext* _runningContext = nullptr;     // set by the script thread while it runs
+  _RuntimeContext* _runningContext = nullptr;  // set by the script thread while it runs
   std::unique_ptr<AssetsBundleList> _bundleList;  // made again by each onCreate
-  std::vector<AssetsBundle*> _packageBundles;     // not owned, newest first
+  std::vector<AssetsBundle*> _packageBundles;  // not owned, newest first
   GameSystem* _gameSystem;
   _RuntimeContext* _context = nullptr;
 };

@@ -40,9 +40,7 @@ AssetsBundleList::Entry* lookUp(AssetsBundleList* list, const std::string& text)
   return js != nullptr ? js : e;
 }
 
-bool usable(const AssetsBundleList::Entry* e) {
-  return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE;
-}
+bool usable(const AssetsBundleList::Entry* e) { return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE; }
 
 bool startsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;

@@ -20,9 +20,7 @@ namespace {
 
 constexpr const char* kTag = "rt_vm_worker";
 
-bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) {
-  return false;
-}
+bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return false; }
 
 bool thirdScriptAllowed(GameSystem* gs) {
   return gs != nullptr && gs->env().thirdScriptAllowed;

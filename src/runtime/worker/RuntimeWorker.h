@@ -36,7 +36,7 @@ class RuntimeWorker : public JSVM::Runtime {
  private:
   MessageHandler* _parentHandler;  // the game thread's runtime handler; not owned
   std::string _scriptPath;
-  std::string _workersDirectory;            // empty when it equals the script path
+  std::string _workersDirectory;   // empty when it equals the script path
   WorkerProxy* _workerSideProxy = nullptr;  // owned
   uint64_t _channel;
 };

@@ -129,7 +129,8 @@ std::string utf8Text(v8::Isolate* isolate, v8::Local<v8::String> s) {
   int len = s->Utf8Length(isolate);
   std::string out(static_cast<size_t>(len), '\0');
   if (len > 0) {
-    s->WriteUtf8(isolate, &out[0], len, nullptr, v8::String::NO_NULL_TERMINATION | v8::String::REPLACE_INVALID_UTF8);
+    s->WriteUtf8(isolate, &out[0], len, nullptr,
+                 v8::String::NO_NULL_TERMINATION | v8::String::REPLACE_INVALID_UTF8);
   }
   return out;
 }
@@ -178,18 +179,10 @@ void v8ToValue(v8::Isolate* isolate, v8::Local<v8::Value> value, ScriptValue* ou
 
 void valueToV8(v8::Isolate* isolate, const ScriptValue& value, v8::Local<v8::Value>* out) {
   switch (value.getType()) {
-    case ScriptValue::Type::Undefined:
-      *out = v8::Undefined(isolate);
-      break;
-    case ScriptValue::Type::Null:
-      *out = v8::Null(isolate);
-      break;
-    case ScriptValue::Type::Number:
-      *out = v8::Number::New(isolate, value.toNumber());
-      break;
-    case ScriptValue::Type::Boolean:
-      *out = v8::Boolean::New(isolate, value.toBoolean());
-      break;
+    case ScriptValue::Type::Undefined: *out = v8::Undefined(isolate); break;
+    case ScriptValue::Type::Null: *out = v8::Null(isolate); break;
+    case ScriptValue::Type::Number: *out = v8::Number::New(isolate, value.toNumber()); break;
+    case ScriptValue::Type::Boolean: *out = v8::Boolean::New(isolate, value.toBoolean()); break;
     case ScriptValue::Type::String: {
       v8::Local<v8::String> s;
       if (newString(isolate, value.toString()).ToLocal(&s))
@@ -198,9 +191,7 @@ void valueToV8(v8::Isolate* isolate, const ScriptValue& value, v8::Local<v8::Val
         *out = v8::Local<v8::Value>();
       break;
     }
-    case ScriptValue::Type::Object:
-      *out = value.toObject()->getV8Object();
-      break;
+    case ScriptValue::Type::Object: *out = value.toObject()->getV8Object(); break;
   }
 }
 
@@ -226,18 +217,10 @@ template <typename Info>
 void setReturn(const ScriptValue& value, const Info& info) {
   v8::ReturnValue<v8::Value> rv = info.GetReturnValue();
   switch (value.getType()) {
-    case ScriptValue::Type::Undefined:
-      rv.SetUndefined();
-      break;
-    case ScriptValue::Type::Null:
-      rv.SetNull();
-      break;
-    case ScriptValue::Type::Number:
-      rv.Set(value.toNumber());
-      break;
-    case ScriptValue::Type::Boolean:
-      rv.Set(value.toBoolean());
-      break;
+    case ScriptValue::Type::Undefined: rv.SetUndefined(); break;
+    case ScriptValue::Type::Null: rv.SetNull(); break;
+    case ScriptValue::Type::Number: rv.Set(value.toNumber()); break;
+    case ScriptValue::Type::Boolean: rv.Set(value.toBoolean()); break;
     case ScriptValue::Type::String: {
       v8::Local<v8::String> s;
       if (newString(info.GetIsolate(), value.toString()).ToLocal(&s)) rv.Set(s);
@@ -252,12 +235,8 @@ void setReturn(const ScriptValue& value, const Info& info) {
 }
 }  // namespace
 
-void setReturnValue(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info) {
-  setReturn(value, info);
-}
-void setReturnValue(const ScriptValue& value, const v8::PropertyCallbackInfo<v8::Value>& info) {
-  setReturn(value, info);
-}
+void setReturnValue(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info) { setReturn(value, info); }
+void setReturnValue(const ScriptValue& value, const v8::PropertyCallbackInfo<v8::Value>& info) { setReturn(value, info); }
 
 }  // namespace internal
 }  // namespace se

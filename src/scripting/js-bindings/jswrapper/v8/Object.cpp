@@ -11,9 +11,7 @@ namespace se {
 
 namespace {
 
-v8::Local<v8::Context> contextOf(ScriptEngine* engine) {
-  return engine->getContext();
-}
+v8::Local<v8::Context> contextOf(ScriptEngine* engine) { return engine->getContext(); }
 
 bool makeKey(v8::Isolate* isolate, const char* name, int length, v8::Local<v8::String>* out) {
   if (!name) return false;
@@ -80,35 +78,16 @@ Object* Object::createTypedArray(TypedArrayType type, const void* data, size_t b
   if (data && byteLength) memcpy(ab->Data(), data, byteLength);
   v8::Local<v8::Object> view;
   switch (type) {
-    case TypedArrayType::INT8:
-      view = v8::Int8Array::New(ab, 0, byteLength);
-      break;
-    case TypedArrayType::INT16:
-      view = v8::Int16Array::New(ab, 0, byteLength / 2);
-      break;
-    case TypedArrayType::INT32:
-      view = v8::Int32Array::New(ab, 0, byteLength / 4);
-      break;
-    case TypedArrayType::UINT8:
-      view = v8::Uint8Array::New(ab, 0, byteLength);
-      break;
-    case TypedArrayType::UINT8_CLAMPED:
-      view = v8::Uint8ClampedArray::New(ab, 0, byteLength);
-      break;
-    case TypedArrayType::UINT16:
-      view = v8::Uint16Array::New(ab, 0, byteLength / 2);
-      break;
-    case TypedArrayType::UINT32:
-      view = v8::Uint32Array::New(ab, 0, byteLength / 4);
-      break;
-    case TypedArrayType::FLOAT32:
-      view = v8::Float32Array::New(ab, 0, byteLength / 4);
-      break;
-    case TypedArrayType::FLOAT64:
-      view = v8::Float64Array::New(ab, 0, byteLength / 8);
-      break;
-    default:
-      return nullptr;
+    case TypedArrayType::INT8: view = v8::Int8Array::New(ab, 0, byteLength); break;
+    case TypedArrayType::INT16: view = v8::Int16Array::New(ab, 0, byteLength / 2); break;
+    case TypedArrayType::INT32: view = v8::Int32Array::New(ab, 0, byteLength / 4); break;
+    case TypedArrayType::UINT8: view = v8::Uint8Array::New(ab, 0, byteLength); break;
+    case TypedArrayType::UINT8_CLAMPED: view = v8::Uint8ClampedArray::New(ab, 0, byteLength); break;
+    case TypedArrayType::UINT16: view = v8::Uint16Array::New(ab, 0, byteLength / 2); break;
+    case TypedArrayType::UINT32: view = v8::Uint32Array::New(ab, 0, byteLength / 4); break;
+    case TypedArrayType::FLOAT32: view = v8::Float32Array::New(ab, 0, byteLength / 4); break;
+    case TypedArrayType::FLOAT64: view = v8::Float64Array::New(ab, 0, byteLength / 8); break;
+    default: return nullptr;
   }
   return wrapV8Object(e, nullptr, view);
 }
@@ -156,9 +135,7 @@ v8::Local<v8::Object> Object::getV8Object() const {
   return _handle.get(_engine->getIsolate());
 }
 
-bool Object::getProperty(const char* name, ScriptValue* out) {
-  return getPropertyOfLength(name, -1, out);
-}
+bool Object::getProperty(const char* name, ScriptValue* out) { return getPropertyOfLength(name, -1, out); }
 
 bool Object::getPropertyOfLength(const char* name, int length, ScriptValue* out) {
   if (isReleased()) return false;
@@ -224,9 +201,7 @@ bool Object::defineFunction(const char* name, v8::FunctionCallback cb) {
   return getV8Object()->Set(ctx, key, fn).FromMaybe(false);
 }
 
-bool Object::isCallable() const {
-  return !isReleased() && getV8Object()->IsCallable();
-}
+bool Object::isCallable() const { return !isReleased() && getV8Object()->IsCallable(); }
 
 bool Object::isBuiltinFunction() const {
   return isCallable() && toDisplayString().find("[native code]") != std::string::npos;
@@ -282,9 +257,7 @@ bool Object::call(const ValueArray& args, Object* thisObject, ScriptValue* resul
   return true;
 }
 
-bool Object::isArray() const {
-  return !isReleased() && getV8Object()->IsArray();
-}
+bool Object::isArray() const { return !isReleased() && getV8Object()->IsArray(); }
 
 bool Object::getArrayLength(uint32_t* length) const {
   v8::Isolate* isolate = _engine->getIsolate();
@@ -397,11 +370,7 @@ bool Object::callNativeRef(const char* fnName, Object* other) {
   return true;
 }
 
-bool Object::registerNativeRef(Object* other) {
-  return callNativeRef("registerNativeRef", other);
-}
-bool Object::unregisterNativeRef(Object* other) {
-  return callNativeRef("unregisterNativeRef", other);
-}
+bool Object::registerNativeRef(Object* other) { return callNativeRef("registerNativeRef", other); }
+bool Object::unregisterNativeRef(Object* other) { return callNativeRef("unregisterNativeRef", other); }
 
 }  // namespace se

@@ -69,9 +69,7 @@ void ScriptEngine::ensurePlatform() {
   });
 }
 
-v8::Platform* ScriptEngine::platform() {
-  return g_platform;
-}
+v8::Platform* ScriptEngine::platform() { return g_platform; }
 
 ScriptEngine::ScriptEngine() {
   (void)kThreadMapAtLoad;
@@ -93,13 +91,9 @@ ScriptEngine::~ScriptEngine() {
   t_engine = nullptr;
 }
 
-ScriptEngine* ScriptEngine::forCurrentThread() {
-  return t_engine;
-}
+ScriptEngine* ScriptEngine::forCurrentThread() { return t_engine; }
 
-v8::Local<v8::Context> ScriptEngine::getContext() const {
-  return _context.Get(_isolate);
-}
+v8::Local<v8::Context> ScriptEngine::getContext() const { return _context.Get(_isolate); }
 
 uint32_t ScriptEngine::addClass(ScriptClass* cls) {
   _classTable.push_back(cls);
@@ -346,9 +340,7 @@ void ScriptEngine::finalizePrivateDataHolder(ScriptEngine* engine, void* holderR
   engine->onObjectCollected(record->holderObject, record);
 }
 
-void ScriptEngine::registerClass(const std::string& name, ScriptClass* cls) {
-  _classes.emplace(name, cls);
-}
+void ScriptEngine::registerClass(const std::string& name, ScriptClass* cls) { _classes.emplace(name, cls); }
 
 ScriptClass* ScriptEngine::findClass(const std::string& name) const {
   if (name.empty()) return nullptr;
@@ -477,9 +469,7 @@ void ScriptEngine::terminateExecution() {
   if (_liveIsolate) _liveIsolate->TerminateExecution();
 }
 
-bool ScriptEngine::isExecutionTerminating() const {
-  return _isolate && _isolate->IsExecutionTerminating();
-}
+bool ScriptEngine::isExecutionTerminating() const { return _isolate && _isolate->IsExecutionTerminating(); }
 
 void ScriptEngine::pumpTasks() {
   if (!g_platform || !_isolate || _heapExhausted) return;

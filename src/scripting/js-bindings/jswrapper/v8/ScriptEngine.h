@@ -96,7 +96,8 @@ class ScriptEngine {
   // reused safely. No finaliser runs. No effect for an unknown pointer.
   void detachNativeObject(void* nativePointer);
 
-  bool evalString(const char* script, long length = -1, ScriptValue* result = nullptr, const char* fileName = nullptr);
+  bool evalString(const char* script, long length = -1, ScriptValue* result = nullptr,
+                  const char* fileName = nullptr);
   bool runScript(const std::string& path, ScriptValue* result = nullptr);
   void setFileAccessCallbacks(const FileAccessCallbacks& cb) { _fileAccess = cb; }
   FileAccessCallbacks& getFileAccessCallbacks() { return _fileAccess; }
@@ -203,7 +204,7 @@ class ScriptEngine {
   NativeObjectMapType _nativeObjects;
   std::unordered_set<Object*> _allObjects;
   std::unordered_set<Object*> _pendingCollections;  // collected, finaliser not yet run (retained)
-  std::vector<void*> _finalizing;                   // natives whose finaliser runs now (their detach is a no-op)
+  std::vector<void*> _finalizing;  // natives whose finaliser runs now (their detach is a no-op)
   std::unordered_map<std::string, ScriptClass*> _classes;
   std::vector<ScriptClass*> _classTable;
   std::vector<Registrar> _registrars;

@@ -137,8 +137,8 @@ std::string ScriptEngine::formatStackTrace(v8::Isolate* isolate, v8::Local<v8::S
 }
 
 void ScriptEngine::onFatalError(const char* location, const char* message) {
-  std::string text =
-      std::string("[FATAL ERROR] location: ") + (location ? location : "") + ", message: " + (message ? message : "");
+  std::string text = std::string("[FATAL ERROR] location: ") + (location ? location : "") +
+                     ", message: " + (message ? message : "");
   SE_LOGE("%s\n", text.c_str());
   ScriptEngine* engine = forCurrentThread();
   if (engine && engine->_fatalErrorCb) engine->_fatalErrorCb(message ? message : "");
