@@ -1,12 +1,17 @@
 #include "js-bindings/jsb_rt_registrations.h"
 
 #include "android/ModuleDebuggableJNI.h"
+#include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
+#include "js-bindings/rt-file/jsb_rt_file.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
+#include "js-bindings/rt-keyboard/jsb_rt_keyboard.h"
+#include "js-bindings/rt-local-storage/jsb_rt_local_storage.h"
 #include "js-bindings/rt-require/jsb_rt_require.h"
 #include "js-bindings/rt-shared-plugin/jsb_rt_shared_plugin.h"
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
@@ -21,15 +26,12 @@ void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_battery(se_engine, se_object) {}
-void jsb_rt_register_custom_command(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_keyboard(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_local_stroage(se_engine, se_object) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
 void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}
@@ -51,7 +53,6 @@ void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_fsm(se_engine, se_object, FileSystemManager*) {}
 void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}
 
 }  // namespace
@@ -108,6 +109,11 @@ void jsb_rt_install_registrations() {
     t.jsb_rt_register_fsm = jsb_rt_register_fsm;
     t.jsb_rt_register_worker = jsb_rt_register_worker;
     t.jsb_rt_register_animation = jsb_rt_register_animation;
+    t.createFileSystemManager = [](AssetsBundleList* bundles) { return new FileSystemManager(bundles); };
+    t.initFileSystemManager = [](FileSystemManager* fsm, uv_loop_s* loop, const GameSystem& gameSystem) {
+      fsm->init(loop, gameSystem);
+    };
+    t.deleteFileSystemManager = [](FileSystemManager* fsm) { delete fsm; };
     t.enableDebuggable = &ModuleDebuggableJNI::enableDebuggable;
     return t;
   }();

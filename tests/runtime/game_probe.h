@@ -10,14 +10,17 @@
 // and records every kSuspend notice it sees (the suspend and resume notices).
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
+//   EXPECT_TRUE(vantri::game_probe::askUntil(gameSystem, "typeof done", "boolean"));
 #ifndef VANTRI_TESTS_RUNTIME_GAME_PROBE_H
 #define VANTRI_TESTS_RUNTIME_GAME_PROBE_H
 
 #include <v8.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/bundle/AssetsBundleList.h"
@@ -152,6 +155,16 @@ inline std::string ask(GameSystem* gs, uint16_t what, const std::string& text, u
   if (h->sendSync(std::move(m), timeoutMs)) return "<timeout>";
   std::lock_guard<std::mutex> lock(shared().mutex);
   return shared().answer;
+}
+
+// Asks kEval until the answer is `want` (meanwhile the game thread runs its timers and other
+// work); false when it never did within about 5 s.
+inline bool askUntil(GameSystem* gs, const std::string& expr, const std::string& want) {
+  for (int i = 0; i < 500; ++i) {
+    if (ask(gs, kEval, expr) == want) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 }  // namespace game_probe

@@ -69,7 +69,9 @@ RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllow
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 
-RuntimeGame::~RuntimeGame() = default;
+RuntimeGame::~RuntimeGame() {
+  deleteFileSystemManager();
+}
 
 const char* RuntimeGame::sandboxSnippet() {
   return "(function () {\n"
@@ -99,9 +101,18 @@ void RuntimeGame::timingLine(const std::string& text) const {
   rt_log(RT_LOG_INFO, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
 }
 
+void RuntimeGame::deleteFileSystemManager() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_fileSystemManager != nullptr && r != nullptr) r->deleteFileSystemManager(_fileSystemManager);
+  _fileSystemManager = nullptr;
+  fsm = nullptr;
+}
+
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
+  deleteFileSystemManager();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  // The file-system manager and the HTTP client join here once their modules exist.
+  if (const RuntimeRegistrations* r = rt_registrations()) _fileSystemManager = r->createFileSystemManager(bundleList());
+  // The HTTP client joins here once its module exists.
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   bool third = gs != nullptr && gs->env().thirdScriptAllowed;
@@ -217,8 +228,10 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   mountBundles();
   if (r != nullptr) {
     RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
+    if (_fileSystemManager != nullptr) {
+      r->initFileSystemManager(_fileSystemManager, MessageLooper::current()->loopModel()->loop(), *gs);
+    }
   }
-  // The file-system manager starts here once it exists.
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
@@ -360,5 +373,8 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
+  // The script object's finaliser has cancelled the script's requests; what native callers left
+  // is cancelled here. Requests still running end on the loop before it closes.
+  deleteFileSystemManager();
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

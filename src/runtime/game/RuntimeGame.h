@@ -53,12 +53,15 @@ class RuntimeGame : public JSVM::Runtime {
   // Runs one entry script; false with the reason (empty when the engine was stopped from
   // outside) when it is missing, does not compile or throws.
   bool runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure);
+  void deleteFileSystemManager();
   int64_t msSinceStart() const;
 
-  se::Object* _runtimeObject = nullptr;             // rooted
-  bool _startFailed = false;                        // an entry script failed at the last start
-  HttpClient* _httpClient = nullptr;                // owned; made once the network module exists
-  FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
+  se::Object* _runtimeObject = nullptr;          // rooted
+  bool _startFailed = false;                     // an entry script failed at the last start
+  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up, on the game thread while the loop its requests run on still exists.
+  FileSystemManager* _fileSystemManager = nullptr;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

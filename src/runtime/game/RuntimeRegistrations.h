@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class AssetsBundleList;
+struct uv_loop_s;
 class FileSystemManager;
 class GameSystem;
 class GraphicContext;
@@ -72,10 +74,17 @@ struct RuntimeRegistrations {
   void (*jsb_rt_register_webgl_extension)(se_engine, se_object global);
   se::ScriptClass* (*jsb_rt_register_webgl2)(se_engine, se_object global);
   void (*jsb_rt_register_canvas)(se_engine, se_object runtime, MessageDispatcher*);
-  void (*jsb_rt_register_fsm)(se_engine, se_object runtime, FileSystemManager*);
+  se::ScriptClass* (*jsb_rt_register_fsm)(se_engine, se_object runtime, FileSystemManager*);
   void (*jsb_rt_register_worker)(se_engine, se_object runtime);
   // Registered by the start step, once the graphic context can be handed over.
   void (*jsb_rt_register_animation)(se_engine, GraphicContext*, se_object global, MessageDispatcher*);
+
+  // The game's file service: made by each engine's creation over the runtime's bundle list,
+  // started once the bundles are mounted (the game thread's loop), deleted at the engine's
+  // clean-up on the game thread.
+  FileSystemManager* (*createFileSystemManager)(AssetsBundleList* bundles);
+  void (*initFileSystemManager)(FileSystemManager*, uv_loop_s* loop, const GameSystem& gameSystem);
+  void (*deleteFileSystemManager)(FileSystemManager*);
 
   // The debug view's switch (ModuleDebuggableJNI::enableDebuggable): game system, debug switch,
   // the runtime's v-console or null, FPS state, v-console state.

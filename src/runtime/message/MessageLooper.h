@@ -68,7 +68,8 @@ class MessageLooper {
     bool valid() const { return async_.data != nullptr; }
 
    protected:
-    // Runs the loop without blocking until handles closed so far have finished closing.
+    // Runs the loop without blocking until handles closed so far have finished closing and the
+    // work-pool requests still out have come back (at most 5 s for those).
     void flushClosing();
 
    private:

@@ -34,6 +34,7 @@ class AssetsBundleList;
 class GameSystem;
 class WorkerProxy;
 class Canvas;
+class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
 struct _VConsoleContext;
@@ -113,12 +114,17 @@ class JSVM::Runtime {
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
+  se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
+  // The file-system binding: the manager its methods work on (owned by the game runtime) and
+  // its single script object (null until getFileSystemManager, and again once finalised).
+  FileSystemManager* fsm = nullptr;
+  se::Object* fsmObject = nullptr;
 
  protected:
   MessageDispatcher _dispatcher;
