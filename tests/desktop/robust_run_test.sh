@@ -186,12 +186,14 @@ echo 'var hoard = []; for (;;) hoard.push(new Array(100000).fill(1.5));' >"$work
 VANTRI_V8_FLAGS=--max-old-space-size=32 run workerheap 3
 logs workerheap "[vantri run] fatal error: worker: is heap out of memory, from heap: true"
 
-# --- Text with a NUL inside: crosses whole; a path or key holding one names nothing. ---
+# --- Text with a NUL inside: crosses whole; a path or key holding one names nothing (require,
+# the file-system manager, feature keys, sub-package names). ---
 package nul <<'JS'
 var rt = loadRuntime();
 var out = [];
 console.log('a\0b');
 out.push('require:' + typeof require('lib/ok.js\0../../x'), 'plain:' + require('lib/ok.js'));
+out.push('fsm:' + rt.getFileSystemManager().readFileSync('lib/ok.js\0../../x', 'utf8').errMsg.split('\0').join('|'));
 out.push('feature:' + rt.setFeature('canvas.context2d.premultiply_image_data\0junk', 1) + ',' +
          rt.getFeature('canvas.context2d.premultiply_image_data'));
 rt._onLoadSubpackageFinished = function (r) { out.push('sub:' + r.isSuccess + ':' + r.errMsg); };
@@ -210,7 +212,7 @@ echo "'ok'" >"$work/nul/lib/ok.js"
 echo "console.log('stage ran');" >"$work/nul/stage/main.js"
 echo '{"subpackages": ["stage"]}' >"$work/nul/detail.json"
 run nul 0 --option _rt_game_env_app_detail_path="$work/nul/detail.json"
-printf "console.log('a\0b')\nrequire:undefined plain:ok feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
+printf "console.log('a\0b')\nrequire:undefined plain:ok fsm:fail no such file or directory lib/ok.js|../../x feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
   >"$work/nul.expected"
 cmp -s "$work/nul.expected" "$work/nul.out" || fail "nul: stdout '$(cat -v "$work/nul.out")'"
 logs nul "Can't find file lib/ok.js\\0../../x"
