@@ -2,6 +2,7 @@ package com.vantri.game.desktop;
 
 import android.content.Context;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -18,33 +19,47 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... PACKAGE_DIR
+ *       --core-assets host/assets [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png] \
+ *       [--subpackages DIR] [--option KEY=VALUE]... PACKAGE_DIR
  * </pre>
  *
  * Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
- * assets), then constructs, creates, starts and plays the game. Ends at the first of: the
- * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
- * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
- * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
- * hands them over (ConsoleOutput); state reports and the log go to stderr.
+ * assets, a 60 Hz display), then constructs the game over an application package made of the
+ * core assets (CoreAssetsPackage), gives it a headless view of the size (HeadlessView, default
+ * 1280x720) and the sub-package module (remote sub-packages are copied from --subpackages into
+ * the package directory), and creates, starts and plays it. Ends at the first of: N presented
+ * frames, the time budget, the game asking to exit (the reason goes to stdout), a fatal error.
+ * With --screenshot the last presented frame is written as a PNG file at the end. Exit status 0
+ * when the budget ends or the game exits, 1 when the game fails to start, 3 when it dies, 4 when
+ * the screenshot could not be written, 2 for a bad command line. The game's console lines go to
+ * stdout, as the v-console hands them over (ConsoleOutput); state reports and the log go to
+ * stderr.
  */
 public final class RunGame {
     private static final int EXIT_OK = 0;
     private static final int EXIT_START_FAILED = 1;
     private static final int EXIT_USAGE = 2;
     private static final int EXIT_DIED = 3;
+    private static final int EXIT_NO_SCREENSHOT = 4;
+    // What a run says once when --frames waits and nothing has been presented for this long.
+    private static final long NO_FRAME_NOTICE_NS = 5_000_000_000L;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
     private boolean mDestroying;
+    private int mWidth = 1280;
+    private int mHeight = 720;
+    private Path mScreenshot;
+    private Path mSubpackages;
 
     private RunGame() {}
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... <package-dir>");
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png]"
+                + " [--subpackages DIR] [--option KEY=VALUE]... <package-dir>");
         System.exit(EXIT_USAGE);
     }
 
@@ -54,6 +69,7 @@ public final class RunGame {
         long frames = -1;
         double seconds = -1;
         List<String> extra = new ArrayList<>();
+        RunGame runner = new RunGame();
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             boolean hasValue = i + 1 < args.length;
@@ -62,6 +78,20 @@ public final class RunGame {
                     frames = Long.parseLong(args[++i]);
                 } else if (a.equals("--seconds") && hasValue) {
                     seconds = Double.parseDouble(args[++i]);
+                } else if (a.equals("--size") && hasValue) {
+                    String[] wh = args[++i].split("x", -1);
+                    if (wh.length != 2) {
+                        usage("--size needs WxH, got '" + args[i] + "'");
+                    }
+                    runner.mWidth = Integer.parseInt(wh[0]);
+                    runner.mHeight = Integer.parseInt(wh[1]);
+                    if (runner.mWidth < 1 || runner.mHeight < 1) {
+                        usage("--size needs a width and a height of 1 or more, got '" + args[i] + "'");
+                    }
+                } else if (a.equals("--screenshot") && hasValue) {
+                    runner.mScreenshot = Paths.get(args[++i]).toAbsolutePath().normalize();
+                } else if (a.equals("--subpackages") && hasValue) {
+                    runner.mSubpackages = Paths.get(args[++i]).toAbsolutePath().normalize();
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
                 } else if (a.equals("--option") && hasValue) {
@@ -96,7 +126,7 @@ public final class RunGame {
         if (!Files.isRegularFile(pkg.resolve("game.js"))) {
             usage(pkg + " holds no game.js");
         }
-        System.exit(new RunGame().run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames, seconds, extra));
+        System.exit(runner.run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames, seconds, extra));
     }
 
     private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra) throws Throwable {
@@ -116,10 +146,13 @@ public final class RunGame {
                     "_rt_game_env_app_user_data_dir", user.toString(),
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
+                    "_rt_game_env_display_refresh_rate", "60",
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
             options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
             options.addAll(extra);
-            return drive(options.toArray(new String[0]), frames, seconds);
+            Path app = CoreAssetsPackage.make(coreAssets, scratch.resolve("app.apk"));
+            Path source = mSubpackages != null ? mSubpackages : Files.createDirectory(scratch.resolve("subpackages"));
+            return drive(options.toArray(new String[0]), frames, seconds, app, pkg, source);
         } finally {
             deleteTree(scratch);
         }
@@ -134,7 +167,8 @@ public final class RunGame {
         }
     }
 
-    private int drive(String[] options, long frames, double seconds) throws Throwable {
+    private int drive(String[] options, long frames, double seconds, Path app, Path pkg, Path subpackages)
+            throws Throwable {
         UiThread.start("vantrijs_runtime");
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
@@ -171,33 +205,70 @@ public final class RunGame {
         });
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
         boolean[] started = new boolean[1];
+        HeadlessView[] view = new HeadlessView[1];
+        ModuleRuntimeSubpackageJNI[] subpackage = new ModuleRuntimeSubpackageJNI[1];
         UiThread.runSync(() -> {
-            if (!game.construct(new Context(), "", options)) {
+            if (!game.construct(new Context(), app.toString(), options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            subpackage[0] = new ModuleRuntimeSubpackageJNI(game.handle(), pkg.toString(), subpackages.toString());
+            subpackage[0].create();
             console.attach(game.handle());
+            view[0] = new HeadlessView(game.handle(), mWidth, mHeight, count -> {
+                if (frames > 0 && count >= frames) {
+                    if (mScreenshot != null) {
+                        FrameCapture.keep(game.handle(), false);  // this frame is the last one kept
+                    }
+                    end(EXIT_OK);
+                }
+            });
+            if (!view[0].attach()) {
+                System.err.println("[vantri run] the game view could not be made");
+                return;
+            }
+            if (mScreenshot != null) {
+                FrameCapture.keep(game.handle(), true);
+            }
             started[0] = game.create(options) && game.start(null) && game.play();
         });
         if (!started[0]) {
             end(EXIT_START_FAILED);
-        } else if (frames > 0 && seconds < 0) {
-            // Frames are counted once the frame cycle presents them; until then the frame
-            // budget ends the run right after the start.
-            System.err.println("[vantri run] no frame cycle yet: --frames ends the run after the start");
-            end(EXIT_OK);
         }
         long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
+        long noFrameNotice = frames > 0 ? System.nanoTime() + NO_FRAME_NOTICE_NS : Long.MAX_VALUE;
         synchronized (mLock) {
             while (mEnd == null) {
-                long left = deadline - System.nanoTime();
+                long now = System.nanoTime();
+                long left = deadline - now;
                 if (left <= 0) {
                     mEnd = EXIT_OK;
                     break;
                 }
+                if (now >= noFrameNotice) {
+                    noFrameNotice = Long.MAX_VALUE;
+                    if (view[0] != null && view[0].presented() == 0) {
+                        System.err.println("[vantri run] no frame presented after "
+                                + NO_FRAME_NOTICE_NS / 1_000_000_000L + " s: the game has drawn nothing");
+                    }
+                }
                 mLock.wait(Math.max(1, Math.min(left / 1000000, 1000)));
             }
+        }
+        if (mScreenshot != null && game.handle() != 0 && mEnd != EXIT_START_FAILED) {
+            String why = FrameCapture.writePng(game.handle(), mScreenshot.toString());
+            if (why != null) {
+                System.err.println("[vantri run] no screenshot: " + why);
+                if (mEnd == EXIT_OK) {
+                    mEnd = EXIT_NO_SCREENSHOT;
+                }
+            } else {
+                System.err.println("[vantri run] screenshot " + mScreenshot);
+            }
+        }
+        if (view[0] != null) {
+            System.err.println("[vantri run] frames presented " + view[0].presented());
         }
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
@@ -213,6 +284,12 @@ public final class RunGame {
                 }
             }
             UiThread.runSync(() -> {
+                if (view[0] != null) {
+                    view[0].detach();
+                }
+                if (subpackage[0] != null) {
+                    subpackage[0].destroy();
+                }
                 console.detach();
                 game.destruct();
             });
