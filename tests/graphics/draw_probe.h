@@ -20,12 +20,12 @@
 
 #include <string>
 
+#include "../runtime/game_probe.h"
 #include "graphics/GraphicContext.h"
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
 #include "runtime/game/RuntimeGame.h"
-#include "runtime/game_probe.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
 
