@@ -5,9 +5,7 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,47 +13,32 @@
 #include "graphics/draw_probe.h"
 #include "graphics/frame_game.h"
 #include "js-bindings/jsb_rt_registrations.h"
-#include "runtime/game_probe.h"
 #include "vantri/platform/log_record.h"
 
-namespace probe = vantri::game_probe;
 using vantri::platform::LogRecord;
 using vantri_test::FrameGame;
-using vantri_test::GameFixture;
 
 namespace {
 
-class FrameCycleTest : public ::testing::Test {
+class FrameCycleTest : public vantri_test::FrameGameTest {
  protected:
   void SetUp() override {
     jsb_rt_install_registrations();
-    probe::install();
+    FrameGameTest::SetUp();
     vantri::draw_probe::install();
     LogRecord::clear();
-    f.env.displayRefreshRate = 60;
   }
+  // A game whose end-frame reports are recorded, with a 32x16 window.
   FrameGame* startGame(const std::string& gameJs) {
-    f.write("pkg/game.js", gameJs);
-    FrameGame* game = vantri_test::makeFrameGame(f);
-    game->attachWindow(32, 16);
+    FrameGame* game = FrameGameTest::startGame(gameJs, 32, 16);
+    // Reports reach the callbacks only when the test delivers the main thread's messages.
     game->gc()->addEndFrameCallback(
         "test", [this](unsigned long frames, unsigned int calls) { reports.emplace_back(frames, calls); });
-    EXPECT_TRUE(game->changeState(GameSystem::RUNNING));
     return game;
-  }
-  std::string eval(const std::string& expr) { return probe::ask(f.game.get(), probe::kEval, expr); }
-  bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 500; ++i) {
-      f.pump();
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
   }
   bool pumpUntilReports(size_t n) {
     return f.pumpUntil([&] { return reports.size() >= n; });
   }
-  GameFixture f;
   std::vector<std::pair<unsigned long, unsigned int>> reports;
 };
 

@@ -5,15 +5,20 @@
 //   ANativeWindow* w = vantri::platform::NativeWindow::create(64, 48);
 //   game->graphicContext()->setSurface(w, 64, 48);  ANativeWindow_release(w);
 //   game->changeState(GameSystem::RUNNING);      // the animation binding registers
+// FrameGameTest below runs one such game per test.
 #ifndef VANTRI_TESTS_GRAPHICS_FRAME_GAME_H
 #define VANTRI_TESTS_GRAPHICS_FRAME_GAME_H
 
 #include <android/native_window.h>
+#include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "graphics/GraphicContextEGLAndroid.h"
 #include "runtime/game_fixture.h"
+#include "runtime/game_probe.h"
 #include "vantri/platform/native_window.h"
 
 namespace vantri_test {
@@ -38,6 +43,40 @@ inline FrameGame* makeFrameGame(GameFixture& f) {
   f.game.reset(game);
   return game;
 }
+
+// A test with one such game at a time (60 Hz display), asked through the game probe.
+//   class MyTest : public FrameGameTest {};
+//   FrameGame* game = startGame("requestAnimationFrame(function () { done = 1; });");
+//   ASSERT_TRUE(evalUntil("typeof done", "number"));
+class FrameGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vantri::game_probe::install();
+    f.env.displayRefreshRate = 60;
+  }
+  // Writes game.js, makes the game with a window of the size (none for 0) and runs it.
+  FrameGame* startGame(const std::string& gameJs, int32_t width = 64, int32_t height = 48) {
+    f.write("pkg/game.js", gameJs);
+    FrameGame* game = makeFrameGame(f);
+    if (width > 0) game->attachWindow(width, height);
+    EXPECT_TRUE(game->changeState(GameSystem::RUNNING));
+    return game;
+  }
+  std::string eval(const std::string& expr) {
+    return vantri::game_probe::ask(f.game.get(), vantri::game_probe::kEval, expr);
+  }
+  // Evaluates, delivering the main thread's messages in between, until it answers `want` (about
+  // 5 s at most).
+  bool evalUntil(const std::string& expr, const std::string& want) {
+    for (int i = 0; i < 500; ++i) {
+      f.pump();
+      if (eval(expr) == want) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  GameFixture f;
+};
 
 }  // namespace vantri_test
 

@@ -4,48 +4,25 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "android/GameViewAndroidImpl.h"
 #include "graphics/frame_game.h"
-#include "runtime/game_probe.h"
 #include "runtime/message/MessageIds.h"
 #include "vantri/platform/log_record.h"
 
-namespace probe = vantri::game_probe;
 using vantri::platform::LogRecord;
 using vantri_test::FrameGame;
-using vantri_test::GameFixture;
 
 namespace {
 
-class AnimationFramesTest : public ::testing::Test {
+class AnimationFramesTest : public vantri_test::FrameGameTest {
  protected:
   void SetUp() override {
-    probe::install();
+    FrameGameTest::SetUp();
     LogRecord::clear();
-    f.env.displayRefreshRate = 60;
   }
-  FrameGame* startGame(const std::string& gameJs, bool window = true) {
-    f.write("pkg/game.js", gameJs);
-    FrameGame* game = vantri_test::makeFrameGame(f);
-    if (window) game->attachWindow(64, 48);
-    EXPECT_TRUE(game->changeState(GameSystem::RUNNING));
-    return game;
-  }
-  std::string eval(const std::string& expr) { return probe::ask(f.game.get(), probe::kEval, expr); }
-  bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 500; ++i) {
-      f.pump();
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  GameFixture f;
 };
 
 TEST_F(AnimationFramesTest, CallbacksRunInIdOrderOncePerFrameOnTheRefreshGrid) {
@@ -115,7 +92,7 @@ TEST_F(AnimationFramesTest, WrongArgumentsAreReported) {
 }
 
 TEST_F(AnimationFramesTest, WithoutAWindowRequestsAreSkippedUntilOneIsAttached) {
-  FrameGame* game = startGame("var ran = 0; requestAnimationFrame(function () { ran++; });", false);
+  FrameGame* game = startGame("var ran = 0; requestAnimationFrame(function () { ran++; });", 0);
   eval("requestAnimationFrame(function () { ran++; })");
   EXPECT_EQ(eval("ran"), "0");
   EXPECT_EQ(game->gc()->framesSkipped(), 2u);
@@ -133,8 +110,7 @@ TEST_F(AnimationFramesTest, SizeNoticesAreDividedByThePixelRatio) {
     f.game.reset();
     f.env.surfacePixelRatio = c.ratio;
     FrameGame* game = startGame(
-        "var sizes = []; loadRuntime()._onWindowResize = function (s) { sizes.push(s.width + 'x' + s.height); };",
-        false);
+        "var sizes = []; loadRuntime()._onWindowResize = function (s) { sizes.push(s.width + 'x' + s.height); };", 0);
     game->attachWindow(1080, 2340);
     ASSERT_TRUE(evalUntil("sizes.join()", c.size));
     // The same size again is no change; the window going away keeps the size.

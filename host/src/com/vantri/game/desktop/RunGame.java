@@ -216,7 +216,7 @@ public final class RunGame {
             subpackage[0] = new ModuleRuntimeSubpackageJNI(game.handle(), pkg.toString(), subpackages.toString());
             subpackage[0].create();
             console.attach(game.handle());
-            view[0] = new HeadlessView(game.handle(), mWidth, mHeight, count -> {
+            view[0] = new HeadlessView(game.handle(), (count, presentedFrames) -> {
                 if (frames > 0 && count >= frames) {
                     if (mScreenshot != null) {
                         FrameCapture.keep(game.handle(), false);  // this frame is the last one kept
@@ -224,10 +224,11 @@ public final class RunGame {
                     end(EXIT_OK);
                 }
             });
-            if (!view[0].attach()) {
+            if (!view[0].attach(mWidth, mHeight)) {
                 System.err.println("[vantri run] the game view could not be made");
                 return;
             }
+            view[0].surface(mWidth, mHeight);
             if (mScreenshot != null) {
                 FrameCapture.keep(game.handle(), true);
             }
