@@ -5,6 +5,7 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "graphics/draw_probe.h"
 #include "graphics/frame_game.h"
 #include "js-bindings/jsb_rt_registrations.h"
+#include "support/gl/egl_call_recorder.h"
 #include "vantri/platform/log_record.h"
 
 using vantri::platform::LogRecord;
@@ -36,10 +38,15 @@ class FrameCycleTest : public vantri_test::FrameGameTest {
         "test", [this](unsigned long frames, unsigned int calls) { reports.emplace_back(frames, calls); });
     return game;
   }
+  void TearDown() override {
+    f.game.reset();  // its WebGL context calls EGL through the recorder
+    recorder.reset();
+  }
   bool pumpUntilReports(size_t n) {
     return f.pumpUntil([&] { return reports.size() >= n; });
   }
   std::vector<std::pair<unsigned long, unsigned int>> reports;
+  std::unique_ptr<vantri_test::EGLCallRecorder> recorder;
 };
 
 // Draws in frames 2 and 4 of six; frames 2 to 5 each make eight native calls (seven clock reads
@@ -122,6 +129,41 @@ TEST_F(FrameCycleTest, AContextOfEitherKindIsMadeOnceAndDestroyedWithTheEngine) 
   game->changeState(GameSystem::UNAVAILABLE);  // the engine's clean-up destroys the contexts
   EXPECT_EQ(game->gc()->getWebGLContext(), nullptr);
   EXPECT_EQ(game->gc()->getWebGLNativeContext(), nullptr);
+}
+
+TEST_F(FrameCycleTest, EGLFailuresAreLoggedAndLeaveNoHalfMadeContext) {
+  recorder = std::make_unique<vantri_test::EGLCallRecorder>();  // for every WebGL context from here
+  vantri_test::EGLCallRecorder& egl = *recorder;
+  FrameGame* game = startGame(
+      "var gl = null, drawn = 0;"
+      "function draw() { gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); drawn++; }");
+  // An EGL 1.3 display gives a GL ES 2 context: no "webgl2", then "webgl" all the same.
+  egl.reportMinorVersion(3);
+  EXPECT_EQ(eval("__probeWebGL('webgl2')"), "false");
+  EXPECT_EQ(game->gc()->getWebGLContext(), nullptr);
+  EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_graphic_context", "webGL context error occurred"));
+  egl.reportMinorVersion(5);
+  egl.fail(vantri_test::EGLStep::CreateContext, EGL_BAD_ALLOC);
+  EXPECT_EQ(eval("__probeWebGL('webgl')"), "false");
+  // The EGL context's own line carries the error; eglGetError has been read by then.
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_web_gl_context_egl", "egl create context error: 12291"));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_graphic_context", "webGL context error occurred: "));
+  EXPECT_EQ(game->gc()->getWebGLContext(), nullptr);
+  egl.heal(vantri_test::EGLStep::CreateContext);
+  ASSERT_EQ(eval("gl = loadRuntime().createCanvas().getContext('webgl'), gl !== null"), "true");
+  // A failed swap is logged and reported to no end-frame callback.
+  egl.fail(vantri_test::EGLStep::SwapBuffers, EGL_BAD_SURFACE);
+  LogRecord::clear();
+  eval("requestAnimationFrame(draw)");
+  ASSERT_TRUE(evalUntil("drawn", "1"));
+  ASSERT_TRUE(evalUntil("__probeFrames()", "1,1,0"));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_graphic_context", "webGL context error occurred: 12301"));
+  f.pump();
+  EXPECT_TRUE(reports.empty());
+  egl.heal(vantri_test::EGLStep::SwapBuffers);
+  eval("requestAnimationFrame(draw)");
+  ASSERT_TRUE(pumpUntilReports(1));
+  EXPECT_EQ(reports.front().first, 2u);
 }
 
 }  // namespace
