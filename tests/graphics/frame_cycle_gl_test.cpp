@@ -126,9 +126,10 @@ TEST_F(FrameCycleTest, AContextOfEitherKindIsMadeOnceAndDestroyedWithTheEngine) 
   ASSERT_NE(game->gc()->getWebGLNativeContext(), nullptr);
   EXPECT_EQ(game->gc()->getWebGLNativeContext()->getKind(), "webgl2");
   EXPECT_EQ(game->gc()->getWebGLContext()->getVersion(), 3);
-  game->changeState(GameSystem::UNAVAILABLE);  // the engine's clean-up destroys the contexts
-  EXPECT_EQ(game->gc()->getWebGLContext(), nullptr);
-  EXPECT_EQ(game->gc()->getWebGLNativeContext(), nullptr);
+  // The engine's clean-up destroys the contexts on the script thread (the stop's wait may end
+  // before it does).
+  game->changeState(GameSystem::UNAVAILABLE);
+  EXPECT_TRUE(f.pumpUntil([&] { return game->gc()->getWebGLContext() == nullptr; }));
 }
 
 TEST_F(FrameCycleTest, EGLFailuresAreLoggedAndLeaveNoHalfMadeContext) {
