@@ -6,6 +6,7 @@
 #include "android/AppPackageBundle.h"
 #include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
+#include "android/module/DeviceModule.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
@@ -88,10 +89,8 @@ GameSystemAndroidImpl::~GameSystemAndroidImpl() {
   }
 }
 
-void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
-  if (host.gameSystem != nullptr) env->DeleteGlobalRef(host.gameSystem);
-  host.gameSystem = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
-}
+// Under the slots' lock: the vibrate module reads this object on the game thread.
+void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) { device_module::setHostObject(env, &host.gameSystem, obj); }
 
 AssetsBundle* GameSystemAndroidImpl::openAppPackageBundle(uv_loop_s* loop, const Path& folder) {
   if (appPackagePath.empty()) return nullptr;
@@ -133,8 +132,7 @@ void GameSystemAndroidImpl::_onDestroyed() {
     // before that notice holds a host object of its own.
     JNIEnv* env = JniHelper::getEnv();
     if (env != nullptr && _pendingReportObject != nullptr) env->DeleteGlobalRef(_pendingReportObject);
-    _pendingReportObject = host.gameSystem;
-    host.gameSystem = nullptr;
+    _pendingReportObject = device_module::takeHostObject(&host.gameSystem);
     _deferredReport = false;
     return;
   }

@@ -113,6 +113,7 @@ class JSVM::Runtime {
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
+  se::Object* screenCaptureCallback = nullptr;  // the game's capture function: one reference, rooted
 
  protected:
   MessageDispatcher _dispatcher;
