@@ -1,5 +1,5 @@
-// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam
-// and the runtime's exit query.
+// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam and
+// its reading, and the runtime's exit query.
 #include <jni.h>
 
 #include "../../../runtime/game_probe.h"
@@ -29,4 +29,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryE
   if (GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle)) {
     gs->queryExit(jstring_to_std_string(env, text));
   }
+}
+
+extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_GameDriver_monotonicNs(JNIEnv*, jclass) {
+  return static_cast<jlong>(rt_clock_monotonic_ns());
 }

@@ -73,5 +73,7 @@ public final class GameDriver implements GameSystemJNI.Listener {
     public static native void installProbe();
     public static native String ask(long handle, int what, String text, int timeoutMs);
     public static native void advanceClock(long ns);
+    /** The runtime's monotonic clock (rt_clock_monotonic_ns, advanceClock included). */
+    public static native long monotonicNs();
     public static native void queryExit(long handle, String text);
 }

@@ -1,0 +1,97 @@
+package com.vantri.game;
+
+import java.util.Collections;
+import java.util.List;
+import java.util.concurrent.Future;
+
+/**
+ * The host's device orientation (0 portrait, 1 landscape, 2 portrait reversed, 3 landscape
+ * reversed): _getDeviceOrientation answers the present one; while the game's receiver is on
+ * (_setDeviceOrientationReceiver(true)) the configured changes follow, each its afterMs after
+ * the receiver was switched on, and each is reported.
+ *
+ * <pre>
+ *   ModuleRuntimeOrientationJNI o = new ModuleRuntimeOrientationJNI(game.handle(), 0, changes, calls);
+ *   o.create();  ...  o.change(1);  ...  o.destroy();
+ * </pre>
+ *
+ * Calls recorded: "_getDeviceOrientation", "_setDeviceOrientationReceiver ON".
+ */
+public class ModuleRuntimeOrientationJNI extends DeviceModule {
+    private static boolean sInitialized;
+
+    private final List<Timed<Integer>> mChanges;
+    private int mOrientation;
+    private boolean mReceiverOn;
+    private int mRound;
+
+    public ModuleRuntimeOrientationJNI(long gameHandle, int orientation, List<Timed<Integer>> changes, Calls calls) {
+        super("deviceOrientation", gameHandle, calls);
+        mOrientation = orientation;
+        mChanges = changes != null ? changes : Collections.emptyList();
+    }
+
+    @Override
+    protected void attach() {
+        synchronized (ModuleRuntimeOrientationJNI.class) {
+            if (!sInitialized) {
+                NativeInit();
+                sInitialized = true;
+            }
+        }
+        nativeCreate(mGame);
+    }
+
+    @Override
+    protected void detach() {
+        nativeDestroy(mGame);
+    }
+
+    public synchronized int orientation() {
+        return mOrientation;
+    }
+
+    /** The device turns to `orientation`; reported from the module's thread. */
+    public Future<?> change(int orientation) {
+        return post(0, () -> {
+            synchronized (this) {
+                mOrientation = orientation;
+            }
+            nativeOnDeviceOrientationChange(mGame, orientation);
+        });
+    }
+
+    // Called by the library.
+    int _getDeviceOrientation() {
+        record("_getDeviceOrientation");
+        return orientation();
+    }
+
+    void _setDeviceOrientationReceiver(boolean on) {
+        record("_setDeviceOrientationReceiver " + on);
+        int round;
+        synchronized (this) {
+            mReceiverOn = on;
+            round = ++mRound;
+        }
+        if (!on) {
+            return;
+        }
+        for (Timed<Integer> c : mChanges) {
+            post(c.afterMs, () -> {
+                synchronized (this) {
+                    if (!mReceiverOn || mRound != round) {
+                        return;
+                    }
+                    mOrientation = c.value;
+                }
+                nativeOnDeviceOrientationChange(mGame, c.value);
+            });
+        }
+    }
+
+    private static native void NativeInit();
+    private native void nativeCreate(long handle);
+    private native void nativeDestroy(long handle);
+    private native void nativeOnDeviceOrientationChange(long handle, int orientation);
+}
