@@ -181,6 +181,16 @@ void DeviceGameTest::failOn(const char* prefix) {
   e->DeleteLocalRef(jp);
 }
 
+void DeviceGameTest::startDeviceEvents() {
+  e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "started", "()V"));
+  expectNoException(e, "DeviceRecorder.started");
+}
+
+void DeviceGameTest::destroyModules() {
+  e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "destroy", "()V"));
+  expectNoException(e, "DeviceRecorder.destroy");
+}
+
 void DeviceGameTest::suspendGame() {
   const char* line = "game thread will suspend";
   size_t before = LogRecord::count(ANDROID_LOG_INFO, "rt_game_system", line);

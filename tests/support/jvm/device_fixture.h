@@ -68,6 +68,10 @@ class DeviceGameTest : public JvmTest {
   void fire(const char* module, const char* event, const char* value);
   // The host methods whose recorded "MODULE CALL" starts with `prefix` throw from now on.
   void failOn(const char* prefix);
+  // DeviceRecorder's started(): the device file's audio interruptions start.
+  void startDeviceEvents();
+  // DeviceRecorder's destroy() while the game lives: its modules are taken back.
+  void destroyModules();
   // Stops the game (WAITING) and waits until its script thread is suspended.
   void suspendGame();
 
