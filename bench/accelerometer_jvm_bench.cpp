@@ -1,0 +1,143 @@
+// Accelerometer samples through the whole stack, against the bare message post that bounds
+// them:
+//   samples from the host's module   its thread calls nativeAccelerometerChange as fast as it
+//                                    can; each sample is gated, scaled, posted to the game
+//                                    thread and handed to the game's _onAccelerometerChange
+//   bare posts (the limit)           the same number of messages posted from one thread to the
+//                                    game thread's dispatcher, whose handler drops them
+// Each iteration ends when the game thread has taken all of them: a probe question asked after
+// the last post is answered only after it (the thread takes its messages in order).
+// The game runs in a real JVM with the desktop host's UI thread (the JVM tests' fixture,
+// -Xcheck:jni included).
+//   ./vantri bench accelerometer_jvm
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/bench_ratio.h"
+#include "support/jvm/game_driver_fixture.h"
+#include "support/jvm/jvm_fixture.h"
+
+namespace jvm = vantri::jvm;
+
+namespace {
+
+constexpr int kSamplesPerIteration = 10000;
+
+// One game with the host's device modules, counting the samples its callback receives.
+struct Game {
+  JNIEnv* e = nullptr;
+  jvm::GameFolder folder;
+  jvm::GameDriver driver;
+  jobject recorder = nullptr;
+  jclass recorderClass = nullptr;
+  std::vector<std::string> options;
+  bool ready = false;
+
+  Game() {
+    std::string why;
+    if (!jvm::start(jvm::Config(), &why)) {
+      fprintf(stderr, "no JVM: %s\n", why.c_str());
+      return;
+    }
+    e = jvm::env();
+    if (!folder.make("bench-accelerometer")) return;
+    folder.write("pkg/game.json", "{}");
+    folder.write("pkg/game.js",
+                 "var rt = loadRuntime(), samples = 0, sum = 0;"
+                 "rt._onAccelerometerChange = function (x, y, z) { ++samples; sum += x + y + z; };");
+    options = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
+    jvm::GameDriver::installProbe(e);
+    driver = jvm::GameDriver(e);
+    if (!driver.step("construct", nullptr, &options)) return;
+    recorderClass = jvm::findClass(e, "com/vantri/game/testing/DeviceRecorder");
+    jmethodID ctor = e->GetMethodID(recorderClass, "<init>",
+                                    "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    jstring dir = e->NewStringUTF((folder.root + "/user").c_str());
+    jstring none = e->NewStringUTF("{}");
+    jstring texts = e->NewStringUTF("[]");
+    recorder = e->NewObject(recorderClass, ctor, driver.handle(), dir, none, texts, none);
+    if (e->ExceptionCheck()) return;
+    e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "create", "()V"));
+    if (e->ExceptionCheck() || !driver.step("create", nullptr, &options) || !driver.step("start", nullptr, &options) ||
+        !driver.step("play", nullptr, &options)) {
+      return;
+    }
+    ready = driver.eval("typeof rt._startAccelerometer") == "function";
+  }
+
+  void end() {
+    if (driver.made() && driver.handle() != 0) {
+      driver.step("destroy", nullptr, &options);
+      if (recorder != nullptr) {
+        e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "destroy", "()V"));
+        e->ExceptionClear();
+      }
+      driver.step("destruct", nullptr, &options);
+    }
+    folder.remove();
+  }
+};
+
+Game& game() {
+  static Game* g = new Game();
+  return *g;
+}
+
+void BM_HostSamplesToTheGamesCallback(benchmark::State& state) {
+  Game& g = game();
+  if (!g.ready) return state.SkipWithError("the game did not start");
+  JNIEnv* e = g.e;
+  jmethodID burst = e->GetMethodID(g.recorderClass, "burst", "(I)V");
+  int64_t expected = 0;
+  if (g.driver.eval("samples = 0") != "0") return state.SkipWithError("the game did not answer");
+  for (auto _ : state) {
+    e->CallVoidMethod(g.recorder, burst, kSamplesPerIteration);
+    if (e->ExceptionCheck()) {
+      e->ExceptionClear();
+      return state.SkipWithError("burst failed");
+    }
+    expected += kSamplesPerIteration;
+    std::string got = g.driver.eval("samples");
+    if (got != std::to_string(expected)) {
+      fprintf(stderr, "samples %s of %lld\n", got.c_str(), static_cast<long long>(expected));
+      return state.SkipWithError("samples were lost");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSamplesPerIteration);
+}
+
+void BM_BareCrossThreadPost(benchmark::State& state) {
+  Game& g = game();
+  if (!g.ready) return state.SkipWithError("the game did not start");
+  JNIEnv* e = g.e;
+  jmethodID post = e->GetStaticMethodID(g.driver.cls(), "postDropped", "(JI)V");
+  jlong handle = g.driver.handle();
+  for (auto _ : state) {
+    e->CallStaticVoidMethod(g.driver.cls(), post, handle, kSamplesPerIteration);
+    if (e->ExceptionCheck()) {
+      e->ExceptionClear();
+      return state.SkipWithError("postDropped failed");
+    }
+    if (g.driver.eval("1") != "1") return state.SkipWithError("the game thread did not answer");
+  }
+  state.SetItemsProcessed(state.iterations() * kSamplesPerIteration);
+}
+
+// The JVM's threads outlive main: the game is ended, its folder removed, and the process left
+// with _exit once the ratios are out.
+const int kEnd = vantri_bench::registerEpilogue([] {
+  game().end();
+  fflush(stdout);
+  fflush(stderr);
+  _exit(0);
+});
+
+}  // namespace
+
+// The work runs on the host's and the game's threads: timed by the clock.
+BENCHMARK(BM_HostSamplesToTheGamesCallback)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCrossThreadPost)->Unit(benchmark::kMillisecond)->UseRealTime();
+VANTRI_BENCH_RATIO("BM_HostSamplesToTheGamesCallback/real_time", "BM_BareCrossThreadPost/real_time");
