@@ -90,7 +90,9 @@ GameSystemAndroidImpl::~GameSystemAndroidImpl() {
 }
 
 // Under the slots' lock: the vibrate module reads this object on the game thread.
-void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) { device_module::setHostObject(env, &host.gameSystem, obj); }
+void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
+  device_module::setHostObject(env, &host.gameSystem, obj);
+}
 
 AssetsBundle* GameSystemAndroidImpl::openAppPackageBundle(uv_loop_s* loop, const Path& folder) {
   if (appPackagePath.empty()) return nullptr;

@@ -19,7 +19,7 @@ class ModuleLocationJNI {
   enum : uint16_t { EVENT_GET_LOCATION = 0 };
 
   struct Request {
-    std::string type;          // "getLocation"
+    std::string type;  // "getLocation"
     bool altitude = false;
     bool isHighAccuracy = false;
     int64_t highAccuracyExpireTime = 0;  // monotonic milliseconds; 0 for none

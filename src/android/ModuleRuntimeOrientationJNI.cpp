@@ -32,5 +32,6 @@ bool ModuleRuntimeOrientationJNI::getDeviceOrientation(GameSystem* gs, int32_t* 
 
 bool ModuleRuntimeOrientationJNI::setReceiver(GameSystem* gs, bool on) {
   return device_module::callVoid(gs, kSlot, g_methods.setReceiver,
-                                 "ModuleRuntimeOrientationJNI._setDeviceOrientationReceiver", on ? JNI_TRUE : JNI_FALSE);
+                                 "ModuleRuntimeOrientationJNI._setDeviceOrientationReceiver",
+                                 on ? JNI_TRUE : JNI_FALSE);
 }

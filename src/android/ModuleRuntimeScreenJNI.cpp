@@ -25,8 +25,8 @@ void ModuleRuntimeScreenJNI::cacheMethods(JNIEnv* env, jclass cls) {
 }
 
 bool ModuleRuntimeScreenJNI::setScreenBrightness(GameSystem* gs, float value) {
-  return device_module::callVoid(gs, kSlot, g_methods.setScreenBrightness, "ModuleRuntimeScreenJNI._setScreenBrightness",
-                                 static_cast<jfloat>(value));
+  return device_module::callVoid(gs, kSlot, g_methods.setScreenBrightness,
+                                 "ModuleRuntimeScreenJNI._setScreenBrightness", static_cast<jfloat>(value));
 }
 
 bool ModuleRuntimeScreenJNI::getScreenBrightness(GameSystem* gs, float* value) {
@@ -44,6 +44,6 @@ bool ModuleRuntimeScreenJNI::setKeepScreenOn(GameSystem* gs, bool on) {
 }
 
 bool ModuleRuntimeScreenJNI::enableCaptureScreen(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.enableCaptureScreen, "ModuleRuntimeScreenJNI._enableCaptureScreen",
-                                 on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods.enableCaptureScreen,
+                                 "ModuleRuntimeScreenJNI._enableCaptureScreen", on ? JNI_TRUE : JNI_FALSE);
 }

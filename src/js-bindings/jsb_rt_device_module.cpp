@@ -45,6 +45,8 @@ se::Object* runtimeObjectOf(se::State& s) {
   return game != nullptr ? game->runtimeObject() : nullptr;
 }
 
-bool flagOf(const se::ScriptValue& v) { return v.isBoolean() && v.toBoolean(); }
+bool flagOf(const se::ScriptValue& v) {
+  return v.isBoolean() && v.toBoolean();
+}
 
 }  // namespace jsb_device

@@ -35,10 +35,11 @@ std::string throwingGame(const char* onError) {
 }
 
 TEST_F(AppLevelEventTest, AnUncaughtErrorReachesOnErrorThenTheErrorHandler) {
-  startGame(throwingGame("rt._onError = function (location, message, stack) {"
-                         "  order.push('onError ' + [typeof location, location.length > 0, message,"
-                         "                           stack.indexOf('game.js') >= 0, arguments.length].join());"
-                         "};"));
+  startGame(
+      throwingGame("rt._onError = function (location, message, stack) {"
+                   "  order.push('onError ' + [typeof location, location.length > 0, message,"
+                   "                           stack.indexOf('game.js') >= 0, arguments.length].join());"
+                   "};"));
   EXPECT_TRUE(evalUntil("order.length", "2"));
   EXPECT_EQ(eval("order.join(' | ')"),
             "onError string,true,Uncaught Error: boom,true,3 | handler Uncaught Error: boom");

@@ -213,11 +213,16 @@ TEST_F(DeviceBindingsTest, UnknownKindsAreLoggedUnderTheModulesTagAndAnsweredAsI
     bool taken;  // the handler's answer: false lets the runtime report the message as unhandled
   };
   const Row rows[] = {
-      {message_id::kAccelerometer, "rt_jsb_accelerometer", false}, {message_id::kAppLevelEvent, "rt_jsb_app_level_event", false},
-      {message_id::kClipboard, "rt_jsb_clipboard", true},          {message_id::kCompass, "rt_jsb_compass", false},
-      {message_id::kDeviceOrientation, "rt_orientation", true},    {message_id::kLocation, "rt_jsb_location", false},
-      {message_id::kNetworkState, "rt_jsb_network", true},         {message_id::kPermission, "rt_jsb_permission", false},
-      {message_id::kScreen, "rt_jsb_screen", false},               {message_id::kVibrate, "rt_jsb_vibrate", false},
+      {message_id::kAccelerometer, "rt_jsb_accelerometer", false},
+      {message_id::kAppLevelEvent, "rt_jsb_app_level_event", false},
+      {message_id::kClipboard, "rt_jsb_clipboard", true},
+      {message_id::kCompass, "rt_jsb_compass", false},
+      {message_id::kDeviceOrientation, "rt_orientation", true},
+      {message_id::kLocation, "rt_jsb_location", false},
+      {message_id::kNetworkState, "rt_jsb_network", true},
+      {message_id::kPermission, "rt_jsb_permission", false},
+      {message_id::kScreen, "rt_jsb_screen", false},
+      {message_id::kVibrate, "rt_jsb_vibrate", false},
   };
   for (const Row& r : rows) {
     LogRecord::clear();
@@ -242,9 +247,9 @@ TEST_F(DeviceBindingsTest, UnknownKindsAreLoggedUnderTheModulesTagAndAnsweredAsI
 }
 
 TEST_F(DeviceBindingsTest, DeviceCallsWithoutAnAndroidGameSystemAreRefused) {
-  const char* calls[] = {"rt._getLocation({})",         "rt._authorizePermission('s')", "rt._getScreenBrightness()",
-                         "rt._startAccelerometer({})",  "rt._startCompass()",           "rt._getDeviceOrientationSync()",
-                         "rt._setClipboardData('x')",   "rt._getNetworkType()",         "rt._vibrateShort()"};
+  const char* calls[] = {"rt._getLocation({})",        "rt._authorizePermission('s')", "rt._getScreenBrightness()",
+                         "rt._startAccelerometer({})", "rt._startCompass()",           "rt._getDeviceOrientationSync()",
+                         "rt._setClipboardData('x')",  "rt._getNetworkType()",         "rt._vibrateShort()"};
   for (const char* call : calls) {
     LogRecord::clear();
     EXPECT_EQ(eval(std::string("String(") + call + ")"), "undefined") << call;

@@ -34,15 +34,16 @@ struct Notice {
 
 // Every answer that is handed on only while the game runs.
 const Notice kGated[] = {
-    {"accelerometer", "sample", "1 2 3"}, {"accelerometer", "start", "true"}, {"accelerometer", "stop", "true"},
-    {"compass", "change", "90 high"},      {"compass", "start", "true"},       {"compass", "stop", "true"},
-    {"deviceOrientation", "change", "1"},  {"clipboard", "get", "text"},       {"clipboard", "set", "true"},
-    {"network", "type", "wifi"},           {"network", "status", "offline"},   {"screen", "capture", "shot"},
-    {"vibrate", "complete", "true 40"},    {"appLevelEvent", "begin", nullptr},
+    {"accelerometer", "sample", "1 2 3"}, {"accelerometer", "start", "true"},  {"accelerometer", "stop", "true"},
+    {"compass", "change", "90 high"},     {"compass", "start", "true"},        {"compass", "stop", "true"},
+    {"deviceOrientation", "change", "1"}, {"clipboard", "get", "text"},        {"clipboard", "set", "true"},
+    {"network", "type", "wifi"},          {"network", "status", "offline"},    {"screen", "capture", "shot"},
+    {"vibrate", "complete", "true 40"},   {"appLevelEvent", "begin", nullptr},
 };
 
 TEST_F(DeviceGateTest, WhileStoppedGatedAnswersAreDroppedAndTheOthersWaitForTheGame) {
-  startGame(jvm::kNotingCallbacks + std::string("rt._onUserCaptureScreen(function (t) { seen.push('capture ' + t); });"));
+  startGame(jvm::kNotingCallbacks +
+            std::string("rt._onUserCaptureScreen(function (t) { seen.push('capture ' + t); });"));
   // Each gated answer reaches the running game...
   for (const Notice& n : kGated) fire(n.module, n.event, n.value);
   EXPECT_TRUE(evalUntil("seen.length", std::to_string(sizeof kGated / sizeof kGated[0]))) << eval("seenText()");
@@ -112,8 +113,9 @@ TEST_F(DeviceGateTest, AHostMethodThatThrowsIsLoggedAndClearedAndTheBindingRetur
     failOn(c.failOn);
     EXPECT_EQ(eval(std::string("seen = [], String(") + c.call + ") + ' ' + seenText()"), std::string(c.result) + " ")
         << c.call << ": no callback after a failed host call";
-    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "JniHelper",
-                                    std::string("Java exception after ") + c.what + ": java.lang.IllegalStateException"))
+    EXPECT_TRUE(
+        LogRecord::contains(ANDROID_LOG_ERROR, "JniHelper",
+                            std::string("Java exception after ") + c.what + ": java.lang.IllegalStateException"))
         << c.call;
     failOn("nothing");
     // The next JNI call of the game thread finds no exception pending (CheckJNI would warn).
@@ -145,7 +147,8 @@ TEST_F(DeviceGateTest, CallsWithoutAHostObjectAreRefusedWithALog) {
   for (const Case& c : cases) {
     LogRecord::clear();
     EXPECT_EQ(eval(std::string("seen = [], String(") + c.call + ") + seen.length"), "undefined0") << c.call;
-    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_device_module", std::string(c.what) + " refused: no host object"))
+    EXPECT_TRUE(
+        LogRecord::contains(ANDROID_LOG_WARN, "rt_device_module", std::string(c.what) + " refused: no host object"))
         << c.call;
   }
   EXPECT_TRUE(recorderEvents().empty()) << "no host method was called";

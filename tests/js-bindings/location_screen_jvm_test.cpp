@@ -134,16 +134,16 @@ TEST_F(LocationScreenTest, BrightnessAndKeepOnCallBackBeforeReturning) {
 
 TEST_F(LocationScreenTest, ARegisteredCaptureFunctionGetsTheNoticesUntilItIsReplacedByNull) {
   device = R"({"screen": {"captures": [{"afterMs": 0, "text": "captured 1"}]}})";
-  startGame(jvm::kNotingCallbacks +
-            std::string("var shots = [];"
-                        "function onShot(t) { shots.push(t + '/' + arguments.length); }"));
+  startGame(jvm::kNotingCallbacks + std::string("var shots = [];"
+                                                "function onShot(t) { shots.push(t + '/' + arguments.length); }"));
   ASSERT_EQ(eval("String(rt._onUserCaptureScreen(onShot))"), "undefined");
   EXPECT_TRUE(evalUntil("shots.join()", "captured 1/1")) << eval("shots.join()");
   EXPECT_EQ(recorderEvents(), Events{"screen _enableCaptureScreen true"});
 
   LogRecord::clear();
   EXPECT_EQ(eval("String(rt._onUserCaptureScreen())"), "undefined");
-  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _jsb_runtime_on_user_capture_screen"));
+  EXPECT_TRUE(
+      LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _jsb_runtime_on_user_capture_screen"));
   EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR"));
   EXPECT_TRUE(recorderEvents().empty()) << "no argument: the host is not told";
   fire("screen", "capture", "still held");

@@ -105,8 +105,8 @@ TEST_F(SensorsTest, OrientationsHaveNamesAndAnyOtherValueIsPortrait) {
     const char* value;
     const char* name;
   };
-  const Case cases[] = {{"0", "portrait"}, {"1", "landscape"}, {"2", "portraitReverse"}, {"3", "landscapeReverse"},
-                        {"5", "portrait"}, {"-1", "portrait"}};
+  const Case cases[] = {{"0", "portrait"},         {"1", "landscape"}, {"2", "portraitReverse"},
+                        {"3", "landscapeReverse"}, {"5", "portrait"},  {"-1", "portrait"}};
   for (const Case& c : cases) {
     LogRecord::clear();
     eval("seen = []");
@@ -165,12 +165,13 @@ TEST_F(SensorsTest, BatteryTextAndNetworkTypeAndStatus) {
   ASSERT_EQ(eval("rt._getNetworkType()"), "undefined");
   EXPECT_TRUE(evalUntil("seenText()", "_onGetNetworkType(\"4g\")"));
   ASSERT_EQ(eval("rt._networkStatusRegisterReceiver()"), "undefined");
-  EXPECT_TRUE(evalUntil("seenText()", "_onGetNetworkType(\"4g\") _onNetworkStatusChange(\"{\\\"isConnected\\\":false}\")"))
+  EXPECT_TRUE(
+      evalUntil("seenText()", "_onGetNetworkType(\"4g\") _onNetworkStatusChange(\"{\\\"isConnected\\\":false}\")"))
       << eval("seenText()");
   ASSERT_EQ(eval("rt._networkStatusUnregisterReceiver()"), "undefined");
-  EXPECT_EQ(recorderEvents(), (Events{"battery _GetBatteryInfo", "network _getNetworkType",
-                                      "network _registerNetworkStatusReceiver",
-                                      "network _unregisterNetworkStatusReceiver"}));
+  EXPECT_EQ(recorderEvents(),
+            (Events{"battery _GetBatteryInfo", "network _getNetworkType", "network _registerNetworkStatusReceiver",
+                    "network _unregisterNetworkStatusReceiver"}));
 }
 
 TEST_F(SensorsTest, VibrationsPassTheirLengthAndItsEchoPicksTheCallback) {

@@ -1,8 +1,8 @@
 // ModuleLocationJNI natives: the host's location module answers a request in every game state.
 #include <jni.h>
 
-#include "android/jni/device_module_natives.h"
 #include "android/ModuleLocationJNI.h"
+#include "android/jni/device_module_natives.h"
 #include "runtime/message/MessageIds.h"
 
 using device_module::Ungated;
@@ -21,7 +21,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocationJNI_nativeDestroy(JNIE
   device_natives::setHost(env, handle, &GameSystemAndroid::HostObjects::location, nullptr);
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocationJNI_nativeOnGetLocation(JNIEnv* env, jobject, jlong handle, jstring result) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocationJNI_nativeOnGetLocation(JNIEnv* env, jobject, jlong handle,
+                                                                                  jstring result) {
   device_natives::postText(env, handle, message_id::kLocation, ModuleLocationJNI::EVENT_GET_LOCATION, result, Ungated);
 }
 

@@ -1,8 +1,8 @@
 // ModuleQueryPermissionJNI natives: the host's permission module answers a request in every game state.
 #include <jni.h>
 
-#include "android/jni/device_module_natives.h"
 #include "android/ModuleQueryPermissionJNI.h"
+#include "android/jni/device_module_natives.h"
 #include "runtime/message/MessageIds.h"
 
 using device_module::Ungated;
@@ -13,7 +13,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_NativeInit(
   ModuleQueryPermissionJNI::cacheMethods(env, cls);
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_nativeCreate(JNIEnv* env, jobject thiz,
+                                                                                  jlong handle) {
   device_natives::setHost(env, handle, &GameSystemAndroid::HostObjects::permission, thiz);
 }
 
@@ -21,7 +22,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_nativeDestr
   device_natives::setHost(env, handle, &GameSystemAndroid::HostObjects::permission, nullptr);
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_nativeOnAuthorize(JNIEnv* env, jobject, jlong handle, jstring result) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleQueryPermissionJNI_nativeOnAuthorize(JNIEnv* env, jobject,
+                                                                                       jlong handle, jstring result) {
   device_natives::postText(env, handle, message_id::kPermission, ModuleQueryPermissionJNI::EVENT_AUTHORIZE, result,
                            Ungated);
 }

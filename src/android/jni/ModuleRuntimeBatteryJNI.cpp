@@ -1,9 +1,8 @@
 // ModuleRuntimeBatteryJNI natives: the host's battery information is one static method, asked for synchronously.
 #include <jni.h>
 
-#include "android/jni/device_module_natives.h"
 #include "android/ModuleRuntimeBatteryJNI.h"
-
+#include "android/jni/device_module_natives.h"
 
 extern "C" {
 

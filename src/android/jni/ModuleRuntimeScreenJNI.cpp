@@ -1,8 +1,8 @@
 // ModuleRuntimeScreenJNI natives: the host's screen module reports the user's screen captures while the game runs.
 #include <jni.h>
 
-#include "android/jni/device_module_natives.h"
 #include "android/ModuleRuntimeScreenJNI.h"
+#include "android/jni/device_module_natives.h"
 #include "runtime/message/MessageIds.h"
 
 using device_module::Gated;
@@ -13,7 +13,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_NativeInit(JN
   ModuleRuntimeScreenJNI::cacheMethods(env, cls);
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_nativeCreate(JNIEnv* env, jobject thiz,
+                                                                                jlong handle) {
   device_natives::setHost(env, handle, &GameSystemAndroid::HostObjects::screen, thiz);
 }
 
@@ -21,7 +22,9 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_nativeDestroy
   device_natives::setHost(env, handle, &GameSystemAndroid::HostObjects::screen, nullptr);
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_nativeOnUserCaptureScreen(JNIEnv* env, jobject, jlong handle, jstring text) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeScreenJNI_nativeOnUserCaptureScreen(JNIEnv* env, jobject,
+                                                                                             jlong handle,
+                                                                                             jstring text) {
   device_natives::postText(env, handle, message_id::kScreen, ModuleRuntimeScreenJNI::EVENT_CAPTURE, text, Gated);
 }
 

@@ -17,7 +17,9 @@
 
 namespace device_natives {
 
-inline GameSystemAndroid* gameOf(jlong handle) { return GameSystemAndroidImpl::fromHandle(handle); }
+inline GameSystemAndroid* gameOf(jlong handle) {
+  return GameSystemAndroidImpl::fromHandle(handle);
+}
 
 // nativeCreate (obj = the calling module object) and nativeDestroy (obj = null).
 inline void setHost(JNIEnv* env, jlong handle, jobject GameSystemAndroid::HostObjects::*slot, jobject obj) {

@@ -60,9 +60,10 @@ void jsb_rt_register_accelerometer(se::ScriptEngine* engine, se::Object* runtime
       case Accelerometer::EVENT_CHANGE: {
         float xyz[3];
         if (!Accelerometer::readSample(msg.data, xyz)) return true;  // not a sample: nothing to hand on
-        jsb_device::callRuntime(rt, "_onAccelerometerChange",
-                                {se::ScriptValue(static_cast<double>(xyz[0])), se::ScriptValue(static_cast<double>(xyz[1])),
-                                 se::ScriptValue(static_cast<double>(xyz[2]))});
+        jsb_device::callRuntime(
+            rt, "_onAccelerometerChange",
+            {se::ScriptValue(static_cast<double>(xyz[0])), se::ScriptValue(static_cast<double>(xyz[1])),
+             se::ScriptValue(static_cast<double>(xyz[2]))});
         return true;
       }
       case Accelerometer::EVENT_START:

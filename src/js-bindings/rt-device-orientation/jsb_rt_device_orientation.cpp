@@ -55,11 +55,12 @@ void jsb_rt_register_device_orientation(se::ScriptEngine* engine, se::Object* ru
   runtime->defineFunction("_getDeviceOrientationSync", SE_FN(_jsb_runtime_get_device_orientation_sync));
   runtime->defineFunction("_deviceOrientationRegisterReceiver", SE_FN(_jsb_runtime_device_orientation_register));
   runtime->defineFunction("_deviceOrientationUnregisterReceiver", SE_FN(_jsb_runtime_device_orientation_unregister));
-  jsb_device::installHandler(
-      engine, runtime, dispatcher, message_id::kDeviceOrientation, [](se::Object* rt, Message& msg) {
-        if (msg.arg1 != Orientation::EVENT_CHANGE) return device_module::unknownKind(message_id::kDeviceOrientation, msg.arg1);
-        jsb_device::callRuntime(rt, "_onDeviceOrientationChange",
-                                {se::ScriptValue(nameOf(static_cast<int32_t>(msg.arg2)))});
-        return true;
-      });
+  jsb_device::installHandler(engine, runtime, dispatcher, message_id::kDeviceOrientation,
+                             [](se::Object* rt, Message& msg) {
+                               if (msg.arg1 != Orientation::EVENT_CHANGE)
+                                 return device_module::unknownKind(message_id::kDeviceOrientation, msg.arg1);
+                               jsb_device::callRuntime(rt, "_onDeviceOrientationChange",
+                                                       {se::ScriptValue(nameOf(static_cast<int32_t>(msg.arg2)))});
+                               return true;
+                             });
 }

@@ -32,7 +32,9 @@ void jsb_rt_register_vibrate(se::ScriptEngine* engine, se::Object* runtime, Mess
   jsb_device::installHandler(engine, runtime, dispatcher, message_id::kVibrate, [](se::Object* rt, Message& msg) {
     if (msg.arg1 != Vibrate::EVENT_COMPLETE) return device_module::unknownKind(message_id::kVibrate, msg.arg1);
     auto length = static_cast<int64_t>(msg.arg3);
-    const char* callback = length == Vibrate::kLongMs ? "_onVibrateLong" : length == Vibrate::kShortMs ? "_onVibrateShort" : nullptr;
+    const char* callback = length == Vibrate::kLongMs    ? "_onVibrateLong"
+                           : length == Vibrate::kShortMs ? "_onVibrateShort"
+                                                         : nullptr;
     if (callback == nullptr) {
       rt_log(RT_LOG_WARN, "rt_jsb_vibrate", "invalid vibrate type %ld", static_cast<long>(length));
       return true;

@@ -79,7 +79,7 @@ class DeviceGameTest : public JvmTest {
   GameFolder folder;
   GameDriver driver;
   std::string userDir;  // the user-data directory of the next startGame
-  std::string device = "{}";  // device-file members of the sensors and small services
+  std::string device = "{}";              // device-file members of the sensors and small services
   std::vector<std::string> extraOptions;  // more launch options, as pairs
   jclass recorderClass = nullptr;
   jobject recorder = nullptr;

@@ -38,7 +38,7 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_GameDriver_monot
 // `count` messages that the game thread's probe takes and drops, posted from this thread as the
 // device modules' natives post theirs.
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_postDropped(JNIEnv*, jclass, jlong handle,
-                                                                                    jint count) {
+                                                                                      jint count) {
   GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   for (jint i = 0; i < count; ++i) gs->postMessage(1, Message(vantri::game_probe::kDropped));
