@@ -14,80 +14,26 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 #include "support/bench_ratio.h"
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
-
-namespace jvm = vantri::jvm;
+#include "support/jvm_device_game.h"
 
 namespace {
 
 constexpr int kSamplesPerIteration = 10000;
 
 // One game with the host's device modules, counting the samples its callback receives.
-struct Game {
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
-  jobject recorder = nullptr;
-  jclass recorderClass = nullptr;
-  std::vector<std::string> options;
-  bool ready = false;
-
-  Game() {
-    std::string why;
-    if (!jvm::start(jvm::Config(), &why)) {
-      fprintf(stderr, "no JVM: %s\n", why.c_str());
-      return;
-    }
-    e = jvm::env();
-    if (!folder.make("bench-accelerometer")) return;
-    folder.write("pkg/game.json", "{}");
-    folder.write("pkg/game.js",
-                 "var rt = loadRuntime(), samples = 0, sum = 0;"
-                 "rt._onAccelerometerChange = function (x, y, z) { ++samples; sum += x + y + z; };");
-    options = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    jvm::GameDriver::installProbe(e);
-    driver = jvm::GameDriver(e);
-    if (!driver.step("construct", nullptr, &options)) return;
-    recorderClass = jvm::findClass(e, "com/vantri/game/testing/DeviceRecorder");
-    jmethodID ctor = e->GetMethodID(recorderClass, "<init>",
-                                    "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-    jstring dir = e->NewStringUTF((folder.root + "/user").c_str());
-    jstring none = e->NewStringUTF("{}");
-    jstring texts = e->NewStringUTF("[]");
-    recorder = e->NewObject(recorderClass, ctor, driver.handle(), dir, none, texts, none);
-    if (e->ExceptionCheck()) return;
-    e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "create", "()V"));
-    if (e->ExceptionCheck() || !driver.step("create", nullptr, &options) || !driver.step("start", nullptr, &options) ||
-        !driver.step("play", nullptr, &options)) {
-      return;
-    }
-    ready = driver.eval("typeof rt._startAccelerometer") == "function";
-  }
-
-  void end() {
-    if (driver.made() && driver.handle() != 0) {
-      driver.step("destroy", nullptr, &options);
-      if (recorder != nullptr) {
-        e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "destroy", "()V"));
-        e->ExceptionClear();
-      }
-      driver.step("destruct", nullptr, &options);
-    }
-    folder.remove();
-  }
-};
-
-Game& game() {
-  static Game* g = new Game();
+vantri_bench::JvmDeviceGame& game() {
+  static auto* g = new vantri_bench::JvmDeviceGame(
+      "bench-accelerometer",
+      "var rt = loadRuntime(), samples = 0, sum = 0;"
+      "rt._onAccelerometerChange = function (x, y, z) { ++samples; sum += x + y + z; };",
+      "{}", "play");
   return *g;
 }
 
 void BM_HostSamplesToTheGamesCallback(benchmark::State& state) {
-  Game& g = game();
+  vantri_bench::JvmDeviceGame& g = game();
   if (!g.ready) return state.SkipWithError("the game did not start");
   JNIEnv* e = g.e;
   jmethodID burst = e->GetMethodID(g.recorderClass, "burst", "(I)V");
@@ -110,7 +56,7 @@ void BM_HostSamplesToTheGamesCallback(benchmark::State& state) {
 }
 
 void BM_BareCrossThreadPost(benchmark::State& state) {
-  Game& g = game();
+  vantri_bench::JvmDeviceGame& g = game();
   if (!g.ready) return state.SkipWithError("the game did not start");
   JNIEnv* e = g.e;
   jmethodID post = e->GetStaticMethodID(g.driver.cls(), "postDropped", "(JI)V");

@@ -77,8 +77,8 @@ TEST_F(AppLevelEventTest, PerformanceNowCountsFromTheEnginesStartAndNeverGoesBac
   };
   double before = clockMs();
   startGame("var rt = loadRuntime(), first = performance.now();");
+  EXPECT_EQ(eval("typeof first"), "number");  // answered once the game's script ran
   double sinceConstruct = clockMs() - before;
-  EXPECT_EQ(eval("typeof first"), "number");
   double first = std::stod(eval("first"));
   EXPECT_GE(first, 0);
   EXPECT_LE(first, sinceConstruct) << "the engine started after the game was constructed";

@@ -1,11 +1,16 @@
 package com.vantri.game;
 
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.RejectedExecutionException;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
+import java.util.function.Consumer;
 
 /**
  * What the host's device-service modules share: a host thread of their own, on which each
@@ -31,6 +36,7 @@ public abstract class DeviceModule {
     }
 
     private static final Calls NONE = (module, call) -> {};
+    private static final Set<Class<?>> sInitialized = new HashSet<>();
 
     protected final long mGame;
     private final String mName;
@@ -51,8 +57,13 @@ public abstract class DeviceModule {
         return mGame;
     }
 
-    /** Starts the module's thread and hands the module to the game (nativeCreate). */
+    /** Starts the module's thread and hands the module to the game (NativeInit once per class, nativeCreate). */
     public final void create() {
+        synchronized (sInitialized) {
+            if (sInitialized.add(getClass())) {
+                init();
+            }
+        }
         synchronized (this) {
             if (mThread == null) {
                 mThread = Executors.newSingleThreadScheduledExecutor(r -> {
@@ -84,7 +95,10 @@ public abstract class DeviceModule {
         }
     }
 
-    /** NativeInit once per class, then nativeCreate. */
+    /** NativeInit. */
+    protected abstract void init();
+
+    /** nativeCreate. */
     protected abstract void attach();
 
     /** nativeDestroy. */
@@ -112,6 +126,54 @@ public abstract class DeviceModule {
             }
         }
         return CompletableFuture.completedFuture(null);
+    }
+
+    /**
+     * Timed events that follow a cue of the game (a sensor's start, a receiver's registration)
+     * while it stays on: a new cue or stop() ends what the earlier cue still had to send.
+     */
+    protected final class Cue {
+        private boolean mOn;
+        private int mRound;
+
+        /** Schedules each event its afterMs from now, handed to send on the module's thread. */
+        public <T> void start(Iterable<Timed<T>> events, Consumer<T> send) {
+            int round;
+            synchronized (this) {
+                mOn = true;
+                round = ++mRound;
+            }
+            for (Timed<T> e : events) {
+                post(e.afterMs, () -> {
+                    synchronized (this) {
+                        if (!mOn || mRound != round) {
+                            return;
+                        }
+                    }
+                    send.accept(e.value);
+                });
+            }
+        }
+
+        public synchronized void stop() {
+            mOn = false;
+            ++mRound;
+        }
+
+        public synchronized boolean on() {
+            return mOn;
+        }
+    }
+
+    /** Events every intervalMs, the first one interval after the cue. */
+    protected static <T> Iterable<Timed<T>> every(long intervalMs, Iterable<T> values) {
+        List<Timed<T>> out = new ArrayList<>();
+        long at = 0;
+        for (T v : values) {
+            at += Math.max(1, intervalMs);
+            out.add(new Timed<>(at, v));
+        }
+        return out;
     }
 
     /** One timed event of the device file: what happens, so many milliseconds after its cue. */

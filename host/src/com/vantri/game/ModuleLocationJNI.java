@@ -16,7 +16,6 @@ import java.util.concurrent.Future;
 public class ModuleLocationJNI extends DeviceModule {
     public static final String DEFAULT_ANSWER = "{\"latitude\":0,\"longitude\":0,\"speed\":0,\"accuracy\":65,"
             + "\"altitude\":0,\"verticalAccuracy\":0,\"horizontalAccuracy\":65}";
-    private static boolean sInitialized;
 
     private final String mAnswer;
 
@@ -27,13 +26,12 @@ public class ModuleLocationJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleLocationJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 

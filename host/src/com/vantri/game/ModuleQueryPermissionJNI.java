@@ -18,7 +18,6 @@ import java.util.concurrent.Future;
  */
 public class ModuleQueryPermissionJNI extends DeviceModule {
     public static final String DEFAULT_ANSWER = "{\"errMsg\":\"authorize:ok\"}";
-    private static boolean sInitialized;
 
     private final Map<String, String> mAnswers;
     private final String mOtherwise;
@@ -31,13 +30,12 @@ public class ModuleQueryPermissionJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleQueryPermissionJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 

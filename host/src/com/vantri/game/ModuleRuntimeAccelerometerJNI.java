@@ -19,12 +19,10 @@ import java.util.concurrent.Future;
  * "_stopAccelerometer", "_accelerometerChangeEnable ON".
  */
 public class ModuleRuntimeAccelerometerJNI extends DeviceModule {
-    private static boolean sInitialized;
 
     private final List<float[]> mSamples;
-    private boolean mRunning;
-    private boolean mChangeOn = true;
-    private int mRound;  // a new start or a stop ends the samples of the earlier start
+    private final Cue mRunning = new Cue();
+    private volatile boolean mChangeOn = true;
 
     public ModuleRuntimeAccelerometerJNI(long gameHandle, List<float[]> samples, Calls calls) {
         super("accelerometer", gameHandle, calls);
@@ -32,13 +30,12 @@ public class ModuleRuntimeAccelerometerJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeAccelerometerJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 
@@ -72,40 +69,23 @@ public class ModuleRuntimeAccelerometerJNI extends DeviceModule {
     // Called by the library.
     void _startAccelerometer(int intervalMs, int type) {
         record("_startAccelerometer " + intervalMs + " " + type);
-        int round;
-        synchronized (this) {
-            mRunning = true;
-            round = ++mRound;
-        }
         startComplete(true);
-        long at = 0;
-        for (float[] s : mSamples) {
-            at += Math.max(1, intervalMs);
-            post(at, () -> {
-                synchronized (this) {
-                    if (!mRunning || !mChangeOn || mRound != round) {
-                        return;
-                    }
-                }
+        mRunning.start(every(intervalMs, mSamples), s -> {
+            if (mChangeOn) {
                 nativeAccelerometerChange(mGame, s[0], s[1], s[2]);
-            });
-        }
+            }
+        });
     }
 
     void _stopAccelerometer() {
         record("_stopAccelerometer");
-        synchronized (this) {
-            mRunning = false;
-            ++mRound;
-        }
+        mRunning.stop();
         stopComplete(true);
     }
 
     void _accelerometerChangeEnable(boolean on) {
         record("_accelerometerChangeEnable " + on);
-        synchronized (this) {
-            mChangeOn = on;
-        }
+        mChangeOn = on;
     }
 
     private static native void NativeInit();

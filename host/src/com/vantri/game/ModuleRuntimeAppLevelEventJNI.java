@@ -16,7 +16,6 @@ import java.util.concurrent.Future;
  * </pre>
  */
 public class ModuleRuntimeAppLevelEventJNI extends DeviceModule {
-    private static boolean sInitialized;
 
     private final List<Timed<Boolean>> mInterruptions;
 
@@ -26,13 +25,12 @@ public class ModuleRuntimeAppLevelEventJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeAppLevelEventJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 

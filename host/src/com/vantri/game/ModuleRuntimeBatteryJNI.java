@@ -14,7 +14,6 @@ package com.vantri.game;
  */
 public class ModuleRuntimeBatteryJNI extends DeviceModule {
     public static final String DEFAULT_INFO = "{\"level\":100,\"isCharging\":true}";
-    private static boolean sInitialized;
     private static ModuleRuntimeBatteryJNI sCurrent;
 
     private final String mInfo;
@@ -26,12 +25,13 @@ public class ModuleRuntimeBatteryJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
         synchronized (ModuleRuntimeBatteryJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
             sCurrent = this;
         }
     }

@@ -14,7 +14,6 @@ import java.util.concurrent.Future;
  * Calls recorded: "_getClipboardData", "_setClipboardData TEXT".
  */
 public class ModuleRuntimeClipboardJNI extends DeviceModule {
-    private static boolean sInitialized;
 
     private String mText;
 
@@ -24,13 +23,12 @@ public class ModuleRuntimeClipboardJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeClipboardJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 

@@ -30,13 +30,11 @@ public class ModuleRuntimeCompassJNI extends DeviceModule {
         }
     }
 
-    private static boolean sInitialized;
 
     private final long mIntervalMs;
     private final List<Change> mChanges;
-    private boolean mRunning;
-    private boolean mChangeOn = true;
-    private int mRound;
+    private final Cue mRunning = new Cue();
+    private volatile boolean mChangeOn = true;
 
     public ModuleRuntimeCompassJNI(long gameHandle, long intervalMs, List<Change> changes, Calls calls) {
         super("compass", gameHandle, calls);
@@ -45,13 +43,12 @@ public class ModuleRuntimeCompassJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeCompassJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 
@@ -76,40 +73,23 @@ public class ModuleRuntimeCompassJNI extends DeviceModule {
     // Called by the library.
     void _startCompass() {
         record("_startCompass");
-        int round;
-        synchronized (this) {
-            mRunning = true;
-            round = ++mRound;
-        }
         startComplete(true);
-        long at = 0;
-        for (Change c : mChanges) {
-            at += mIntervalMs;
-            post(at, () -> {
-                synchronized (this) {
-                    if (!mRunning || !mChangeOn || mRound != round) {
-                        return;
-                    }
-                }
+        mRunning.start(every(mIntervalMs, mChanges), c -> {
+            if (mChangeOn) {
                 nativeCompassChange(mGame, c.accuracy, c.direction);
-            });
-        }
+            }
+        });
     }
 
     void _stopCompass() {
         record("_stopCompass");
-        synchronized (this) {
-            mRunning = false;
-            ++mRound;
-        }
+        mRunning.stop();
         stopComplete(true);
     }
 
     void _compassChangeEnable(boolean on) {
         record("_compassChangeEnable " + on);
-        synchronized (this) {
-            mChangeOn = on;
-        }
+        mChangeOn = on;
     }
 
     private static native void NativeInit();

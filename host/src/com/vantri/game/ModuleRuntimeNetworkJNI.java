@@ -19,12 +19,10 @@ import java.util.concurrent.Future;
  */
 public class ModuleRuntimeNetworkJNI extends DeviceModule {
     public static final String DEFAULT_TYPE = "wifi";
-    private static boolean sInitialized;
 
     private final String mType;
     private final List<Timed<String>> mChanges;
-    private boolean mReceiverOn;
-    private int mRound;
+    private final Cue mReceiver = new Cue();
 
     /** type: the answer of every type query (null: DEFAULT_TYPE). */
     public ModuleRuntimeNetworkJNI(long gameHandle, String type, List<Timed<String>> changes, Calls calls) {
@@ -34,13 +32,12 @@ public class ModuleRuntimeNetworkJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeNetworkJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 
@@ -67,29 +64,12 @@ public class ModuleRuntimeNetworkJNI extends DeviceModule {
 
     void _registerNetworkStatusReceiver() {
         record("_registerNetworkStatusReceiver");
-        int round;
-        synchronized (this) {
-            mReceiverOn = true;
-            round = ++mRound;
-        }
-        for (Timed<String> c : mChanges) {
-            post(c.afterMs, () -> {
-                synchronized (this) {
-                    if (!mReceiverOn || mRound != round) {
-                        return;
-                    }
-                }
-                nativeNetworkStatusChange(mGame, c.value);
-            });
-        }
+        mReceiver.start(mChanges, status -> nativeNetworkStatusChange(mGame, status));
     }
 
     void _unregisterNetworkStatusReceiver() {
         record("_unregisterNetworkStatusReceiver");
-        synchronized (this) {
-            mReceiverOn = false;
-            ++mRound;
-        }
+        mReceiver.stop();
     }
 
     private static native void NativeInit();

@@ -18,12 +18,10 @@ import java.util.concurrent.Future;
  * Calls recorded: "_getDeviceOrientation", "_setDeviceOrientationReceiver ON".
  */
 public class ModuleRuntimeOrientationJNI extends DeviceModule {
-    private static boolean sInitialized;
 
     private final List<Timed<Integer>> mChanges;
+    private final Cue mReceiver = new Cue();
     private int mOrientation;
-    private boolean mReceiverOn;
-    private int mRound;
 
     public ModuleRuntimeOrientationJNI(long gameHandle, int orientation, List<Timed<Integer>> changes, Calls calls) {
         super("deviceOrientation", gameHandle, calls);
@@ -32,13 +30,12 @@ public class ModuleRuntimeOrientationJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeOrientationJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 
@@ -69,25 +66,16 @@ public class ModuleRuntimeOrientationJNI extends DeviceModule {
 
     void _setDeviceOrientationReceiver(boolean on) {
         record("_setDeviceOrientationReceiver " + on);
-        int round;
-        synchronized (this) {
-            mReceiverOn = on;
-            round = ++mRound;
-        }
         if (!on) {
+            mReceiver.stop();
             return;
         }
-        for (Timed<Integer> c : mChanges) {
-            post(c.afterMs, () -> {
-                synchronized (this) {
-                    if (!mReceiverOn || mRound != round) {
-                        return;
-                    }
-                    mOrientation = c.value;
-                }
-                nativeOnDeviceOrientationChange(mGame, c.value);
-            });
-        }
+        mReceiver.start(mChanges, o -> {
+            synchronized (this) {
+                mOrientation = o;
+            }
+            nativeOnDeviceOrientationChange(mGame, o);
+        });
     }
 
     private static native void NativeInit();

@@ -19,28 +19,25 @@ import java.util.concurrent.Future;
  * "_enableCaptureScreen ON".
  */
 public class ModuleRuntimeScreenJNI extends DeviceModule {
-    private static boolean sInitialized;
 
-    private final List<Timed<String>> mCaptures;
+    private final List<Timed<String>> mCaptureTimes;
     private float mBrightness;
     private boolean mKeepOn;
-    private boolean mCaptureOn;
-    private int mCaptureRound;  // a new request ends the captures of the earlier ones
+    private final Cue mCaptures = new Cue();  // on while the game asks for the notices
 
     public ModuleRuntimeScreenJNI(long gameHandle, float brightness, List<Timed<String>> captures, Calls calls) {
         super("screen", gameHandle, calls);
         mBrightness = brightness;
-        mCaptures = captures != null ? captures : Collections.emptyList();
+        mCaptureTimes = captures != null ? captures : Collections.emptyList();
+    }
+
+    @Override
+    protected void init() {
+        NativeInit();
     }
 
     @Override
     protected void attach() {
-        synchronized (ModuleRuntimeScreenJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         nativeCreate(mGame);
     }
 
@@ -57,8 +54,8 @@ public class ModuleRuntimeScreenJNI extends DeviceModule {
         return mKeepOn;
     }
 
-    public synchronized boolean captureOn() {
-        return mCaptureOn;
+    public boolean captureOn() {
+        return mCaptures.on();
     }
 
     /** A capture notice from the module's thread, as the system reports one. */
@@ -88,23 +85,10 @@ public class ModuleRuntimeScreenJNI extends DeviceModule {
 
     void _enableCaptureScreen(boolean on) {
         record("_enableCaptureScreen " + on);
-        int round;
-        synchronized (this) {
-            mCaptureOn = on;
-            round = ++mCaptureRound;
-        }
-        if (!on) {
-            return;
-        }
-        for (Timed<String> c : mCaptures) {
-            post(c.afterMs, () -> {
-                synchronized (this) {
-                    if (!mCaptureOn || mCaptureRound != round) {
-                        return;
-                    }
-                }
-                nativeOnUserCaptureScreen(mGame, c.value);
-            });
+        if (on) {
+            mCaptures.start(mCaptureTimes, text -> nativeOnUserCaptureScreen(mGame, text));
+        } else {
+            mCaptures.stop();
         }
     }
 

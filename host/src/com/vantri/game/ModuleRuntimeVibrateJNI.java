@@ -20,7 +20,6 @@ import java.util.concurrent.Future;
  * Calls recorded: "_Vibrate MILLISECONDS".
  */
 public class ModuleRuntimeVibrateJNI extends DeviceModule {
-    private static boolean sInitialized;
     private static final Map<Long, ModuleRuntimeVibrateJNI> sByGame = new ConcurrentHashMap<>();
 
     private final List<Boolean> mResults;
@@ -32,13 +31,12 @@ public class ModuleRuntimeVibrateJNI extends DeviceModule {
     }
 
     @Override
+    protected void init() {
+        NativeInit();
+    }
+
+    @Override
     protected void attach() {
-        synchronized (ModuleRuntimeVibrateJNI.class) {
-            if (!sInitialized) {
-                NativeInit();
-                sInitialized = true;
-            }
-        }
         sByGame.put(mGame, this);
     }
 
