@@ -5,6 +5,7 @@
 //   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
 //   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
 //   device_module::post(gs, Message(message_id::kDebuggable, 0), device_module::Gated);  // a native
+//   device_module::postText(gs, message_id::kLocation, 0, text, device_module::Ungated);  // an answer
 //   return device_module::unknownKind(message_id::kDebuggable, msg.arg1);  // a handler's default
 // Slots are written on the host's threads and read on the game thread without a lock, as the
 // host creates a module before the game uses it and destroys it after.
