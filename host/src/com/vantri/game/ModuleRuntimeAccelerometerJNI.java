@@ -19,7 +19,6 @@ import java.util.concurrent.Future;
  * "_stopAccelerometer", "_accelerometerChangeEnable ON".
  */
 public class ModuleRuntimeAccelerometerJNI extends DeviceModule {
-
     private final List<float[]> mSamples;
     private final Cue mRunning = new Cue();
     private volatile boolean mChangeOn = true;

@@ -16,7 +16,6 @@ import java.util.concurrent.Future;
  * </pre>
  */
 public class ModuleRuntimeAppLevelEventJNI extends DeviceModule {
-
     private final List<Timed<Boolean>> mInterruptions;
 
     public ModuleRuntimeAppLevelEventJNI(long gameHandle, List<Timed<Boolean>> interruptions, Calls calls) {

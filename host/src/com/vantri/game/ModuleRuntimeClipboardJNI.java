@@ -14,7 +14,6 @@ import java.util.concurrent.Future;
  * Calls recorded: "_getClipboardData", "_setClipboardData TEXT".
  */
 public class ModuleRuntimeClipboardJNI extends DeviceModule {
-
     private String mText;
 
     public ModuleRuntimeClipboardJNI(long gameHandle, String text, Calls calls) {

@@ -18,7 +18,6 @@ import java.util.concurrent.Future;
  * Calls recorded: "_getDeviceOrientation", "_setDeviceOrientationReceiver ON".
  */
 public class ModuleRuntimeOrientationJNI extends DeviceModule {
-
     private final List<Timed<Integer>> mChanges;
     private final Cue mReceiver = new Cue();
     private int mOrientation;

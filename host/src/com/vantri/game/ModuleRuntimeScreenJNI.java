@@ -19,7 +19,6 @@ import java.util.concurrent.Future;
  * "_enableCaptureScreen ON".
  */
 public class ModuleRuntimeScreenJNI extends DeviceModule {
-
     private final List<Timed<String>> mCaptureTimes;
     private float mBrightness;
     private boolean mKeepOn;
