@@ -252,6 +252,12 @@ void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum t
   _impl->vertexAttribIPointer(index, size, type, stride, offset);
 }
 
+void WebGLNativeContext::vertexAttribDivisor(GLuint index, GLuint divisor) {
+  WebGLObjectRecord* array = _vertexArray();
+  if (index < array->attributes.size()) array->attributes[index].divisor = divisor;
+  _impl->vertexAttribDivisor(index, divisor);
+}
+
 void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
   if (WebGLObjectRecord* buffer = getBoundBuffer(target)) {
     buffer->byteSize = size;
@@ -320,13 +326,6 @@ void WebGLNativeContext::texStorage3D(GLenum target, GLsizei levels, GLenum inte
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                                    GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
-                                    uint32_t pixelBytes) {
-  _impl->texImage3D(target, level, internalFormat, width, height, depth, border, format, type, pixels, pixelBytes);
-  _recordTextureImage(target, width, height, static_cast<GLenum>(internalFormat));
-}
-
 void WebGLNativeContext::pixelStorei(GLenum pname, GLint param) {
   switch (pname) {
     case kGLUnpackFlipYWebGL:
@@ -342,10 +341,13 @@ void WebGLNativeContext::pixelStorei(GLenum pname, GLint param) {
     case GL_UNPACK_ALIGNMENT:
       if (param == _state.unpackAlignment) return;
       _impl->pixelStorei(pname, param);
-      _state.unpackAlignment = param;
+      // GL keeps its alignment for any value but 1, 2, 4 and 8 (INVALID_VALUE): so does the
+      // context, whose uploads lay rows out as GL reads them.
+      if (param == 1 || param == 2 || param == 4 || param == 8) _state.unpackAlignment = param;
       return;
     default:
       _impl->pixelStorei(pname, param);
+      _keepUnpackParameter(pname);
       return;
   }
 }

@@ -51,6 +51,7 @@ struct WebGLVertexAttribute {
   uint8_t normalized = 0;
   uint8_t integer = 0;  // set by vertexAttribIPointer
   uint8_t enabled = 0;
+  uint32_t divisor = 0;  // instances per element; 0 = one element per vertex
 };
 
 struct WebGLObjectRecord {
