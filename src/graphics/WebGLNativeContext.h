@@ -318,6 +318,8 @@ class WebGLNativeContext {
   void readBuffer(GLenum mode);
   void enableVertexAttribArray(GLuint index);
   void disableVertexAttribArray(GLuint index);
+  // The attribute keeps the array buffer bound (none for none); a non-zero offset with no array
+  // buffer would point GL at client memory: INVALID_OPERATION, nothing kept or forwarded.
   void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                            uint32_t offset);
   void vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset);
@@ -386,6 +388,8 @@ class WebGLNativeContext {
   void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, uint32_t offset,
                         bool integer);
   bool _isAttributeIndex(GLuint index) const;
+  // True, with INVALID_OPERATION recorded, for a non-zero offset while no array buffer is bound.
+  bool _refusesClientArray(uint32_t offset);
   // Uploads (WebGLNativeContextUploads.cpp).
   struct _Upload;
   // The back-end operation of the upload, with `pixels` as they are.

@@ -224,7 +224,6 @@ void WebGLNativeContext::disableVertexAttribArray(GLuint index) {
 
 void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                           uint32_t offset, bool integer) {
-  if (_state.arrayBuffer == nullptr) return;
   WebGLObjectRecord* array = _vertexArray();
   if (index >= array->attributes.size()) return;
   WebGLVertexAttribute& a = array->attributes[index];
@@ -238,16 +237,25 @@ void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type,
   a.integer = integer ? 1 : 0;
 }
 
+bool WebGLNativeContext::_refusesClientArray(uint32_t offset) {
+  // Without an array buffer GL would take the offset as an address of client memory and read it
+  // at the next draw: WebGL refuses that, and an offset of 0 leaves the attribute with no buffer,
+  // which the draw checks refuse while it is enabled.
+  if (_state.arrayBuffer != nullptr || offset == 0) return false;
+  setError(GL_INVALID_OPERATION);
+  return true;
+}
+
 void WebGLNativeContext::vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                              GLsizei stride, uint32_t offset) {
-  if (!_isAttributeIndex(index)) return;
+  if (!_isAttributeIndex(index) || _refusesClientArray(offset)) return;
   const GLboolean flag = normalized != 0 ? GL_TRUE : GL_FALSE;
   _recordAttribute(index, size, type, flag, stride, offset, false);
   _impl->vertexAttribPointer(index, size, type, flag, stride, offset);
 }
 
 void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset) {
-  if (!_isAttributeIndex(index)) return;
+  if (!_isAttributeIndex(index) || _refusesClientArray(offset)) return;
   _recordAttribute(index, size, type, GL_FALSE, stride, offset, true);
   _impl->vertexAttribIPointer(index, size, type, stride, offset);
 }

@@ -37,6 +37,7 @@ class Canvas;
 class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
+struct WebGLExtensionHolder;
 struct _VConsoleContext;
 
 class JSVM {
@@ -113,11 +114,14 @@ class JSVM::Runtime {
   WorkerProxy* workerProxy = nullptr;
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
+  void* webglCommandStream = nullptr;  // js-bindings/rt-web-gl-opt: the flush function's record
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
+  // The WebGL extension holder (js-bindings/rt-web-gl): owned, freed by its post-cleanup hook.
+  WebGLExtensionHolder* webglExtensions = nullptr;
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
