@@ -394,6 +394,8 @@ class WebGLNativeContext {
   struct _Upload;
   // The back-end operation of the upload, with `pixels` as they are.
   void _issue(const _Upload& upload, const void* pixels, uint32_t bytes);
+  // Three-dimensional array data: measured, then handed over as it is.
+  void _uploadArray3D(_Upload& upload, const void* pixels, uint32_t byteLength);
   bool _uploadClientPixels(_Upload& upload, GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
   bool _uploadSource(_Upload& upload, GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
                      const BitmapInfo& source);

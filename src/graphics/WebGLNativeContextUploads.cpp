@@ -10,6 +10,35 @@
 
 // One upload call: which back-end operation and its arguments besides the pixels.
 struct WebGLNativeContext::_Upload {
+  static _Upload forImage(bool threeD, GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                          GLsizei depth, GLint border) {
+    _Upload u;
+    u.threeD = threeD;
+    u.target = target;
+    u.level = level;
+    u.internalFormat = internalFormat;
+    u.width = width;
+    u.height = height;
+    u.depth = depth;
+    u.border = border;
+    return u;
+  }
+  static _Upload forSubImage(bool threeD, GLenum target, GLint level, GLint x, GLint y, GLint z, GLsizei width,
+                             GLsizei height, GLsizei depth) {
+    _Upload u;
+    u.image = false;
+    u.threeD = threeD;
+    u.target = target;
+    u.level = level;
+    u.x = x;
+    u.y = y;
+    u.z = z;
+    u.width = width;
+    u.height = height;
+    u.depth = depth;
+    return u;
+  }
+
   bool image = true;  // texImage (records the level's size) or texSubImage
   bool threeD = false;
   GLenum target = 0;
@@ -265,69 +294,35 @@ bool WebGLNativeContext::_uploadSource(_Upload& u, GLenum format, GLenum type, c
 
 bool WebGLNativeContext::texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                                     GLint border, GLenum format, GLenum type, const void* pixels, uint32_t byteLength) {
-  _Upload u;
-  u.target = target;
-  u.level = level;
-  u.internalFormat = internalFormat;
-  u.width = width;
-  u.height = height;
-  u.border = border;
+  _Upload u = _Upload::forImage(false, target, level, internalFormat, width, height, 1, border);
   return _uploadClientPixels(u, format, type, pixels, byteLength);
 }
 
 bool WebGLNativeContext::texImage2DFromSource(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                                               GLsizei height, GLint border, GLenum format, GLenum type,
                                               const void* pixels, uint32_t byteLength, const BitmapInfo& source) {
-  _Upload u;
-  u.target = target;
-  u.level = level;
-  u.internalFormat = internalFormat;
-  u.width = width;
-  u.height = height;
-  u.border = border;
+  _Upload u = _Upload::forImage(false, target, level, internalFormat, width, height, 1, border);
   return _uploadSource(u, format, type, pixels, byteLength, source);
 }
 
 bool WebGLNativeContext::texSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width,
                                        GLsizei height, GLenum format, GLenum type, const void* pixels,
                                        uint32_t byteLength) {
-  _Upload u;
-  u.image = false;
-  u.target = target;
-  u.level = level;
-  u.x = xOffset;
-  u.y = yOffset;
-  u.width = width;
-  u.height = height;
+  _Upload u = _Upload::forSubImage(false, target, level, xOffset, yOffset, 0, width, height, 1);
   return _uploadClientPixels(u, format, type, pixels, byteLength);
 }
 
 bool WebGLNativeContext::texSubImage2DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset,
                                                  GLsizei width, GLsizei height, GLenum format, GLenum type,
                                                  const void* pixels, uint32_t byteLength, const BitmapInfo& source) {
-  _Upload u;
-  u.image = false;
-  u.target = target;
-  u.level = level;
-  u.x = xOffset;
-  u.y = yOffset;
-  u.width = width;
-  u.height = height;
+  _Upload u = _Upload::forSubImage(false, target, level, xOffset, yOffset, 0, width, height, 1);
   return _uploadSource(u, format, type, pixels, byteLength, source);
 }
 
 bool WebGLNativeContext::texImage3DFromSource(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                                               GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type,
                                               const void* pixels, uint32_t byteLength, const BitmapInfo& source) {
-  _Upload u;
-  u.threeD = true;
-  u.target = target;
-  u.level = level;
-  u.internalFormat = internalFormat;
-  u.width = width;
-  u.height = height;
-  u.depth = depth;
-  u.border = border;
+  _Upload u = _Upload::forImage(true, target, level, internalFormat, width, height, depth, border);
   return _uploadSource(u, format, type, pixels, byteLength, source);
 }
 
@@ -335,17 +330,7 @@ bool WebGLNativeContext::texSubImage3DFromSource(GLenum target, GLint level, GLi
                                                  GLint zOffset, GLsizei width, GLsizei height, GLsizei depth,
                                                  GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
                                                  const BitmapInfo& source) {
-  _Upload u;
-  u.image = false;
-  u.threeD = true;
-  u.target = target;
-  u.level = level;
-  u.x = xOffset;
-  u.y = yOffset;
-  u.z = zOffset;
-  u.width = width;
-  u.height = height;
-  u.depth = depth;
+  _Upload u = _Upload::forSubImage(true, target, level, xOffset, yOffset, zOffset, width, height, depth);
   return _uploadSource(u, format, type, pixels, byteLength, source);
 }
 
@@ -368,55 +353,34 @@ bool checkedArrayPixels(const WebGLUnpackParams& params, GLsizei width, GLsizei 
 
 }  // namespace
 
-void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                                    GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
-                                    uint32_t pixelBytes) {
-  _Upload u;
-  u.threeD = true;
-  u.target = target;
-  u.level = level;
-  u.internalFormat = internalFormat;
-  u.width = width;
-  u.height = height;
-  u.depth = depth;
-  u.border = border;
-  u.format = format;
-  u.type = type;
+void WebGLNativeContext::_uploadArray3D(_Upload& u, const void* pixels, uint32_t byteLength) {
   const void* glPixels = nullptr;
   if (negativeSize(u.width, u.height, u.depth)) return _issue(u, nullptr, 0);
-  if (!_unpackPointer(pixels, pixelBytes, &glPixels)) return;
-  if (glPixels != nullptr && pixelBytes != 0 &&
-      !checkedArrayPixels(getUnpackParams(), width, height, depth, format, type, glPixels, pixelBytes, &glPixels)) {
+  if (!_unpackPointer(pixels, byteLength, &glPixels)) return;
+  if (glPixels != nullptr && byteLength != 0 &&
+      !checkedArrayPixels(getUnpackParams(), u.width, u.height, u.depth, u.format, u.type, glPixels, byteLength,
+                          &glPixels)) {
     setError(GL_INVALID_OPERATION);
     return;
   }
-  _issue(u, glPixels, glPixels != nullptr ? pixelBytes : 0);
-  _recordTextureImage(target, width, height, static_cast<GLenum>(internalFormat));
+  _issue(u, glPixels, glPixels != nullptr ? byteLength : 0);
+  if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+}
+
+void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                                    GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
+                                    uint32_t pixelBytes) {
+  _Upload u = _Upload::forImage(true, target, level, internalFormat, width, height, depth, border);
+  u.format = format;
+  u.type = type;
+  _uploadArray3D(u, pixels, pixelBytes);
 }
 
 void WebGLNativeContext::texSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset,
                                        GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLenum type,
                                        const void* pixels, uint32_t byteLength) {
-  _Upload u;
-  u.image = false;
-  u.threeD = true;
-  u.target = target;
-  u.level = level;
-  u.x = xOffset;
-  u.y = yOffset;
-  u.z = zOffset;
-  u.width = width;
-  u.height = height;
-  u.depth = depth;
+  _Upload u = _Upload::forSubImage(true, target, level, xOffset, yOffset, zOffset, width, height, depth);
   u.format = format;
   u.type = type;
-  const void* glPixels = nullptr;
-  if (negativeSize(u.width, u.height, u.depth)) return _issue(u, nullptr, 0);
-  if (!_unpackPointer(pixels, byteLength, &glPixels)) return;
-  if (glPixels != nullptr && byteLength != 0 &&
-      !checkedArrayPixels(getUnpackParams(), width, height, depth, format, type, glPixels, byteLength, &glPixels)) {
-    setError(GL_INVALID_OPERATION);
-    return;
-  }
-  _issue(u, glPixels, glPixels != nullptr ? byteLength : 0);
+  _uploadArray3D(u, pixels, byteLength);
 }

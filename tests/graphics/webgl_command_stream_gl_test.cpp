@@ -17,6 +17,7 @@
 #include "graphics/WebGL_Impl.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "support/gl/webgl_context_fixture.h"
+#include "support/gl/webgl_program.h"
 #include "vantri/platform/log_record.h"
 
 using vantri::platform::LogRecord;
@@ -79,18 +80,9 @@ class WebGLCommandStreamTest : public vantri_test::WebGLNativeContextTest {
   // A linked program of the test's shaders, its quad buffer bound to attribute 0 of `p`.
   void makeProgram() {
     WebGLNativeContext& n = native();
-    program = n.createProgram();
-    for (auto stage : {std::make_pair(GL_VERTEX_SHADER, kVertex), std::make_pair(GL_FRAGMENT_SHADER, kFragment)}) {
-      WebGLObjectRecord* s = n.createShader(stage.first);
-      n.shaderSource(s, stage.second);
-      n.compileShader(s);
-      n.attachShader(program, s);
-    }
-    n.bindAttribLocation(program, 0, "p");
-    n.linkProgram(program);
-    GLint linked = 0;
-    n.getProgramParameter(program, GL_LINK_STATUS, &linked);
-    ASSERT_EQ(linked, GL_TRUE);
+    std::string log;
+    program = vantri_test::linkProgram(n, kVertex, kFragment, "p", &log);
+    ASSERT_NE(program, nullptr) << log;
     quad = n.createBuffer();
     n.bindBuffer(GL_ARRAY_BUFFER, quad);
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};

@@ -13,6 +13,7 @@
 #include "graphics/GLCapabilities.h"
 #include "graphics/WebGLTables.h"
 #include "support/gl/webgl_context_fixture.h"
+#include "support/gl/webgl_program.h"
 
 namespace {
 
@@ -123,21 +124,9 @@ class WebGLUploadsTest : public vantri_test::WebGLNativeContextTest {
     n.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     n.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     n.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    program_ = n.createProgram();
-    for (auto stage : {std::make_pair(GL_VERTEX_SHADER, kVertex), std::make_pair(GL_FRAGMENT_SHADER, kFragment)}) {
-      WebGLObjectRecord* s = n.createShader(stage.first);
-      n.shaderSource(s, stage.second);
-      n.compileShader(s);
-      GLint ok = 0;
-      n.getShaderParameter(s, GL_COMPILE_STATUS, &ok);
-      ASSERT_EQ(ok, GL_TRUE);
-      n.attachShader(program_, s);
-    }
-    n.bindAttribLocation(program_, 0, "p");
-    n.linkProgram(program_);
-    GLint linked = 0;
-    n.getProgramParameter(program_, GL_LINK_STATUS, &linked);
-    ASSERT_EQ(linked, GL_TRUE);
+    std::string log;
+    program_ = vantri_test::linkProgram(n, kVertex, kFragment, "p", &log);
+    ASSERT_NE(program_, nullptr) << log;
     quad_ = n.createBuffer();
     n.bindBuffer(GL_ARRAY_BUFFER, quad_);
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
