@@ -52,7 +52,8 @@ struct CommandStreamRecord {
 };
 
 GraphicContext* graphicContextOf(JSVM::Runtime* runtime) {
-  GameSystem* gs = runtime != nullptr ? runtime->gameSystem() : nullptr;
+  if (runtime == nullptr) return nullptr;
+  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
   return gs != nullptr ? gs->graphicContext() : nullptr;
 }
 
@@ -92,7 +93,10 @@ SE_BIND_FUNC(_jsb_webgl_flush_commands)
 bool _jsb_webgl_set_flush_command_function(se::State& s) {
   CommandStreamRecord* record = recordOf(s.engine());
   se::Object* self = s.thisObject();
-  if (record == nullptr || record->graphicContext == nullptr || self == nullptr) return true;
+  if (record == nullptr || self == nullptr) return true;
+  if (record->graphicContext == nullptr)
+    record->graphicContext = graphicContextOf(JSVM::Runtime::fromEngine(s.engine()));
+  if (record->graphicContext == nullptr) return true;
   const se::ValueArray& args = s.args();
   if (args.empty() || !args[0].isObject() || !args[0].toObject()->isCallable()) {
     // Anything but a function takes the earlier one away.
