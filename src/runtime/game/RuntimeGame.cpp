@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "android/ModuleDebuggableJNI.h"
+#include "network/HttpClient.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
@@ -62,7 +63,7 @@ RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllow
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 
-RuntimeGame::~RuntimeGame() = default;
+RuntimeGame::~RuntimeGame() { delete _httpClient; }
 
 const char* RuntimeGame::sandboxSnippet() {
   return "(function () {\n"
@@ -94,7 +95,9 @@ void RuntimeGame::timingLine(const std::string& text) const {
 
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   JSVM::Runtime::onCreate(engine);
-  // The file-system manager and the HTTP client join here once their modules exist.
+  // The file-system manager joins here once its module exists.
+  delete _httpClient;
+  _httpClient = HttpClient::create(gameSystem());
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   engine->setFatalErrorCallback([gs](const char* message) {
@@ -319,5 +322,8 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
+  // After the bindings' own clean-up: no request of theirs is left with the host.
+  delete _httpClient;
+  _httpClient = nullptr;
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

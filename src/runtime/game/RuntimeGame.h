@@ -53,7 +53,7 @@ class RuntimeGame : public JSVM::Runtime {
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
-  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  HttpClient* _httpClient = nullptr;             // owned; made by each onCreate, deleted at clean-up
   FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
 };
 

@@ -24,7 +24,6 @@ void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_font_set(se_engine, se_object) {}
 void jsb_rt_register_compass(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_canvas_gradient(se_engine, se_object) {}

@@ -36,6 +36,7 @@ class Canvas;
 class RuntimeFontSet;
 class ImageDownloadHandler;
 struct _VConsoleContext;
+struct _XMLHttpRequestContext;
 
 class JSVM {
  public:
@@ -106,6 +107,7 @@ class JSVM::Runtime {
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
+  _XMLHttpRequestContext* xmlHttpRequest = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;

@@ -2,6 +2,7 @@ package com.vantri.game.desktop;
 
 import android.content.Context;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleHttpClientJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -18,7 +19,8 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... PACKAGE_DIR
+ *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]...
+ *       [--trust-store FILE [--trust-store-password PW]] PACKAGE_DIR
  * </pre>
  *
  * Builds the launch options (the package directory, the entry script game.js, the game
@@ -27,7 +29,9 @@ import java.util.stream.Stream;
  * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
  * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
  * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
- * hands them over (ConsoleOutput); state reports and the log go to stderr.
+ * hands them over (ConsoleOutput); state reports and the log go to stderr. The game's HTTP
+ * goes through ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
+ * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
 public final class RunGame {
     private static final int EXIT_OK = 0;
@@ -44,7 +48,8 @@ public final class RunGame {
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... <package-dir>");
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]..."
+                + " [--trust-store FILE [--trust-store-password PW]] <package-dir>");
         System.exit(EXIT_USAGE);
     }
 
@@ -64,6 +69,10 @@ public final class RunGame {
                     seconds = Double.parseDouble(args[++i]);
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
+                } else if (a.equals("--trust-store") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStore", Paths.get(args[++i]).toAbsolutePath().toString());
+                } else if (a.equals("--trust-store-password") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStorePassword", args[++i]);
                 } else if (a.equals("--option") && hasValue) {
                     String kv = args[++i];
                     int eq = kv.indexOf('=');
@@ -171,12 +180,15 @@ public final class RunGame {
         });
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
         boolean[] started = new boolean[1];
+        ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
         UiThread.runSync(() -> {
             if (!game.construct(new Context(), "", options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            http[0] = new ModuleHttpClientJNI(game.handle());
+            http[0].create();
             console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
         });
@@ -214,6 +226,9 @@ public final class RunGame {
             }
             UiThread.runSync(() -> {
                 console.detach();
+                if (http[0] != null) {
+                    http[0].destroy();
+                }
                 game.destruct();
             });
         }
