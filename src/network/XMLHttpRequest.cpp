@@ -183,7 +183,7 @@ void XMLHttpRequest::handleResponseEnd(_HttpRequest* r) {
   if (_responseType == TEXT || _responseType == JSON) {
     _responseText = httpBodyText(r->getResponseData());
   } else {
-    _responseData.assign(r->getResponseData().begin(), r->getResponseData().end());
+    _responseData = std::move(r->data);  // the request goes with its message right after
   }
   setReadyState(DONE);
   call(onLoad);

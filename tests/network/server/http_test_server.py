@@ -45,6 +45,10 @@ BOM = {
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # One write per response, sent at once (keep-alive requests would otherwise wait out the
+    # peer's delayed acknowledgement).
+    disable_nagle_algorithm = True
+    wbufsize = 1 << 16
 
     def log_message(self, fmt, *args):
         pass

@@ -1,16 +1,17 @@
 package com.vantri.game;
 
 import com.vantri.game.net.HttpTransport;
-import java.io.IOException;
-import java.io.InputStream;
 import java.net.http.HttpRequest;
 import java.net.http.HttpResponse;
 import java.net.http.HttpTimeoutException;
+import java.nio.ByteBuffer;
 import java.util.Arrays;
-import java.util.concurrent.CancellationException;
+import java.util.List;
 import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.CompletionException;
+import java.util.concurrent.CompletionStage;
 import java.util.concurrent.ConcurrentHashMap;
-import java.util.concurrent.ExecutionException;
+import java.util.concurrent.Flow;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
 
@@ -27,9 +28,10 @@ import java.util.concurrent.TimeUnit;
  *   http.destroy();   // before destruct; transfers still running end as aborted
  * </pre>
  *
- * The transfers run over {@link HttpTransport}: asynchronously, one worker thread each while
- * the body streams; certificates are verified against the JVM's trust store. Headers the
- * transport refuses are dropped with a log line. A time-out of 0 or less means none.
+ * The transfers run over {@link HttpTransport}, asynchronously on its threads (none is held
+ * per transfer); certificates are verified against the JVM's trust store. Headers the
+ * transport refuses are dropped with a log line. A time-out, of the whole request, of 0 or
+ * less means none.
  */
 public class ModuleHttpClientJNI {
     static {
@@ -37,9 +39,12 @@ public class ModuleHttpClientJNI {
     }
 
     private static final String LOG = "http";
+    // The first body buffer when no length is declared.
     private static final int CHUNK = 64 * 1024;
     // A declared length is trusted this far before the body grows as it arrives.
     private static final long PREALLOCATE_MAX = 128L * 1024 * 1024;
+    // The largest body a Java array holds.
+    private static final int BODY_MAX = Integer.MAX_VALUE - 16;
 
     private final long mGame;
     private final ConcurrentHashMap<Long, Transfer> mTransfers = new ConcurrentHashMap<>();
@@ -68,7 +73,7 @@ public class ModuleHttpClientJNI {
     void _send(long request, String method, String url, long timeoutMs, String[] headers, byte[] body) {
         Transfer t = new Transfer(request);
         mTransfers.put(request, t);
-        HttpTransport.workers().execute(() -> t.run(method, url, timeoutMs, headers, body));
+        t.start(method, url, timeoutMs, headers, body);
     }
 
     void _abort(long request) {
@@ -78,77 +83,31 @@ public class ModuleHttpClientJNI {
         }
     }
 
-    /** One request. Its reports are serialised, and none follows the final one. */
-    private final class Transfer {
+    /**
+     * One request: the exchange runs asynchronously on the transport's threads and the body
+     * arrives as the subscriber below. Its reports are serialised, and none follows the final
+     * one. The response start is reported once the response (with its final URL) is known;
+     * body bytes that come before it are reported with it.
+     */
+    private final class Transfer implements HttpResponse.BodySubscriber<Void> {
         private final long mRequest;
-        private boolean mDone;           // guarded by this
-        private Future<?> mExchange;     // guarded by this
-        private InputStream mBody;       // guarded by this
-        private Future<?> mTimer;        // guarded by this
+        // All below guarded by this.
+        private boolean mDone;
+        private boolean mStarted;     // the response start was reported
+        private boolean mComplete;    // the whole body arrived
+        private Future<?> mExchange;
+        private Future<?> mTimer;
+        private Flow.Subscription mSubscription;
+        private byte[] mData = new byte[0];
+        private int mSize;
+        private long mTotal;
+        private int mStatus;
 
         Transfer(long request) {
             mRequest = request;
         }
 
-        /** Runs a report unless the transfer has ended; false once it has. */
-        synchronized boolean report(Runnable r) {
-            if (mDone) {
-                return false;
-            }
-            r.run();
-            return true;
-        }
-
-        /** Ends the transfer with `last`, once: no report runs after it. */
-        void finish(Runnable last) {
-            Future<?> exchange;
-            InputStream body;
-            Future<?> timer;
-            synchronized (this) {
-                if (mDone) {
-                    return;
-                }
-                mDone = true;
-                exchange = mExchange;
-                body = mBody;
-                timer = mTimer;
-            }
-            mTransfers.remove(mRequest);
-            if (timer != null) {
-                timer.cancel(false);
-            }
-            if (exchange != null) {
-                exchange.cancel(true);
-            }
-            if (body != null) {
-                try {
-                    body.close();
-                } catch (IOException ignored) {
-                    // the transfer is over either way
-                }
-            }
-            last.run();
-        }
-
-        void fail(int code, String message, int kind) {
-            finish(() -> nativeOnResponseFailure(mGame, mRequest, code, message, kind));
-        }
-
-        void stop(int kind, String message) {
-            fail(0, message, kind);
-        }
-
-        private synchronized boolean keep(Future<?> exchange, InputStream body) {
-            if (exchange != null) {
-                mExchange = exchange;
-            }
-            if (body != null) {
-                mBody = body;
-            }
-            return !mDone;
-        }
-
-        void run(String method, String url, long timeoutMs, String[] headers, byte[] body) {
+        void start(String method, String url, long timeoutMs, String[] headers, byte[] body) {
             if (!report(() -> nativeOnRequestStart(mGame, mRequest))) {
                 return;
             }
@@ -164,82 +123,159 @@ public class ModuleHttpClientJNI {
                 fail(0, HttpTransport.describe(e), 0);
                 return;
             }
-            if (timeoutMs > 0) {
-                Future<?> timer = HttpTransport.timers().schedule(() -> stop(1, "timeout"), timeoutMs,
-                        TimeUnit.MILLISECONDS);
-                synchronized (this) {
-                    mTimer = timer;
+            CompletableFuture<HttpResponse<Void>> exchange;
+            synchronized (this) {
+                if (timeoutMs > 0) {
+                    mTimer = HttpTransport.timers().schedule(() -> stop(1, "timeout"), timeoutMs,
+                            TimeUnit.MILLISECONDS);
                 }
+                exchange = HttpTransport.client().sendAsync(request, this::accept);
+                mExchange = exchange;
             }
-            CompletableFuture<HttpResponse<InputStream>> exchange =
-                    HttpTransport.client().sendAsync(request, HttpResponse.BodyHandlers.ofInputStream());
-            if (!keep(exchange, null)) {
+            exchange.whenComplete((response, error) -> {
+                if (error != null) {
+                    Throwable cause = error instanceof CompletionException && error.getCause() != null
+                            ? error.getCause() : error;
+                    fail(0, HttpTransport.describe(cause), cause instanceof HttpTimeoutException ? 1 : 0);
+                } else {
+                    responded(response);
+                }
+            });
+        }
+
+        /** The body handler: this transfer takes the final response's body. */
+        private HttpResponse.BodySubscriber<Void> accept(HttpResponse.ResponseInfo info) {
+            synchronized (this) {
+                mStatus = info.statusCode();
+                mTotal = Math.max(0, info.headers().firstValueAsLong("content-length").orElse(0));
+                mData = new byte[(int) Math.min(Math.max(mTotal, CHUNK), PREALLOCATE_MAX)];
+            }
+            return this;
+        }
+
+        /** Runs a report unless the transfer has ended; false once it has. */
+        synchronized boolean report(Runnable r) {
+            if (mDone) {
+                return false;
+            }
+            r.run();
+            return true;
+        }
+
+        /** Ends the transfer with `last`, once: no report runs after it. */
+        void finish(Runnable last) {
+            Future<?> exchange;
+            Future<?> timer;
+            Flow.Subscription subscription;
+            synchronized (this) {
+                if (mDone) {
+                    return;
+                }
+                mDone = true;
+                exchange = mExchange;
+                timer = mTimer;
+                subscription = mComplete ? null : mSubscription;
+            }
+            mTransfers.remove(mRequest);
+            if (timer != null) {
+                timer.cancel(false);
+            }
+            if (subscription != null) {
+                subscription.cancel();
+            }
+            if (exchange != null) {
                 exchange.cancel(true);
+            }
+            last.run();
+        }
+
+        void fail(int code, String message, int kind) {
+            finish(() -> nativeOnResponseFailure(mGame, mRequest, code, message, kind));
+        }
+
+        void stop(int kind, String message) {
+            fail(0, message, kind);
+        }
+
+        private synchronized void responded(HttpResponse<Void> response) {
+            if (mDone) {
                 return;
             }
-            HttpResponse<InputStream> response;
-            try {
-                response = exchange.get();
-            } catch (ExecutionException e) {
-                Throwable cause = e.getCause();
-                fail(0, HttpTransport.describe(cause), cause instanceof HttpTimeoutException ? 1 : 0);
-                return;
-            } catch (CancellationException | InterruptedException e) {
-                fail(0, HttpTransport.describe(e), 0);  // ended already by a stop
-                return;
-            }
-            InputStream in = response.body();
-            if (!keep(null, in)) {
-                close(in);
-                return;
-            }
-            int status = response.statusCode();
-            String finalUrl = response.uri().toString();
+            String url = response.uri().toString();
             String[] pairs = HttpTransport.headerPairs(response.headers());
-            long total = Math.max(0, response.headers().firstValueAsLong("content-length").orElse(0));
-            if (!report(() -> nativeOnResponseStart(mGame, mRequest, finalUrl, status, "", pairs))) {
-                return;
+            nativeOnResponseStart(mGame, mRequest, url, mStatus, "", pairs);
+            mStarted = true;
+            if (mSize > 0) {
+                nativeOnResponseProgress(mGame, mRequest, mSize, mTotal);
             }
-            byte[] data = new byte[(int) Math.min(total, PREALLOCATE_MAX)];
-            int size = 0;
-            byte[] chunk = new byte[CHUNK];
-            try {
-                int n;
-                while ((n = in.read(chunk)) != -1) {
-                    if (n == 0) {
-                        continue;
-                    }
-                    if ((long) size + n > Integer.MAX_VALUE - 16) {
-                        fail(status, "response body too large", 0);
-                        return;
-                    }
-                    if (size + n > data.length) {
-                        data = Arrays.copyOf(data, (int) Math.min(Integer.MAX_VALUE - 16,
-                                Math.max((long) data.length * 2, (long) size + n)));
-                    }
-                    System.arraycopy(chunk, 0, data, size, n);
-                    size += n;
-                    long loaded = size;
-                    if (!report(() -> nativeOnResponseProgress(mGame, mRequest, loaded, total))) {
-                        return;
-                    }
-                }
-            } catch (IOException e) {
-                fail(status, HttpTransport.describe(e), 0);
-                return;
-            } finally {
-                close(in);
+            if (mComplete) {
+                end();
             }
-            byte[] content = size == data.length ? data : Arrays.copyOf(data, size);
+        }
+
+        // Called with the lock held, once the response started and the body is complete.
+        private void end() {
+            byte[] content = mSize == mData.length ? mData : Arrays.copyOf(mData, mSize);
+            mData = null;
             finish(() -> nativeOnResponseContent(mGame, mRequest, content));
         }
-    }
 
-    private static void close(InputStream in) {
-        try {
-            in.close();
-        } catch (IOException ignored) {
-            // nothing more to read
+        @Override
+        public CompletionStage<Void> getBody() {
+            return CompletableFuture.completedFuture(null);  // the response completes at its headers
+        }
+
+        @Override
+        public void onSubscribe(Flow.Subscription subscription) {
+            boolean done;
+            synchronized (this) {
+                mSubscription = subscription;
+                done = mDone;
+            }
+            if (done) {
+                subscription.cancel();
+            } else {
+                subscription.request(Long.MAX_VALUE);
+            }
+        }
+
+        @Override
+        public synchronized void onNext(List<ByteBuffer> items) {
+            if (mDone) {
+                return;
+            }
+            for (ByteBuffer b : items) {
+                int n = b.remaining();
+                if ((long) mSize + n > BODY_MAX) {
+                    fail(mStatus, "response body too large", 0);
+                    return;
+                }
+                if (mSize + n > mData.length) {
+                    mData = Arrays.copyOf(mData, (int) Math.min(BODY_MAX, Math.max((long) mData.length * 2, (long) mSize + n)));
+                }
+                b.get(mData, mSize, n);
+                mSize += n;
+            }
+            if (mStarted) {
+                nativeOnResponseProgress(mGame, mRequest, mSize, mTotal);
+            }
+        }
+
+        @Override
+        public void onError(Throwable error) {
+            int status;
+            synchronized (this) {
+                status = mStatus;
+            }
+            fail(status, HttpTransport.describe(error), error instanceof HttpTimeoutException ? 1 : 0);
+        }
+
+        @Override
+        public synchronized void onComplete() {
+            mComplete = true;
+            if (mStarted && !mDone) {
+                end();
+            }
         }
     }
 

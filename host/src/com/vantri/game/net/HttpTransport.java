@@ -7,7 +7,6 @@ import java.net.http.HttpRequest;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.ThreadFactory;
@@ -26,12 +25,11 @@ import java.util.concurrent.atomic.AtomicInteger;
  *
  * Redirects are followed (never from https to http); certificates are verified against the
  * JVM's trust store (javax.net.ssl.trustStore, which the run command's --trust-store sets);
- * nothing here trusts a certificate of its own accord. Blocking work runs on {@link #workers()},
- * time-outs on {@link #timers()}; both use daemon threads. Thread-safe.
+ * nothing here trusts a certificate of its own accord. The client's work and the time-outs of
+ * {@link #timers()} run on daemon threads. Thread-safe.
  */
 public final class HttpTransport {
     private static HttpClient sClient;
-    private static ExecutorService sWorkers;
     private static ScheduledExecutorService sTimers;
 
     private HttpTransport() {}
@@ -54,14 +52,6 @@ public final class HttpTransport {
                     .build();
         }
         return sClient;
-    }
-
-    /** Threads for blocking transfers (one per transfer while it runs). */
-    public static synchronized ExecutorService workers() {
-        if (sWorkers == null) {
-            sWorkers = Executors.newCachedThreadPool(daemons("vantri-http"));
-        }
-        return sWorkers;
     }
 
     /** One thread that runs the transfers' time-outs. */
