@@ -222,15 +222,33 @@ void report(benchmark::State& state, const char* who, Figure which) {
   if (!f.ok) state.SkipWithError("no figures");
 }
 
-void BM_Game1KGet1InFlight(benchmark::State& s) { report(s, "game", kOne); }
-void BM_Curl1KGet1InFlight(benchmark::State& s) { report(s, "curl", kOne); }
-void BM_Python1KGet1InFlight(benchmark::State& s) { report(s, "python", kOne); }
-void BM_Game1KGet8InFlight(benchmark::State& s) { report(s, "game", kEight); }
-void BM_Curl1KGet8InFlight(benchmark::State& s) { report(s, "curl", kEight); }
-void BM_Python1KGet8InFlight(benchmark::State& s) { report(s, "python", kEight); }
-void BM_Game100MB(benchmark::State& s) { report(s, "game", kLarge); }
-void BM_Curl100MB(benchmark::State& s) { report(s, "curl", kLarge); }
-void BM_Python100MB(benchmark::State& s) { report(s, "python", kLarge); }
+void BM_Game1KGet1InFlight(benchmark::State& s) {
+  report(s, "game", kOne);
+}
+void BM_Curl1KGet1InFlight(benchmark::State& s) {
+  report(s, "curl", kOne);
+}
+void BM_Python1KGet1InFlight(benchmark::State& s) {
+  report(s, "python", kOne);
+}
+void BM_Game1KGet8InFlight(benchmark::State& s) {
+  report(s, "game", kEight);
+}
+void BM_Curl1KGet8InFlight(benchmark::State& s) {
+  report(s, "curl", kEight);
+}
+void BM_Python1KGet8InFlight(benchmark::State& s) {
+  report(s, "python", kEight);
+}
+void BM_Game100MB(benchmark::State& s) {
+  report(s, "game", kLarge);
+}
+void BM_Curl100MB(benchmark::State& s) {
+  report(s, "curl", kLarge);
+}
+void BM_Python100MB(benchmark::State& s) {
+  report(s, "python", kLarge);
+}
 
 #define HTTP_BENCH(fn) BENCHMARK(fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
 HTTP_BENCH(BM_Game1KGet1InFlight);

@@ -16,6 +16,8 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame mpg123
+  # the network tests' servers, certificates and the HTTP bench's peer
+  python3 openssl curl
   clang-14 libclang-rt-14-dev
   # what libnode108 links against
   libbrotli1 libc-ares2 libicu72 libnghttp2-14 libssl3 libuv1 zlib1g

@@ -25,8 +25,7 @@ HostMethods g_methods;
 
 // A local reference to the game system's host HTTP module, or null; the caller deletes it.
 jobject acquireHost(JNIEnv* env, GameSystem* gs) {
-  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
-  return android != nullptr ? device_module::acquireHostObject(env, &android->host.httpClient) : nullptr;
+  return device_module::acquireHostObject(env, gs, &GameSystemAndroid::HostObjects::httpClient);
 }
 
 bool jniSend(GameSystem* gs, uint64_t id, const char* method, const std::string& url, int64_t timeoutMs,
@@ -90,8 +89,8 @@ const _HttpClientAndroid::HostTransport& transport() {
 // The requests the host holds, by their number.
 struct LiveRequest {
   _HttpRequest* request;
-  GameSystem* gameSystem;             // compared, never followed
-  const _HttpClientAndroid* client;   // null once the client is gone
+  GameSystem* gameSystem;            // compared, never followed
+  const _HttpClientAndroid* client;  // null once the client is gone
 };
 
 std::mutex& tableMutex() {
@@ -106,7 +105,9 @@ std::unordered_map<uint64_t, LiveRequest>& table() {
 
 uint64_t g_lastId = 0;  // under tableMutex
 
-bool gateOpen(GameSystem* gs) { return gs != nullptr && device_module::gateOpen(gs); }
+bool gateOpen(GameSystem* gs) {
+  return gs != nullptr && device_module::gateOpen(gs);
+}
 
 // The live request of a gated report, or null; call with the lock held.
 _HttpRequest* gatedRequest(GameSystem* gs, uint64_t id) {
@@ -145,11 +146,13 @@ void finish(GameSystem* gs, uint64_t id, Store&& store) {
 
 }  // namespace
 
-HttpClient* HttpClient::create(GameSystem* gameSystem) { return new _HttpClientAndroid(gameSystem); }
+HttpClient* HttpClient::create(GameSystem* gameSystem) {
+  return new _HttpClientAndroid(gameSystem);
+}
 
 void _HttpClientAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.send =
-      JniHelper::getMethodID(env, cls, kClass, "_send", "(JLjava/lang/String;Ljava/lang/String;J[Ljava/lang/String;[B)V");
+  g_methods.send = JniHelper::getMethodID(env, cls, kClass, "_send",
+                                          "(JLjava/lang/String;Ljava/lang/String;J[Ljava/lang/String;[B)V");
   g_methods.abort = JniHelper::getMethodID(env, cls, kClass, "_abort", "(J)V");
 }
 
@@ -162,12 +165,14 @@ size_t _HttpClientAndroid::liveRequestCount() {
   return table().size();
 }
 
-_HttpClientAndroid::~_HttpClientAndroid() { abortWhere(nullptr, true); }
+_HttpClientAndroid::~_HttpClientAndroid() {
+  abortWhere(nullptr, true);
+}
 
 _HttpRequest* _HttpClientAndroid::send(void* handler, void* userData, int32_t method, const std::string& url,
                                        int64_t timeoutMs, const HttpHeaders& headers, const std::vector<char>& body,
-                                       HttpHook onRequestStart, HttpHook onResponseStart,
-                                       HttpHook onResponseProgress, HttpHook onResponseEnd) {
+                                       HttpHook onRequestStart, HttpHook onResponseStart, HttpHook onResponseProgress,
+                                       HttpHook onResponseEnd) {
   const char* text = methodText(method);
   if (text == nullptr) return nullptr;
   std::vector<std::string> pairs;
@@ -238,7 +243,9 @@ bool _HttpClientAndroid::abort(_HttpRequest* r) {
   return true;
 }
 
-void _HttpClientAndroid::abortAll(void* handler) { abortWhere(handler, false); }
+void _HttpClientAndroid::abortAll(void* handler) {
+  abortWhere(handler, false);
+}
 
 void _HttpClientAndroid::abortWhere(void* handler, bool anyHandler) {
   std::vector<uint64_t> stopped;

@@ -67,16 +67,16 @@ class _HttpRequest : public Message::Object {
   int32_t errorKind = 0;             // 1 time-out, 2 aborted, other values a plain error
   std::atomic<uint64_t> loaded{0};
   std::atomic<uint64_t> total{0};
-  void* handler;                     // not owned; the first argument of every hook
-  std::string statusMessage;         // never filled by the Android client
+  void* handler;              // not owned; the first argument of every hook
+  std::string statusMessage;  // never filled by the Android client
   std::string errorMessage;
-  std::string url;                   // of the response (after redirects)
-  HttpHeaders headers;               // names as the platform reported them
-  std::vector<char> data;            // the response body
-  void* userData;                    // not owned; null once the issuer has let go
+  std::string url;         // of the response (after redirects)
+  HttpHeaders headers;     // names as the platform reported them
+  std::vector<char> data;  // the response body
+  void* userData;          // not owned; null once the issuer has let go
   std::atomic<bool> aborted{false};
-  bool failed = false;               // set by the failure report
-  uint64_t id = 0;                   // the platform's number for the request (never reused)
+  bool failed = false;  // set by the failure report
+  uint64_t id = 0;      // the platform's number for the request (never reused)
 };
 
 class HttpClient {
@@ -94,10 +94,9 @@ class HttpClient {
 
   // The new request, or null when the method is not 0 to 3 or the platform refused it (then
   // no hook runs and nothing is left to free).
-  virtual _HttpRequest* send(void* handler, void* userData, int32_t method, const std::string& url,
-                             int64_t timeoutMs, const HttpHeaders& headers, const std::vector<char>& body,
-                             HttpHook onRequestStart, HttpHook onResponseStart, HttpHook onResponseProgress,
-                             HttpHook onResponseEnd) = 0;
+  virtual _HttpRequest* send(void* handler, void* userData, int32_t method, const std::string& url, int64_t timeoutMs,
+                             const HttpHeaders& headers, const std::vector<char>& body, HttpHook onRequestStart,
+                             HttpHook onResponseStart, HttpHook onResponseProgress, HttpHook onResponseEnd) = 0;
   // While the request has its user data: clears it, asks the platform to stop, true.
   virtual bool cancel(_HttpRequest* request) = 0;
   // While the request is not aborted: clears its user data, marks it aborted, asks the platform

@@ -22,12 +22,22 @@ void postEvent(void* handler, uint16_t what, _HttpRequest* request, bool owned) 
 HttpEventHandler::HttpEventHandler(MessageLooper* looper, HttpClient* client, GameSystem* gate)
     : MessageHandler(looper), _client(client), _gate(gate) {}
 
-HttpEventHandler::~HttpEventHandler() { close(); }
+HttpEventHandler::~HttpEventHandler() {
+  close();
+}
 
-void HttpEventHandler::hookRequestStart(void* h, _HttpRequest* r) { postEvent(h, kRequestStart, r, false); }
-void HttpEventHandler::hookResponseStart(void* h, _HttpRequest* r) { postEvent(h, kResponseStart, r, false); }
-void HttpEventHandler::hookResponseProgress(void* h, _HttpRequest* r) { postEvent(h, kProgress, r, false); }
-void HttpEventHandler::hookResponseEnd(void* h, _HttpRequest* r) { postEvent(h, kResponseEnd, r, true); }
+void HttpEventHandler::hookRequestStart(void* h, _HttpRequest* r) {
+  postEvent(h, kRequestStart, r, false);
+}
+void HttpEventHandler::hookResponseStart(void* h, _HttpRequest* r) {
+  postEvent(h, kResponseStart, r, false);
+}
+void HttpEventHandler::hookResponseProgress(void* h, _HttpRequest* r) {
+  postEvent(h, kProgress, r, false);
+}
+void HttpEventHandler::hookResponseEnd(void* h, _HttpRequest* r) {
+  postEvent(h, kResponseEnd, r, true);
+}
 
 _HttpRequest* HttpEventHandler::send(void* userData, int32_t method, const std::string& url, int64_t timeoutMs,
                                      const HttpHeaders& headers, const std::vector<char>& body) {

@@ -64,8 +64,8 @@ class HttpEventHandler : public MessageHandler {
   void deliver(Message& msg);
   void redeliver();
 
-  HttpClient* _client;   // not owned
-  GameSystem* _gate;     // not owned
+  HttpClient* _client;  // not owned
+  GameSystem* _gate;    // not owned
   bool _closing = false;
   bool _redeliverArmed = false;
   std::vector<Message> _held;

@@ -14,8 +14,8 @@ HttpFetcher::~HttpFetcher() {
 
 uint64_t HttpFetcher::get(const std::string& url, int64_t timeoutMs, Callback done, const HttpHeaders& headers) {
   uint64_t id = _lastId + 1;
-  _HttpRequest* r = send(reinterpret_cast<void*>(static_cast<uintptr_t>(id)), HttpClient::kGet, url, timeoutMs,
-                         headers, std::vector<char>());
+  _HttpRequest* r = send(reinterpret_cast<void*>(static_cast<uintptr_t>(id)), HttpClient::kGet, url, timeoutMs, headers,
+                         std::vector<char>());
   if (r == nullptr) return 0;
   _lastId = id;
   _fetches.emplace(id, Fetch{std::move(done), r, url});

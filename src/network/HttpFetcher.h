@@ -22,7 +22,7 @@
 class HttpFetcher : public HttpEventHandler {
  public:
   struct Result {
-    bool ok = false;         // the body arrived (any status)
+    bool ok = false;  // the body arrived (any status)
     bool timedOut = false;
     int32_t status = 0;      // the HTTP status, 0 when no response started
     std::string url;         // of the response after redirects; the one asked for without one

@@ -29,7 +29,9 @@ const std::unordered_map<uint16_t, std::string> kReasonPhrases = {
 
 }  // namespace
 
-const std::unordered_map<uint16_t, std::string>& httpReasonPhrases() { return kReasonPhrases; }
+const std::unordered_map<uint16_t, std::string>& httpReasonPhrases() {
+  return kReasonPhrases;
+}
 
 const std::string* httpReasonPhrase(uint16_t status) {
   auto it = kReasonPhrases.find(status);

@@ -12,6 +12,8 @@
 
 const std::unordered_map<uint16_t, std::string>& httpReasonPhrases();
 const std::string* httpReasonPhrase(uint16_t status);
-inline bool httpStatusKnown(uint16_t status) { return httpReasonPhrase(status) != nullptr; }
+inline bool httpStatusKnown(uint16_t status) {
+  return httpReasonPhrase(status) != nullptr;
+}
 
 #endif  // VANTRI_NETWORK_HTTP_REASON_PHRASES_H

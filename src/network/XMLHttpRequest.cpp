@@ -20,7 +20,9 @@ int32_t methodCode(const std::string& m) {
   return -1;
 }
 
-bool carriesBody(const std::string& m) { return m == "post" || m == "POST" || m == "put" || m == "PUT"; }
+bool carriesBody(const std::string& m) {
+  return m == "post" || m == "POST" || m == "put" || m == "PUT";
+}
 
 }  // namespace
 
@@ -86,11 +88,17 @@ void XMLHttpRequest::setRequestHeader(const std::string& name, const std::string
   }
 }
 
-void XMLHttpRequest::send() { sendBody(nullptr, 0); }
+void XMLHttpRequest::send() {
+  sendBody(nullptr, 0);
+}
 
-void XMLHttpRequest::send(const std::string& text) { sendBody(text.data(), text.size()); }
+void XMLHttpRequest::send(const std::string& text) {
+  sendBody(text.data(), text.size());
+}
 
-void XMLHttpRequest::send(const char* data, size_t length) { sendBody(data, length); }
+void XMLHttpRequest::send(const char* data, size_t length) {
+  sendBody(data, length);
+}
 
 void XMLHttpRequest::sendBody(const char* data, size_t length) {
   _body.clear();
@@ -151,7 +159,9 @@ std::string XMLHttpRequest::getResponseHeader(const std::string& name) const {
   return std::string();
 }
 
-void XMLHttpRequest::handleRequestStart() { call(onLoadStart); }
+void XMLHttpRequest::handleRequestStart() {
+  call(onLoadStart);
+}
 
 void XMLHttpRequest::handleResponseStart(_HttpRequest* r) {
   _responseURL = r->getURL();

@@ -104,8 +104,8 @@ class HttpClientJniTest : public jvm::JvmTest {
   // {requests the host holds, request records alive}
   std::vector<jlong> liveRequests() {
     jclass probe = jvm::findClass(e, "com/vantri/game/testing/Probe");
-    auto arr = static_cast<jlongArray>(
-        e->CallStaticObjectMethod(probe, e->GetStaticMethodID(probe, "httpRequests", "()[J")));
+    auto arr =
+        static_cast<jlongArray>(e->CallStaticObjectMethod(probe, e->GetStaticMethodID(probe, "httpRequests", "()[J")));
     jvm::expectNoException(e, "httpRequests");
     std::vector<jlong> out(2);
     e->GetLongArrayRegion(arr, 0, 2, out.data());
@@ -131,10 +131,13 @@ class HttpClientJniTest : public jvm::JvmTest {
 };
 
 TEST_F(HttpClientJniTest, RequestsCarryTheirHeadersAndBodiesThroughTheHost) {
-  eval("post = send('post', 'POST', '" + server.url("/echo") + "', new Uint8Array([0, 1, 255]), [['X-Two', 'a'], ['X-Two', 'b']]),"
-       " bare = send('bare', 'GET', '" + server.url("/echo") + "'), 0");
+  eval("post = send('post', 'POST', '" + server.url("/echo") +
+       "', new Uint8Array([0, 1, 255]), [['X-Two', 'a'], ['X-Two', 'b']]),"
+       " bare = send('bare', 'GET', '" +
+       server.url("/echo") + "'), 0");
   evalUntil("post.readyState + ' ' + bare.readyState", "4 4");
-  EXPECT_EQ(eval("(function (r) { return r.method + ' ' + r.body + ' ' + r.headers['x-two']; })(JSON.parse(post.responseText))"),
+  EXPECT_EQ(eval("(function (r) { return r.method + ' ' + r.body + ' ' + r.headers['x-two']; "
+                 "})(JSON.parse(post.responseText))"),
             "POST 0001ff a,b");
   EXPECT_EQ(eval("(function (r) { return r.method + ' [' + r.body + '] ' + bare.status + ' ' +"
                  " bare.getResponseHeader('content-type'); })(JSON.parse(bare.responseText))"),
@@ -166,7 +169,8 @@ TEST_F(HttpClientJniTest, UnknownRequestNumbersReachNothing) {
   eval("x = send('x', 'GET', '" + server.url("/text") + "'), 0");
   evalUntil("x.readyState", "4");
   jclass cls = e->GetObjectClass(module);
-  jmethodID start = e->GetMethodID(cls, "nativeOnResponseStart", "(JJLjava/lang/String;ILjava/lang/String;[Ljava/lang/String;)V");
+  jmethodID start =
+      e->GetMethodID(cls, "nativeOnResponseStart", "(JJLjava/lang/String;ILjava/lang/String;[Ljava/lang/String;)V");
   jmethodID progress = e->GetMethodID(cls, "nativeOnResponseProgress", "(JJJJ)V");
   jmethodID content = e->GetMethodID(cls, "nativeOnResponseContent", "(JJ[B)V");
   jmethodID failure = e->GetMethodID(cls, "nativeOnResponseFailure", "(JJILjava/lang/String;I)V");

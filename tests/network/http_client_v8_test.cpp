@@ -11,6 +11,8 @@
 #include "android/HttpClientAndroid.h"
 #include "network/HttpEventHandler.h"
 #include "network/HttpFetcher.h"
+#include "network/XMLHttpRequest.h"
+#include "network/XMLHttpRequestEventHandler.h"
 #include "network/fake_http_host.h"
 #include "runtime/game_fixture.h"
 
@@ -41,8 +43,7 @@ class Recorder : public HttpEventHandler {
     if (r->isFailed()) {
       events.push_back("failed " + std::to_string(r->errorKind) + " '" + r->getErrorMessage() + "'" + issuer(r));
     } else {
-      events.push_back("content " + std::string(r->getResponseData().begin(), r->getResponseData().end()) +
-                       issuer(r));
+      events.push_back("content " + std::string(r->getResponseData().begin(), r->getResponseData().end()) + issuer(r));
     }
   }
 
@@ -134,7 +135,8 @@ TEST_F(HttpClientTest, ReportsReachTheHooksInOrderWithTheStoredFields) {
   std::vector<std::string> e = events();
   ASSERT_EQ(e.size(), 5u);
   EXPECT_EQ(e[0], "start");
-  EXPECT_TRUE(e[1] == "headers 201 http://127.0.0.1:9/final A=1 B=3" || e[1] == "headers 201 http://127.0.0.1:9/final B=3 A=1")
+  EXPECT_TRUE(e[1] == "headers 201 http://127.0.0.1:9/final A=1 B=3" ||
+              e[1] == "headers 201 http://127.0.0.1:9/final B=3 A=1")
       << e[1] << ": the first of a repeated name, no unpaired name";
   EXPECT_EQ(e[2], "progress 10/10") << "the progress message reads the latest pair";
   EXPECT_EQ(e[3], "progress 10/10");
@@ -251,6 +253,27 @@ TEST_F(HttpClientTest, ClosingTheHandlerOrDestroyingTheClientAbortsWhatIsLeft) {
   ASSERT_TRUE(host.waitAborted(4));
   host.respond(host.sent()[2], 200, {}, "late");
   EXPECT_TRUE(events().empty());
+}
+
+// A native XMLHttpRequest deleted (its script object collected) while its request is in flight
+// asks the host to stop; what the host still reports reaches no one and frees the request.
+TEST_F(HttpClientTest, AnXMLHttpRequestDeletedInFlightStopsItsRequest) {
+  XMLHttpRequestEventHandler handler(MessageLooper::current(), client.get(), nullptr);
+  auto xhr = std::make_unique<XMLHttpRequest>(&handler);
+  int events = 0;
+  xhr->onLoadEnd = [&] { ++events; };
+  ASSERT_TRUE(xhr->open("GET", "http://127.0.0.1:9/a"));
+  xhr->send();
+  FakeHttpHost::Sent s = lastSent();
+  host.start(s);
+  xhr.reset();
+  ASSERT_TRUE(host.waitAborted(1));
+  EXPECT_EQ(host.aborted()[0], s.id);
+  EXPECT_TRUE(handler.requestsById().empty());
+  host.respond(s, 200, {}, "late");
+  f.pump();
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(_HttpRequest::liveCount(), 0);
 }
 
 class HttpFetcherTest : public HttpClientTest {

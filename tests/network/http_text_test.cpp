@@ -35,7 +35,9 @@ TEST(HttpBodyText, DecodesByTheByteOrderMark) {
       {"no mark: bytes kept, even invalid UTF-8", bytes({0x63, 0xC3, 0xA9, 0xFF}), "c\xC3\xA9\xFF"},
       {"UTF-16LE surrogate pair", bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80"},
       {"UTF-16BE odd trailing byte ignored", bytes({0xFE, 0xFF, 0x00, 0x61, 0x00}), "a"},
-      {"UTF-16LE lone surrogate", bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x61, 0x00}), "\xEF\xBF\xBD" "a"},
+      {"UTF-16LE lone surrogate", bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x61, 0x00}),
+       "\xEF\xBF\xBD"
+       "a"},
       {"UTF-32BE beyond U+10FFFF", bytes({0x00, 0x00, 0xFE, 0xFF, 0x00, 0x11, 0x00, 0x00}), "\xEF\xBF\xBD"},
       {"UTF-8 mark cut short is no mark", bytes({0xEF, 0xBB}), "\xEF\xBB"},
   };
@@ -45,7 +47,8 @@ TEST(HttpBodyText, DecodesByTheByteOrderMark) {
 }
 
 TEST(HttpHeaderSyntax, NamesAreTokensAndValuesHoldNoLineBreakOrNul) {
-  for (const char* good : {"X", "x-custom", "Accept", "a!#$%&'*+-.^_`|~9"}) EXPECT_TRUE(httpHeaderNameValid(good)) << good;
+  for (const char* good : {"X", "x-custom", "Accept", "a!#$%&'*+-.^_`|~9"})
+    EXPECT_TRUE(httpHeaderNameValid(good)) << good;
   for (const char* bad : {"", "a b", "a:b", "a\r\nB", "na\xC3\xA9", "(x)", "a/b"}) {
     EXPECT_FALSE(httpHeaderNameValid(bad)) << bad;
   }

@@ -112,8 +112,7 @@ TEST_F(XMLHttpRequestTest, ASuccessfulRequestGoesThroughEveryStateAndEventInOrde
   evalUntil("log.length", "6");
   host.content(s, "hello");
   evalUntil("x.readyState", "4");
-  EXPECT_EQ(takeLog(),
-            "rs1,loadstart,rs2,rs3,progress number 2/5,progress number 5/5,rs4,load,loadend");
+  EXPECT_EQ(takeLog(), "rs1,loadstart,rs2,rs3,progress number 2/5,progress number 5/5,rs4,load,loadend");
   EXPECT_EQ(eval("[x.status, x.statusText, x.responseText, x.response, x.responseURL, x.responseXML].join('|')"),
             "200|200 |hello|hello|http://127.0.0.1:9/final|");
 }
@@ -155,10 +154,17 @@ TEST_F(XMLHttpRequestTest, ResponseFollowsTheResponseType) {
       {"json", "{\"a\":1}", "x.response.a", "1"},
       {"json", "1", "x.response === null", "true"},
       {"json", "not json", "x.response === null", "true"},
-      {"arraybuffer", std::string("\xEF\xBB\xBF" "a", 4), "Array.from(new Uint8Array(x.response)).join()",
-       "239,187,191,97"},
+      {"arraybuffer",
+       std::string("\xEF\xBB\xBF"
+                   "a",
+                   4),
+       "Array.from(new Uint8Array(x.response)).join()", "239,187,191,97"},
       {"arraybuffer", "", "x.response instanceof ArrayBuffer && x.response.byteLength", "0"},
-      {"", std::string("\xFF\xFE" "a\0", 4), "x.response + ' ' + x.responseText.length", "a 1"},
+      {"",
+       std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       "x.response + ' ' + x.responseText.length", "a 1"},
       {"text", "plain", "x.response", "plain"},
   };
   size_t n = 0;
@@ -175,8 +181,8 @@ TEST_F(XMLHttpRequestTest, ResponseFollowsTheResponseType) {
   host.respond(sent(++n), 200, {}, "<a/>");
   evalUntil("x.readyState", "4");
   EXPECT_EQ(eval("typeof x.response + ' ' + x.responseType"), "undefined undefined");
-  EXPECT_TRUE(logged(ANDROID_LOG_ERROR, "jswrapper",
-                     "Failed to execute 'XMLHttpRequest.getResponse': Invalid response type!"));
+  EXPECT_TRUE(
+      logged(ANDROID_LOG_ERROR, "jswrapper", "Failed to execute 'XMLHttpRequest.getResponse': Invalid response type!"));
   EXPECT_TRUE(logged(ANDROID_LOG_ERROR, "jswrapper", "[ERROR] Failed to invoke _xhr_getResponse"));
 }
 
@@ -215,10 +221,11 @@ TEST_F(XMLHttpRequestTest, BodiesGoOnlyWithPostAndPutAndAsGiven) {
 
 TEST_F(XMLHttpRequestTest, RequestHeadersJoinRepeatsAndRefuseWhatWouldBreakTheRequest) {
   LogRecord::clear();
-  exec("x = track(new XMLHttpRequest()); x.open('GET', 'http://127.0.0.1:9/h');"
-       "x.setRequestHeader('X', '1'); x.setRequestHeader('X', 2); x.setRequestHeader('x', 'lower');"
-       "x.setRequestHeader('Bad Name', 'v'); x.setRequestHeader('Split', 'v\\r\\nInjected: 1');"
-       "x.setRequestHeader('Only'); x.send()");
+  exec(
+      "x = track(new XMLHttpRequest()); x.open('GET', 'http://127.0.0.1:9/h');"
+      "x.setRequestHeader('X', '1'); x.setRequestHeader('X', 2); x.setRequestHeader('x', 'lower');"
+      "x.setRequestHeader('Bad Name', 'v'); x.setRequestHeader('Split', 'v\\r\\nInjected: 1');"
+      "x.setRequestHeader('Only'); x.send()");
   FakeHttpHost::Sent s = sent(1);
   std::vector<std::string> pairs;
   for (size_t i = 0; i + 1 < s.headers.size(); i += 2) pairs.push_back(s.headers[i] + "=" + s.headers[i + 1]);
@@ -268,7 +275,8 @@ TEST_F(XMLHttpRequestTest, ArgumentErrorsAreLoggedAndChangeNothing) {
        "Failed to execute 'XMLHttpRequest.open': Least 2 arguments required, but only 1 present."},
       {"typeof x.open('', 'http://a/')", "undefined",
        "Failed to execute 'XMLHttpRequest.open': Value is not of type 'string'."},
-      {"x.timeout = 7, x.timeout = '5', x.timeout", "7", "Failed to execute 'XMLHttpRequest.timeout': Value is not of type 'integer'."},
+      {"x.timeout = 7, x.timeout = '5', x.timeout", "7",
+       "Failed to execute 'XMLHttpRequest.timeout': Value is not of type 'integer'."},
       {"x.responseType = 'JSON', x.responseType", "text",
        "Failed to execute 'XMLHttpRequest.responseType': Value 'JSON' is invalid of argument 'responseType'."},
       {"typeof x.getResponseHeader()", "undefined",
@@ -321,7 +329,8 @@ TEST_F(XMLHttpRequestTest, AbortMidBodyEndsAtOnceAndTheHostsLaterReportsAreDropp
   host.headers(s, 200, {});
   host.progress(s, 10, 100);
   evalUntil("log.length", "5");
-  EXPECT_EQ(eval("x.abort(), log.join() + ' ' + x.readyState"), "rs1,loadstart,rs2,rs3,progress number 10/100,rs4,abort,loadend 0");
+  EXPECT_EQ(eval("x.abort(), log.join() + ' ' + x.readyState"),
+            "rs1,loadstart,rs2,rs3,progress number 10/100,rs4,abort,loadend 0");
   ASSERT_TRUE(host.waitAborted(1));
   host.progress(s, 20, 100);
   host.content(s, "late");
@@ -331,9 +340,11 @@ TEST_F(XMLHttpRequestTest, AbortMidBodyEndsAtOnceAndTheHostsLaterReportsAreDropp
 }
 
 TEST_F(XMLHttpRequestTest, CallbacksMayStartTheNextRequest) {
-  exec("x = track(new XMLHttpRequest()); x.onload = function () { log.push('load'); if (log.indexOf('again') < 0) { log.push('again'); x.open('GET', 'http://127.0.0.1:9/2'); x.send(); } };"
-       "x.onabort = function () { log.push('abort'); x.open('GET', 'http://127.0.0.1:9/3'); x.send(); };"
-       "x.open('GET', 'http://127.0.0.1:9/1'); x.send()");
+  exec(
+      "x = track(new XMLHttpRequest()); x.onload = function () { log.push('load'); if (log.indexOf('again') < 0) { "
+      "log.push('again'); x.open('GET', 'http://127.0.0.1:9/2'); x.send(); } };"
+      "x.onabort = function () { log.push('abort'); x.open('GET', 'http://127.0.0.1:9/3'); x.send(); };"
+      "x.open('GET', 'http://127.0.0.1:9/1'); x.send()");
   host.respond(sent(1), 200, {}, "one");
   FakeHttpHost::Sent second = sent(2);
   EXPECT_EQ(second.url, "http://127.0.0.1:9/2");
@@ -347,8 +358,9 @@ TEST_F(XMLHttpRequestTest, CallbacksMayStartTheNextRequest) {
 }
 
 TEST_F(XMLHttpRequestTest, TheObjectStaysAliveInFlightAndGoesAfterItsLoadEnd) {
-  exec("done = 0; (function () { var x = new XMLHttpRequest(); x.onloadend = function () { ++done; };"
-       " x.open('GET', 'http://127.0.0.1:9/a'); x.send(); })(); __jsb_gc__(); __jsb_gc__();");
+  exec(
+      "done = 0; (function () { var x = new XMLHttpRequest(); x.onloadend = function () { ++done; };"
+      " x.open('GET', 'http://127.0.0.1:9/a'); x.send(); })(); __jsb_gc__(); __jsb_gc__();");
   EXPECT_EQ(liveObjects(), 1u) << "rooted while in flight";
   host.respond(sent(1), 200, {}, "a");
   evalUntil("done", "1");
@@ -376,12 +388,15 @@ TEST_F(XMLHttpRequestTest, TheEndOfARequestThatFinishesWhileTheGameIsStoppedArri
 
 TEST_F(XMLHttpRequestTest, AGameThatEndsWithRequestsInFlightSeesNoEventAndFreesThem) {
   LogRecord::clear();
-  exec("ending = false; ['a', 'b', 'c', 'd'].forEach(function (t) {"
-       "  var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + t); x.send();"
-       "  ['onreadystatechange', 'onloadstart', 'onload', 'onerror', 'onabort', 'ontimeout', 'onloadend', 'onprogress'].forEach("
-       "    function (n) { x[n] = function () { log.push(t + n); if (ending) throw new Error('event after the end ' + n); }; });"
-       "  if (t === 'c') x.abort();"
-       "});");
+  exec(
+      "ending = false; ['a', 'b', 'c', 'd'].forEach(function (t) {"
+      "  var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + t); x.send();"
+      "  ['onreadystatechange', 'onloadstart', 'onload', 'onerror', 'onabort', 'ontimeout', 'onloadend', "
+      "'onprogress'].forEach("
+      "    function (n) { x[n] = function () { log.push(t + n); if (ending) throw new Error('event after the end ' + "
+      "n); }; });"
+      "  if (t === 'c') x.abort();"
+      "});");
   FakeHttpHost::Sent a = sent(1), b = sent(2), c = sent(3), d = sent(4);
   host.start(a);
   host.headers(a, 200, {});

@@ -14,9 +14,13 @@
 
 namespace {
 
-uint64_t requestId(jlong request) { return static_cast<uint64_t>(request); }
+uint64_t requestId(jlong request) {
+  return static_cast<uint64_t>(request);
+}
 
-uint64_t count(jlong n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
+uint64_t count(jlong n) {
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
 
 std::vector<std::string> takeStrings(JNIEnv* env, jobjectArray array) {
   std::vector<std::string> out;
@@ -52,15 +56,15 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeDestroy(JN
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnRequestStart(JNIEnv*, jobject, jlong handle,
-                                                                                    jlong request) {
+                                                                                     jlong request) {
   _HttpClientAndroid::reportRequestStart(GameSystemAndroidImpl::fromHandle(handle), requestId(request));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseStart(JNIEnv* env, jobject,
-                                                                                     jlong handle, jlong request,
-                                                                                     jstring url, jint status,
-                                                                                     jstring statusText,
-                                                                                     jobjectArray headers) {
+                                                                                      jlong handle, jlong request,
+                                                                                      jstring url, jint status,
+                                                                                      jstring statusText,
+                                                                                      jobjectArray headers) {
   GameSystem* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
   std::string text = jstring_to_std_string(env, statusText);  // read, not kept
@@ -69,24 +73,24 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
                                           takeStrings(env, headers));
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseProgress(JNIEnv*, jobject,
-                                                                                        jlong handle, jlong request,
-                                                                                        jlong loaded, jlong total) {
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseProgress(JNIEnv*, jobject, jlong handle,
+                                                                                         jlong request, jlong loaded,
+                                                                                         jlong total) {
   _HttpClientAndroid::reportProgress(GameSystemAndroidImpl::fromHandle(handle), requestId(request), count(loaded),
                                      count(total));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseFailure(JNIEnv* env, jobject,
-                                                                                       jlong handle, jlong request,
-                                                                                       jint code, jstring message,
-                                                                                       jint kind) {
+                                                                                        jlong handle, jlong request,
+                                                                                        jint code, jstring message,
+                                                                                        jint kind) {
   _HttpClientAndroid::reportFailure(GameSystemAndroidImpl::fromHandle(handle), requestId(request), code,
                                     jstring_to_std_string(env, message), kind);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseContent(JNIEnv* env, jobject,
-                                                                                       jlong handle, jlong request,
-                                                                                       jbyteArray body) {
+                                                                                        jlong handle, jlong request,
+                                                                                        jbyteArray body) {
   std::vector<char> data;
   if (body != nullptr) {
     jsize n = env->GetArrayLength(body);

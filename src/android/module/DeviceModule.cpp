@@ -70,6 +70,11 @@ jobject acquireHostObject(JNIEnv* env, jobject const* slot) {
   return *slot != nullptr ? env->NewLocalRef(*slot) : nullptr;
 }
 
+jobject acquireHostObject(JNIEnv* env, GameSystem* gs, jobject GameSystemAndroid::HostObjects::*slot) {
+  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
+  return android != nullptr ? acquireHostObject(env, &(android->host.*slot)) : nullptr;
+}
+
 bool gateOpen(const GameSystem* gs) {
   uint8_t s = gs->state();
   return s == GameSystem::RUNNING || s == GameSystem::PLAYING;

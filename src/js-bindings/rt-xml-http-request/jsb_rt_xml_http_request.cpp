@@ -12,15 +12,15 @@
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
-#define XHR_LEAST(fn, need, got)                                                                                  \
-  SE_PRECONDITION2((got) >= (need), false,                                                                      \
-                   "Failed to execute 'XMLHttpRequest.%s': Least %d arguments required, but only %d present.", \
-                   fn, need, static_cast<int>(got))
+#define XHR_LEAST(fn, need, got)                                                                                   \
+  SE_PRECONDITION2((got) >= (need), false,                                                                         \
+                   "Failed to execute 'XMLHttpRequest.%s': Least %d arguments required, but only %d present.", fn, \
+                   need, static_cast<int>(got))
 #define XHR_TYPE(cond, fn, type) \
   SE_PRECONDITION2(cond, false, "Failed to execute 'XMLHttpRequest.%s': Value is not of type '%s'.", fn, type)
-#define XHR_INVALID(cond, fn, text, arg)                                                                        \
-  SE_PRECONDITION2(cond, false, "Failed to execute 'XMLHttpRequest.%s': Value '%s' is invalid of argument '%s'.", \
-                   fn, text, arg)
+#define XHR_INVALID(cond, fn, text, arg)                                                                              \
+  SE_PRECONDITION2(cond, false, "Failed to execute 'XMLHttpRequest.%s': Value '%s' is invalid of argument '%s'.", fn, \
+                   text, arg)
 
 _XMLHttpRequestContext::_XMLHttpRequestContext(MessageDispatcher* dispatcher, HttpClient* client, GameSystem* gate,
                                                int64_t defaultTimeout)
@@ -287,10 +287,17 @@ bool _xhr_getResponseType(se::State& s) {
   auto* xhr = s.nativeThisAs<XMLHttpRequest>();
   if (xhr == nullptr) return true;
   switch (xhr->getResponseType()) {
-    case XMLHttpRequest::TEXT: s.returnValue().setString("text"); break;
-    case XMLHttpRequest::ARRAY_BUFFER: s.returnValue().setString("arraybuffer"); break;
-    case XMLHttpRequest::JSON: s.returnValue().setString("json"); break;
-    default: break;
+    case XMLHttpRequest::TEXT:
+      s.returnValue().setString("text");
+      break;
+    case XMLHttpRequest::ARRAY_BUFFER:
+      s.returnValue().setString("arraybuffer");
+      break;
+    case XMLHttpRequest::JSON:
+      s.returnValue().setString("json");
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -358,8 +365,8 @@ void jsb_rt_register_xml_http_request(se::ScriptEngine* engine, se::Object* netw
                                       MessageDispatcher* dispatcher, HttpClient* client) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (engine == nullptr || rt == nullptr) return;
-  se::ScriptClass* cls = se::ScriptClass::create(engine, "XMLHttpRequest", engine->globalObject(), nullptr,
-                                                 SE_FN(_xhr_constructor));
+  se::ScriptClass* cls =
+      se::ScriptClass::create(engine, "XMLHttpRequest", engine->globalObject(), nullptr, SE_FN(_xhr_constructor));
   if (cls == nullptr) return;
   cls->setFinalizer(SE_FN(_xhr_finalize));
   cls->defineFunction("open", SE_FN(_xhr_open));

@@ -28,7 +28,7 @@ struct _XMLHttpRequestContext {
 
   MessageDispatcher* dispatcher;  // not owned; kept
   XMLHttpRequestEventHandler handler;
-  int64_t defaultTimeout;         // ms; -1: the game environment's
+  int64_t defaultTimeout;  // ms; -1: the game environment's
 };
 
 // `networkTimeout` is the game configuration's "networkTimeout" object, or null.
