@@ -194,22 +194,27 @@ _HttpRequest* _HttpClientAndroid::send(void* handler, void* userData, int32_t me
     table().emplace(id, LiveRequest{r, _gameSystem, this});
   }
   if (transport().send(_gameSystem, id, text, url, timeoutMs, pairs, body)) return r;
-  // Not taken: the request is ours again, unless a report already ended it (then its end
-  // message owns it and finds its issuer no longer waiting for it).
-  bool ours = false;
+  // Not taken. The issuer sees the failure as the null result and forgets the request. Reports
+  // the host made before it refused may have posted messages that name the request: it ends
+  // through its end hook like any other, after them, detached, so that they find it alive.
+  // (A request the host had already ended is owned by its end message.)
+  r->clearUserData();
+  bool ended = true;
   {
     std::lock_guard<std::mutex> lock(tableMutex());
     auto it = table().find(id);
     if (it != table().end()) {
       table().erase(it);
-      ours = true;
+      ended = false;
+      r->failed = true;
+      r->errorMessage = "the host did not take the request";
+      if (r->onResponseEnd != nullptr) {
+        r->onResponseEnd(r->handler, r);
+        ended = true;
+      }
     }
   }
-  if (ours) {
-    delete r;
-  } else {
-    r->clearUserData();  // its end message, still queued on this thread, finds no issuer
-  }
+  if (!ended) delete r;
   return nullptr;
 }
 

@@ -46,10 +46,12 @@ class FakeHttpHost {
   FakeHttpHost(const FakeHttpHost&) = delete;
   FakeHttpHost& operator=(const FakeHttpHost&) = delete;
 
-  // Sends the client makes from now on are refused (the host "throws").
-  void refuseSends(bool on) {
+  // Sends the client makes from now on are refused (the host "throws"), after reporting the
+  // request's start when `startFirst`.
+  void refuseSends(bool on, bool startFirst = false) {
     std::lock_guard<std::mutex> lock(mutex());
     refuse_ = on;
+    startFirst_ = startFirst;
   }
   // Waits until at least n sends were made; *out receives the n-th.
   bool waitSent(size_t n, Sent* out = nullptr, int timeoutMs = 5000) {
@@ -105,12 +107,20 @@ class FakeHttpHost {
   }
   static bool send(GameSystem* gs, uint64_t id, const char* method, const std::string& url, int64_t timeoutMs,
                    const std::vector<std::string>& pairs, const std::vector<char>& body) {
-    std::lock_guard<std::mutex> lock(mutex());
-    FakeHttpHost* h = current();
-    if (h == nullptr || h->refuse_) return false;
-    h->sent_.push_back(Sent{gs, id, method, url, timeoutMs, pairs, std::string(body.begin(), body.end())});
-    h->cv_.notify_all();
-    return true;
+    bool startFirst;
+    {
+      std::lock_guard<std::mutex> lock(mutex());
+      FakeHttpHost* h = current();
+      if (h == nullptr) return false;
+      if (!h->refuse_) {
+        h->sent_.push_back(Sent{gs, id, method, url, timeoutMs, pairs, std::string(body.begin(), body.end())});
+        h->cv_.notify_all();
+        return true;
+      }
+      startFirst = h->startFirst_;
+    }
+    if (startFirst) _HttpClientAndroid::reportRequestStart(gs, id);
+    return false;
   }
   static void abort(GameSystem*, uint64_t id) {
     std::lock_guard<std::mutex> lock(mutex());
@@ -126,6 +136,7 @@ class FakeHttpHost {
 
   std::condition_variable cv_;
   bool refuse_ = false;
+  bool startFirst_ = false;
   std::vector<Sent> sent_;
   std::vector<uint64_t> aborted_;
 };

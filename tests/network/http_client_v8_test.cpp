@@ -224,11 +224,20 @@ TEST_F(HttpClientTest, AFinalReportAfterTheGameSystemIsGoneFreesTheRequest) {
   EXPECT_EQ(_HttpRequest::liveCount(), 0);
 }
 
+// The host may report a start before it refuses: the messages that name the request find it
+// alive, detached, and it goes with its end message after them.
 TEST_F(HttpClientTest, ARefusedSendLeavesNothingBehind) {
-  host.refuseSends(true);
-  EXPECT_EQ(send(), nullptr);
-  EXPECT_EQ(_HttpClientAndroid::liveRequestCount(), 0u);
-  EXPECT_EQ(_HttpRequest::liveCount(), 0);
+  for (bool startFirst : {false, true}) {
+    SCOPED_TRACE(startFirst);
+    host.refuseSends(true, startFirst);
+    EXPECT_EQ(send(), nullptr);
+    EXPECT_EQ(_HttpClientAndroid::liveRequestCount(), 0u);
+    std::vector<std::string> want;
+    if (startFirst) want.push_back("start (detached)");
+    want.push_back("failed 0 'the host did not take the request' (detached)");
+    EXPECT_EQ(events(), want);
+    EXPECT_EQ(_HttpRequest::liveCount(), 0);
+  }
 }
 
 TEST_F(HttpClientTest, ClosingTheHandlerOrDestroyingTheClientAbortsWhatIsLeft) {

@@ -124,13 +124,18 @@ public class ModuleHttpClientJNI {
                 return;
             }
             CompletableFuture<HttpResponse<Void>> exchange;
-            synchronized (this) {
-                if (timeoutMs > 0) {
-                    mTimer = HttpTransport.timers().schedule(() -> stop(1, "timeout"), timeoutMs,
-                            TimeUnit.MILLISECONDS);
+            try {
+                synchronized (this) {
+                    if (timeoutMs > 0) {
+                        mTimer = HttpTransport.timers().schedule(() -> stop(1, "timeout"), timeoutMs,
+                                TimeUnit.MILLISECONDS);
+                    }
+                    exchange = HttpTransport.client().sendAsync(request, this::accept);
+                    mExchange = exchange;
                 }
-                exchange = HttpTransport.client().sendAsync(request, this::accept);
-                mExchange = exchange;
+            } catch (RuntimeException e) {
+                fail(0, HttpTransport.describe(e), 0);  // never out of _send: the request ends here
+                return;
             }
             exchange.whenComplete((response, error) -> {
                 if (error != null) {
