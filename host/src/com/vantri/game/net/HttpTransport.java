@@ -9,6 +9,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.ThreadFactory;
 import java.util.concurrent.atomic.AtomicInteger;
 
@@ -57,7 +58,9 @@ public final class HttpTransport {
     /** One thread that runs the transfers' time-outs. */
     public static synchronized ScheduledExecutorService timers() {
         if (sTimers == null) {
-            sTimers = Executors.newSingleThreadScheduledExecutor(daemons("vantri-http-timer"));
+            ScheduledThreadPoolExecutor timers = new ScheduledThreadPoolExecutor(1, daemons("vantri-http-timer"));
+            timers.setRemoveOnCancelPolicy(true);  // a transfer's time-out goes when the transfer ends
+            sTimers = timers;
         }
         return sTimers;
     }
