@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "js-bindings/jsb_rt_registrations.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/game/RuntimeRegistrations.h"
@@ -94,6 +95,7 @@ struct GameRig {
     env.entryScripts = {"game.js"};
     MessageLooper* main = MessageLooper::mainLooper() != nullptr ? MessageLooper::mainLooper() : MessageLooper::prepareMain();
     if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
+    jsb_rt_install_registrations();
     rt_set_registration_trace(onRegistration);
     game = std::make_unique<BenchGame>(env);
     game->changeState(GameSystem::WAITING);

@@ -16,8 +16,10 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame mpg123
-  # the network tests' servers, certificates and the HTTP bench's peer
-  python3 openssl curl
+  # the network tests' servers and certificates, the HTTP bench's peer; the debugger checks' clients
+  python3 python3-websockets openssl curl
+  nodejs  # `node inspect`, a client of the debugger checks, and `node --inspect`, the benches' peer
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   clang-14 libclang-rt-14-dev
   # what libnode108 links against
   libbrotli1 libc-ares2 libicu72 libnghttp2-14 libssl3 libuv1 zlib1g

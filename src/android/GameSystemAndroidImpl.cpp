@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "android/AppPackageBundle.h"
+#include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
@@ -219,8 +220,11 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
   if (env == nullptr) return;
   switch (msg.what) {
     case message_id::kCustomCommand:
-      // arg1 0 and 1 (host-run scripts and custom commands) join with their module.
-      if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
+      if (msg.arg1 == 0) {
+        if (auto* script = dynamic_cast<RunScript*>(msg.obj.get())) script->complete(this);
+      } else if (msg.arg1 == 1) {
+        if (auto* request = dynamic_cast<CustomCommandRequest*>(msg.obj.get())) request->send(this);
+      } else if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
         jstring text = msg.str.empty() ? nullptr : std_string_to_jstring(env, msg.str);
         env->CallVoidMethod(host.gameSystem, g_methods.queryExit, text);
         JniHelper::checkException(env, "_onJniGameQueryExit");

@@ -146,10 +146,6 @@ void finish(GameSystem* gs, uint64_t id, Store&& store) {
 
 }  // namespace
 
-HttpClient* HttpClient::create(GameSystem* gameSystem) {
-  return new _HttpClientAndroid(gameSystem);
-}
-
 void _HttpClientAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
   g_methods.send = JniHelper::getMethodID(env, cls, kClass, "_send",
                                           "(JLjava/lang/String;Ljava/lang/String;J[Ljava/lang/String;[B)V");

@@ -1,7 +1,7 @@
 // The Android HTTP client: hands each request to the host's ModuleHttpClientJNI object (the
 // game system's httpClient slot) and turns the host's reports, which its natives pass on
 // from host threads, into the request's hooks.
-//   HttpClient* client = HttpClient::create(gameSystem);   // a _HttpClientAndroid
+//   HttpClient* client = new _HttpClientAndroid(gameSystem);   // the game runtime's, via its registrations
 //   _HttpClientAndroid::reportResponseStart(gs, id, url, 200, {"Content-Type", "text/plain"});
 // The host knows a request only by its number (_HttpRequest::id, never reused); every report
 // looks the number up among the live requests, so a late, repeated or unknown number reaches
@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "network/HttpClient.h"
+
+class GameSystem;
 
 class _HttpClientAndroid : public HttpClient {
  public:

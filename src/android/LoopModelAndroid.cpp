@@ -1,12 +1,12 @@
 #include "android/LoopModelAndroid.h"
 
-#include <vector>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "scripting/jni/JniHelper.h"
 #include "scripting/utils/rt_log.h"
@@ -131,7 +131,7 @@ void LoopModelAndroid::postDelayed(Message&& msg, uint32_t delayMs) {
   int32_t number;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    number = ++lastNumber_;
+    number = nextNumber();
     pending_.emplace(number, std::move(msg));
   }
   if (host_ == nullptr) return;  // no host object: the message stays parked, undelivered
@@ -152,6 +152,20 @@ void LoopModelAndroid::postDelayed(Message&& msg, uint32_t delayMs) {
     }
   }
   info.env->DeleteLocalRef(info.classID);
+}
+
+int32_t LoopModelAndroid::nextNumber() {
+  // The host passes the number back as a Java int: after the largest comes 1 again. A number
+  // whose message is still parked is passed over, so no post takes another's place.
+  do {
+    lastNumber_ = lastNumber_ == std::numeric_limits<int32_t>::max() ? 1 : lastNumber_ + 1;
+  } while (pending_.count(lastNumber_) != 0);
+  return lastNumber_;
+}
+
+void LoopModelAndroid::setLastNumberForTesting(int32_t number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastNumber_ = number;
 }
 
 void LoopModelAndroid::removeMessages(MessageHandler* handler) {

@@ -7,7 +7,8 @@
 //                                         // drains the queue and turns the libuv loop once
 //   model->postDelayed(std::move(msg), 50);   // timed by the host's LoopModelJNI
 // Wake-ups never block: when the pipe is full the UI thread is already due to wake. Delayed
-// posts park the message under a number (1, 2, ...) until the host calls jniOnTimeout with it;
+// posts park the message under a number (1, 2, ..., 2^31 - 1, then 1 again, passing over any
+// still parked) until the host calls jniOnTimeout with it;
 // destroying the model drops what is parked. The host reaches a model only through its handle
 // (fromHandle), never by a raw address. Owned by the main looper; built, run and destroyed on
 // the UI thread; wakeup and postDelayed from any thread.
@@ -50,9 +51,13 @@ class LoopModelAndroid : public MessageLooper::LoopModel {
   // Callbacks of the pipe so far (each reads up to 5 bytes).
   uint64_t pipeCallbacks() const { return pipeCallbacks_.load(); }
   size_t pendingCount();
+  // Test seam: the next delayed post takes the number after `number`.
+  void setLastNumberForTesting(int32_t number);
 
  private:
   bool createHostObject();
+  // The next number no parked message holds. Under mutex_.
+  int32_t nextNumber();
 
   ALooper* alooper_ = nullptr;
   jobject host_ = nullptr;  // global reference to the LoopModelJNI object

@@ -1,9 +1,9 @@
 #include "android/ModuleDebuggableJNI.h"
 
+#include <atomic>
 
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
-#include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "scripting/jni/JniHelper.h"
 #include "scripting/jni/jni_string.h"
 
@@ -17,6 +17,7 @@ struct Methods {
   jmethodID notifyMsg = nullptr;
 };
 Methods g_methods;
+std::atomic<const ModuleDebuggableJNI::VConsoleAccess*> g_vConsoleAccess{nullptr};
 
 // A local reference to the host object, or null when the game system has none (or is not the
 // Android one); the caller deletes it.
@@ -32,18 +33,24 @@ void ModuleDebuggableJNI::cacheMethods(JNIEnv* env, jclass cls) {
   g_methods.notifyMsg = JniHelper::getMethodID(env, cls, kClass, "_notifyMsg", "(J)V");
 }
 
+void ModuleDebuggableJNI::setVConsoleAccess(const VConsoleAccess* access) {
+  g_vConsoleAccess.store(access, std::memory_order_release);
+}
+
 void ModuleDebuggableJNI::enableDebuggable(GameSystem* gs, bool debugSwitch, _VConsoleContext* vConsole,
                                            int32_t fpsState, int32_t vConsoleState) {
+  // A v-console exists only once its binding has registered, which installs the access first.
+  const VConsoleAccess* access = vConsole != nullptr ? g_vConsoleAccess.load(std::memory_order_acquire) : nullptr;
   JNIEnv* env = g_methods.enableDebuggable != nullptr ? JniHelper::getEnv() : nullptr;
   jobject host = acquireHost(env, gs);
   if (host != nullptr) {
-    jlong handle = vConsole != nullptr ? static_cast<jlong>(vConsole->handle) : 0;
+    jlong handle = access != nullptr ? static_cast<jlong>(access->handle(vConsole)) : 0;
     env->CallVoidMethod(host, g_methods.enableDebuggable, debugSwitch ? JNI_TRUE : JNI_FALSE, handle, fpsState,
                         vConsoleState);
     JniHelper::checkException(env, "ModuleDebuggableJNI._enableDebuggable");
     env->DeleteLocalRef(host);
   }
-  if (vConsole != nullptr && vConsoleState == STATE_ON) vConsole->allocate();
+  if (access != nullptr && vConsoleState == STATE_ON) access->allocate(vConsole);
 }
 
 void ModuleDebuggableJNI::notifyMsg(GameSystem* gs, uint64_t vConsoleHandle) {

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "audio/AudioDecoderFactory.h"
 #include "audio/DecoderMP3.h"
 #include "audio/DemuxerMP3.h"
 #include "audio/FileSourceReader.h"
+#include "audio/MediaDemuxerAndroid.h"
 
 namespace vantri {
 namespace audio {
@@ -103,6 +105,41 @@ uint32_t audioChainDecodeFile(const std::string& path, uint32_t startMs, AudioCh
       else
         out->pcm.insert(out->pcm.end(), s, s + p.length / 2);
     }
+  }
+}
+
+uint32_t audioPlatformChainDecodeFile(const std::string& path, uint32_t startMs, PlatformChainResult* out,
+                                      AudioDecoderMaker makeDecoder, PlatformChainSink sink, void* user) {
+  *out = PlatformChainResult();
+  std::unique_ptr<_MediaDemuxerAndroid> demuxer = createPlatformDemuxer(path);
+  if (!demuxer) return FORMAT_ERROR;
+  AudioPacketList empty;
+  out->formatStatus = demuxer->parseFormat(&empty, &out->track);
+  if (out->formatStatus != OK) return out->formatStatus;
+  out->durationMs = demuxer->durationMs();
+  out->streamSize = demuxer->streamSize();
+  std::unique_ptr<Decoder> decoder = makeDecoder ? makeDecoder(out->track) : createAudioDecoder(out->track);
+  if (!decoder) return FORMAT_ERROR;
+  Step samples, pcm;
+  demuxer->setBytesCallback(record, &samples);
+  decoder->setPacketsCallback(record, &pcm);
+  if (startMs > 0) demuxer->seekToMs(startMs);
+  for (;;) {
+    uint32_t st = demuxer->processBytes(4096);
+    if (st == END_OF_STREAM) return END_OF_STREAM;
+    if (st != OK) return st;
+    if (out->firstTimeUs < 0) out->firstTimeUs = samples.list->packets[0].time;
+    out->samples += samples.list->packets.size();
+    st = decoder->processPackets(samples.list);
+    if (st == DECODE_ERROR) out->decodeErrors++;
+    if (pcm.list && !pcm.list->packets.empty()) {
+      const AudioPacket& p = pcm.list->packets[0];
+      if (sink)
+        sink(user, p.data, p.length);
+      else
+        out->pcm.insert(out->pcm.end(), p.data, p.data + p.length);
+    }
+    if (st != OK && st != DECODE_ERROR) return st;
   }
 }
 

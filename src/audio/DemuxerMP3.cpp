@@ -118,13 +118,13 @@ uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
   info_ = {};
   if (h.layer == 1) {
     info_.format = MPEG_LAYER_I;
-    info_.samplesPerFrame = 384;
+    info_.samplesPerFrame = kMP3Layer1FrameSamples;
   } else if (h.layer == 2) {
     info_.format = MPEG_LAYER_II;
-    info_.samplesPerFrame = 1152;
+    info_.samplesPerFrame = kMP3FrameSamples;
   } else {
     info_.format = MPEG_LAYER_III;
-    info_.samplesPerFrame = h.lsf ? 576 : 1152;
+    info_.samplesPerFrame = h.lsf ? kMP3GranuleSamples : kMP3FrameSamples;
   }
   info_.encoding = S16;
   info_.channels = int32_t(h.channels);
@@ -137,8 +137,8 @@ uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
   const AudioPacket& packet = input->packets[0];
   const uint8_t* data = packet.data;
   const uint64_t length = packet.length;
-  uint32_t sideInfo = h.lsf ? (h.channels == 1 ? 9 : 17) : (h.channels == 1 ? 17 : 32);
-  uint64_t pos = dataOffset_ + 4 + sideInfo;
+  uint32_t sideInfo = mp3SideInfoBytes(h.lsf != 0, h.channels == 1);
+  uint64_t pos = dataOffset_ + kMP3HeaderBytes + sideInfo;
   uint32_t tag = 0, flags = 0;
   if (readBE32(data, length, pos, &tag) && (tag == 0x58696E67u || tag == 0x496E666Fu) &&
       readBE32(data, length, pos + 4, &flags)) {

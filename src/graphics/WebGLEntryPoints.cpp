@@ -5,8 +5,8 @@
 namespace {
 
 template <typename Fn>
-void resolve(Fn*& slot, const char* name) {
-  slot = reinterpret_cast<Fn*>(eglGetProcAddress(name));
+void resolveInto(Fn*& slot, WebGLProcResolver resolve, const char* name) {
+  slot = reinterpret_cast<Fn*>(resolve(name));
 }
 
 }  // namespace
@@ -16,17 +16,16 @@ WebGLEntryPoints& webgl_entry_points() {
   return entries;
 }
 
-bool webgl_entry_points_resolve(int majorVersion) {
+bool webgl_entry_points_resolve(int majorVersion, WebGLProcResolver resolve) {
   WebGLEntryPoints& e = webgl_entry_points();
   const bool es3 = majorVersion == 3;
   if (!es3 && majorVersion != 2) return false;
-  resolve(e.genVertexArrays, es3 ? "glGenVertexArrays" : "glGenVertexArraysOES");
-  resolve(e.bindVertexArray, es3 ? "glBindVertexArray" : "glBindVertexArrayOES");
-  resolve(e.deleteVertexArrays, es3 ? "glDeleteVertexArrays" : "glDeleteVertexArraysOES");
-  resolve(e.isVertexArray, es3 ? "glIsVertexArray" : "glIsVertexArrayOES");
-  resolve(e.vertexAttribDivisor, es3 ? "glVertexAttribDivisor" : "glVertexAttribDivisorANGLE");
-  resolve(e.drawArraysInstanced, es3 ? "glDrawArraysInstanced" : "glDrawArraysInstancedANGLE");
-  resolve(e.drawElementsInstanced,
-          es3 ? "glDrawElementsInstanced" : "glDrawElementsInstancedANGLE");
+  resolveInto(e.genVertexArrays, resolve, es3 ? "glGenVertexArrays" : "glGenVertexArraysOES");
+  resolveInto(e.bindVertexArray, resolve, es3 ? "glBindVertexArray" : "glBindVertexArrayOES");
+  resolveInto(e.deleteVertexArrays, resolve, es3 ? "glDeleteVertexArrays" : "glDeleteVertexArraysOES");
+  resolveInto(e.isVertexArray, resolve, es3 ? "glIsVertexArray" : "glIsVertexArrayOES");
+  resolveInto(e.vertexAttribDivisor, resolve, es3 ? "glVertexAttribDivisor" : "glVertexAttribDivisorANGLE");
+  resolveInto(e.drawArraysInstanced, resolve, es3 ? "glDrawArraysInstanced" : "glDrawArraysInstancedANGLE");
+  resolveInto(e.drawElementsInstanced, resolve, es3 ? "glDrawElementsInstanced" : "glDrawElementsInstancedANGLE");
   return true;
 }

@@ -7,6 +7,7 @@
 #ifndef VANTRI_GRAPHICS_WEBGLENTRYPOINTS_H
 #define VANTRI_GRAPHICS_WEBGLENTRYPOINTS_H
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
 struct WebGLEntryPoints {
@@ -23,8 +24,11 @@ struct WebGLEntryPoints {
 // The process-wide entry points.
 WebGLEntryPoints& webgl_entry_points();
 
-// Fills the process-wide entry points through eglGetProcAddress with the names for GL ES
+// Looks up one GL function by name (eglGetProcAddress, or the WebGL context's EGL table).
+using WebGLProcResolver = __eglMustCastToProperFunctionPointerType (*)(const char* name);
+
+// Fills the process-wide entry points through `resolve` with the names for GL ES
 // `majorVersion` (3 or 2). Any other version leaves them empty and returns false.
-bool webgl_entry_points_resolve(int majorVersion);
+bool webgl_entry_points_resolve(int majorVersion, WebGLProcResolver resolve = eglGetProcAddress);
 
 #endif  // VANTRI_GRAPHICS_WEBGLENTRYPOINTS_H

@@ -48,6 +48,8 @@ struct WebGLVertexAttribute {
   uint32_t type = GL_UNSIGNED_BYTE;
   int32_t stride = 0;
   uint32_t offset = 0;
+  uint8_t normalized = 0;
+  uint8_t integer = 0;  // set by vertexAttribIPointer
   uint8_t enabled = 0;
 };
 

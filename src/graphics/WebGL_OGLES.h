@@ -8,6 +8,7 @@
 // current. It never reads GL errors itself: a failing call leaves its error for getError.
 // Vertex-array and instancing calls go through webgl_entry_points(), which the WebGL context
 // resolves before the first construction; one the driver lacks makes its call do nothing.
+// The operations are defined by concern in WebGL_OGLES_{Objects,Draws,Textures,Programs,State}.cpp.
 #ifndef VANTRI_GRAPHICS_WEBGL_OGLES_H
 #define VANTRI_GRAPHICS_WEBGL_OGLES_H
 

@@ -1,6 +1,8 @@
 // The runtime's HTTP transport, one per game runtime: it hands each request to the platform
 // (on Android the host's ModuleHttpClientJNI) and returns at once; the platform reports the
-// request's life through four hooks that the issuer attaches, on the platform's threads.
+// request's life through four hooks that the issuer attaches, on the platform's threads. The
+// platform's client is made above this layer (android/HttpClientAndroid.h) and handed to the
+// game runtime through its registration table (RuntimeGame::httpClient()).
 //   void onEnd(void* handler, _HttpRequest* r) { post a message that owns r to `handler`; }
 //   _HttpRequest* r = client->send(handler, issuer, HttpClient::kGet, url, 60000, {}, {},
 //                                  onStart, onResponseStart, onProgress, onEnd);   // null: refused
@@ -25,7 +27,6 @@
 
 #include "runtime/message/Message.h"
 
-class GameSystem;
 class _HttpRequest;
 
 using HttpHeaders = std::unordered_map<std::string, std::string>;
@@ -83,8 +84,6 @@ class HttpClient {
  public:
   enum Method : int32_t { kGet = 0, kPost = 1, kPut = 2, kDelete = 3 };
 
-  // The game runtime's client (Android: over the host's ModuleHttpClientJNI); the caller owns it.
-  static HttpClient* create(GameSystem* gameSystem);
   // "GET", "POST", "PUT", "DELETE", or null for any other code.
   static const char* methodText(int32_t method);
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +195,22 @@ TEST_F(RecordedLoopModelTest, NumbersCountFromOneAndTimeoutsDeliverTheParkedMess
   fire(-1, 2);   // delivered already
   EXPECT_EQ(receivedWhats(), std::vector<jint>{2});
   EXPECT_EQ(callInt("loopPending"), 1);
+}
+
+TEST_F(RecordedLoopModelTest, NumbersWrapFromTheLargestToOneAndPassOverParkedOnes) {
+  constexpr jint kLargest = std::numeric_limits<jint>::max();
+  callVoid("loopPostDelayed", "(II)V", 1, 10);  // parked under 1
+  callVoid("loopSetLastNumber", "(I)V", kLargest - 1);
+  callVoid("loopPostDelayed", "(II)V", 2, 20);
+  callVoid("loopPostDelayed", "(II)V", 3, 30);
+  EXPECT_EQ(posted(), (std::vector<jlong>{1, 10, kLargest, 20, 2, 30}));
+  EXPECT_EQ(callInt("loopPending"), 3);
+
+  fire(-1, kLargest);
+  fire(-1, 2);
+  fire(-1, 1);
+  EXPECT_EQ(receivedWhats(), (std::vector<jint>{2, 3, 1})) << "each number delivers its own message";
+  EXPECT_EQ(callInt("loopPending"), 0);
 }
 
 TEST_F(RecordedLoopModelTest, NotifyAsyncRunsTheModel) {

@@ -6,23 +6,12 @@
 
 #include "audio/FileSourceReader.h"
 #include "support/common/temp_dir.h"
+#include "support/native/node_calls.h"
 #include "support/native/mp3_fixtures.h"
 
 using namespace vantri::audio;
 
 namespace {
-
-struct Seen {
-  AudioPacketList* list = nullptr;
-  uint32_t status = 99;
-  int calls = 0;
-};
-void onBytes(void* user, AudioPacketList* list, uint32_t status) {
-  Seen* s = static_cast<Seen*>(user);
-  s->list = list;
-  s->status = status;
-  s->calls++;
-}
 
 // A file of `size` patterned bytes in the test's directory.
 std::string makeFile(const vantri_test::TempDir& dir, const std::string& name, size_t size) {
@@ -48,8 +37,8 @@ TEST(FileSourceReader, SmallFileThenEndOfStream) {
   EXPECT_EQ(r.size(), 10u);
   EXPECT_EQ(r.kind(), uint32_t(SOURCE));
   EXPECT_EQ(r.processMode(), 1);
-  Seen s;
-  r.setBytesCallback(onBytes, &s);
+  NodeCalls s;
+  r.setBytesCallback(recordNodeCall, &s);
   EXPECT_EQ(r.processBytes(4096), uint32_t(OK));
   ASSERT_NE(s.list, nullptr);
   ASSERT_EQ(s.list->packets.size(), 1u);
@@ -77,8 +66,8 @@ TEST_P(ReaderRemainder, RemainderComesFirstInTheNextPacket) {
   std::vector<uint8_t> file = readBytes(path);
   FileSourceReader r;
   ASSERT_TRUE(r.open(path));
-  Seen s;
-  r.setBytesCallback(onBytes, &s);
+  NodeCalls s;
+  r.setBytesCallback(recordNodeCall, &s);
   ASSERT_EQ(r.processBytes(6000), uint32_t(OK));
   releaseWithRemainder(s.list, c.keep);
   EXPECT_EQ(r.position(), 6000u - c.keep);
@@ -112,8 +101,8 @@ TEST(FileSourceReader, SeekAndReset) {
   std::vector<uint8_t> file = readBytes(path);
   FileSourceReader r;
   ASSERT_TRUE(r.open(path));
-  Seen s;
-  r.setBytesCallback(onBytes, &s);
+  NodeCalls s;
+  r.setBytesCallback(recordNodeCall, &s);
   ASSERT_EQ(r.processBytes(4096), uint32_t(OK));
   releaseWithRemainder(s.list, 1000);
   EXPECT_EQ(r.seek(12345, SEEK_SET), 0);

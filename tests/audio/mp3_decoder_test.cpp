@@ -35,28 +35,6 @@ std::vector<Bytes> framesOf(const std::string& name) {
   return out;
 }
 
-class FrameDecoder {
- public:
-  FrameDecoder() : memory_(MP3FrameDecoder::memorySize()), pcm_(4608) { MP3FrameDecoder::init(&io_, memory_.data()); }
-  int32_t decode(const Bytes& frame, int32_t capacity = 4608, int32_t crcCheck = 0) {
-    io_.input = frame.data();
-    io_.inputLength = int32_t(frame.size());
-    io_.inputUsed = 0;
-    io_.output = pcm_.data();
-    io_.outputSize = capacity;
-    io_.crcCheck = crcCheck;
-    return MP3FrameDecoder::decode(&io_, memory_.data());
-  }
-  void reset() { MP3FrameDecoder::reset(memory_.data()); }
-  std::vector<int16_t> pcm() const { return std::vector<int16_t>(pcm_.begin(), pcm_.begin() + io_.outputSize); }
-  const MP3FrameIO& io() const { return io_; }
-
- private:
-  MP3FrameIO io_ = {};
-  std::vector<uint8_t> memory_;
-  std::vector<int16_t> pcm_;
-};
-
 uint32_t mainDataBegin(const Bytes& frame) {
   size_t at = (frame[1] & 1) ? 4 : 6;
   bool lsf = ((frame[1] >> 3) & 1) == 0;

@@ -33,14 +33,7 @@ class GameBindingsTest : public ::testing::Test {
     return game;
   }
   std::string eval(const std::string& expr) { return probe::ask(f.game.get(), probe::kEval, expr); }
-  // Evaluates until it answers `want` (the game thread runs its timers meanwhile).
-  bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 500; ++i) {
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  bool evalUntil(const std::string& expr, const std::string& want) { return probe::askUntil(f.game.get(), expr, want); }
   GameFixture f;
 };
 

@@ -68,10 +68,7 @@ class XMLHttpRequestTest : public ::testing::Test {
   // Statements (the probe evaluates one expression); globals are assigned without var.
   std::string exec(const std::string& code) { return eval("(function () { " + code + "\n})()"); }
   bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 500; ++i) {
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (probe::askUntil(game, expr, want)) return true;
     ADD_FAILURE() << expr << " is " << eval(expr) << ", not " << want;
     return false;
   }

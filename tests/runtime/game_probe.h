@@ -12,6 +12,7 @@
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
 //   vantri::game_probe::run(gameSystem, [] { ...on the game thread... });    // waits for it
+//   EXPECT_TRUE(vantri::game_probe::askUntil(gameSystem, "typeof done", "boolean"));
 #ifndef VANTRI_TESTS_RUNTIME_GAME_PROBE_H
 #define VANTRI_TESTS_RUNTIME_GAME_PROBE_H
 
@@ -24,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/bundle/AssetsBundleList.h"
@@ -193,6 +195,16 @@ inline bool run(GameSystem* gs, std::function<void()> fn, int timeoutMs = 5000) 
   h->post(std::move(m));
   std::unique_lock<std::mutex> lock(*mutex);
   return cv->wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return *done; });
+}
+
+// Asks kEval until the answer is `want` (meanwhile the game thread runs its timers and other
+// work); false when it never did within about 5 s.
+inline bool askUntil(GameSystem* gs, const std::string& expr, const std::string& want) {
+  for (int i = 0; i < 500; ++i) {
+    if (ask(gs, kEval, expr) == want) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 }  // namespace game_probe

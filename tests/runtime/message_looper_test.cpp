@@ -416,6 +416,107 @@ TEST(MessageLooper, ReplacingTheLoopModelKeepsDelayedMessages) {
   }).join();
 }
 
+namespace {
+
+// What a HeldModel shares with its test; outlives the model.
+struct HoldState {
+  Gate entered;   // a delayed post is inside the model
+  Gate release;   // lets it go on
+  std::atomic<bool> destroyed{false};
+  std::atomic<bool> sawDestroyed{false};
+};
+
+// A loop model whose delayed post stops inside it until the test lets it go on.
+class HeldModel : public MessageLooper::LoopModel {
+ public:
+  HeldModel(MessageLooper* looper, HoldState* state) : LoopModel(looper), state_(state) {}
+  ~HeldModel() override { state_->destroyed = true; }
+  void postDelayed(Message&& msg, uint32_t delayMs) override {
+    HoldState* state = state_;  // `this` may be gone once the gate opens
+    state->entered.open();
+    state->release.wait();
+    state->sawDestroyed = state->destroyed.load();
+    if (!state->sawDestroyed) LoopModel::postDelayed(std::move(msg), delayMs);
+  }
+
+ private:
+  HoldState* state_;
+};
+
+}  // namespace
+
+// Another thread's delayed post is inside the model when the owner replaces it: the old model
+// is deleted only after the post has left it.
+TEST(MessageLooper, ReplacingTheLoopModelWaitsForADelayedPostStillInsideIt) {
+  std::thread([] {
+    MessageLooper* looper = MessageLooper::prepare();
+    HoldState state;
+    looper->setLoopModel(new HeldModel(looper, &state));
+    {
+      Recorder rec(looper);
+      std::thread poster([&rec] { rec.postDelayed(numbered(1), 0); });
+      state.entered.wait();
+      std::atomic<bool> replaced{false};
+      // Gives a replacement that does not wait 200 ms to show itself, then lets the post go on.
+      std::thread opener([&] {
+        for (int i = 0; i < 200 && !replaced.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.release.open();
+      });
+      looper->setLoopModel(new MessageLooper::LoopModel(looper));
+      replaced = true;
+      opener.join();
+      poster.join();
+      EXPECT_FALSE(state.sawDestroyed.load()) << "the model was deleted under a delayed post";
+      EXPECT_TRUE(state.destroyed.load());
+      MessageLooper::drain(looper);
+      EXPECT_EQ(rec.arg2s(), (std::vector<uint32_t>{1}));
+    }
+    MessageLooper::release();
+  }).join();
+}
+
+// Delayed posts from other threads while the owner replaces its loop model again and again:
+// each arrives once and in its sender's order (and, under ThreadSanitizer, none touches a
+// deleted model).
+TEST(MessageLooper, DelayedPostsRacingLoopModelReplacementsArriveExactlyOnce) {
+  std::thread([] {
+    MessageLooper* looper = MessageLooper::prepare();
+    looper->setLoopModel(new MessageLooper::LoopModel(looper));
+    {
+      Recorder rec(looper);
+      constexpr uint32_t kPosters = 3, kPerPoster = 2000;
+      std::atomic<uint32_t> running{kPosters};
+      std::vector<std::thread> posters;
+      for (uint32_t s = 0; s < kPosters; ++s) {
+        posters.emplace_back([&rec, &running, s] {
+          for (uint32_t i = 0; i < kPerPoster; ++i) {
+            Message m = numbered(i);
+            m.arg3 = s;
+            rec.postDelayed(std::move(m), 0);
+          }
+          running.fetch_sub(1);
+        });
+      }
+      size_t replacements = 0;
+      while (running.load() > 0) {
+        looper->setLoopModel(new MessageLooper::LoopModel(looper));
+        MessageLooper::drain(looper);
+        ++replacements;
+      }
+      for (auto& p : posters) p.join();
+      MessageLooper::drain(looper);
+      EXPECT_GT(replacements, 0u);
+      std::vector<uint32_t> next(kPosters, 0);
+      for (const auto& r : rec.received()) {
+        ASSERT_EQ(r.arg2, next[r.arg3]) << "poster " << r.arg3;
+        ++next[r.arg3];
+      }
+      EXPECT_EQ(next, std::vector<uint32_t>(kPosters, kPerPoster));
+    }
+    MessageLooper::release();
+  }).join();
+}
+
 TEST(MessageLooper, PrepareTwiceLogsAndReturnsTheSameLooper) {
   std::thread th([] {
     LogRecord::clear();

@@ -1,7 +1,8 @@
 // The desktop host's core runtime script: runs on the game's script thread after the bindings
 // are registered and before the game's scripts. It gives the game the runtime object that
-// loadRuntime() returns, when the runtime binding has defined loadRuntime, and the usual
-// setTimeout/setInterval/clearTimeout/clearInterval over the one native timer.
+// loadRuntime() returns, when the runtime binding has defined loadRuntime, the usual
+// setTimeout/setInterval/clearTimeout/clearInterval over the one native timer, and the
+// file-system manager's stat(options) over the native stat's call object.
 (function (global) {
   'use strict';
   global.__vantriRuntimeScript = true;
@@ -10,6 +11,35 @@
   }
   if (typeof global._setupTimerCallback === 'function' && typeof global.setTimeout !== 'function') {
     installTimers(global);
+  }
+  if (global.vantri && typeof global.vantri.FileSystemManager === 'function') {
+    wrapStat(global.vantri.FileSystemManager.prototype);
+  }
+
+  // The native stat takes {args, getStatsObj, getObjectStats}: the options, and what turns its
+  // plain records into the `stats` the game gets (objects with isFile() and isDirectory()).
+  function wrapStat(proto) {
+    var nativeStat = proto.stat;
+    function Stats(record) {
+      var file = record.isFile;
+      this.mode = record.mode;
+      this.size = record.size;
+      this.lastAccessedTime = record.lastAccessedTime;
+      this.lastModifiedTime = record.lastModifiedTime;
+      this.isFile = function () { return file; };
+      this.isDirectory = function () { return !file; };
+    }
+    proto.stat = function () {
+      return nativeStat.call(this, {
+        args: arguments,
+        getStatsObj: function (record) { return new Stats(record); },
+        getObjectStats: function (records) {
+          var stats = {};
+          for (var key in records) stats[key] = new Stats(records[key]);
+          return stats;
+        }
+      });
+    };
   }
 
   // The game's timers, by id; the native timer is armed for the earliest deadline (ms of the

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "audio/mp3/MP3Header.h"
+
 namespace vantri {
 namespace audio {
 namespace mp3 {
@@ -45,9 +47,9 @@ struct ScaleFactors {
 
 struct Channel {
   int32_t nonZero;  // lines that may be non-zero; after alias reduction a subband index
-  int32_t spectrum[576];
-  int32_t overlap[576];
-  int32_t work[576];
+  int32_t spectrum[kMP3GranuleSamples];
+  int32_t overlap[kMP3GranuleSamples];
+  int32_t work[kMP3GranuleSamples];
   int32_t history[480];
 };
 

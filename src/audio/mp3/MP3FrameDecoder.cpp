@@ -7,6 +7,7 @@
 
 #include "audio/mp3/MP3BitReader.h"
 #include "audio/mp3/MP3DecoderState.h"
+#include "audio/mp3/MP3Header.h"
 
 namespace vantri {
 namespace audio {
@@ -16,6 +17,14 @@ using namespace mp3;
 
 constexpr uint32_t kMemorySize = 28088;
 static_assert(sizeof(State) <= kMemorySize, "working memory block too small");
+
+// Granules in a layer III frame: MPEG-1 has two, MPEG-2 and MPEG-2.5 (lsf) one.
+constexpr int kMpeg1Granules = 2;
+constexpr int kLsfGranules = 1;
+// A channel's nonZero when any of its lines may be non-zero: after a reset and in silence.
+constexpr int32_t kAnyLineNonZero = kMP3GranuleSamples - 1;
+// The side information stores global_gain; the stages use it less this offset.
+constexpr int32_t kGlobalGainOffset = 210;
 
 const int32_t kBaseRates[3] = {44100, 48000, 32000};
 const uint16_t kKbps[2][16] = {
@@ -90,13 +99,13 @@ int32_t readSideInfo(State* st, BitReader* br) {
     for (int ch = 0; ch < nch; ++ch) si.scfsi[ch] = int32_t(r.read(4));
   else
     si.scfsi[0] = si.scfsi[1] = 0;
-  const int granules = lsf ? 1 : 2;
+  const int granules = lsf ? kLsfGranules : kMpeg1Granules;
   for (int gr = 0; gr < granules; ++gr) {
     for (int ch = 0; ch < nch; ++ch) {
       GranuleChannel& g = si.gr[gr][ch];
       g.part23Length = int32_t(r.read(12));
       g.bigValues = int32_t(r.read(9));
-      g.globalGain = int32_t(r.read(8)) - 210;
+      g.globalGain = int32_t(r.read(8)) - kGlobalGainOffset;
       g.scalefacCompress = int32_t(r.read(lsf ? 9 : 4));
       g.windowSwitching = int32_t(r.read(1));
       if (g.windowSwitching) {
@@ -151,7 +160,7 @@ void silenceChannels(State* st) {
   for (int ch = 0; ch < 2; ++ch) {
     std::memset(st->ch[ch].spectrum, 0, sizeof(st->ch[ch].spectrum));
     std::memset(st->ch[ch].history, 0, sizeof(st->ch[ch].history));
-    st->ch[ch].nonZero = 575;
+    st->ch[ch].nonZero = kAnyLineNonZero;
   }
 }
 
@@ -181,7 +190,7 @@ void reset(void* memory) {
     std::memset(c.overlap, 0, sizeof(c.overlap));
     std::memset(c.history, 0, sizeof(c.history));
     std::memset(&st->sf[ch], 0, sizeof(st->sf[ch]));
-    c.nonZero = 575;
+    c.nonZero = kAnyLineNonZero;
   }
 }
 
@@ -198,8 +207,8 @@ int32_t decode(MP3FrameIO* io, void* memory) {
   const FrameHeader& h = st->header;
   st->channels = h.mode == 3 ? 1 : 2;
   io->channels = int16_t(st->channels);
-  const int granules = h.lsf ? 1 : 2;
-  const int32_t samples = 576 * granules * st->channels;
+  const int granules = h.lsf ? kLsfGranules : kMpeg1Granules;
+  const int32_t samples = kMP3GranuleSamples * granules * st->channels;
   if (capacity < samples || io->output == nullptr) return kOutputTooSmall;
   uint16_t crcWord = 0;
   if (h.crc) crcWord = uint16_t(inRead(&in, 16));
@@ -208,10 +217,11 @@ int32_t decode(MP3FrameIO* io, void* memory) {
   if (code) return code;
   const bool crcBad = h.crc && st->crc != crcWord && io->crcCheck != 0;
 
-  const int32_t sideSize = h.lsf ? (st->channels == 1 ? 9 : 17) : (st->channels == 1 ? 17 : 32);
-  const int32_t frameLength = (h.lsf ? 72000 : 144000) * h.kbps / h.sampleRate + h.padding;
+  const int32_t sideSize = mp3SideInfoBytes(h.lsf != 0, st->channels == 1);
+  const int32_t frameLength =
+      (h.lsf ? kMP3LsfLengthFactor : kMP3LengthFactor) * h.kbps / h.sampleRate + h.padding;
   st->frameLength = frameLength;
-  int32_t mainSize = frameLength - 4 - (h.crc ? 2 : 0) - sideSize;
+  int32_t mainSize = frameLength - kMP3HeaderBytes - (h.crc ? kMP3CrcBytes : 0) - sideSize;
   if (mainSize < 0) mainSize = 0;
   if (io->inputLength < frameLength) return kShortInput;
 
@@ -255,7 +265,7 @@ int32_t decode(MP3FrameIO* io, void* memory) {
           stereoMpeg1(st, gr);
       }
     }
-    int16_t* out = io->output + gr * 576 * st->channels;
+    int16_t* out = io->output + gr * kMP3GranuleSamples * st->channels;
     for (int ch = 0; ch < st->channels; ++ch) {
       reorder(st, gr, ch);
       aliasReduce(st, gr, ch);
@@ -263,7 +273,7 @@ int32_t decode(MP3FrameIO* io, void* memory) {
       synthesize(st, ch, out, st->channels);
     }
     if (silent)
-      for (int ch = 0; ch < st->channels; ++ch) st->ch[ch].nonZero = 575;
+      for (int ch = 0; ch < st->channels; ++ch) st->ch[ch].nonZero = kAnyLineNonZero;
   }
   st->resReadBits = res.pos;
 

@@ -47,11 +47,11 @@ bool mp3HeaderParse(uint32_t word, MP3HeaderInfo* out) {
   h.bitRate = kbps * 1000;
   uint32_t padding = (word >> 9) & 1;
   if (h.layer == 1)
-    h.frameLength = (12000 * kbps / h.sampleRate + padding) * 4;
+    h.frameLength = (kMP3Layer1LengthFactor * kbps / h.sampleRate + padding) * kMP3Layer1SlotBytes;
   else if (h.layer == 2)
-    h.frameLength = 144000 * kbps / h.sampleRate + padding;
-  else
-    h.frameLength = 144000 * kbps / (h.lsf ? h.sampleRate * 2 : h.sampleRate) + padding;
+    h.frameLength = kMP3LengthFactor * kbps / h.sampleRate + padding;
+  else  // an lsf frame holds half the samples: twice the rate gives its length
+    h.frameLength = kMP3LengthFactor * kbps / (h.lsf ? h.sampleRate * 2 : h.sampleRate) + padding;
   *out = h;
   return bitRateIndex != 0;
 }

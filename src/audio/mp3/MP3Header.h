@@ -26,6 +26,32 @@ struct MP3HeaderInfo {
 // Sync, version, layer and sample-rate index.
 constexpr uint32_t kMP3HeaderMatchMask = 0xFFFE0C00u;
 
+// Frame sizes. A frame holds, per channel, 384 samples in layer I, 1152 in layer II and MPEG-1
+// layer III (two granules of 576) and 576 in MPEG-2 and MPEG-2.5 layer III (lsf, one granule).
+// Its length in slots (4 bytes in layer I, 1 byte in the other layers) is
+//   samples / 8 * bit rate / sample rate / slot size + padding,
+// so with the bit rate in kbit/s each kind of frame has one factor: samples / 8 * 1000 / slot.
+constexpr int kMP3GranuleSamples = 576;                   // per channel
+constexpr int kMP3FrameSamples = 2 * kMP3GranuleSamples;  // 1152
+constexpr int kMP3Layer1FrameSamples = 384;
+constexpr int kMP3Layer1SlotBytes = 4;
+constexpr int kMP3Layer1LengthFactor =
+    kMP3Layer1FrameSamples / 8 * 1000 / kMP3Layer1SlotBytes;        // 12000 slots
+constexpr int kMP3LengthFactor = kMP3FrameSamples / 8 * 1000;       // 144000
+constexpr int kMP3LsfLengthFactor = kMP3GranuleSamples / 8 * 1000;  // 72000: layer III lsf
+constexpr int kMP3HeaderBytes = 4;
+constexpr int kMP3CrcBytes = 2;  // after the header when the protection bit is clear
+
+// Layer III side information, after the header and the CRC.
+constexpr int kMP3SideInfoMonoBytes = 17;
+constexpr int kMP3SideInfoStereoBytes = 32;
+constexpr int kMP3LsfSideInfoMonoBytes = 9;
+constexpr int kMP3LsfSideInfoStereoBytes = 17;
+constexpr int mp3SideInfoBytes(bool lsf, bool mono) {
+  return lsf ? (mono ? kMP3LsfSideInfoMonoBytes : kMP3LsfSideInfoStereoBytes)
+             : (mono ? kMP3SideInfoMonoBytes : kMP3SideInfoStereoBytes);
+}
+
 inline uint32_t mp3HeaderRead(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }

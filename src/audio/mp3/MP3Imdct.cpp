@@ -245,10 +245,14 @@ struct GranuleJob {
   const int32_t* spectrum;
   int32_t* overlap;  // by time slot, as work
   int32_t* work;     // by time slot: work[slot * 32 + subband]
-  int limit;         // subbands from here on have no input
-  int longSubbands;  // subbands below this are long blocks, the others short
-  int longType;      // window of the long blocks
+  int limit;           // subbands from here on have no input
+  int longSubbands;    // subbands below this are long blocks, the others short
+  int normalSubbands;  // long blocks below this take the normal window (the mixed flag)
+  int longType;        // window of the other long blocks
 };
+
+// The window of long-block subband sb.
+inline int longWindowOf(const GranuleJob& g, int sb) { return sb < g.normalSubbands ? 0 : g.longType; }
 
 // Subband sb of the job, one value at a time: the transform, the frequency inversion of the
 // odd subbands, and the store by time slot.
@@ -261,7 +265,7 @@ __attribute__((noinline)) void subbandScalar(const FixedTables& t, const Granule
     if (peak.zero)
       overlapOnly(overlap, out);
     else if (sb < g.longSubbands)
-      longBlock(t, in, peak, overlap, out, g.longType);
+      longBlock(t, in, peak, overlap, out, longWindowOf(g, sb));
     else
       shortBlock(t, in, overlap, out);
   } else {
@@ -469,14 +473,15 @@ __attribute__((target("avx2"), always_inline)) inline void overlapOnly8(int32_t*
 enum class GroupKind { kOverlapOnly, kLong, kShort, kScalar };
 
 // The kind of the group of subbands at sb (as many as V has lanes) from where it lies: a
-// group takes the lanes when its subbands are all long or all short (kLong, kShort, settled
-// by groupInput); the group where a mixed block turns from long to short goes one subband
-// at a time.
+// group takes the lanes when its subbands are all long with one window or all short (kLong,
+// kShort, settled by groupInput); the group where a mixed block turns from long to short, or
+// from the normal window to the granule's, goes one subband at a time.
 template <typename V>
 __attribute__((always_inline)) inline GroupKind groupPlace(const GranuleJob& g, int sb) {
   constexpr int lanes = sizeof(V) / sizeof(int64_t);
   if (g.limit <= sb) return GroupKind::kOverlapOnly;
   if (sb >= g.longSubbands) return GroupKind::kShort;
+  if (sb < g.normalSubbands && sb + lanes > g.normalSubbands) return GroupKind::kScalar;
   return sb + lanes <= g.longSubbands ? GroupKind::kLong : GroupKind::kScalar;
 }
 
@@ -514,7 +519,7 @@ template <typename V>
 __attribute__((always_inline)) inline void groupTransform(const FixedTables& t, const GranuleJob& g, int sb,
                                                           GroupKind kind, const V* x) {
   if (kind == GroupKind::kLong)
-    longLanes(x, t.window[g.longType], g.overlap + sb, g.work + sb);
+    longLanes(x, t.window[longWindowOf(g, sb)], g.overlap + sb, g.work + sb);
   else
     shortLanes(t, x, g.overlap + sb, g.work + sb);
 }
@@ -786,10 +791,13 @@ void imdct(State* st, int gr, int ch) {
   const GranuleChannel& gc = st->side.gr[gr][ch];
   Channel& c = st->ch[ch];
   const int m = c.nonZero;
-  int longSubbands = 32;
-  if (isShort(gc)) longSubbands = gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
+  // The mixed flag keeps the lowest two subbands (four at 8000 Hz) on the normal window; the
+  // others are short blocks in a type 2 granule and take the start or stop window in a type 1
+  // or 3 granule.
+  const int normalSubbands = gc.windowSwitching && gc.mixedBlock ? (mixedKeepsFour(st) ? 4 : 2) : 0;
+  const int longSubbands = isShort(gc) ? normalSubbands : 32;
   const int longType = isShort(gc) ? 0 : (gc.windowSwitching ? gc.blockType : 0);
-  const GranuleJob job{c.spectrum, c.overlap, c.work, m >= 30 ? 32 : m + 2, longSubbands, longType};
+  const GranuleJob job{c.spectrum, c.overlap, c.work, m >= 30 ? 32 : m + 2, longSubbands, normalSubbands, longType};
   transform(job);
 }
 

@@ -123,15 +123,14 @@ void shortBands(const Pair& p, const BandTable& bands, const ScaleFactors& sf, i
       }
       int pos, illegal;
       if (b == 12) {
-        if (!p.lsf) {
-          pos = sf.s[12][w];
-          illegal = 7;
-        } else if (high == 11) {
+        // Band 12 carries no scale factor: it takes band 11's position (and largest value),
+        // or position 0 when intensity starts at band 12 in this window, as band 21 does.
+        if (high == 11) {
           pos = 0;
-          illegal = 1;
+          illegal = p.lsf ? 1 : 7;
         } else {
           pos = sf.s[11][w];
-          illegal = sf.sMax[11][w];
+          illegal = p.lsf ? sf.sMax[11][w] : 7;
         }
       } else {
         pos = sf.s[b][w];

@@ -23,6 +23,12 @@ _VConsoleContext::~_VConsoleContext() { VConsoleRegistry::remove(handle); }
 
 namespace {
 
+// What the debug-view module, a layer below, may do with a v-console.
+const ModuleDebuggableJNI::VConsoleAccess kAccess = {
+    [](const _VConsoleContext* vc) { return vc->handle; },
+    [](_VConsoleContext* vc) { vc->allocate(); },
+};
+
 _VConsoleContext* contextOf(se::ScriptEngine* engine) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   return rt != nullptr ? rt->vConsole : nullptr;
@@ -78,6 +84,7 @@ void jsb_rt_register_debuggable_v_console(se::ScriptEngine* engine, se::Object* 
                                           MessageDispatcher* dispatcher) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (rt == nullptr) return;
+  ModuleDebuggableJNI::setVConsoleAccess(&kAccess);
   auto* vc = new _VConsoleContext();
   rt->vConsole = vc;
   GameSystem* gs = rt->gameSystem();

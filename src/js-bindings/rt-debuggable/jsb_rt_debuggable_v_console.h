@@ -6,7 +6,8 @@
 //   console.log('a %s b', 'x', 'y')         // keeps "console.log('a x b y')"
 // One _VConsoleContext per game runtime, made by the registration and deleted by the engine's
 // pre-cleanup hook (which also puts the previous methods back). The runtime points to it;
-// the host knows it only by its handle (VConsoleRegistry).
+// the host knows it only by its handle (VConsoleRegistry). The registration also installs the
+// debug-view module's access to v-consoles (ModuleDebuggableJNI::VConsoleAccess).
 #ifndef VANTRI_JS_BINDINGS_RT_DEBUGGABLE_JSB_RT_DEBUGGABLE_V_CONSOLE_H
 #define VANTRI_JS_BINDINGS_RT_DEBUGGABLE_JSB_RT_DEBUGGABLE_V_CONSOLE_H
 

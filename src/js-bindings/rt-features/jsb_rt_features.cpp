@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/Message.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"

@@ -8,7 +8,6 @@
 #include "android/ModuleRuntimeSystemInfoJNI.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"

@@ -2,7 +2,6 @@
 
 #include <v8.h>
 
-#include "runtime/game/RuntimeRegistrations.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "scripting/utils/rt_log.h"
 

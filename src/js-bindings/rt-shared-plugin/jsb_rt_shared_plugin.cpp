@@ -9,7 +9,6 @@
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "runtime/path/PathContainment.h"

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"

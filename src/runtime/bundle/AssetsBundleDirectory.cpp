@@ -12,15 +12,6 @@ namespace {
 
 const char* kTag = "rt_file_assets";
 
-// An absolute form of a plain path, relative ones taken from the working directory.
-Path absoluteOf(const Path& path) {
-  if (path.isAbsolute() || path.hasRootName()) return path;
-  char cwd[PATH_MAX];
-  size_t size = sizeof(cwd);
-  if (uv_cwd(cwd, &size) != 0) return Path();
-  return Path(std::string(cwd, size)) / path;
-}
-
 class _AssetsBundleDirectoryAsync : public AssetsBundleAsync {
  public:
   _AssetsBundleDirectoryAsync(AssetsBundle::ReadCallback cb, void* userData) : _callback(cb), _userData(userData) {}
@@ -49,7 +40,7 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
                                                      bool dynamic) {
   if (loop == nullptr || directory.empty()) return nullptr;
   if (FileStat(loop, directory).kind != FileStat::KIND_DIRECTORY) return nullptr;
-  Path realRoot = path_resolve_real(absoluteOf(directory));
+  Path realRoot = path_resolve_real(path_absolute(directory));
   if (realRoot.empty() || realRoot.componentCount() <= 2 || (realRoot.componentCount() == 3 && realRoot.last().empty())) {
     rt_log(RT_LOG_ERROR, kTag, "Refused a bundle over %s", directory.c_str());
     return nullptr;
@@ -59,7 +50,7 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
 
 Path AssetsBundleDirectory::_confined(const Path& path) const {
   Path file = _root / path;
-  if (!path_lies_within(_realRoot, path_resolve_real(absoluteOf(file)))) {
+  if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(file)))) {
     rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
     return Path();
   }
@@ -160,7 +151,7 @@ bool AssetsBundleDirectory::_walkDirectory(const Path& directory, const std::str
   for (FileSystem::DirectoryIterator it(_loop, directory); !it.atEnd(); it.advance()) {
     Path entry = directory / it.name();
     // Links that point out of the root are not part of the bundle.
-    if (!path_lies_within(_realRoot, path_resolve_real(absoluteOf(entry)))) continue;
+    if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(entry)))) continue;
     bool isDirectory = FileStat(_loop, entry).kind == FileStat::KIND_DIRECTORY;
     std::string name = relative + it.name().str();
     if (isDirectory) name.push_back('/');

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "android/ModuleDebuggableJNI.h"
-#include "network/HttpClient.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
@@ -45,16 +43,23 @@ thread_local int t_wasmAllowed = 0;
 
 bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return t_wasmAllowed > 0; }
 
+std::atomic<const RuntimeRegistrations*> g_registrations{nullptr};
 std::atomic<RegistrationTrace> g_trace{nullptr};
 
 void trace(const char* name) {
   if (RegistrationTrace t = g_trace.load(std::memory_order_acquire)) t(name);
 }
 
-// Calls one registration, naming it to the test seam first.
-#define RT_REGISTER(fn, ...) (trace(#fn), fn(__VA_ARGS__))
+// Calls one registration of the table `r`, naming it to the test seam first.
+#define RT_REGISTER(fn, ...) (trace(#fn), r->fn(__VA_ARGS__))
 
 }  // namespace
+
+void rt_install_registrations(const RuntimeRegistrations* table) {
+  g_registrations.store(table, std::memory_order_release);
+}
+
+const RuntimeRegistrations* rt_registrations() { return g_registrations.load(std::memory_order_acquire); }
 
 void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memory_order_release); }
 
@@ -63,7 +68,10 @@ RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllow
 
 RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
 
-RuntimeGame::~RuntimeGame() { delete _httpClient; }
+RuntimeGame::~RuntimeGame() {
+  deleteHttpClient();
+  deleteFileSystemManager();
+}
 
 const char* RuntimeGame::sandboxSnippet() {
   return "(function () {\n"
@@ -93,11 +101,27 @@ void RuntimeGame::timingLine(const std::string& text) const {
   rt_log(RT_LOG_INFO, kLaunchTag, "%s %lld ms", text.c_str(), static_cast<long long>(msSinceStart()));
 }
 
+void RuntimeGame::deleteFileSystemManager() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_fileSystemManager != nullptr && r != nullptr) r->deleteFileSystemManager(_fileSystemManager);
+  _fileSystemManager = nullptr;
+  fsm = nullptr;
+}
+
+void RuntimeGame::deleteHttpClient() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_httpClient != nullptr && r != nullptr) r->deleteHttpClient(_httpClient);
+  _httpClient = nullptr;
+}
+
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
+  deleteFileSystemManager();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  // The file-system manager joins here once its module exists.
-  delete _httpClient;
-  _httpClient = HttpClient::create(gameSystem());
+  deleteHttpClient();
+  if (const RuntimeRegistrations* r = rt_registrations()) {
+    _fileSystemManager = r->createFileSystemManager(bundleList());
+    _httpClient = r->createHttpClient(gameSystem());
+  }
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   engine->setFatalErrorCallback([gs](const char* message) {
@@ -129,7 +153,10 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
     }
   }
   timingLine("[runGame(GL)] ScriptEngine onCreate");
-  {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r == nullptr) {
+    rt_log(RT_LOG_ERROR, kTag, "no binding registrations installed");
+  } else {
     v8::HandleScope scope(engine->getIsolate());
     _runtimeObject = se::Object::newPlainObject();
     _runtimeObject->root();
@@ -205,16 +232,21 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   const GameEnv& env = gs->env();
   timingLine("[runGame(GL)] ScriptEngine onStart");
   if (env.debuggerPort >= 1) engine->startDebugger("0.0.0.0", env.debuggerPort, env.debuggerWaiting);
-  if (env.fpsOverlay || env.vConsole) {
-    ModuleDebuggableJNI::enableDebuggable(gs, false, vConsole, env.fpsOverlay ? 1 : 0, env.vConsole ? 1 : 0);
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r != nullptr && (env.fpsOverlay || env.vConsole)) {
+    r->enableDebuggable(gs, false, vConsole, env.fpsOverlay ? 1 : 0, env.vConsole ? 1 : 0);
   }
   if (!env.thirdScriptAllowed && engine->isInitialized()) {
     v8::HandleScope scope(engine->getIsolate());
     engine->evalString(sandboxSnippet());
   }
   mountBundles();
-  RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
-  // The file-system manager starts here once it exists.
+  if (r != nullptr) {
+    RT_REGISTER(jsb_rt_register_animation, engine, gs->graphicContext(), engine->globalObject(), &dispatcher());
+    if (_fileSystemManager != nullptr) {
+      r->initFileSystemManager(_fileSystemManager, MessageLooper::current()->loopModel()->loop(), *gs);
+    }
+  }
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
@@ -305,8 +337,9 @@ void RuntimeGame::onStarted(se::ScriptEngine* engine) {
 }
 
 void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
-  if (GameSystem* gs = gameSystem(); gs != nullptr && (gs->env().fpsOverlay || gs->env().vConsole)) {
-    ModuleDebuggableJNI::enableDebuggable(gs, false, nullptr, 2, 2);
+  const RuntimeRegistrations* r = rt_registrations();
+  if (GameSystem* gs = gameSystem(); r != nullptr && gs != nullptr && (gs->env().fpsOverlay || gs->env().vConsole)) {
+    r->enableDebuggable(gs, false, nullptr, 2, 2);
   }
   if (_runtimeObject != nullptr) {
     se::ScriptValue fn;
@@ -322,8 +355,10 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
-  // After the bindings' own clean-up: no request of theirs is left with the host.
-  delete _httpClient;
-  _httpClient = nullptr;
+  // After the bindings' own clean-up: no HTTP request of theirs is left with the host.
+  deleteHttpClient();
+  // The script object's finaliser has cancelled the script's file requests; what native callers
+  // left is cancelled here. Requests still running end on the loop before it closes.
+  deleteFileSystemManager();
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

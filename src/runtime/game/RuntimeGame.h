@@ -50,11 +50,17 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
+  void deleteFileSystemManager();
+  void deleteHttpClient();
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
-  HttpClient* _httpClient = nullptr;             // owned; made by each onCreate, deleted at clean-up
-  FileSystemManager* _fileSystemManager = nullptr;  // owned; made once the file-system manager exists
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up after the bindings' own, so that no request of theirs is left with the host.
+  HttpClient* _httpClient = nullptr;
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up, on the game thread while the loop its requests run on still exists.
+  FileSystemManager* _fileSystemManager = nullptr;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -20,9 +20,5 @@ void MessageHandler::post(Message&& msg) {
 
 void MessageHandler::postDelayed(Message&& msg, uint32_t delayMs) {
   msg.target = this;
-  if (MessageLooper::LoopModel* model = looper_->loopModel()) {
-    model->postDelayed(std::move(msg), delayMs);
-  } else {
-    looper_->post(std::move(msg));
-  }
+  looper_->postDelayed(std::move(msg), delayMs);
 }

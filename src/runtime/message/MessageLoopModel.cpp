@@ -7,6 +7,7 @@
 
 namespace {
 constexpr const char* kTag = "rt_message";
+constexpr uint64_t kRequestDrainNs = 5000000000ull;
 }
 
 MessageLooper::LoopModel::LoopModel(MessageLooper* looper) : looper_(looper) {
@@ -48,6 +49,13 @@ void MessageLooper::LoopModel::flushClosing() {
   // Close callbacks run in the loop's closing phase; NOWAIT passes reach it without blocking.
   if (!loopInitialised_) return;
   for (int pass = 0; pass < 4; ++pass) uv_run(&loop_, UV_RUN_NOWAIT);
+  // Requests of the work pool that were cancelled too late to stop (a file read under way)
+  // still report to this loop: they land here, within a bound, rather than into a freed loop.
+  const uint64_t until = uv_hrtime() + kRequestDrainNs;
+  while (loop_.active_reqs.count > 0 && uv_hrtime() < until) {
+    uv_run(&loop_, UV_RUN_NOWAIT);
+    if (loop_.active_reqs.count > 0) uv_sleep(1);
+  }
 }
 
 void MessageLooper::LoopModel::run() {

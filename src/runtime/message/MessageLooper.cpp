@@ -35,12 +35,7 @@ MessageLooper::~MessageLooper() {
   // Timers are closed while their loop still exists; the loop model's destructor lets the close
   // callbacks run before it closes the loop.
   for (auto& kv : delayed_) closeDelayed(kv.second.get());
-  LoopModel* model;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    model = loopModel_.exchange(nullptr);
-  }
-  delete model;
+  delete exchangeLoopModel(nullptr);
   delayed_.clear();
 }
 
@@ -85,12 +80,17 @@ bool MessageLooper::isOwnerThread() const {
   return uv_thread_equal(&owner_, &self) != 0;
 }
 
-void MessageLooper::setLoopModel(LoopModel* model) {
-  LoopModel* previous;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    previous = loopModel_.exchange(model, std::memory_order_acq_rel);
+MessageLooper::LoopModel* MessageLooper::exchangeLoopModel(LoopModel* next) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  LoopModel* previous = loopModel_.exchange(next, std::memory_order_acq_rel);
+  if (previous != nullptr && previous != next) {
+    delayedPostLeft_.wait(lock, [previous] { return previous->delayedPostsInFlight_ == 0; });
   }
+  return previous;
+}
+
+void MessageLooper::setLoopModel(LoopModel* model) {
+  LoopModel* previous = exchangeLoopModel(model);
   if (previous == nullptr || previous == model) return;
   reclaimDelayed(previous->loop());
   delete previous;
@@ -109,6 +109,30 @@ void MessageLooper::post(Message&& msg) {
   std::lock_guard<std::mutex> lock(mutex_);
   incoming_.push_back(std::move(msg));
   if (LoopModel* model = loopModel_.load(std::memory_order_relaxed)) model->wakeup();
+}
+
+void MessageLooper::postDelayed(Message&& msg, uint32_t delayMs) {
+  LoopModel* model;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    model = loopModel_.load(std::memory_order_relaxed);
+    if (model == nullptr) {
+      incoming_.push_back(std::move(msg));
+      return;
+    }
+    ++model->delayedPostsInFlight_;
+  }
+  // Leaves the model even when its postDelayed throws, or a replacement would wait for ever.
+  struct Leave {
+    MessageLooper* looper;
+    LoopModel* model;
+    ~Leave() {
+      std::lock_guard<std::mutex> lock(looper->mutex_);
+      if (--model->delayedPostsInFlight_ == 0) looper->delayedPostLeft_.notify_all();
+    }
+  } leave{this, model};
+  // Outside the mutex: the model posts to this looper or calls its host.
+  model->postDelayed(std::move(msg), delayMs);
 }
 
 size_t MessageLooper::incomingCount() {

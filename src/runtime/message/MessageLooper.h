@@ -16,6 +16,7 @@
 #include <uv.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -65,10 +66,12 @@ class MessageLooper {
     bool valid() const { return async_.data != nullptr; }
 
    protected:
-    // Runs the loop without blocking until handles closed so far have finished closing.
+    // Runs the loop without blocking until handles closed so far have finished closing and the
+    // work-pool requests still out have come back (at most 5 s for those).
     void flushClosing();
 
    private:
+    friend class MessageLooper;
     static void onAsync(uv_async_t* handle);
 
     MessageLooper* looper_;
@@ -79,6 +82,7 @@ class MessageLooper {
     bool idleInitialised_ = false;
     bool loopInitialised_ = false;
     std::atomic<bool> stopRequested_{false};
+    int delayedPostsInFlight_ = 0;  // guarded by the looper's mutex_
   };
 
   // Creates the calling thread's looper (once; a second call logs and returns the first).
@@ -102,7 +106,8 @@ class MessageLooper {
   void scheduleMessage(uv_loop_t* loop, Message&& msg, uint64_t delayMs);
 
   // Installs the loop model, deleting the previous one (its delayed messages move to the new
-  // one). Owner thread, outside the previous model's run.
+  // one) once no other thread's postDelayed is still inside it. Owner thread, outside the
+  // previous model's run.
   void setLoopModel(LoopModel* model);
   LoopModel* loopModel() const { return loopModel_.load(std::memory_order_acquire); }
 
@@ -131,6 +136,12 @@ class MessageLooper {
   ~MessageLooper();
 
   void post(Message&& msg);  // enqueue + wake, under the mutex
+  // The loop model's postDelayed (post when there is none), with the model kept alive for the
+  // call: a replacement waits until the call has left the previous model.
+  void postDelayed(Message&& msg, uint32_t delayMs);
+  // Installs `next` under the mutex and returns the previous model once no delayed post is
+  // still inside it.
+  LoopModel* exchangeLoopModel(LoopModel* next);
   void drainQueues();
   void deliver(Message& msg);
   // Owner thread: drops the local and delayed messages aimed at `handler`.
@@ -147,6 +158,7 @@ class MessageLooper {
   std::mutex mutex_;
   std::vector<Message> incoming_;  // guarded by mutex_
   std::atomic<LoopModel*> loopModel_{nullptr};  // written under mutex_ by the owner thread
+  std::condition_variable delayedPostLeft_;      // a model's delayedPostsInFlight_ fell to 0
   int32_t timerCounter_ = 0;
   std::vector<Message> local_;     // owner thread; [localPos_, end) still to deliver
   size_t localPos_ = 0;

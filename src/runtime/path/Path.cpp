@@ -34,110 +34,118 @@ void Path::_dropLast() {
   _components.pop_back();
 }
 
+// The slot model. Components 0 and 1 are the slots of the root name and the root directory; an
+// absent root part is an empty component, so a path that holds a name holds both slots and its
+// names start at 2. A path of one component is a bare root name; an empty last name stands for a
+// trailing separator. Folding happens here only: parsing, append, concat and relativeTo feed one
+// component at a time, each kind of component has its rule below, and a rule looks only at N (the
+// number of components), the root slots and the last one or two names.
 void Path::_appendComponent(std::string_view view) {
   const std::string c(view);  // the view may point into our own text
-  const size_t n = _components.size();
   if (c.empty()) {
-    if (n <= 1) {
-      _push("");
-    } else if (n == 2) {
-      if (component(1) == "/") _push("");
-    } else {
-      std::string_view last = component(n - 1);
-      if (!(last.empty() || isDot(last) || isDotDot(last))) _push("");
-    }
-    return;
+    _appendEmpty();
+  } else if (c == "/") {
+    _appendRootDirectory();
+  } else if (isRootNameText(c) && _components.empty()) {
+    _push(c);  // the root name; later, such a word is a plain name
+  } else if (isDot(c)) {
+    _appendDot();
+  } else if (isDotDot(c)) {
+    _appendDotDot();
+  } else {
+    _appendName(c);
   }
-  if (c == "/") {
-    if (n == 0) {
-      _push("");
-      _push("/");
-    } else if (n == 1) {
-      _push("/");
-    }
-    return;
-  }
-  if (isRootNameText(c) && n <= 2) {
-    if (n == 1) _push("");
-    _push(c);
-    return;
-  }
-  if (isDot(c)) {
-    if (n == 0) {
-      _push("");
-      _push("");
-      _push(".");
-    } else if (n == 1) {
-      _push("");
-      _push(".");
-    } else if (n == 2) {
-      _push(".");
-    } else {
-      std::string_view last = component(n - 1);
-      if (last.empty()) {
-        _dropLast();
-        _push(".");
-      } else if (!(isDot(last) || isDotDot(last))) {
-        _push(".");
-      }
-    }
-    return;
-  }
-  if (isDotDot(c)) {
-    if (n == 0) {
-      _push("");
-      _push("");
-      _push("..");
-    } else if (n == 1) {
-      _push("");
-      _push("..");
-    } else if (n == 2) {
-      _push(component(1) == "/" ? "" : "..");
-    } else if (n == 3) {
-      std::string_view name = component(2);
-      if (isDotDot(name)) {
-        _push("..");
-      } else if (name.empty() || isDot(name)) {
-        _dropLast();
-        if (!hasRootName() && !isAbsolute()) _push("..");
-      } else {
-        _dropLast();
-      }
-    } else {
-      std::string_view last = component(n - 1);
-      if (isDotDot(last)) {
-        _push("..");
-      } else if (last.empty() || isDot(last)) {
-        if (isDotDot(component(n - 2))) {
-          _dropLast();
-          _push("..");
-        } else {
-          _dropLast();
-          _dropLast();
-          _push("");
-        }
-      } else {
-        _dropLast();
-        _push("");
-      }
-    }
-    return;
-  }
-  // A plain name.
-  if (n == 0) {
+}
+
+void Path::_fillRootSlots() {
+  while (_components.size() < 2) _push("");
+}
+
+// An empty component: fills an empty root slot while N <= 1; at N = 2 it is a trailing separator
+// only after the root directory; after a name it is one, unless that name is empty, "." or "..".
+void Path::_appendEmpty() {
+  const size_t n = _components.size();
+  if (n <= 1) {
     _push("");
-    _push("");
-    _push(c);
-  } else if (n == 1) {
-    _push("");
-    _push(c);
   } else if (n == 2) {
-    _push(c);
+    if (component(1) == "/") _push("");
   } else {
     std::string_view last = component(n - 1);
-    if (last.empty() || isDot(last)) _dropLast();
-    _push(c);
+    if (!(last.empty() || isDot(last) || isDotDot(last))) _push("");
   }
+}
+
+// The root directory, only into its own slot.
+void Path::_appendRootDirectory() {
+  const size_t n = _components.size();
+  if (n > 1) return;
+  if (n == 0) _push("");
+  _push("/");
+}
+
+// ".": the first name, or in place of a trailing separator; nothing after "." or ".."; else
+// pushed (finishing turns a last "." into a trailing separator).
+void Path::_appendDot() {
+  const size_t n = _components.size();
+  if (n <= 2) {
+    _fillRootSlots();
+    _push(".");
+    return;
+  }
+  std::string_view last = component(n - 1);
+  if (last.empty()) {
+    _dropLast();
+    _push(".");
+  } else if (!(isDot(last) || isDotDot(last))) {
+    _push(".");
+  }
+}
+
+// "..": takes away the name before it and leaves a trailing separator, never climbs above the
+// root directory, and piles up at the front of a relative path.
+void Path::_appendDotDot() {
+  const size_t n = _components.size();
+  if (n < 2) {
+    _fillRootSlots();
+    _push("..");
+    return;
+  }
+  if (n == 2) {
+    _push(component(1) == "/" ? "" : "..");
+    return;
+  }
+  std::string_view last = component(n - 1);
+  if (isDotDot(last)) {
+    _push("..");
+  } else if (n == 3) {
+    // The only name goes; a relative path that had no real name keeps the "..".
+    const bool noName = last.empty() || isDot(last);
+    _dropLast();
+    if (noName && !hasRootName() && !isAbsolute()) _push("..");
+  } else if (last.empty() || isDot(last)) {
+    if (isDotDot(component(n - 2))) {
+      _dropLast();
+      _push("..");
+    } else {
+      _dropLast();
+      _dropLast();
+      _push("");
+    }
+  } else {
+    _dropLast();
+    _push("");
+  }
+}
+
+// A plain name: replaces a trailing separator or ".".
+void Path::_appendName(std::string_view c) {
+  const size_t n = _components.size();
+  if (n >= 3) {
+    std::string_view last = component(n - 1);
+    if (last.empty() || isDot(last)) _dropLast();
+  }
+  _fillRootSlots();
+  _push(c);
 }
 
 void Path::_finish() {

@@ -69,7 +69,14 @@ class Path {
     size_t len;
   };
 
+  // Folds one component onto the path (the slot model is described in Path.cpp).
   void _appendComponent(std::string_view c);
+  void _appendEmpty();
+  void _appendRootDirectory();
+  void _appendDot();
+  void _appendDotDot();
+  void _appendName(std::string_view c);
+  void _fillRootSlots();
   void _finish();
   void _push(std::string_view c);
   void _dropLast();

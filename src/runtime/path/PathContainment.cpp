@@ -1,6 +1,7 @@
 #include "runtime/path/PathContainment.h"
 
 #include <sys/stat.h>
+#include <uv.h>
 
 #include <climits>
 #include <cstdlib>
@@ -48,6 +49,14 @@ Path path_resolve_real(const Path& path) {
     if (parent == candidate) return Path();
     candidate = parent;
   }
+}
+
+Path path_absolute(const Path& path) {
+  if (path.isAbsolute() || path.hasRootName()) return path;
+  char cwd[PATH_MAX];
+  size_t size = sizeof(cwd);
+  if (uv_cwd(cwd, &size) != 0) return Path();
+  return Path(std::string(cwd, size)) / path;
 }
 
 bool path_lies_within(const Path& root, const Path& path) {

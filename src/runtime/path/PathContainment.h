@@ -11,6 +11,10 @@
 // The real form of an absolute path without root name, or empty.
 Path path_resolve_real(const Path& path);
 
+// The path as it stands when it is absolute or has a root name; a relative one joined onto the
+// working directory (empty when that cannot be read).
+Path path_absolute(const Path& path);
+
 // True when the names of root are a leading part of the names of path (both absolute, no root
 // name, no ".."); a trailing separator on either does not count. Purely lexical.
 bool path_lies_within(const Path& root, const Path& path);

@@ -33,6 +33,7 @@ class AssetsBundleList;
 class GameSystem;
 class WorkerProxy;
 class Canvas;
+class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
 struct _VConsoleContext;
@@ -107,6 +108,7 @@ class JSVM::Runtime {
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
+  se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
@@ -114,6 +116,10 @@ class JSVM::Runtime {
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
+  // The file-system binding: the manager its methods work on (owned by the game runtime) and
+  // its single script object (null until getFileSystemManager, and again once finalised).
+  FileSystemManager* fsm = nullptr;
+  se::Object* fsmObject = nullptr;
 
  protected:
   MessageDispatcher _dispatcher;

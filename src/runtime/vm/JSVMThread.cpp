@@ -35,6 +35,9 @@ void JSVM::_RuntimeContext::_createSE() {
   engine = new se::ScriptEngine();
   uv_mutex_unlock(&engineMutex);
   engine->setOwner(runtime);
+  MessageLooper* looper = MessageLooper::current();
+  MessageLooper::LoopModel* model = looper != nullptr ? looper->loopModel() : nullptr;
+  if (model != nullptr && model->valid()) engine->setThreadLoop(model->loop());
   engineState.store(1);
   engine->addRegistrar([](se::Object*) { return true; });
   Runtime* rt = runtime;

@@ -2,7 +2,6 @@
 
 #include <v8.h>
 
-#include "js-bindings/rt-js-vm/jsb_rt_worker.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/file/FileStat.h"
@@ -63,9 +62,13 @@ void RuntimeWorker::onCreate(se::ScriptEngine* engine) {
 
 void RuntimeWorker::onStart(se::ScriptEngine* engine) {
   se::Object* global = engine->globalObject();
-  jsb_rt_register_require(engine, global);
-  jsb_rt_register_timer(engine, global);
-  jsb_rt_register_worker(engine, nullptr);
+  if (const RuntimeRegistrations* r = rt_registrations()) {
+    r->jsb_rt_register_require(engine, global);
+    r->jsb_rt_register_timer(engine, global);
+    r->jsb_rt_register_worker(engine, nullptr);
+  } else {
+    rt_log(RT_LOG_ERROR, kTag, "no binding registrations installed");
+  }
 
   delete _workerSideProxy;
   _workerSideProxy = new WorkerProxy(engine, &dispatcher(), _parentHandler, nullptr);

@@ -203,6 +203,10 @@ int convert_utf16_to_utf8(const char16_t** source, const char16_t* sourceEnd, ui
   const char16_t* s = *source;
   uint8_t* t = *target;
   while (s < sourceEnd) {
+    if (*s < 0x80 && t < targetEnd) {  // ASCII, the common case, byte for byte
+      *t++ = static_cast<uint8_t>(*s++);
+      continue;
+    }
     const char16_t* start = s;
     char32_t c = *s++;
     if (is_high(c)) {

@@ -1,5 +1,7 @@
-// Hand-made MPEG audio frames and tags for the demuxer and decoder tests.
+// Hand-made MPEG audio frames and tags for the demuxer and decoder tests, and a frame decoder
+// with its own working memory to feed them to.
 //   auto s = mp3Id3(100) + mp3Frames(kMpeg1Stereo128, 6);   // tag, then six silent frames
+//   FrameDecoder d;  if (d.decode(frame) == 0) pcm = d.pcm();
 #ifndef VANTRI_TESTS_SUPPORT_NATIVE_MP3_FRAMES_H
 #define VANTRI_TESTS_SUPPORT_NATIVE_MP3_FRAMES_H
 
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/mp3/MP3FrameDecoder.h"
 #include "audio/mp3/MP3Header.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -81,5 +84,34 @@ inline Bytes mp3Id3(uint32_t body, bool footer = false, bool raw = false) {
   }
   return b;
 }
+
+// MP3FrameDecoder over one working memory block and a 4608-sample output buffer.
+class FrameDecoder {
+ public:
+  FrameDecoder() : memory_(vantri::audio::MP3FrameDecoder::memorySize()), pcm_(4608) {
+    vantri::audio::MP3FrameDecoder::init(&io_, memory_.data());
+  }
+  FrameDecoder(const FrameDecoder&) = delete;
+  FrameDecoder& operator=(const FrameDecoder&) = delete;
+  int32_t decode(const Bytes& frame, int32_t capacity = 4608, int32_t crcCheck = 0) {
+    io_.input = frame.data();
+    io_.inputLength = int32_t(frame.size());
+    io_.inputUsed = 0;
+    io_.output = pcm_.data();
+    io_.outputSize = capacity;
+    io_.crcCheck = crcCheck;
+    return vantri::audio::MP3FrameDecoder::decode(&io_, memory_.data());
+  }
+  void reset() { vantri::audio::MP3FrameDecoder::reset(memory_.data()); }
+  std::vector<int16_t> pcm() const {
+    return std::vector<int16_t>(pcm_.begin(), pcm_.begin() + io_.outputSize);
+  }
+  const vantri::audio::MP3FrameIO& io() const { return io_; }
+
+ private:
+  vantri::audio::MP3FrameIO io_ = {};
+  std::vector<uint8_t> memory_;
+  std::vector<int16_t> pcm_;
+};
 
 #endif  // VANTRI_TESTS_SUPPORT_NATIVE_MP3_FRAMES_H

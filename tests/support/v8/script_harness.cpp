@@ -4,13 +4,23 @@
 
 namespace vantri_test {
 
-ScriptThread::ScriptThread() {
+ScriptThread::ScriptThread(Mode mode) : _mode(mode) {
   std::promise<void> ready;
   std::future<void> readyDone = ready.get_future();
   _thread = std::thread([this, &ready] {
+    if (_mode == kRunsLoop) {
+      uv_loop_init(&_uvLoop);
+      _wake.data = this;
+      uv_async_init(&_uvLoop, &_wake, [](uv_async_t* h) { static_cast<ScriptThread*>(h->data)->drain(); });
+    }
     _engine = new se::ScriptEngine();
+    if (_mode == kRunsLoop) _engine->setThreadLoop(&_uvLoop);
     ready.set_value();
-    loop();
+    if (_mode == kRunsLoop) {
+      runLoop();
+    } else {
+      loop();
+    }
   });
   readyDone.wait();
 }
@@ -31,8 +41,37 @@ void ScriptThread::post(std::function<void()> fn) {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _queue.push_back(std::move(fn));
+    if (_mode == kRunsLoop && !_wakeClosed) uv_async_send(&_wake);  // the handle closes under the lock
   }
   _cv.notify_one();
+}
+
+void ScriptThread::drain() {
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_queue.empty()) {
+        if (_quit) uv_stop(&_uvLoop);
+        return;
+      }
+      fn = std::move(_queue.front());
+      _queue.pop_front();
+    }
+    fn();
+  }
+}
+
+void ScriptThread::runLoop() {
+  uv_run(&_uvLoop, UV_RUN_DEFAULT);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    uv_close(reinterpret_cast<uv_handle_t*>(&_wake), nullptr);
+    _wakeClosed = true;
+  }
+  // The engine's own closes (its debugger's handles) and this one complete here.
+  for (int pass = 0; pass < 4; ++pass) uv_run(&_uvLoop, UV_RUN_NOWAIT);
+  _loopCloseResult = uv_loop_close(&_uvLoop);
 }
 
 void ScriptThread::loop() {

@@ -17,12 +17,17 @@
 //   EXPECT_TRUE(log.has("ScriptEngine::evalString script a.js, failed!"));   // ERROR, jswrapper
 //   EXPECT_EQ(log.count("Failed to invoke", ANDROID_LOG_ERROR), 1u);
 //
+//   vantri_test::ScriptThread looped(vantri_test::ScriptThread::kRunsLoop);
+//                                            // the thread runs a libuv loop (the engine's
+//                                            // thread loop); posted work arrives through it
+//
 // The engine is deleted on its own thread by ~ScriptThread (or by stop()). tests/support/v8/
 // main.cpp creates the process's V8 platform before the tests run.
 #ifndef VANTRI_TESTS_SUPPORT_V8_SCRIPT_HARNESS_H
 #define VANTRI_TESTS_SUPPORT_V8_SCRIPT_HARNESS_H
 
 #include <android/log.h>
+#include <uv.h>
 #include <v8.h>
 
 #include <condition_variable>
@@ -48,7 +53,8 @@ struct EvalResult {
 
 class ScriptThread {
  public:
-  ScriptThread();
+  enum Mode { kQueue, kRunsLoop };
+  explicit ScriptThread(Mode mode = kQueue);
   ~ScriptThread();
   ScriptThread(const ScriptThread&) = delete;
   ScriptThread& operator=(const ScriptThread&) = delete;
@@ -73,6 +79,8 @@ class ScriptThread {
   void gc();
   // Deletes the engine on its thread and ends the thread (also done by the destructor).
   void stop();
+  // With kRunsLoop, after stop(): uv_loop_close's result (UV_EBUSY when a handle was left open).
+  int loopCloseResult() const { return _loopCloseResult; }
   // For terminateExecution from another thread; do not use otherwise off the engine thread.
   se::ScriptEngine* engine() const { return _engine; }
 
@@ -92,7 +100,14 @@ class ScriptThread {
     return result.get();
   }
   void loop();
+  void runLoop();
+  void drain();
 
+  const Mode _mode;
+  uv_loop_t _uvLoop;
+  uv_async_t _wake;
+  bool _wakeClosed = false;  // guarded by _mutex
+  int _loopCloseResult = 0;
   std::mutex _mutex;
   std::condition_variable _cv;
   std::deque<std::function<void()>> _queue;

@@ -105,6 +105,11 @@ extern "C" JNIEXPORT jint JNICALL Java_com_vantri_game_testing_Probe_loopPayload
   return gPayloadsDestroyed.load();
 }
 
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_Probe_loopSetLastNumber(JNIEnv*, jclass,
+                                                                                     jint number) {
+  if (LoopModelAndroid* model = mainModel()) model->setLastNumberForTesting(number);
+}
+
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_Probe_loopReplaceModel(JNIEnv*, jclass) {
   recorder();  // made before, so that it stays on the main looper
   MessageLooper* main = MessageLooper::mainLooper();

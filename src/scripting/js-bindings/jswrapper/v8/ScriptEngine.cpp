@@ -205,12 +205,7 @@ void ScriptEngine::cleanup() {
 
     collectGarbage();
 
-    if (_debuggerIsolateData) _debuggerIsolateData = nullptr;
-    if (_debuggerEnv) _debuggerEnv = nullptr;
-    if (_debuggerLoopOpen) {
-      uv_loop_close(&_debuggerLoop);
-      _debuggerLoopOpen = false;
-    }
+    stopDebugger();
     _gcValue.setUndefined();
     _gcFunc = nullptr;
     _context.Get(_isolate)->Exit();
@@ -456,8 +451,12 @@ std::string ScriptEngine::currentStackTrace() {
 
 void ScriptEngine::terminateExecution() {
   SE_LOGD("js terminateJSExecution");
-  std::lock_guard<std::mutex> lock(_terminateMutex);
-  if (_liveIsolate) _liveIsolate->TerminateExecution();
+  {
+    std::lock_guard<std::mutex> lock(_terminateMutex);
+    if (_liveIsolate) _liveIsolate->TerminateExecution();
+  }
+  // A script paused in the debugger waits for its front-end, not for script: end that wait.
+  releaseDebuggerWaits();
 }
 
 bool ScriptEngine::isExecutionTerminating() const { return _isolate && _isolate->IsExecutionTerminating(); }

@@ -34,6 +34,13 @@ namespace v8 {
 class Platform;
 }
 
+namespace vantri {
+namespace debugger {
+class Environment;
+class PerIsolateData;
+}  // namespace debugger
+}  // namespace vantri
+
 namespace se {
 
 class ScriptClass;
@@ -106,8 +113,16 @@ class ScriptEngine {
   void terminateExecution();  // any thread
   bool isExecutionTerminating() const;
   void pumpTasks();
+  // The DevTools debugger of this engine's context: listens on the port (loopback only); with
+  // waitForConnect it returns when a front-end asks to run or wakeDebugger is called (the
+  // front-end's messages are answered meanwhile).
   void startDebugger(const std::string& host, int port, bool waitForConnect);
+  // Any thread: a start that waits for a front-end goes on (also when it has not begun yet).
   void wakeDebugger();
+  // The loop the engine's thread runs; the debugger wakes the thread and runs the inspector's
+  // timers there (without one, they sit on the engine's own debugger loop). Not owned.
+  void setThreadLoop(uv_loop_t* loop) { _threadLoop = loop; }
+  uv_loop_t* threadLoop() const { return _threadLoop; }
   void setInGarbageCollection(bool on) { _inGC = on; }
   bool inGarbageCollection() const { return _inGC; }
   void discardPendingException() {}
@@ -164,6 +179,8 @@ class ScriptEngine {
   void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
   bool takePendingCollection(Object* o) { return _pendingCollections.erase(o) > 0; }
   void handleScriptMessage(v8::Local<v8::Message> message);
+  void stopDebugger();
+  void releaseDebuggerWaits();  // any thread
 
   uint32_t _nativeCallCount = 0;
   void* _owner = nullptr;
@@ -187,10 +204,13 @@ class ScriptEngine {
   FileAccessCallbacks _fileAccess;
   ScriptErrorCallback _scriptErrorCb;
   FatalErrorCallback _fatalErrorCb;
-  void* _debuggerEnv = nullptr;
-  void* _debuggerIsolateData = nullptr;
+  vantri::debugger::Environment* _debuggerEnv = nullptr;            // owned; embeds the agent
+  vantri::debugger::PerIsolateData* _debuggerIsolateData = nullptr;  // owned
   uv_loop_t _debuggerLoop{};
   bool _debuggerLoopOpen = false;
+  uv_loop_t* _threadLoop = nullptr;
+  std::mutex _debuggerMutex;    // guards _debuggerEnv's pointer (for other threads) and _debuggerWoken
+  bool _debuggerWoken = false;  // wakeDebugger was called: never wait again
   uint64_t _startTime = 0;
   bool _initialized = false;
   bool _inGC = false;

@@ -19,13 +19,19 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]...
+ *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... \
+ *       [--device FILE.json] [--app-package FILE.zip] \
  *       [--trust-store FILE [--trust-store-password PW]] PACKAGE_DIR
  * </pre>
  *
  * Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
- * assets), then constructs, creates, starts and plays the game. Ends at the first of: the
+ * assets, a storage limit of 200 MB unless --option gives one), then constructs, creates,
+ * starts and plays the game; --app-package names the application package, a zip archive whose
+ * assets folder the game reads as "rt-assets:/". A user-data directory given with --option
+ * _rt_game_env_app_user_data_dir=DIR (the last one counts) is kept instead: made when absent
+ * and never removed, so that local storage and files last from run to run. The
+ * device services are fed from the device file (DeviceServices). Ends at the first of: the
  * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
  * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
  * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
@@ -38,18 +44,24 @@ public final class RunGame {
     private static final int EXIT_START_FAILED = 1;
     private static final int EXIT_USAGE = 2;
     private static final int EXIT_DIED = 3;
+    private static final String USER_DATA_OPTION = "_rt_game_env_app_user_data_dir";
+    private static final String STORAGE_LIMIT_OPTION = "_rt_game_env_app_storage_limit_mb";
+    private static final String STORAGE_LIMIT_MB = "200";
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
     private boolean mDestroying;
+    private final String mAppPackage;  // the application package's path, or ""
 
-    private RunGame() {}
+    private RunGame(String appPackage) {
+        mAppPackage = appPackage;
+    }
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]..."
-                + " [--trust-store FILE [--trust-store-password PW]] <package-dir>");
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... [--device FILE.json]"
+                + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]] <package-dir>");
         System.exit(EXIT_USAGE);
     }
 
@@ -58,6 +70,8 @@ public final class RunGame {
         String coreAssets = System.getProperty("vantri.coreAssets");
         long frames = -1;
         double seconds = -1;
+        Path deviceFile = null;
+        String appPackage = "";
         List<String> extra = new ArrayList<>();
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
@@ -67,8 +81,12 @@ public final class RunGame {
                     frames = Long.parseLong(args[++i]);
                 } else if (a.equals("--seconds") && hasValue) {
                     seconds = Double.parseDouble(args[++i]);
+                } else if (a.equals("--device") && hasValue) {
+                    deviceFile = Paths.get(args[++i]);
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
+                } else if (a.equals("--app-package") && hasValue) {
+                    appPackage = Paths.get(args[++i]).toAbsolutePath().normalize().toString();
                 } else if (a.equals("--trust-store") && hasValue) {
                     System.setProperty("javax.net.ssl.trustStore", Paths.get(args[++i]).toAbsolutePath().toString());
                 } else if (a.equals("--trust-store-password") && hasValue) {
@@ -105,13 +123,49 @@ public final class RunGame {
         if (!Files.isRegularFile(pkg.resolve("game.js"))) {
             usage(pkg + " holds no game.js");
         }
-        System.exit(new RunGame().run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames, seconds, extra));
+        DeviceServices device = null;
+        try {
+            device = DeviceServices.load(deviceFile);
+        } catch (IOException | IllegalArgumentException e) {
+            usage("device file " + deviceFile + ": " + e.getMessage());
+        }
+        Path keptUser = null;
+        try {
+            keptUser = keptUserDataDir(extra);
+        } catch (IOException e) {
+            usage("user-data directory: " + e);
+        }
+        System.exit(new RunGame(appPackage).run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames,
+                seconds, extra, keptUser, device));
     }
 
-    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra) throws Throwable {
+    /**
+     * The user-data directory of the last --option that gives one (made when absent), its
+     * options taken out of `extra`; null when none gives a directory.
+     */
+    private static Path keptUserDataDir(List<String> extra) throws IOException {
+        String dir = null;
+        for (int i = 0; i + 1 < extra.size(); i += 2) {
+            if (extra.get(i).equals(USER_DATA_OPTION)) {
+                dir = extra.get(i + 1);
+            }
+        }
+        if (dir == null || dir.isEmpty()) {
+            return null;  // an empty one stays in the options: the game refuses to start
+        }
+        for (int i = extra.size() - 2; i >= 0; i -= 2) {
+            if (extra.get(i).equals(USER_DATA_OPTION)) {
+                extra.subList(i, i + 2).clear();
+            }
+        }
+        return Files.createDirectories(Paths.get(dir).toAbsolutePath().normalize());
+    }
+
+    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra, Path keptUser,
+                    DeviceServices device) throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
         try {
-            Path user = Files.createDirectory(scratch.resolve("user"));
+            Path user = keptUser != null ? keptUser : Files.createDirectory(scratch.resolve("user"));
             Path temp = Files.createDirectory(scratch.resolve("temp"));
             Path config = pkg.resolve("game.json");
             if (!Files.isRegularFile(config)) {
@@ -122,16 +176,30 @@ public final class RunGame {
                     "_rt_game_env_app_package_dir", pkg.toString(),
                     "_rt_game_env_entry_script_paths", "game.js",
                     "_rt_game_env_app_config_path", config.toString(),
-                    "_rt_game_env_app_user_data_dir", user.toString(),
+                    USER_DATA_OPTION, user.toString(),
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
             options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
+            // Without a limit a new user's first save would fail.
+            if (!hasKey(extra, STORAGE_LIMIT_OPTION)) {
+                options.addAll(List.of(STORAGE_LIMIT_OPTION, STORAGE_LIMIT_MB));
+            }
             options.addAll(extra);
-            return drive(options.toArray(new String[0]), frames, seconds);
+            return drive(options.toArray(new String[0]), frames, seconds, user, device);
         } finally {
             deleteTree(scratch);
         }
+    }
+
+    // Whether a KEY, VALUE list names the key.
+    private static boolean hasKey(List<String> keyValues, String key) {
+        for (int i = 0; i + 1 < keyValues.size(); i += 2) {
+            if (keyValues.get(i).equals(key)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     private void end(int status) {
@@ -143,7 +211,8 @@ public final class RunGame {
         }
     }
 
-    private int drive(String[] options, long frames, double seconds) throws Throwable {
+    private int drive(String[] options, long frames, double seconds, Path user, DeviceServices device)
+            throws Throwable {
         UiThread.start("vantrijs_runtime");
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
@@ -182,15 +251,19 @@ public final class RunGame {
         boolean[] started = new boolean[1];
         ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
         UiThread.runSync(() -> {
-            if (!game.construct(new Context(), "", options)) {
+            if (!game.construct(new Context(), mAppPackage, options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
             http[0] = new ModuleHttpClientJNI(game.handle());
             http[0].create();
+            device.attach(game.handle(), user);
             console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
+            if (started[0]) {
+                device.started();
+            }
         });
         if (!started[0]) {
             end(EXIT_START_FAILED);
@@ -229,6 +302,7 @@ public final class RunGame {
                 if (http[0] != null) {
                     http[0].destroy();
                 }
+                device.detach();
                 game.destruct();
             });
         }

@@ -68,6 +68,24 @@ public final class Probe {
     /** How many payloads of the messages posted above were destroyed so far. */
     public static native int loopPayloadsDestroyed();
 
+    /** The main model's next delayed post takes the number after this one. */
+    public static native void loopSetLastNumber(int number);
+
     /** Installs a new model on the main looper, deleting the current one. UI thread only. */
     public static native void loopReplaceModel();
+
+    // The audio decoder factory and the platform chain, with the host's real codec probe.
+
+    /**
+     * The decoder createAudioDecoder makes for a record: of the platform demuxer over path
+     * (chain 0), of the own MP3 demuxer (1) or all zero (2); "KIND:FORMAT" with KIND android,
+     * mp3 or null, or "nodemuxer".
+     */
+    public static native String audioDecoderFor(String path, int chain);
+
+    /** Switches the media library stand-in's MPEG audio tracks; false without the library. */
+    public static native boolean mediaMpegAudio(boolean on);
+
+    /** Bytes of PCM from the platform chain over path with the factory's decoder, or -1. */
+    public static native long platformDecodeLength(String path);
 }

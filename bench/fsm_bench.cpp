@@ -1,0 +1,219 @@
+// Reading files through the FileSystemManager script class, from a script on the benchmark
+// thread: readFileSync of a 1 KB and a 1 MB file ("rt-user:/", bytes into an ArrayBuffer), and
+// 1,000 asynchronous readFile calls of the 1 KB file made in one turn and run to their last
+// callback. Each is set beside open/read/close of the same bytes in C++ (the limit); Node's fs on
+// the same files is printed beside them as a peer when /usr/bin/node exists.
+#include <fcntl.h>
+#include <unistd.h>
+#include <uv.h>
+#include <v8.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-file/jsb_rt_file.h"
+#include "runtime/GameEnv.h"
+#include "runtime/bundle/AssetsBundleDirectory.h"
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/message/MessageLooper.h"
+#include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "support/bench_ratio.h"
+#include "support/common/temp_dir.h"
+#include "support/script_loop.h"
+
+namespace {
+
+constexpr int kAsyncReads = 1000;
+constexpr size_t kSmall = 1024;
+constexpr size_t kLarge = 1 << 20;
+constexpr const char* kNode = "/usr/bin/node";
+
+int g_completed = 0;
+
+bool bench_done(se::State&) {
+  ++g_completed;
+  return true;
+}
+SE_BIND_FUNC(bench_done)
+
+// A game's file service without the rest of the game: the user directory mounted as
+// "rt-user:/" on the benchmark thread's loop, the binding registered on one engine.
+struct Fixture {
+  vantri_test::TempDir temp{"fsm-bench"};
+  const std::string user = temp.path() + "/user";
+  JSVM::Runtime runtime{nullptr};
+  std::unique_ptr<AssetsBundleList> bundles;
+  std::unique_ptr<FileSystemManager> fsm;
+  std::unique_ptr<se::ScriptEngine> engine;
+  uv_loop_t* loop = nullptr;
+  se::Object* syncLoop = nullptr;
+  se::Object* asyncBatch = nullptr;
+
+  Fixture() {
+    temp.write("user/kb.bin", std::string(kSmall, 'k'));
+    temp.write("user/mb.bin", std::string(kLarge, 'm'));
+    MessageLooper* looper = MessageLooper::prepare();
+    looper->setLoopModel(new MessageLooper::LoopModel(looper));
+    loop = looper->loopModel()->loop();
+    bundles = std::make_unique<AssetsBundleList>(loop);
+    bundles->add(AssetsBundleDirectory::create(loop, Path(user), Path("rt-user:/"), true));
+    GameEnv env;
+    env.storageLimit = 200 << 20;
+    fsm = std::make_unique<FileSystemManager>(bundles.get());
+    fsm->init(loop, env);
+    engine = std::make_unique<se::ScriptEngine>();
+    engine->setOwner(&runtime);
+    engine->addRegistrar([this](se::Object* global) {
+      jsb_rt_register_fsm(engine.get(), global, fsm.get());
+      global->defineFunction("done", SE_FN(bench_done));
+      return true;
+    });
+    engine->start();
+    v8::HandleScope scope(engine->getIsolate());
+    engine->evalString(
+        "var fsm = getFileSystemManager();"
+        "function syncLoop(n, path) { var bytes = 0;"
+        "  for (var i = 0; i < n; ++i) bytes += fsm.readFileSync(path).data.byteLength; return bytes; }"
+        "function asyncBatch(n) {"
+        "  for (var i = 0; i < n; ++i) fsm.readFile({ filePath: 'rt-user:/kb.bin', complete: done }); }");
+    syncLoop = vantri_bench::keepFunction(engine.get(), "syncLoop");
+    asyncBatch = vantri_bench::keepFunction(engine.get(), "asyncBatch");
+  }
+};
+
+// Made on first use; kept to the end of the process (its engine belongs to this thread), but
+// its directory is removed once the peer has read the same files.
+Fixture* g_fixture = nullptr;
+Fixture& fixture() {
+  if (g_fixture == nullptr) g_fixture = new Fixture();
+  return *g_fixture;
+}
+
+// ns per operation of the script runs, for the comparison with the peer.
+std::map<std::string, double>& measured() {
+  static std::map<std::string, double> m;
+  return m;
+}
+
+void recordPerOp(benchmark::State& state, const char* key, std::chrono::steady_clock::duration spent, int perIter) {
+  double ops = static_cast<double>(state.iterations()) * perIter;
+  if (ops > 0) measured()[key] = std::chrono::duration<double, std::nano>(spent).count() / ops;
+}
+
+void scriptSync(benchmark::State& state, const char* path, const char* key) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  constexpr int kCalls = 10;
+  se::ValueArray args{se::ScriptValue(kCalls), se::ScriptValue(path)};
+  se::ScriptValue result;
+  f.syncLoop->call(args, nullptr, &result);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    f.syncLoop->call(args, nullptr, &result);
+    benchmark::DoNotOptimize(result.toNumber());
+  }
+  recordPerOp(state, key, std::chrono::steady_clock::now() - start, kCalls);
+  if (result.toNumber() <= 0) state.SkipWithError("nothing read");
+}
+
+// open/read/close of the file, `calls` times per iteration.
+void nativeReads(benchmark::State& state, const std::string& file, size_t size, int calls) {
+  std::vector<char> buf(size);
+  for (auto _ : state) {
+    for (int i = 0; i < calls; ++i) {
+      int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      ssize_t n = fd >= 0 ? read(fd, buf.data(), size) : -1;
+      if (fd >= 0) close(fd);
+      benchmark::DoNotOptimize(n);
+    }
+  }
+}
+
+void BM_ReadFileSync1KB(benchmark::State& state) {
+  scriptSync(state, "rt-user:/kb.bin", "sync1k");
+}
+void BM_NativeRead1KB(benchmark::State& state) {
+  nativeReads(state, fixture().user + "/kb.bin", kSmall, 10);
+}
+void BM_ReadFileSync1MB(benchmark::State& state) {
+  scriptSync(state, "rt-user:/mb.bin", "sync1m");
+}
+void BM_NativeRead1MB(benchmark::State& state) {
+  nativeReads(state, fixture().user + "/mb.bin", kLarge, 10);
+}
+
+void BM_ReadFileAsync1000x1KB(benchmark::State& state) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  se::ValueArray args{se::ScriptValue(kAsyncReads)};
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    g_completed = 0;
+    f.asyncBatch->call(args, nullptr);
+    while (g_completed < kAsyncReads) uv_run(f.loop, UV_RUN_ONCE);
+  }
+  recordPerOp(state, "async1000", std::chrono::steady_clock::now() - start, 1);
+}
+void BM_NativeRead1000x1KB(benchmark::State& state) {
+  nativeReads(state, fixture().user + "/kb.bin", kSmall, kAsyncReads);
+}
+
+// Node's fs on the same files: ns per readFileSync, and per batch of 1,000 readFile calls.
+void printNodePeer(const std::string& user) {
+  if (access(kNode, X_OK) != 0) {
+    std::printf("peer: skipped, %s not found\n", kNode);
+    return;
+  }
+  const std::string script =
+      "const fs = require('fs'); const dir = process.argv[1];"
+      "function sync(file, n) { for (let i = 0; i < 50; ++i) fs.readFileSync(file);"
+      "  const t = process.hrtime.bigint(); for (let i = 0; i < n; ++i) fs.readFileSync(file);"
+      "  return Number(process.hrtime.bigint() - t) / n; }"
+      "const a = sync(dir + '/kb.bin', 20000), b = sync(dir + '/mb.bin', 500);"
+      "let rounds = 0, t = 0n;"
+      "function batch() { let left = 1000; const s = process.hrtime.bigint();"
+      "  for (let i = 0; i < 1000; ++i) fs.readFile(dir + '/kb.bin', () => { if (--left === 0) {"
+      "    if (rounds++ >= 3) t += process.hrtime.bigint() - s;"
+      "    if (rounds < 23) batch(); else console.log(a, b, Number(t) / 20); } }); }"
+      "batch();";
+  std::string command = std::string(kNode) + " -e \"" + script + "\" " + user;
+  FILE* p = popen(command.c_str(), "r");
+  std::array<double, 3> node{};
+  bool ok = p != nullptr && std::fscanf(p, "%lf %lf %lf", &node[0], &node[1], &node[2]) == 3;
+  if (p != nullptr) pclose(p);
+  if (!ok) {
+    std::printf("peer: node did not answer\n");
+    return;
+  }
+  const char* keys[] = {"sync1k", "sync1m", "async1000"};
+  const char* names[] = {"readFileSync 1 KB", "readFileSync 1 MB", "1,000 readFile 1 KB"};
+  for (int i = 0; i < 3; ++i) {
+    auto it = measured().find(keys[i]);
+    if (it == measured().end() || node[i] <= 0) continue;
+    std::printf("peer %s: %.0f ns, node fs %.0f ns, ratio %.3f\n", names[i], it->second, node[i], it->second / node[i]);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadFileSync1KB);
+BENCHMARK(BM_NativeRead1KB);
+BENCHMARK(BM_ReadFileSync1MB);
+BENCHMARK(BM_NativeRead1MB);
+BENCHMARK(BM_ReadFileAsync1000x1KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeRead1000x1KB)->Unit(benchmark::kMillisecond);
+VANTRI_BENCH_RATIO("BM_ReadFileSync1KB", "BM_NativeRead1KB");
+VANTRI_BENCH_RATIO("BM_ReadFileSync1MB", "BM_NativeRead1MB");
+VANTRI_BENCH_RATIO("BM_ReadFileAsync1000x1KB", "BM_NativeRead1000x1KB");
+static const int kPeer = vantri_bench::registerEpilogue([] {
+  if (g_fixture == nullptr) return;
+  printNodePeer(g_fixture->user);
+  g_fixture->temp.remove();
+});

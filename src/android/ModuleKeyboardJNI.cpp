@@ -1,0 +1,71 @@
+#include "android/ModuleKeyboardJNI.h"
+
+#include "android/module/HostCall.h"
+#include "runtime/message/MessageIds.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+namespace {
+
+constexpr const char* kClass = "com/vantri/game/ModuleKeyboardJNI";
+constexpr auto kSlot = &GameSystemAndroid::HostObjects::keyboard;
+
+struct Methods {
+  jmethodID show = nullptr;
+  jmethodID hide = nullptr;
+  jmethodID updateContent = nullptr;
+};
+Methods g_methods;
+
+}  // namespace
+
+void ModuleKeyboardJNI::cacheMethods(JNIEnv* env, jclass cls) {
+  g_methods.show =
+      JniHelper::getMethodID(env, cls, kClass, "_show", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IZZ)V");
+  g_methods.hide = JniHelper::getMethodID(env, cls, kClass, "_hide", "()V");
+  g_methods.updateContent = JniHelper::getMethodID(env, cls, kClass, "_updateContent", "(Ljava/lang/String;)V");
+}
+
+void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
+  device_module::HostCall call(gs, kSlot, g_methods.show);
+  if (!call) return;
+  JNIEnv* env = call.env();
+  jstring value = std_string_to_jstring(env, o.defaultValue);
+  jstring confirm = std_string_to_jstring(env, o.confirmType);
+  jstring input = std_string_to_jstring(env, o.inputType);
+  if (!JniHelper::checkException(env, "ModuleKeyboardJNI strings") && value != nullptr && confirm != nullptr &&
+      input != nullptr) {
+    env->CallVoidMethod(call.object(), call.method(), value, confirm, input, static_cast<jint>(o.maxLength),
+                        o.multiple ? JNI_TRUE : JNI_FALSE, o.confirmHold ? JNI_TRUE : JNI_FALSE);
+    call.threw("ModuleKeyboardJNI._show");
+  }
+  for (jstring s : {value, confirm, input}) {
+    if (s != nullptr) env->DeleteLocalRef(s);
+  }
+}
+
+void ModuleKeyboardJNI::hide(GameSystem* gs) {
+  device_module::HostCall call(gs, kSlot, g_methods.hide);
+  if (!call) return;
+  call.env()->CallVoidMethod(call.object(), call.method());
+  call.threw("ModuleKeyboardJNI._hide");
+}
+
+void ModuleKeyboardJNI::updateContent(GameSystem* gs, const std::string& text) {
+  device_module::HostCall call(gs, kSlot, g_methods.updateContent);
+  if (!call) return;
+  jstring jtext = std_string_to_jstring(call.env(), text);
+  if (jtext == nullptr) {
+    call.threw("ModuleKeyboardJNI string");
+    return;
+  }
+  call.env()->CallVoidMethod(call.object(), call.method(), jtext);
+  call.threw("ModuleKeyboardJNI._updateContent");
+  call.env()->DeleteLocalRef(jtext);
+}
+
+void ModuleKeyboardJNI::postEvent(GameSystem* gs, uint16_t kind, std::string text) {
+  Message msg(message_id::kKeyboard, kind);
+  msg.str = std::move(text);
+  device_module::post(gs, std::move(msg), device_module::Ungated);
+}

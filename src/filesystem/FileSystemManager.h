@@ -1,0 +1,210 @@
+// The game's file service on its script thread: the file operations of the game's scripts (the
+// FileSystemManager script class) and of native callers, over the runtime's bundle list (the
+// game package, "rt-assets:/", the search paths, the user-data and temporary directories) and,
+// for what it writes, the file layer. Every operation has a synchronous form that returns an
+// FSM_ERROR_CODE and/or an asynchronous form that returns a request at once and reports later:
+//   FileSystemManager fsm(runtime->bundleList());          // RuntimeGame::onCreate
+//   fsm.init(loop, *gameSystem);                           // once the bundles are mounted
+//   std::string text;
+//   if (fsm.readFile(Path("data/level.json"), &text, 0, FileSystemManager::kToEnd) == FileSystemManager::FSM_OK) ...
+// Native callers that read in the background (image loading, fonts) find the game's manager as
+// JSVM::Runtime::fromEngine(engine)->fsm, use the byte form and cancel what they no longer
+// need; `self` comes back as the first argument of either callback:
+//   FSMRequest* r = fsm.readFileAsync(path, 0, FileSystemManager::kToEnd, self,
+//       [](void* self, FileSystemManager::FSM_ERROR_CODE code, std::vector<uint8_t>* bytes) {...},
+//       [](void* self) {...});                            // cancelled: no result callback
+//   fsm.cancel(r);                                       // allowed until one of the two has run
+// Every asynchronous result reaches its callback on a later loop turn, never inside the call,
+// even when the check at the call found the answer. At most kMaxInFlight requests run at a time;
+// the others wait, and start in the order in which they were made. The payload pointers handed
+// to a result callback are valid during the callback only. Callbacks must not delete the manager.
+// Paths are confined: reads stay inside the mounted bundles and writes inside the user-data and
+// temporary directories, decided by components on the real path (isReadable, isWritable).
+// Owns its requests (see FSMRequest.h); borrows the bundle list, which must outlive it.
+// Everything runs on the game thread that called init.
+#ifndef VANTRI_FILESYSTEM_FILE_SYSTEM_MANAGER_H
+#define VANTRI_FILESYSTEM_FILE_SYSTEM_MANAGER_H
+
+#include <uv.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "filesystem/FSMRequest.h"
+#include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/path/Path.h"
+
+class GameSystem;
+struct GameEnv;
+
+class FileSystemManager {
+ public:
+  // What an operation reports; GetErrorMessage gives the text of each.
+  enum FSM_ERROR_CODE : int32_t {
+    FSM_ERROR_UNKNOWN = -1,
+    FSM_OK = 0,
+    FSM_ERROR_NOT_FOUND = 1,
+    FSM_ERROR_PERMISSION_DENIED = 2,
+    FSM_ERROR_ALREADY_EXISTS = 3,
+    FSM_ERROR_NOT_DIRECTORY = 4,
+    FSM_ERROR_NOT_FILE = 5,
+    FSM_ERROR_STORAGE_LIMIT = 6,
+    FSM_ERROR_DIRECTORY_NOT_EMPTY = 7,
+    FSM_ERROR_MKDIR_FAILED = 8,
+    FSM_ERROR_IS_DIRECTORY = 9,
+    FSM_ERROR_ZIP = 10,
+    FSM_ERROR_TEMP_FILE_MISSING = 11,
+  };
+
+  // A length that reads to the end of the file.
+  static constexpr uint64_t kToEnd = UINT64_MAX;
+  static constexpr size_t kMaxInFlight = 256;
+
+  using StatMap = std::unordered_map<std::string, AssetsStat>;
+  using CancelCallback = FSMRequest::CancelCallback;
+  using AccessCallback = void (*)(void* userData, FSM_ERROR_CODE code);
+  using FileInfoCallback = void (*)(void* userData, FSM_ERROR_CODE code, uint64_t size);
+  using BytesCallback = void (*)(void* userData, FSM_ERROR_CODE code, std::vector<uint8_t>* bytes);
+  using TextCallback = void (*)(void* userData, FSM_ERROR_CODE code, std::string* text);
+  using NamesCallback = void (*)(void* userData, FSM_ERROR_CODE code, std::vector<std::string>* names);
+  // recursive: the stats are a map of a directory's tree ("/" and one key per entry).
+  using StatCallback = void (*)(void* userData, FSM_ERROR_CODE code, bool recursive, StatMap* stats);
+
+  explicit FileSystemManager(AssetsBundleList* bundles);
+  // Cancels everything (cancelAll); requests still running then end on their own.
+  virtual ~FileSystemManager();
+  FileSystemManager(const FileSystemManager&) = delete;
+  FileSystemManager& operator=(const FileSystemManager&) = delete;
+
+  // Finds the assets, package, temporary and user bundles, copies the storage limit and measures
+  // the user root, from the game system's environment. Asynchronous forms return null before it.
+  void init(uv_loop_s* loop, const GameSystem& gameSystem);
+  void init(uv_loop_s* loop, const GameEnv& env);
+
+  // Requests.
+  void sendAsync();  // starts at most one pending request
+  // A pending request is deleted at once, its reservation handed back; an in-flight one is
+  // stopped and leaves on its next loop turn. Null, or a request not held, does nothing.
+  void cancel(FSMRequest* request);
+  // Cancels every request and lets the in-flight ones go; new requests are taken afterwards.
+  void cancelAll();
+  size_t pendingCount() const { return _pending.size(); }
+  size_t inFlightCount() const { return _inFlight.size(); }
+
+  // The code's text (each ends in one blank); another code logs and gives the text of -1.
+  static const std::string& GetErrorMessage(int32_t code);
+
+  // Look-ups: the bundle list's entry of a readable path, or null.
+  AssetsBundleList::Entry* find(const Path& path);
+  bool notExists(const Path& path);
+  // Total bytes of the tree's entries that are not directories, or -1.
+  static int64_t _get_dir_size(uv_loop_s* loop, const Path& directory);
+
+  // Reading.
+  FSMRequest* accessAsync(const Path& path, void* userData, AccessCallback cb, CancelCallback onCancel);
+  FSMRequest* getFileInfoAsync(const Path& path, void* userData, FileInfoCallback cb, CancelCallback onCancel);
+  // Ranges are clipped to the file: from position, length bytes or up to the end (kToEnd).
+  FSM_ERROR_CODE readFile(const Path& path, std::string* out, uint64_t position, uint64_t length);
+  FSM_ERROR_CODE readFile(const Path& path, uint64_t position, uint64_t length, std::vector<uint8_t>* out);
+  FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, TextCallback cb,
+                            CancelCallback onCancel);
+  FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, BytesCallback cb,
+                            CancelCallback onCancel);
+  FSM_ERROR_CODE readDirectory(const Path& path, std::vector<std::string>& out);
+  FSMRequest* readDirectoryAsync(const Path& path, void* userData, NamesCallback cb, CancelCallback onCancel);
+  FSM_ERROR_CODE stat(const Path& path, bool recursive, bool& recursiveResult, StatMap& out);
+  FSMRequest* statAsync(const Path& path, bool recursive, void* userData, StatCallback cb, CancelCallback onCancel);
+
+  // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
+  // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
+  // inside its real directory, links resolved, on every access. Writable: an absolute path
+  // inside the user-data or temporary directory by components of its real path (links of the
+  // deepest existing ancestor resolved), as is being under the user root.
+  bool isReadable(const Path& path);
+  bool isWritable(const Path& path) const;
+  // The quota applies to these paths only.
+  bool isUnderUserRoot(const Path& path) const;
+
+  // The bundles init found (null when missing), each with its real directory (root joined with
+  // sub-root, ending in a separator) and mount prefix, kept as they were at init.
+  struct Mount {
+    AssetsBundle* bundle = nullptr;
+    Path directory;
+    Path prefix;
+  };
+  const Mount& assetsMount() const { return _assets; }
+  const Mount& packageMount() const { return _package; }
+  const Mount& tempMount() const { return _temp; }
+  const Mount& userMount() const { return _user; }
+
+  int64_t storageLimit() const { return _storageLimit; }
+  int64_t storageUsed() const { return _storageUsed; }
+  uv_loop_s* loop() const { return _loop; }
+  AssetsBundleList* bundleList() const { return _bundles; }
+
+ protected:
+  // The common tail of every asynchronous form, after its check phase: queues the request and
+  // starts what can start. Returns it.
+  FSMRequest* _submit(FSMRequest* request);
+
+  // Quota of the user root, for the writing operations. A check passes when used + added -
+  // freed is not above the limit (64-bit, saturating). Synchronous forms add as they go;
+  // asynchronous ones reserve in their check phase and hand back on failure or cancellation.
+  bool _quotaAllows(int64_t added, int64_t freed) const;
+  void _addStorageUsed(int64_t delta);
+  // Adds bytes (may be negative) to the storage used and to the request's reservation; false,
+  // with nothing changed, when that passes the limit.
+  bool _reserve(FSMRequest* request, int64_t bytes);
+  void _handBack(FSMRequest* request);
+
+  // Delivery through the zero-delay timer (early delivery, and input or output that could not
+  // begin).
+  void _deliverLater(FSMRequest* request);
+  // The end of a started request: its result callback, or its cancel callback when it was
+  // cancelled (cancelled: the input or output came back with libuv's cancellation status);
+  // then it leaves the in-flight set, the next one starts, and it is deleted. A request without
+  // owner is only deleted.
+  static void _complete(FSMRequest* request, bool cancelled);
+
+  // True when the entry's bundle is a zip archive (its root is a regular file).
+  bool _inArchive(const AssetsBundleList::Entry& entry) const;
+
+ private:
+  friend class FSMRequest;  // its timer ends it through _complete
+
+  void _sendAccessAsync(FSMRequest* request);
+  void _sendGetFileInfoAsync(FSMRequest* request);
+  void _sendReadDirectoryAsync(FSMRequest* request);
+  void _sendReadFileAsync(FSMRequest* request);
+  void _sendStatAsync(FSMRequest* request);
+
+  template <typename Buffer>
+  FSM_ERROR_CODE _readFile(const Path& path, uint64_t position, uint64_t length, Buffer* out);
+  template <typename Callback>
+  FSMRequest* _readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, Callback cb,
+                             CancelCallback onCancel);
+  // A root name that one of the mounted bundles serves ("rt-user:/..." and the like).
+  bool _servedByMountPrefix(const Path& path) const;
+  // The real directory of a mounted bundle, resolved once per directory text.
+  const Path& _realDirectoryOf(const AssetsBundle* bundle);
+
+  AssetsBundleList* _bundles;  // not owned
+  Mount _assets;
+  Mount _package;
+  Mount _temp;
+  Mount _user;
+  Path _realUserRoot;  // real forms of the two writable roots, empty when missing
+  Path _realTempRoot;
+  int64_t _storageLimit = 0;
+  int64_t _storageUsed = 0;
+  uv_loop_s* _loop = nullptr;
+  std::deque<FSMRequest*> _pending;           // owned, oldest first
+  std::unordered_set<FSMRequest*> _inFlight;  // owned
+  std::unordered_map<std::string, Path> _realDirectories;
+};
+
+#endif  // VANTRI_FILESYSTEM_FILE_SYSTEM_MANAGER_H

@@ -1,0 +1,93 @@
+// FileSystemManager: where paths may lead (confinement by components on the real path) and the
+// storage quota of the user root.
+#include <limits>
+
+#include "filesystem/FileSystemManager.h"
+#include "runtime/path/PathContainment.h"
+#include "scripting/utils/string_affix.h"
+
+namespace {
+
+bool isPlainAbsolute(const Path& p) {
+  return p.isAbsolute() && !p.hasRootName();
+}
+
+int64_t saturated(__int128 v) {
+  if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (v < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+const Path& FileSystemManager::_realDirectoryOf(const AssetsBundle* bundle) {
+  Path directory = bundle->rootWithSubRoot();
+  auto it = _realDirectories.find(directory.str());
+  if (it == _realDirectories.end()) {
+    it = _realDirectories.emplace(directory.str(), path_resolve_real(path_absolute(directory))).first;
+  }
+  return it->second;
+}
+
+bool FileSystemManager::_servedByMountPrefix(const Path& path) const {
+  for (const AssetsBundle* b : _bundles->bundles()) {
+    const std::string& prefix = b->mountPrefix().str();
+    if (!prefix.empty() && string_starts_with(path.str(), prefix)) return true;
+  }
+  return false;
+}
+
+bool FileSystemManager::isReadable(const Path& path) {
+  if (path.empty() || _bundles == nullptr) return false;
+  // Relative paths: every bundle keeps them inside itself.
+  if (!path.isAbsolute() && !path.hasRootName()) return true;
+  if (path.hasRootName()) return _servedByMountPrefix(path);
+  // Lexically inside a bundle's directory: that bundle resolves the links on every access and
+  // serves nothing outside its real directory. Otherwise the real path decides.
+  for (const AssetsBundle* b : _bundles->bundles()) {
+    if (path_lies_within(b->rootWithSubRoot(), path)) return true;
+  }
+  Path real = path_resolve_real(path);
+  if (real.empty()) return false;
+  for (const AssetsBundle* b : _bundles->bundles()) {
+    const Path& directory = _realDirectoryOf(b);
+    if (!directory.empty() && path_lies_within(directory, real)) return true;
+  }
+  return false;
+}
+
+bool FileSystemManager::isWritable(const Path& path) const {
+  if (!isPlainAbsolute(path)) return false;
+  Path real = path_resolve_real(path);
+  if (real.empty()) return false;
+  return (!_realUserRoot.empty() && path_lies_within(_realUserRoot, real)) ||
+         (!_realTempRoot.empty() && path_lies_within(_realTempRoot, real));
+}
+
+bool FileSystemManager::isUnderUserRoot(const Path& path) const {
+  if (_realUserRoot.empty() || !isPlainAbsolute(path)) return false;
+  Path real = path_resolve_real(path);
+  return !real.empty() && path_lies_within(_realUserRoot, real);
+}
+
+bool FileSystemManager::_quotaAllows(int64_t added, int64_t freed) const {
+  __int128 next = static_cast<__int128>(_storageUsed) + added - freed;
+  return next <= _storageLimit;
+}
+
+void FileSystemManager::_addStorageUsed(int64_t delta) {
+  _storageUsed = saturated(static_cast<__int128>(_storageUsed) + delta);
+}
+
+bool FileSystemManager::_reserve(FSMRequest* request, int64_t bytes) {
+  if (!_quotaAllows(bytes, 0)) return false;
+  _addStorageUsed(bytes);
+  request->_reservation = saturated(static_cast<__int128>(request->_reservation) + bytes);
+  return true;
+}
+
+void FileSystemManager::_handBack(FSMRequest* request) {
+  if (request->_reservation == 0) return;
+  _storageUsed = saturated(static_cast<__int128>(_storageUsed) - request->_reservation);
+  request->_reservation = 0;
+}

@@ -1,0 +1,197 @@
+// Deleting objects of the native WebGL context: every reference to the object is cleared, so
+// that a slot reused by a later create is never reached through a stale pointer; then the
+// back-end deletes the GL object and the slot is free.
+#include <algorithm>
+
+#include "graphics/WebGLNativeContext.h"
+#include "graphics/WebGL_Impl.h"
+
+namespace {
+
+inline void clear(WebGLObjectRecord*& binding, const WebGLObjectRecord* object) {
+  if (binding == object) binding = nullptr;
+}
+
+void clearIn(std::vector<WebGLObjectRecord*>& table, const WebGLObjectRecord* object) {
+  for (WebGLObjectRecord*& entry : table) clear(entry, object);
+}
+
+void clearAttachments(WebGLObjectRecord* framebuffer, const WebGLObjectRecord* object) {
+  for (WebGLObjectRecord*& slot : framebuffer->attachments) clear(slot, object);
+}
+
+}  // namespace
+
+void WebGLNativeContext::_free(WebGLObjectRecord* record) {
+  auto it = std::find(_holders.begin(), _holders.end(), record);
+  if (it != _holders.end()) {
+    *it = _holders.back();
+    _holders.pop_back();
+  }
+  record->release();
+}
+
+void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
+  if (buffer == nullptr) return;
+  if (buffer->kind != kWebGLObjectBuffer) return _impl->deleteBuffer(buffer, 0);
+  for (WebGLObjectRecord** binding :
+       {&_state.copyReadBuffer, &_state.copyWriteBuffer, &_state.pixelPackBuffer, &_state.pixelUnpackBuffer,
+        &_state.transformFeedbackBuffer, &_state.uniformBuffer, &_state.arrayBuffer}) {
+    clear(*binding, buffer);
+  }
+  clearIn(_state.uniformBufferBindings, buffer);
+  // GL detaches the buffer from the bound vertex array, which leaves its attributes pointing
+  // nowhere: they are disabled in GL as in the record, so no draw reads client memory. Vertex
+  // arrays not bound keep the GL buffer alive; their records only drop the pointer.
+  WebGLObjectRecord* bound = _vertexArray();
+  std::vector<WebGLObjectRecord*> arrays{&_state.defaultVertexArray};
+  for (WebGLObjectRecord* holder : _holders) {
+    if (holder->kind == kWebGLObjectTransformFeedback) clearIn(holder->feedbackBuffers, buffer);
+    if (holder->kind == kWebGLObjectVertexArray) arrays.push_back(holder);
+  }
+  for (WebGLObjectRecord* array : arrays) {
+    clear(array->elementArrayBuffer, buffer);
+    for (size_t i = 0; i < array->attributes.size(); ++i) {
+      WebGLVertexAttribute& a = array->attributes[i];
+      if (a.buffer != buffer) continue;
+      a.buffer = nullptr;
+      if (array == bound && a.enabled != 0) {
+        a.enabled = 0;
+        _impl->disableVertexAttribArray(static_cast<GLuint>(i));
+      }
+    }
+  }
+  _impl->deleteBuffer(buffer, buffer->glName);
+  _free(buffer);
+}
+
+void WebGLNativeContext::deleteFramebuffer(WebGLObjectRecord* framebuffer) {
+  if (framebuffer == nullptr) return;
+  if (framebuffer->kind != kWebGLObjectFramebuffer) {
+    return _impl->deleteFramebuffer(framebuffer, 0);
+  }
+  clear(_state.drawFramebuffer, framebuffer);
+  clear(_state.readFramebuffer, framebuffer);
+  _impl->deleteFramebuffer(framebuffer, framebuffer->glName);
+  _free(framebuffer);
+}
+
+void WebGLNativeContext::deleteProgram(WebGLObjectRecord* program) {
+  if (program == nullptr) return;
+  if (program->kind != kWebGLObjectProgram) return _impl->deleteProgram(program, 0);
+  clear(_state.currentProgram, program);
+  _impl->deleteProgram(program, program->glName);
+  _free(program);
+}
+
+void WebGLNativeContext::deleteQuery(WebGLObjectRecord* query) {
+  if (query == nullptr) return;
+  if (query->kind != kWebGLObjectQuery) return _impl->deleteQuery(query, 0);
+  clear(_state.activeOcclusionQuery, query);
+  clear(_state.activePrimitivesQuery, query);
+  _impl->deleteQuery(query, query->glName);
+  _free(query);
+}
+
+void WebGLNativeContext::deleteRenderbuffer(WebGLObjectRecord* renderbuffer) {
+  if (renderbuffer == nullptr) return;
+  if (renderbuffer->kind != kWebGLObjectRenderbuffer) {
+    return _impl->deleteRenderbuffer(renderbuffer, 0);
+  }
+  clear(_state.renderbuffer, renderbuffer);
+  for (WebGLObjectRecord* holder : _holders) {
+    if (holder->kind == kWebGLObjectFramebuffer) clearAttachments(holder, renderbuffer);
+  }
+  _impl->deleteRenderbuffer(renderbuffer, renderbuffer->glName);
+  _free(renderbuffer);
+}
+
+void WebGLNativeContext::deleteSampler(WebGLObjectRecord* sampler) {
+  if (sampler == nullptr) return;
+  if (sampler->kind != kWebGLObjectSampler) return _impl->deleteSampler(sampler, 0);
+  clearIn(_state.samplerBindings, sampler);
+  _impl->deleteSampler(sampler, sampler->glName);
+  _free(sampler);
+}
+
+void WebGLNativeContext::deleteShader(WebGLObjectRecord* shader) {
+  if (shader == nullptr) return;
+  if (shader->kind != kWebGLObjectShader) return _impl->deleteShader(shader, 0);
+  for (WebGLObjectRecord* holder : _holders) {
+    if (holder->kind != kWebGLObjectProgram) continue;
+    clear(holder->vertexShader, shader);
+    clear(holder->fragmentShader, shader);
+  }
+  _impl->deleteShader(shader, shader->glName);
+  _free(shader);
+}
+
+void WebGLNativeContext::deleteSync(WebGLObjectRecord* sync) {
+  if (sync == nullptr) return;
+  if (sync->kind != kWebGLObjectSync) return _impl->deleteSync(sync);
+  _impl->deleteSync(sync);
+  _free(sync);
+}
+
+void WebGLNativeContext::deleteTexture(WebGLObjectRecord* texture) {
+  if (texture == nullptr) return;
+  if (texture->kind != kWebGLObjectTexture) return _impl->deleteTexture(texture, 0);
+  for (WebGLTextureUnitBindings& unit : _state.textureBindings) {
+    clear(unit.texture2D, texture);
+    clear(unit.texture2DArray, texture);
+    clear(unit.texture3D, texture);
+    clear(unit.textureCubeMap, texture);
+  }
+  for (WebGLObjectRecord* holder : _holders) {
+    if (holder->kind == kWebGLObjectFramebuffer) clearAttachments(holder, texture);
+  }
+  _impl->deleteTexture(texture, texture->glName);
+  _free(texture);
+}
+
+void WebGLNativeContext::deleteTransformFeedback(WebGLObjectRecord* feedback) {
+  if (feedback == nullptr) return;
+  if (feedback->kind != kWebGLObjectTransformFeedback) {
+    return _impl->deleteTransformFeedback(feedback, 0);
+  }
+  clear(_state.transformFeedback, feedback);
+  _impl->deleteTransformFeedback(feedback, feedback->glName);
+  _free(feedback);
+}
+
+void WebGLNativeContext::deleteVertexArray(WebGLObjectRecord* array) {
+  if (array == nullptr) return;
+  if (array->kind != kWebGLObjectVertexArray) return _impl->deleteVertexArrayObject(array, 0);
+  if (_state.boundVertexArray == array->id) _state.boundVertexArray = -1;
+  _impl->deleteVertexArrayObject(array, array->glName);
+  _free(array);
+}
+
+void WebGLNativeContext::_deleteRequested(WebGLObjectRecord* record) {
+  switch (record->kind) {
+    case kWebGLObjectBuffer:
+      return deleteBuffer(record);
+    case kWebGLObjectShader:
+      return deleteShader(record);
+    case kWebGLObjectTexture:
+      return deleteTexture(record);
+    case kWebGLObjectTransformFeedback:
+      return deleteTransformFeedback(record);
+    case kWebGLObjectProgram:
+      return deleteProgram(record);
+    case kWebGLObjectFramebuffer:
+      return deleteFramebuffer(record);
+    case kWebGLObjectQuery:
+      return deleteQuery(record);
+    case kWebGLObjectRenderbuffer:
+      return deleteRenderbuffer(record);
+    case kWebGLObjectSampler:
+      return deleteSampler(record);
+    case kWebGLObjectSync:
+      return deleteSync(record);
+    case kWebGLObjectVertexArray:
+      return deleteVertexArray(record);
+    default:  // a uniform location has no GL object: only its slot is given back
+      return _free(record);
+  }
+}

@@ -1,0 +1,78 @@
+// Shared pieces of the FileSystemManager binding's bodies (internal to js-bindings/rt-file):
+// the argument reports, the options object and its keys, hand-over to the manager and the stats
+// records.
+//   bool _jsb_fsm_access(se::State& s) {
+//     vantri::rt_file::Call call = FSM_CALL("access");
+//     se::Object* options = nullptr;
+//     if (!vantri::rt_file::optionsArgument(call, s.args(), "Object", &options)) return false;
+//     ...
+// Every report line is preceded by the body's location line, as the engine's own checks are.
+#ifndef VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_ARGS_H
+#define VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_ARGS_H
+
+#include <string>
+
+#include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-file/jsb_rt_file.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+
+namespace vantri {
+namespace rt_file {
+
+// One binding call, for its reports: the method as scripts call it and the body's location.
+struct Call {
+  const char* method;
+  const char* file;
+  const char* body;
+  int line;
+};
+
+#define FSM_CALL(method)                                               \
+  ::vantri::rt_file::Call {                                            \
+    method, ::se::internal::baseName(__FILE__), __FUNCTION__, __LINE__ \
+  }
+
+// "Least %d arguments required, but only %d present."
+void reportArgumentCount(const Call& call, int required, int given);
+// "Value is not of type '%s'."
+void reportType(const Call& call, const char* type);
+// "Value '%s' is not of type '%s'." (key, type)
+void reportKeyType(const Call& call, const char* key, const char* type);
+// "Value '%s' is invalid of argument '%s'." (value, key)
+void reportInvalid(const Call& call, const std::string& value, const char* key);
+
+// The manager of the engine's runtime, or null.
+FileSystemManager* managerOf(se::ScriptEngine* engine);
+
+// The first argument as an object; reports and false when there is none or it is not one.
+bool optionsArgument(const Call& call, const se::ValueArray& args, const char* typeWord, se::Object** options);
+// A path key that must be a non-empty string. Otherwise delivers notString (with the key's
+// report) or empty at once and gives false.
+bool pathKey(const Call& call, se::Object* options, const char* key, int notString, int empty, std::string* out);
+// Delivers a code with a fresh result object, inside the call.
+void deliverNow(int code, se::Object* options);
+// Roots and retains `held` (the options object, or the stat call object), then starts the
+// request; when the manager takes none, lets `held` go again and delivers -1 to options.
+template <typename Start>
+void handOver(se::Object* held, se::Object* options, Start start) {
+  held->root();
+  held->retain();
+  if (start() != nullptr) return;
+  _fsm_release_options(held);
+  deliverNow(FileSystemManager::FSM_ERROR_UNKNOWN, options);
+}
+
+// "utf8", "utf-8" or "binary", exactly.
+bool isEncoding(const std::string& encoding);
+// The code's text followed by the path as the script gave it (the synchronous forms' failure).
+std::string failureText(int code, const std::string& path);
+
+// {lastAccessedTime, lastModifiedTime, mode, size, isFile} of one entry, set on target.
+void setStatsRecord(se::Object* target, const AssetsStat& stat);
+// One stats record per key of the stat result, set on target.
+void setStatsMap(se::Object* target, const FileSystemManager::StatMap& stats);
+
+}  // namespace rt_file
+}  // namespace vantri
+
+#endif  // VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_ARGS_H

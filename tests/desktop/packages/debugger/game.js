@@ -1,0 +1,13 @@
+// The debugger checks' game: a global set at load, then idle until a check starts the ticking
+// (a timer callback with a local and a console line) through the front-end.
+window.debugAnswer = 'forty-two';
+var ticks = 0;
+var timer = 0;
+function tick() {
+  var local = ticks * 2 + 1;
+  ticks += 1;  // TICK_LINE: the checks' breakpoint (local is set here)
+  console.log('tick ' + ticks + ' local ' + local);
+}
+function startTicking() { if (!timer) timer = setInterval(tick, 20); return 'ticking'; }
+function stopTicking() { clearInterval(timer); timer = 0; return ticks; }
+console.log('debugger game loaded');
