@@ -3,6 +3,7 @@
 #include "android/HttpClientAndroid.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-audio/jsb_rt_audio.h"
 #include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
@@ -32,7 +33,6 @@ void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
@@ -118,6 +118,7 @@ void jsb_rt_install_registrations() {
     t.createHttpClient = [](GameSystem* gameSystem) -> HttpClient* { return new _HttpClientAndroid(gameSystem); };
     t.deleteHttpClient = [](HttpClient* client) { delete client; };
     t.enableDebuggable = &ModuleDebuggableJNI::enableDebuggable;
+    t.createAudio = &jsb_rt_create_audio;
     return t;
   }();
   rt_install_registrations(&table);

@@ -1,8 +1,9 @@
 // The desktop host's core runtime script: runs on the game's script thread after the bindings
 // are registered and before the game's scripts. It gives the game the runtime object that
 // loadRuntime() returns, when the runtime binding has defined loadRuntime, the usual
-// setTimeout/setInterval/clearTimeout/clearInterval over the one native timer, and the
-// file-system manager's stat(options) over the native stat's call object.
+// setTimeout/setInterval/clearTimeout/clearInterval over the one native timer, the
+// file-system manager's stat(options) over the native stat's call object, and the event
+// dispatch of the inner audio contexts.
 (function (global) {
   'use strict';
   global.__vantriRuntimeScript = true;
@@ -14,6 +15,10 @@
   }
   if (global.vantri && typeof global.vantri.FileSystemManager === 'function') {
     wrapStat(global.vantri.FileSystemManager.prototype);
+  }
+  var audioClass = global.vantri && global.vantri.InnerAudioContext;
+  if (audioClass && typeof audioClass._setDispatchCallbackFun === 'function') {
+    audioClass._setDispatchCallbackFun(dispatchAudioEvent);
   }
 
   // The native stat takes {args, getStatsObj, getObjectStats}: the options, and what turns its
@@ -40,6 +45,26 @@
         }
       });
     };
+  }
+
+  // An inner audio context's event: every function the game keeps in the context's array of
+  // that name ("canPlayCallbacks", "errorCallbacks", ...) is called with the context as `this`
+  // and the event's arguments (errors: one {errCode, errMsg}). One that throws does not keep
+  // the others from their turn; the first error is then reported as uncaught.
+  function dispatchAudioEvent(context, list, args) {
+    var fns = context[list];
+    if (!Array.isArray(fns)) return;
+    var failure = null;
+    fns = fns.slice();
+    for (var i = 0; i < fns.length; ++i) {
+      if (typeof fns[i] !== 'function') continue;
+      try {
+        fns[i].apply(context, args || []);
+      } catch (e) {
+        if (failure === null) failure = { error: e };
+      }
+    }
+    if (failure !== null) throw failure.error;
   }
 
   // The game's timers, by id; the native timer is armed for the earliest deadline (ms of the

@@ -66,8 +66,14 @@ void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memo
 RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
 RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
 
-RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
+// The audio thread starts before the game's script thread runs.
+RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r != nullptr && r->createAudio != nullptr) _audio.reset(r->createAudio());
+}
 
+// The HTTP client and the file-system manager go first; the audio engine (a member) then ends
+// the audio thread: the engine, and with it every script player, is gone by now.
 RuntimeGame::~RuntimeGame() {
   deleteHttpClient();
   deleteFileSystemManager();

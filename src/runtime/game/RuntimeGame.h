@@ -8,8 +8,10 @@
 #ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 #define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 
+#include <memory>
 #include <string>
 
+#include "runtime/game/RuntimeAudio.h"
 #include "runtime/vm/JSVM.h"
 
 class FileSystemManager;
@@ -32,6 +34,9 @@ class RuntimeGame : public JSVM::Runtime {
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }
   FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
+  // The game's audio engine (its thread runs from the constructor to the destructor), or null
+  // when the installed table makes none.
+  RuntimeAudio* audio() const { return _audio.get(); }
 
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
@@ -61,6 +66,7 @@ class RuntimeGame : public JSVM::Runtime {
   // Owned: made (through the installed registrations) by each engine's creation, deleted at its
   // clean-up, on the game thread while the loop its requests run on still exists.
   FileSystemManager* _fileSystemManager = nullptr;
+  std::unique_ptr<RuntimeAudio> _audio;  // made by the table's createAudio
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -1,6 +1,7 @@
 package com.vantri.game.desktop;
 
 import android.content.Context;
+import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleHttpClientJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
@@ -248,6 +249,7 @@ public final class RunGame {
             }
         });
         ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
+        GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
         ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
         UiThread.runSync(() -> {
@@ -259,6 +261,7 @@ public final class RunGame {
             http[0] = new ModuleHttpClientJNI(game.handle());
             http[0].create();
             device.attach(game.handle(), user);
+            audioSession.create(game.handle());
             console.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
@@ -303,6 +306,7 @@ public final class RunGame {
                     http[0].destroy();
                 }
                 device.detach();
+                audioSession.destroy();
                 game.destruct();
             });
         }
