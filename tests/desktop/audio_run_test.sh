@@ -23,5 +23,5 @@ got=$?
 [ "$got" = 0 ] || { fail "exit status $got"; sed 's/^/  | /' "$work/err" >&2; }
 want="options:true canPlay duration:0.6 play ended missing:404:HTTP status 404"
 [ "$(cat "$work/out")" = "$want" ] || { fail "stdout '$(cat "$work/out")', expected '$want'"; sed 's/^/  | /' "$work/err" >&2; }
-grep -qF "[vantri run] state 0" "$work/err" || fail "the game did not end"
+grep -qF "[vantri run] state UNAVAILABLE" "$work/err" || fail "the game did not end"
 exit $((failures > 0))

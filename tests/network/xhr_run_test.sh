@@ -42,7 +42,7 @@ run() {
     >"$work/$tag.out" 2>"$work/$tag.err"
   local got=$?
   [ "$got" = 0 ] || { fail "$tag: exit status $got"; sed 's/^/  | /' "$work/$tag.err" >&2; }
-  grep -qF "[vantri run] state 0" "$work/$tag.err" || fail "$tag: the game did not end"
+  grep -qF "[vantri run] state UNAVAILABLE" "$work/$tag.err" || fail "$tag: the game did not end"
 }
 says() {
   if ! diff <(printf '%s\n' "$2") "$work/$1.out" >"$work/$1.diff"; then

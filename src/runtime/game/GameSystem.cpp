@@ -47,7 +47,24 @@ const char* GameSystem::stateName(uint8_t state) {
   }
 }
 
-AssetsBundle* GameSystem::openAppPackageBundle(uv_loop_s*, const Path&) { return nullptr; }
+AssetsBundle* GameSystem::openAppPackageBundle(uv_loop_s*, const Path&) {
+  return nullptr;
+}
+
+void GameSystem::setConsoleSink(ConsoleSink sink) {
+  std::lock_guard<std::mutex> lock(_consoleMutex);
+  _consoleSink = std::move(sink);
+}
+
+void GameSystem::consoleMessage(bool fromWorker, const char* method, const std::string& message) {
+  std::lock_guard<std::mutex> lock(_consoleMutex);
+  if (_consoleSink && _consoleSink(fromWorker, method, message)) return;
+  int level = RT_LOG_INFO;
+  if (method[0] == 'd') level = RT_LOG_DEBUG;
+  if (method[0] == 'w') level = RT_LOG_WARN;
+  if (method[0] == 'e') level = RT_LOG_ERROR;
+  rt_log(level, "rt_console", "%sconsole.%s('%s')", fromWorker ? "worker: " : "", method, message.c_str());
+}
 
 bool GameSystem::step(uint8_t from, uint8_t to) {
   bool ok = false;

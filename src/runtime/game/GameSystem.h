@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "runtime/GameEnv.h"
@@ -50,6 +52,15 @@ class GameSystem : public MessageHandler {
   void setGameView(GameView* view) { _gameView = view; }
 
   virtual void queryExit(const std::string&) {}
+
+  // Where the console lines of the game and of its worker go, set by the platform's host layer
+  // (null: the log). Answers whether it took the line. Called on the script thread that wrote
+  // the line, under a mutex that setConsoleSink takes too: a sink replaced is not called again.
+  using ConsoleSink = std::function<bool(bool fromWorker, const char* method, const std::string& message)>;
+  void setConsoleSink(ConsoleSink sink);
+  // One console line (script threads): to the sink, else to the log as "console.<method>('...')"
+  // under "rt_console", a worker's with "worker: " before it.
+  void consoleMessage(bool fromWorker, const char* method, const std::string& message);
   // The application package's assets folder joined with `folder`, mounted at "rt-assets:/"
   // joined with it; null when there is no package (the base) or it cannot be opened.
   virtual AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder);
@@ -99,6 +110,8 @@ class GameSystem : public MessageHandler {
   uv_mutex_t _gameMutex;
   uv_mutex_t _workerMutex;
   std::atomic<bool> _wakeFlag{false};
+  std::mutex _consoleMutex;  // orders the lines of all script threads; guards _consoleSink
+  ConsoleSink _consoleSink;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_GAME_SYSTEM_H

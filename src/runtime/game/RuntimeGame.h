@@ -55,11 +55,15 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
+  // Runs one entry script; false with the reason (empty when the engine was stopped from
+  // outside) when it is missing, does not compile or throws.
+  bool runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure);
   void deleteFileSystemManager();
   void deleteHttpClient();
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
+  bool _startFailed = false;                     // an entry script failed at the last start
   // Owned: made (through the installed registrations) by each engine's creation, deleted at its
   // clean-up after the bindings' own, so that no request of theirs is left with the host.
   HttpClient* _httpClient = nullptr;

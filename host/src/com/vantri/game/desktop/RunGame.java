@@ -6,6 +6,7 @@ import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleHttpClientJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -22,10 +23,11 @@ import java.util.stream.Stream;
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
  *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... \
  *       [--device FILE.json] [--app-package FILE.zip] \
- *       [--trust-store FILE [--trust-store-password PW]] PACKAGE_DIR
+ *       [--trust-store FILE [--trust-store-password PW]] PACKAGE
  * </pre>
  *
- * Builds the launch options (the package directory, the entry script game.js, the game
+ * PACKAGE is a directory or a zip file (a device's package bundle) with game.js at its root; a
+ * zip is unpacked into the run's scratch directory first (PackageZip). Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
  * assets, a storage limit of 200 MB unless --option gives one), then constructs, creates,
  * starts and plays the game; --app-package names the application package, a zip archive whose
@@ -33,11 +35,13 @@ import java.util.stream.Stream;
  * _rt_game_env_app_user_data_dir=DIR (the last one counts) is kept instead: made when absent
  * and never removed, so that local storage and files last from run to run. The
  * device services are fed from the device file (DeviceServices). Ends at the first of: the
- * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
- * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
- * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
- * hands them over (ConsoleOutput); state reports and the log go to stderr. The game's HTTP
- * goes through ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
+ * frame or time budget, the game asking to exit (the reason goes to stdout), a failed start (an
+ * entry script that is missing, does not compile or throws: the reason goes to stderr), a fatal
+ * error. Exit status 0 when the budget ends or the game exits, 1 when the game fails to start,
+ * 3 when it dies, 2 for a bad command line. Every console line of the game and of its worker
+ * goes to stdout from the engine's console path, at once and in order (console.log('text'), a
+ * worker's after "[worker] "); state reports and the log go to stderr. The game's HTTP goes
+ * through ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
  * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
 public final class RunGame {
@@ -62,8 +66,19 @@ public final class RunGame {
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
         System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... [--device FILE.json]"
-                + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]] <package-dir>");
+                + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]]"
+                + " <package-dir|package.zip>");
         System.exit(EXIT_USAGE);
+    }
+
+    private static String stateName(int state) {
+        switch (state) {
+            case GameSystemJNI.UNAVAILABLE: return "UNAVAILABLE";
+            case GameSystemJNI.WAITING: return "WAITING";
+            case GameSystemJNI.RUNNING: return "RUNNING";
+            case GameSystemJNI.PLAYING: return "PLAYING";
+            default: return "UNKNOWN(" + state + ")";
+        }
     }
 
     public static void main(String[] args) throws Throwable {
@@ -80,8 +95,14 @@ public final class RunGame {
             try {
                 if (a.equals("--frames") && hasValue) {
                     frames = Long.parseLong(args[++i]);
+                    if (frames < 0) {
+                        usage("--frames needs a count of 0 or more, got " + args[i]);
+                    }
                 } else if (a.equals("--seconds") && hasValue) {
                     seconds = Double.parseDouble(args[++i]);
+                    if (!(seconds >= 0) || Double.isInfinite(seconds)) {
+                        usage("--seconds needs a finite number of 0 or more, got " + args[i]);
+                    }
                 } else if (a.equals("--device") && hasValue) {
                     deviceFile = Paths.get(args[++i]);
                 } else if (a.equals("--core-assets") && hasValue) {
@@ -120,9 +141,10 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
-        Path pkg = Paths.get(packageDir).toAbsolutePath().normalize();
-        if (!Files.isRegularFile(pkg.resolve("game.js"))) {
-            usage(pkg + " holds no game.js");
+        Path given = Paths.get(packageDir).toAbsolutePath().normalize();
+        boolean zipped = Files.isRegularFile(given);
+        if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {
+            usage(given + " holds no game.js");
         }
         DeviceServices device = null;
         try {
@@ -136,8 +158,8 @@ public final class RunGame {
         } catch (IOException e) {
             usage("user-data directory: " + e);
         }
-        System.exit(new RunGame(appPackage).run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames,
-                seconds, extra, keptUser, device));
+        System.exit(new RunGame(appPackage).run(given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
+                frames, seconds, extra, keptUser, device));
     }
 
     /**
@@ -162,10 +184,24 @@ public final class RunGame {
         return Files.createDirectories(Paths.get(dir).toAbsolutePath().normalize());
     }
 
-    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra, Path keptUser,
-                    DeviceServices device) throws Throwable {
+    private int run(Path given, boolean zipped, Path coreAssets, long frames, double seconds, List<String> extra,
+                    Path keptUser, DeviceServices device) throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
         try {
+            Path pkg = given;
+            if (zipped) {
+                pkg = scratch.resolve("package");
+                try {
+                    PackageZip.unpack(given, pkg);
+                } catch (IOException e) {
+                    System.err.println("vantri run: " + given + " is not a package: " + e.getMessage());
+                    return EXIT_USAGE;
+                }
+                if (!Files.isRegularFile(pkg.resolve("game.js"))) {
+                    System.err.println("vantri run: " + given + " holds no game.js at its root");
+                    return EXIT_USAGE;
+                }
+            }
             Path user = keptUser != null ? keptUser : Files.createDirectory(scratch.resolve("user"));
             Path temp = Files.createDirectory(scratch.resolve("temp"));
             Path config = pkg.resolve("game.json");
@@ -181,7 +217,6 @@ public final class RunGame {
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
-            options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
             // Without a limit a new user's first save would fail.
             if (!hasKey(extra, STORAGE_LIMIT_OPTION)) {
                 options.addAll(List.of(STORAGE_LIMIT_OPTION, STORAGE_LIMIT_MB));
@@ -218,7 +253,7 @@ public final class RunGame {
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
             public void onStateChanged(int state) {
-                System.err.println("[vantri run] state " + state);
+                System.err.println("[vantri run] state " + stateName(state));
                 if (state == GameSystemJNI.UNAVAILABLE) {
                     synchronized (mLock) {
                         mUnavailable = true;
@@ -247,8 +282,20 @@ public final class RunGame {
                 System.err.println("[vantri run] fatal error: " + text);
                 end(EXIT_DIED);
             }
+
+            @Override
+            public boolean onConsoleMessage(int source, String method, String message) {
+                String line = (source == GameSystemJNI.CONSOLE_WORKER ? "[worker] " : "") + "console." + method
+                        + "('" + message + "')";
+                PrintStream out = System.out;
+                synchronized (out) {
+                    out.println(line);
+                    out.flush();
+                }
+                return true;
+            }
         });
-        ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
+        DebugView debugView = new DebugView();
         GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
         ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
@@ -262,7 +309,7 @@ public final class RunGame {
             http[0].create();
             device.attach(game.handle(), user);
             audioSession.create(game.handle());
-            console.attach(game.handle());
+            debugView.attach(game.handle());
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
                 device.started();
@@ -290,7 +337,6 @@ public final class RunGame {
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
                 mDestroying = true;
-                console.finish();
                 game.stop(null);
                 game.destroy();
             });
@@ -301,7 +347,7 @@ public final class RunGame {
                 }
             }
             UiThread.runSync(() -> {
-                console.detach();
+                debugView.detach();
                 if (http[0] != null) {
                     http[0].destroy();
                 }
