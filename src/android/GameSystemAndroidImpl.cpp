@@ -6,6 +6,7 @@
 #include "android/AppPackageBundle.h"
 #include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
+#include "graphics/GraphicContextEGLAndroid.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
@@ -78,7 +79,8 @@ GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& pac
     rt_log(RT_LOG_ERROR, "rt_game_system_android", "fail to start the game's script thread");
   }
   setJSVM(vm);
-  // The graphic context joins here with the platform graphics.
+  MessageHandler* gameHandler = vm != nullptr ? runtime()->getMessageHandler() : nullptr;
+  setGraphicContext(new GraphicContextEGLAndroid(this, gameHandler), &GraphicContext::kGameSystemHooks);
 }
 
 GameSystemAndroidImpl::~GameSystemAndroidImpl() {

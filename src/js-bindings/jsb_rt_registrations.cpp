@@ -3,12 +3,14 @@
 #include "android/HttpClientAndroid.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-animation/jsb_rt_animation.h"
 #include "js-bindings/rt-audio/jsb_rt_audio.h"
 #include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-input/jsb_rt_input.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
@@ -18,6 +20,7 @@
 #include "js-bindings/rt-shared-plugin/jsb_rt_shared_plugin.h"
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
+#include "js-bindings/rt-window/jsb_rt_window.h"
 #include "js-bindings/rt-xml-http-request/jsb_rt_xml_http_request.h"
 #include "runtime/game/RuntimeRegistrations.h"
 
@@ -33,12 +36,10 @@ void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_performance(se_engine, se_object, se_object) {}
 void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_screen(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_window(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
@@ -54,7 +55,6 @@ void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}
 
 }  // namespace
 

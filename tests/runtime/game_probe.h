@@ -67,6 +67,21 @@ inline Shared& shared() {
   return *s;
 }
 
+// Set-up steps of other probes (tests/graphics/draw_probe.h), run on the game thread with the
+// handlers.
+using Setup = void (*)();
+inline std::vector<Setup>& setups() {
+  static auto* s = new std::vector<Setup>();
+  return *s;
+}
+inline void addSetup(Setup setup) {
+  std::lock_guard<std::mutex> lock(shared().mutex);
+  for (Setup s : setups()) {
+    if (s == setup) return;
+  }
+  setups().push_back(setup);
+}
+
 inline void answer(const std::string& text) {
   std::lock_guard<std::mutex> lock(shared().mutex);
   shared().answer = text;
@@ -137,6 +152,12 @@ inline void installHandlers() {
     shared().suspendNotices.push_back(m.arg1);
     return true;
   });
+  std::vector<Setup> steps;
+  {
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    steps = setups();
+  }
+  for (Setup step : steps) step();
 }
 
 inline void onRegistration(const char* name) {

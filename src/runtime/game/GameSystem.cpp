@@ -25,12 +25,15 @@ GameSystem::~GameSystem() {
   // A script thread suspended at this game's suspend point could never end: release it first.
   _state.store(UNAVAILABLE, std::memory_order_release);
   wakeAll(nullptr);
+  if (_graphicContext != nullptr) _graphicHooks->gameThreadEnding(_graphicContext);
   if (JSVM* vm = _jsvm.exchange(nullptr)) {
     delete vm;  // ends the game thread, deletes the runtime
   } else {
     delete _runtime;  // never handed to a JSVM
   }
   _runtime = nullptr;
+  if (_graphicContext != nullptr) _graphicHooks->destroy(_graphicContext);
+  _graphicContext = nullptr;
   uv_cond_destroy(&_gameCondition);
   uv_cond_destroy(&_workerCondition);
   uv_mutex_destroy(&_gameMutex);
@@ -66,6 +69,11 @@ void GameSystem::consoleMessage(bool fromWorker, const char* method, const std::
   rt_log(level, "rt_console", "%sconsole.%s('%s')", fromWorker ? "worker: " : "", method, message.c_str());
 }
 
+void GameSystem::setGraphicContext(GraphicContext* context, const GraphicContextHooks* hooks) {
+  _graphicContext = context;
+  _graphicHooks = context != nullptr ? hooks : nullptr;
+}
+
 bool GameSystem::step(uint8_t from, uint8_t to) {
   bool ok = false;
   if (from == UNAVAILABLE && to == WAITING) ok = _canCreate();
@@ -80,7 +88,7 @@ bool GameSystem::step(uint8_t from, uint8_t to) {
   }
   _state.store(to, std::memory_order_release);
   rt_log(RT_LOG_INFO, kTag, "Game state changed from %s to %s.", stateName(from), stateName(to));
-  // The graphic context hears of the change here once it exists (platform graphics).
+  if (_graphicContext != nullptr) _graphicHooks->stateChanged(_graphicContext, from, to);
   if (from == UNAVAILABLE && to == WAITING) _onCreated();
   else if (from == WAITING && to == RUNNING) _onStarted();
   else if (from == RUNNING && to == PLAYING) _onPlayed();

@@ -3,7 +3,7 @@
 //   class MyGame : public GameSystem { ... overrides ... };   // e.g. GameSystemAndroidImpl
 //   game->changeState(GameSystem::PLAYING);   // steps UNAVAILABLE - WAITING - RUNNING - PLAYING
 //   game->postMessage(1, Message(message_id::kVisibility, 1));  // 0: main thread, 1: game thread
-// Owns its JSVM (and through it the RuntimeGame). changeState and the notifications run on the
+// Owns its JSVM (and through it the RuntimeGame) and its graphic context. changeState and the notifications run on the
 // main thread; checkSuspend runs on every script thread. The state byte, the suspend deadline
 // and the wake flag are atomics; the waits and their wake-ups share the game and worker mutexes.
 #ifndef VANTRI_RUNTIME_GAME_GAME_SYSTEM_H
@@ -27,12 +27,25 @@ class JSVM;
 class Path;
 class RuntimeGame;
 
-// The base of the platform's game view: the game system it belongs to.
+// The base of the platform's game view: the game system it belongs to and the view size in
+// pixels (written on the main thread, read by the game's threads).
 class GameView {
  public:
   explicit GameView(GameSystem* gameSystem) : gameSystem(gameSystem) {}
   virtual ~GameView() = default;
   GameSystem* gameSystem;
+  std::atomic<int32_t> width{0};
+  std::atomic<int32_t> height{0};
+};
+
+// What the platform's graphics give the game system with its graphic context (a type of a
+// higher layer, reached only through these): every state step is reported; before the game's
+// script thread ends, the context lets go of what lives on that thread; after it has ended,
+// the context is deleted.
+struct GraphicContextHooks {
+  void (*stateChanged)(GraphicContext* context, uint8_t from, uint8_t to);
+  void (*gameThreadEnding)(GraphicContext* context);
+  void (*destroy)(GraphicContext* context);
 };
 
 class GameSystem : public MessageHandler {
@@ -92,6 +105,9 @@ class GameSystem : public MessageHandler {
   void setJSVM(JSVM* vm) { _jsvm.store(vm, std::memory_order_release); }
   // Forgets the runtime once JSVM::create has failed and deleted it.
   void dropRuntime() { _runtime = nullptr; }
+  // Hands over the graphic context (owned from here, deleted through `hooks`, which must
+  // outlive the game system). Main thread, once, before the first state step.
+  void setGraphicContext(GraphicContext* context, const GraphicContextHooks* hooks);
 
  private:
   bool step(uint8_t from, uint8_t to);
@@ -101,7 +117,8 @@ class GameSystem : public MessageHandler {
   GameEnv _env;
   std::atomic<JSVM*> _jsvm{nullptr};   // owned
   RuntimeGame* _runtime = nullptr;     // owned by the JSVM once handed to JSVM::create
-  GraphicContext* _graphicContext = nullptr;  // made by the platform's graphics (not yet)
+  GraphicContext* _graphicContext = nullptr;  // owned; made by the platform's game system
+  const GraphicContextHooks* _graphicHooks = nullptr;
   std::atomic<uint8_t> _state{UNAVAILABLE};
   GameView* _gameView = nullptr;       // not owned
   std::atomic<uint64_t> _suspendDeadline{kNever};

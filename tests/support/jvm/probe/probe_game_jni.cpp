@@ -2,6 +2,7 @@
 // and the runtime's exit query.
 #include <jni.h>
 
+#include "../../../graphics/draw_probe.h"
 #include "../../../runtime/game_probe.h"
 #include "android/GameSystemAndroidImpl.h"
 #include "runtime/clock/rt_clock.h"
@@ -13,8 +14,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_instal
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_GameDriver_ask(JNIEnv* env, jclass, jlong handle,
-                                                                               jint what, jstring text,
-                                                                               jint timeoutMs) {
+                                                                                 jint what, jstring text,
+                                                                                 jint timeoutMs) {
   std::string answer = vantri::game_probe::ask(GameSystemAndroidImpl::fromHandle(handle), static_cast<uint16_t>(what),
                                                jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
   return std_string_to_jstring(env, answer);
@@ -25,8 +26,12 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_advanc
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryExit(JNIEnv* env, jclass, jlong handle,
-                                                                                  jstring text) {
+                                                                                    jstring text) {
   if (GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle)) {
     gs->queryExit(jstring_to_std_string(env, text));
   }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installDrawProbe(JNIEnv*, jclass) {
+  vantri::draw_probe::install();
 }

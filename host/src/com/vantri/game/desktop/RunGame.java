@@ -4,6 +4,7 @@ import android.content.Context;
 import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleHttpClientJNI;
+import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
 import java.io.PrintStream;
@@ -21,27 +22,31 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... \
- *       [--device FILE.json] [--app-package FILE.zip] \
+ *       --core-assets host/assets [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png] \
+ *       [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json] [--app-package FILE.zip] \
  *       [--trust-store FILE [--trust-store-password PW]] PACKAGE
  * </pre>
  *
  * PACKAGE is a directory or a zip file (a device's package bundle) with game.js at its root; a
  * zip is unpacked into the run's scratch directory first (PackageZip). Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
- * assets, a storage limit of 200 MB unless --option gives one), then constructs, creates,
- * starts and plays the game; --app-package names the application package, a zip archive whose
- * assets folder the game reads as "rt-assets:/". A user-data directory given with --option
- * _rt_game_env_app_user_data_dir=DIR (the last one counts) is kept instead: made when absent
- * and never removed, so that local storage and files last from run to run. The
- * device services are fed from the device file (DeviceServices). Ends at the first of: the
- * frame or time budget, the game asking to exit (the reason goes to stdout), a failed start (an
- * entry script that is missing, does not compile or throws: the reason goes to stderr), a fatal
- * error. Exit status 0 when the budget ends or the game exits, 1 when the game fails to start,
- * 3 when it dies, 2 for a bad command line. Every console line of the game and of its worker
- * goes to stdout from the engine's console path, at once and in order (console.log('text'), a
- * worker's after "[worker] "); state reports and the log go to stderr. The game's HTTP goes
- * through ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
+ * assets, a 60 Hz display, a storage limit of 200 MB unless --option gives one), then constructs
+ * the game over the application package (--app-package, a zip archive whose assets folder the
+ * game reads as "rt-assets:/"; without it one made of the core assets, CoreAssetsPackage), gives
+ * it a headless view of the size (HeadlessView, default 1280x720) and the sub-package module
+ * (remote sub-packages are copied from --subpackages into the package directory), and creates,
+ * starts and plays it. A user-data directory given with --option _rt_game_env_app_user_data_dir=DIR
+ * (the last one counts) is kept instead: made when absent and never removed, so that local
+ * storage and files last from run to run. The device services are fed from the device file
+ * (DeviceServices). Ends at the first of: N presented frames, the time budget, the game asking
+ * to exit (the reason goes to stdout), a failed start (an entry script that is missing, does not
+ * compile or throws: the reason goes to stderr), a fatal error. With --screenshot the last
+ * presented frame is written as a PNG file at the end. Exit status 0 when the budget ends or the
+ * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
+ * written, 2 for a bad command line. Every console line of the game and of its worker goes to
+ * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
+ * after "[worker] "); state reports and the log go to stderr. The game's HTTP goes through
+ * ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
  * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
 public final class RunGame {
@@ -52,20 +57,26 @@ public final class RunGame {
     private static final String USER_DATA_OPTION = "_rt_game_env_app_user_data_dir";
     private static final String STORAGE_LIMIT_OPTION = "_rt_game_env_app_storage_limit_mb";
     private static final String STORAGE_LIMIT_MB = "200";
+    private static final int EXIT_NO_SCREENSHOT = 4;
+    // What a run says once when --frames waits and nothing has been presented for this long.
+    private static final long NO_FRAME_NOTICE_NS = 5_000_000_000L;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
     private boolean mDestroying;
-    private final String mAppPackage;  // the application package's path, or ""
+    private int mWidth = 1280;
+    private int mHeight = 720;
+    private Path mScreenshot;
+    private Path mSubpackages;
 
-    private RunGame(String appPackage) {
-        mAppPackage = appPackage;
+    private RunGame() {
     }
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... [--device FILE.json]"
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png]"
+                + " [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json]"
                 + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]]"
                 + " <package-dir|package.zip>");
         System.exit(EXIT_USAGE);
@@ -89,6 +100,7 @@ public final class RunGame {
         Path deviceFile = null;
         String appPackage = "";
         List<String> extra = new ArrayList<>();
+        RunGame runner = new RunGame();
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             boolean hasValue = i + 1 < args.length;
@@ -105,6 +117,20 @@ public final class RunGame {
                     }
                 } else if (a.equals("--device") && hasValue) {
                     deviceFile = Paths.get(args[++i]);
+                } else if (a.equals("--size") && hasValue) {
+                    String[] wh = args[++i].split("x", -1);
+                    if (wh.length != 2) {
+                        usage("--size needs WxH, got '" + args[i] + "'");
+                    }
+                    runner.mWidth = Integer.parseInt(wh[0]);
+                    runner.mHeight = Integer.parseInt(wh[1]);
+                    if (runner.mWidth < 1 || runner.mHeight < 1) {
+                        usage("--size needs a width and a height of 1 or more, got '" + args[i] + "'");
+                    }
+                } else if (a.equals("--screenshot") && hasValue) {
+                    runner.mScreenshot = Paths.get(args[++i]).toAbsolutePath().normalize();
+                } else if (a.equals("--subpackages") && hasValue) {
+                    runner.mSubpackages = Paths.get(args[++i]).toAbsolutePath().normalize();
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
                 } else if (a.equals("--app-package") && hasValue) {
@@ -158,7 +184,7 @@ public final class RunGame {
         } catch (IOException e) {
             usage("user-data directory: " + e);
         }
-        System.exit(new RunGame(appPackage).run(given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
+        System.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
                 frames, seconds, extra, keptUser, device));
     }
 
@@ -184,8 +210,8 @@ public final class RunGame {
         return Files.createDirectories(Paths.get(dir).toAbsolutePath().normalize());
     }
 
-    private int run(Path given, boolean zipped, Path coreAssets, long frames, double seconds, List<String> extra,
-                    Path keptUser, DeviceServices device) throws Throwable {
+    private int run(String appPackage, Path given, boolean zipped, Path coreAssets, long frames, double seconds,
+                    List<String> extra, Path keptUser, DeviceServices device) throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
         try {
             Path pkg = given;
@@ -216,13 +242,17 @@ public final class RunGame {
                     USER_DATA_OPTION, user.toString(),
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
+                    "_rt_game_env_display_refresh_rate", "60",
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
             // Without a limit a new user's first save would fail.
             if (!hasKey(extra, STORAGE_LIMIT_OPTION)) {
                 options.addAll(List.of(STORAGE_LIMIT_OPTION, STORAGE_LIMIT_MB));
             }
             options.addAll(extra);
-            return drive(options.toArray(new String[0]), frames, seconds, user, device);
+            Path app = !appPackage.isEmpty() ? Paths.get(appPackage)
+                    : CoreAssetsPackage.make(coreAssets, scratch.resolve("app.apk"));
+            Path source = mSubpackages != null ? mSubpackages : Files.createDirectory(scratch.resolve("subpackages"));
+            return drive(options.toArray(new String[0]), frames, seconds, user, device, app, pkg, source);
         } finally {
             deleteTree(scratch);
         }
@@ -247,7 +277,8 @@ public final class RunGame {
         }
     }
 
-    private int drive(String[] options, long frames, double seconds, Path user, DeviceServices device)
+    private int drive(String[] options, long frames, double seconds, Path user, DeviceServices device, Path app,
+                      Path pkg, Path subpackages)
             throws Throwable {
         UiThread.start("vantrijs_runtime");
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
@@ -299,8 +330,10 @@ public final class RunGame {
         GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
         ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
+        HeadlessView[] view = new HeadlessView[1];
+        ModuleRuntimeSubpackageJNI[] subpackage = new ModuleRuntimeSubpackageJNI[1];
         UiThread.runSync(() -> {
-            if (!game.construct(new Context(), mAppPackage, options)) {
+            if (!game.construct(new Context(), app.toString(), options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
@@ -310,6 +343,24 @@ public final class RunGame {
             device.attach(game.handle(), user);
             audioSession.create(game.handle());
             debugView.attach(game.handle());
+            subpackage[0] = new ModuleRuntimeSubpackageJNI(game.handle(), pkg.toString(), subpackages.toString());
+            subpackage[0].create();
+            view[0] = new HeadlessView(game.handle(), (count, presentedFrames) -> {
+                if (frames > 0 && count >= frames) {
+                    if (mScreenshot != null) {
+                        FrameCapture.keep(game.handle(), false);  // this frame is the last one kept
+                    }
+                    end(EXIT_OK);
+                }
+            });
+            if (!view[0].attach(mWidth, mHeight)) {
+                System.err.println("[vantri run] the game view could not be made");
+                return;
+            }
+            view[0].surface(mWidth, mHeight);
+            if (mScreenshot != null) {
+                FrameCapture.keep(game.handle(), true);
+            }
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
                 device.started();
@@ -317,22 +368,40 @@ public final class RunGame {
         });
         if (!started[0]) {
             end(EXIT_START_FAILED);
-        } else if (frames > 0 && seconds < 0) {
-            // Frames are counted once the frame cycle presents them; until then the frame
-            // budget ends the run right after the start.
-            System.err.println("[vantri run] no frame cycle yet: --frames ends the run after the start");
-            end(EXIT_OK);
         }
         long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
+        long noFrameNotice = frames > 0 ? System.nanoTime() + NO_FRAME_NOTICE_NS : Long.MAX_VALUE;
         synchronized (mLock) {
             while (mEnd == null) {
-                long left = deadline - System.nanoTime();
+                long now = System.nanoTime();
+                long left = deadline - now;
                 if (left <= 0) {
                     mEnd = EXIT_OK;
                     break;
                 }
+                if (now >= noFrameNotice) {
+                    noFrameNotice = Long.MAX_VALUE;
+                    if (view[0] != null && view[0].presented() == 0) {
+                        System.err.println("[vantri run] no frame presented after "
+                                + NO_FRAME_NOTICE_NS / 1_000_000_000L + " s: the game has drawn nothing");
+                    }
+                }
                 mLock.wait(Math.max(1, Math.min(left / 1000000, 1000)));
             }
+        }
+        if (mScreenshot != null && game.handle() != 0 && mEnd != EXIT_START_FAILED) {
+            String why = FrameCapture.writePng(game.handle(), mScreenshot.toString());
+            if (why != null) {
+                System.err.println("[vantri run] no screenshot: " + why);
+                if (mEnd == EXIT_OK) {
+                    mEnd = EXIT_NO_SCREENSHOT;
+                }
+            } else {
+                System.err.println("[vantri run] screenshot " + mScreenshot);
+            }
+        }
+        if (view[0] != null) {
+            System.err.println("[vantri run] frames presented " + view[0].presented());
         }
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
@@ -353,6 +422,12 @@ public final class RunGame {
                 }
                 device.detach();
                 audioSession.destroy();
+                if (view[0] != null) {
+                    view[0].detach();
+                }
+                if (subpackage[0] != null) {
+                    subpackage[0].destroy();
+                }
                 game.destruct();
             });
         }
