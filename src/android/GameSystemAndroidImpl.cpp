@@ -7,6 +7,7 @@
 #include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
 #include "graphics/GraphicContextEGLAndroid.h"
+#include "android/module/DeviceModule.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
@@ -104,9 +105,9 @@ GameSystemAndroidImpl::~GameSystemAndroidImpl() {
   }
 }
 
+// Under the slots' lock: the vibrate module reads this object on the game thread.
 void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
-  if (host.gameSystem != nullptr) env->DeleteGlobalRef(host.gameSystem);
-  host.gameSystem = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+  device_module::setHostObject(env, &host.gameSystem, obj);
   if (obj != nullptr) setConsoleHost(env, obj);
 }
 
@@ -171,8 +172,7 @@ void GameSystemAndroidImpl::_onDestroyed() {
     // before that notice holds a host object of its own.
     JNIEnv* env = JniHelper::getEnv();
     if (env != nullptr && _pendingReportObject != nullptr) env->DeleteGlobalRef(_pendingReportObject);
-    _pendingReportObject = host.gameSystem;
-    host.gameSystem = nullptr;
+    _pendingReportObject = device_module::takeHostObject(&host.gameSystem);
     _deferredReport = false;
     return;
   }

@@ -222,16 +222,19 @@ logs nul "Failed to execute 'setFeature': Value 'canvas.context2d.premultiply_im
 package subpackages <<'JS'
 var rt = loadRuntime();
 var results = [];
-rt._onLoadSubpackageFinished = function (r) { results.push(r.name + ':' + r.isSuccess + ':' + r.errMsg); };
+rt._onLoadSubpackageFinished = function (r) {
+  results.push(r.name + ':' + r.isSuccess + ':' + r.errMsg);
+  if (results.length === 4) rt._exitApplication(results.join(' '));
+};
 ['absolute', 'climbing', 'remote', 'nowhere'].forEach(function (n) { rt._loadSubpackage({ name: n }); });
-setTimeout(function () { rt._exitApplication(results.join(' ')); }, 100);
 JS
 cat >"$work/subpackages/game.json" <<'JSON'
 {"subpackages": [{"name": "absolute", "root": "/etc"}, {"name": "climbing", "root": "../outside"},
                  {"name": "remote", "root": "remote"}]}
 JSON
 run subpackages 0
-says subpackages "absolute:false:loadSubpackage:fail module not found climbing:false:loadSubpackage:fail module not found remote:false:loadSubpackage:fail no host to load it nowhere:false:loadSubpackage:fail module not found"
+# The run's host module answers the remote one after the others: nothing at its source.
+says subpackages "absolute:false:loadSubpackage:fail module not found climbing:false:loadSubpackage:fail module not found nowhere:false:loadSubpackage:fail module not found remote:false:loadSubpackage:fail remote is not at the source"
 
 # --- game.json: a byte-order mark is accepted; one that does not parse is reported, with where. ---
 version='var v = typeof __vantriCompatibleScript === "undefined" ? "2.0.0 read" : "ignored"; loadRuntime()._exitApplication(v);'

@@ -7,7 +7,8 @@
 //   0x7E02  the mounted bundles, newest first, "root|prefix" joined by ';'
 //   0x7E03  hands msg.str to the engine's fatal-error handler, as V8 does on a fatal error
 //   0x7E04  the show and hide notices (kVisibility) seen so far, "arg1:text" joined by ';'
-//   0x7E05  runs a native task there (run(), below)
+//   0x7E05  taken and dropped: what a bare message costs the thread (no answer)
+//   0x7E06  runs a native task there (run(), below)
 // and records every kSuspend notice it sees (the suspend and resume notices).
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
@@ -44,7 +45,8 @@ constexpr uint16_t kFullPath = 0x7E01;
 constexpr uint16_t kBundles = 0x7E02;
 constexpr uint16_t kFatal = 0x7E03;
 constexpr uint16_t kNotices = 0x7E04;
-constexpr uint16_t kRun = 0x7E05;
+constexpr uint16_t kDropped = 0x7E05;
+constexpr uint16_t kRun = 0x7E06;
 
 // A native task for the game thread, and the wait for its end.
 struct Task : Message::Object {
@@ -138,6 +140,7 @@ inline void installHandlers() {
     answer(all);
     return true;
   });
+  rt->dispatcher().setHandler(kDropped, [](Message&) { return true; });
   rt->dispatcher().setHandler(kRun, [](Message& m) {
     if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
       t->fn();

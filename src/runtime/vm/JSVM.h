@@ -127,6 +127,7 @@ class JSVM::Runtime {
   // its single script object (null until getFileSystemManager, and again once finalised).
   FileSystemManager* fsm = nullptr;
   se::Object* fsmObject = nullptr;
+  se::Object* screenCaptureCallback = nullptr;  // the game's capture function: one reference, rooted
 
  protected:
   MessageDispatcher _dispatcher;

@@ -1,5 +1,5 @@
-// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam
-// and the runtime's exit query.
+// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam and
+// its reading, the runtime's exit query and bare posts to the game thread.
 #include <jni.h>
 
 #include "../../../graphics/draw_probe.h"
@@ -34,4 +34,17 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryE
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installDrawProbe(JNIEnv*, jclass) {
   vantri::draw_probe::install();
+}
+
+extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_GameDriver_monotonicNs(JNIEnv*, jclass) {
+  return static_cast<jlong>(rt_clock_monotonic_ns());
+}
+
+// `count` messages that the game thread's probe takes and drops, posted from this thread as the
+// device modules' natives post theirs.
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_postDropped(JNIEnv*, jclass, jlong handle,
+                                                                                      jint count) {
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (gs == nullptr) return;
+  for (jint i = 0; i < count; ++i) gs->postMessage(1, Message(vantri::game_probe::kDropped));
 }

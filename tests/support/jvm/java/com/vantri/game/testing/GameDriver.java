@@ -75,5 +75,9 @@ public final class GameDriver implements GameSystemJNI.Listener {
     public static native void installDrawProbe();
     public static native String ask(long handle, int what, String text, int timeoutMs);
     public static native void advanceClock(long ns);
+    /** The runtime's monotonic clock (rt_clock_monotonic_ns, advanceClock included). */
+    public static native long monotonicNs();
+    /** `count` messages that the game thread takes and drops (the cost of a bare post). */
+    public static native void postDropped(long handle, int count);
     public static native void queryExit(long handle, String text);
 }
