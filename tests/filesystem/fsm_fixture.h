@@ -38,12 +38,12 @@ class TestFileSystemManager : public FileSystemManager {
   using FileSystemManager::FileSystemManager;
 };
 
-// A request of a type that has no starter yet: it waits in the queue like any other (holding
+// A request of a type that no operation has: it waits in the queue like any other (holding
 // what the test reserves for it), and is cancelled if it ever starts.
 class HeldRequest : public FSMRequest {
  public:
   HeldRequest(FileSystemManager* owner, void* userData, CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_WRITE_FILE, userData, onCancel) {}
+      : FSMRequest(owner, 0, userData, onCancel) {}
 
  protected:
   void _notify() override { ADD_FAILURE() << "a held request has no result"; }

@@ -1,5 +1,6 @@
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
 
+#include "filesystem/fsm_virtual_path.h"
 #include "runtime/vm/JSVM.h"
 
 namespace vantri {
@@ -76,12 +77,28 @@ void deliverNow(int code, se::Object* options) {
   _fsm_notify_result(code, options, result);
 }
 
+void completeWithCode(void* userData, FileSystemManager::FSM_ERROR_CODE code) {
+  completeRequest(userData, code, [](se::Object*) {});
+}
+
+bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out) {
+  int error = 0;
+  *out = forWriting ? _get_write_path(text, *fsm, &error) : _get_read_path(text, *fsm, &error);
+  if (error == 0) return true;
+  deliverNow(error, options);
+  return false;
+}
+
 bool isEncoding(const std::string& encoding) {
   return encoding == "utf8" || encoding == "utf-8" || encoding == "binary";
 }
 
 std::string failureText(int code, const std::string& path) {
   return FileSystemManager::GetErrorMessage(code) + path;
+}
+
+std::string failureText(int code, const char* operation, const std::string& first, const std::string& second) {
+  return FileSystemManager::GetErrorMessage(code) + ", " + operation + " " + first + " -> " + second;
 }
 
 void setStatsRecord(se::Object* target, const AssetsStat& stat) {

@@ -84,6 +84,20 @@ int temp_file_create_named(const std::string& directory, const std::string& exte
   return -EEXIST;
 }
 
+int temp_file_create_at(int dirfd, const std::string& prefix, std::string* name) {
+  if (dirfd < 0 || prefix.find('/') != std::string::npos) return -EINVAL;
+  for (int attempt = 0; attempt < kTempFileCreateAttempts; ++attempt) {
+    std::string candidate = prefix + make_temp_file_name();
+    int fd = openat(dirfd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (name != nullptr) *name = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return -errno;
+  }
+  return -EEXIST;
+}
+
 int temp_file_create(const std::string& directory, const std::string& extension, std::string* path) {
   return temp_file_create_named(directory, extension, path, make_temp_file_name);
 }

@@ -25,6 +25,10 @@ int temp_file_create(const std::string& directory, const std::string& extension,
 int temp_file_create_named(const std::string& directory, const std::string& extension,
                            std::string* path, const std::function<std::string()>& nextName);
 
+// As temp_file_create, in the directory open as dirfd (a file written beside its target): the
+// name is prefix + make_temp_file_name(), stored without directory in *name.
+int temp_file_create_at(int dirfd, const std::string& prefix, std::string* name);
+
 constexpr int kTempFileCreateAttempts = 100;
 
 #endif  // VANTRI_SCRIPTING_UTILS_TEMP_FILE_H
