@@ -41,7 +41,7 @@ class ConfinedPath {
 
   // Opens the parent of root/names... link-safely. createParents makes the missing directories
   // on the way (mode 0777). -EPERM for no names (the root itself is not an entry below it),
-  // -ELOOP or -ENOTDIR for a link or a file in the way, -ENOENT for a missing directory.
+  // -ENOTDIR for a link or a file in the way, -ENOENT for a missing directory.
   int open(const Path& root, const std::vector<std::string>& names, bool createParents);
   // The same directory with another last name (an entry beside this one).
   int openSibling(const ConfinedPath& beside, const std::string& name);
