@@ -16,7 +16,7 @@
 #include "runtime/file/FileRequest.h"
 
 template <typename Request>
-struct _FSMFallback;
+struct _FSMMove;
 
 class _FSMRenameRequest : public FSMRequest {
  public:
@@ -31,7 +31,7 @@ class _FSMRenameRequest : public FSMRequest {
 
  private:
   friend class FileSystemManager;
-  friend struct _FSMFallback<_FSMRenameRequest>;
+  friend struct _FSMMove<_FSMRenameRequest>;
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _source; }
 
@@ -57,7 +57,7 @@ class _FSMSaveFileRequest : public FSMRequest {
 
  private:
   friend class FileSystemManager;
-  friend struct _FSMFallback<_FSMSaveFileRequest>;
+  friend struct _FSMMove<_FSMSaveFileRequest>;
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _tempFile; }
 

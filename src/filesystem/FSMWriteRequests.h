@@ -30,15 +30,15 @@ class _FSMWriteFileRequest : public FSMRequest {
   friend class FileSystemManager;
   static void _onWritten(void* self, uint64_t bytes, int status);
 
-  const void* _data = nullptr;             // the caller's bytes, or _text's
-  FileSystem::Request* _write = nullptr;   // the file layer's write while it runs
+  const void* _data = nullptr;            // the caller's bytes, or _text's
+  FileSystem::Request* _write = nullptr;  // the file layer's write while it runs
   FileSystemManager::CodeCallback _callback;
   Path _path;
   uint64_t _size = 0;
-  std::string _text;                       // the text overloads' data
-  uint64_t _replaced = 0;                  // writeFile: the size of the file replaced, at the call
+  std::string _text;       // the text overloads' data
+  uint64_t _replaced = 0;  // writeFile: the size of the file replaced, at the call
   bool _underUser = false;
-  int _fd = -1;                            // appendFile: the file appended to
+  int _fd = -1;                              // appendFile: the file appended to
   FileSystem::FileReplacement _replacement;  // writeFile: the new file
 };
 
@@ -60,8 +60,8 @@ class _FSMCopyFileRequest : public FSMRequest {
   static void _onRead(void* self, int64_t status, int64_t count);
   static void _onCopied(void* self, uint64_t bytes, int status);
 
-  std::vector<uint8_t> _buffer;              // an archive entry's bytes
-  AssetsBundleAsync* _read = nullptr;        // at most one of these three runs
+  std::vector<uint8_t> _buffer;        // an archive entry's bytes
+  AssetsBundleAsync* _read = nullptr;  // at most one of these three runs
   FileSystem::Request* _write = nullptr;
   FileSystem::Request* _copy = nullptr;
   FileSystemManager::CodeCallback _callback;

@@ -227,8 +227,8 @@ class FileSystemManager {
   // freed, when negative): the rest is handed back and the reservation ends.
   void _settle(FSMRequest* request, int64_t kept);
 
-  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and for either root itself (a root is no entry that
-  // can be written, renamed or removed). Lexical on the mounted directories or the real roots.
+  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and for either root itself (a root
+  // is no entry that can be written, renamed or removed). Lexical on the mounted directories or the real roots.
   FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out) const;
   // Opens the location's parent link-safely (making missing directories when createParents):
   // 0, 1 for a missing directory, 2 when refused, -1 for a link or a file in the way.
@@ -279,7 +279,7 @@ class FileSystemManager {
   friend class _FSMUnlinkRequest;
   friend class _FSMRmDirRequest;
   template <typename Request>
-  friend struct _FSMFallback;
+  friend struct _FSMMove;
   // A request whose work goes on in nested requests leaves the in-flight set without ending.
   void _leaveInFlight(FSMRequest* request);
   FSMRequest* _writeFileAsync(uint8_t type, const Path& path, const void* data, uint64_t size, std::string* text,

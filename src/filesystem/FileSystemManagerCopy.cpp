@@ -4,21 +4,16 @@
 #include <cerrno>
 
 #include "filesystem/FSMWriteRequests.h"
+#include "filesystem/fsm_write_support.h"
 #include "runtime/file/FileDescriptorIO.h"
 #include "scripting/utils/rt_log.h"
+
+using vantri::filesystem::regularSize;
+using vantri::filesystem::signedBytes;
 
 namespace {
 
 using Code = FileSystemManager::FSM_ERROR_CODE;
-
-bool missing(const AssetsBundleList::Entry* e) { return e == nullptr || e->stat.kind == AssetsStat::KIND_NONE; }
-
-uint64_t regularSize(const FileSystem::ConfinedPath& at) {
-  struct stat st;
-  return at.lstat(&st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-}
-
-int64_t signedBytes(uint64_t n) { return n > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(n); }
 
 // The size of an open regular file, or -1.
 int64_t sizeOf(int fd) {
@@ -61,18 +56,18 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkCopyFile(const Path& 
                                                                     bool* underUser, bool* same) {
   *same = false;
   AssetsBundleList::Entry* s = find(source);
-  if (missing(s)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(s)) return FSM_ERROR_NOT_FOUND;
   const bool sourceIsDirectory = s->stat.kind == AssetsStat::KIND_DIRECTORY;
   *sourceSize = s->stat.size;
   AssetsBundleList::Entry* t = find(target);
-  const bool targetExists = !missing(t);
+  const bool targetExists = !vantri::filesystem::entryMissing(t);
   const bool targetIsDirectory = targetExists && t->stat.kind == AssetsStat::KIND_DIRECTORY;
   const bool targetInArchive = targetExists && _inArchive(*t);
   bool parentIsDirectory = false;
   bool parentInArchive = false;
   if (!targetExists) {
     AssetsBundleList::Entry* parent = find(target.parentPath());
-    if (missing(parent)) return FSM_ERROR_NOT_FOUND;
+    if (vantri::filesystem::entryMissing(parent)) return FSM_ERROR_NOT_FOUND;
     parentIsDirectory = parent->stat.kind == AssetsStat::KIND_DIRECTORY;
     parentInArchive = _inArchive(*parent);
   }
@@ -90,7 +85,8 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkCopyFile(const Path& 
   // The same file under two names: copying it onto itself would replace it by nothing.
   struct stat ts;
   s = find(source);
-  if (targetExists && !missing(s) && at.lstat(&ts) == 0 && S_ISREG(ts.st_mode) && !_inArchive(*s)) {
+  if (targetExists && !vantri::filesystem::entryMissing(s) && at.lstat(&ts) == 0 && S_ISREG(ts.st_mode) &&
+      !_inArchive(*s)) {
     int in = _openSource(*s);
     struct stat ss;
     if (in >= 0 && fstat(in, &ss) == 0 && ss.st_dev == ts.st_dev && ss.st_ino == ts.st_ino) *same = true;
@@ -109,7 +105,8 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::copyFile(const Path& source
   if (code != FSM_OK || same) return code;
   AssetsBundleList::Entry* s = find(source);
   FileSystem::ConfinedPath at;
-  if (missing(s) || _openWritePath(target, false, &at, nullptr) != FSM_OK) return FSM_ERROR_UNKNOWN;
+  if (vantri::filesystem::entryMissing(s) || _openWritePath(target, false, &at, nullptr) != FSM_OK)
+    return FSM_ERROR_UNKNOWN;
   FileSystem::FileReplacement next;
   if (next.begin(std::move(at)) != 0) return FSM_ERROR_UNKNOWN;
   int error = 0;
@@ -159,15 +156,16 @@ void FileSystemManager::_sendCopyFileAsync(FSMRequest* request) {
   // The source may have gone since the call.
   AssetsBundleList::Entry* s = find(r->_source);
   FileSystem::ConfinedPath at;
-  FSM_ERROR_CODE code = missing(s) ? FSM_ERROR_NOT_FOUND : _openWritePath(r->_target, false, &at, nullptr);
+  FSM_ERROR_CODE code =
+      vantri::filesystem::entryMissing(s) ? FSM_ERROR_NOT_FOUND : _openWritePath(r->_target, false, &at, nullptr);
   if (code == FSM_OK && r->_replacement.begin(std::move(at)) != 0) code = FSM_ERROR_UNKNOWN;
   if (code == FSM_OK && !_inArchive(*s)) {
     r->_in = _openSource(*s);
     int64_t n = r->_in >= 0 ? sizeOf(r->_in) : -1;
     if (n >= 0) {
       r->_size = static_cast<uint64_t>(n);
-      r->_copy = FileSystem::fdCopyAsync(_loop, r->_replacement.fd(), r->_in, r->_size, r,
-                                         _FSMCopyFileRequest::_onCopied);
+      r->_copy =
+          FileSystem::fdCopyAsync(_loop, r->_replacement.fd(), r->_in, r->_size, r, _FSMCopyFileRequest::_onCopied);
     }
     if (r->_copy == nullptr) code = FSM_ERROR_UNKNOWN;
   } else if (code == FSM_OK) {
@@ -187,8 +185,8 @@ void _FSMCopyFileRequest::_onRead(void* self, int64_t status, int64_t count) {
   r->_read = nullptr;
   bool cancelled = status == UV_ECANCELED || r->_isCancelled();
   if (!cancelled && r->_owner != nullptr && status >= 0 && count >= 0 && static_cast<uint64_t>(count) == r->_size) {
-    r->_write = FileSystem::fdWriteAsync(r->_owner->loop(), r->_replacement.fd(), r->_buffer.data(), r->_size, 0, r,
-                                         _onCopied);
+    r->_write =
+        FileSystem::fdWriteAsync(r->_owner->loop(), r->_replacement.fd(), r->_buffer.data(), r->_size, 0, r, _onCopied);
     if (r->_write != nullptr) return;
   }
   r->_replacement.abandon();
@@ -232,11 +230,11 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::mkdir(const Path& path, boo
     Path parent = current.parentPath();
     if (parent.empty() || parent == current) break;
     AssetsBundleList::Entry* e = find(parent);
-    if (!missing(e) && e->stat.kind == AssetsStat::KIND_DIRECTORY) {
+    if (!vantri::filesystem::entryMissing(e) && e->stat.kind == AssetsStat::KIND_DIRECTORY) {
       found = e;
       break;
     }
-    if (!missing(e)) return FSM_ERROR_ALREADY_EXISTS;  // a file in the chain
+    if (!vantri::filesystem::entryMissing(e)) return FSM_ERROR_ALREADY_EXISTS;  // a file in the chain
     if (first && !recursive) return FSM_ERROR_NOT_FOUND;
     current = parent;
   }

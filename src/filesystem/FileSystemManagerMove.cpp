@@ -5,25 +5,20 @@
 
 #include "filesystem/FSMMoveRequests.h"
 #include "filesystem/fsm_virtual_path.h"
+#include "filesystem/fsm_write_support.h"
 #include "runtime/file/ConfinedTree.h"
 #include "runtime/file/FileDescriptorIO.h"
 #include "runtime/file/FileReplacement.h"
 #include "runtime/file/FileStat.h"
 #include "scripting/utils/rt_log.h"
 
+using vantri::filesystem::regularSize;
+using vantri::filesystem::signedBytes;
+
 namespace {
 
 using Code = FileSystemManager::FSM_ERROR_CODE;
 constexpr const char* kTag = "rt_fsm";
-
-bool missing(const AssetsBundleList::Entry* e) { return e == nullptr || e->stat.kind == AssetsStat::KIND_NONE; }
-
-uint64_t regularSize(const FileSystem::ConfinedPath& at) {
-  struct stat st;
-  return at.lstat(&st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-}
-
-int64_t signedBytes(uint64_t n) { return n > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(n); }
 
 // True when b lies strictly below a (same root, a's names leading b's).
 bool below(const FileSystemManager::WriteLocation& a, const FileSystemManager::WriteLocation& b) {
@@ -42,10 +37,40 @@ int64_t copyDelta(bool underUser, uint64_t copied, uint64_t replaced) {
 
 }  // namespace
 
-// The copy-and-remove fall-back of rename and save: a nested copy, then a nested removal of the
-// source, each with the outer request as its user data.
+// What rename and save share: the start of the move on the pool, its cancel, and the
+// copy-and-remove fall-back (a nested copy, then a nested removal of the source, each with the
+// outer request as its user data).
 template <typename Request>
-struct _FSMFallback {
+struct _FSMMove {
+  // Opens both entries link-safely and moves on the pool; what cannot begin is delivered early.
+  template <typename Work>
+  static void begin(FileSystemManager* fsm, Request* r, const Path& from, const Path& to, Work work) {
+    FileSystemManager::FSM_ERROR_CODE code = fsm->_openWritePath(from, false, &r->_from, nullptr);
+    if (code == FileSystemManager::FSM_OK) code = fsm->_openWritePath(to, false, &r->_to, nullptr);
+    if (code == FileSystemManager::FSM_OK) {
+      r->_rename = FileSystem::workAsync(fsm->loop(), work, r, Request::_onRenamed);
+      if (r->_rename != nullptr) return;
+      code = FileSystemManager::FSM_ERROR_UNKNOWN;
+    }
+    r->_error = code;
+    fsm->_handBack(r);
+    fsm->_deliverLater(r);
+  }
+
+  // The nested request of the fall-back (through the manager, which holds it; its cancel
+  // callback ends this request), else the move on the pool, else the delivery timer.
+  static void cancel(Request* r) {
+    FSMRequest* nested = r->_nestedCopy != nullptr ? r->_nestedCopy : r->_nestedRemoval;
+    if (nested != nullptr) {
+      if (r->_owner != nullptr) r->_owner->cancel(nested);
+    } else if (r->_rename == nullptr) {
+      r->FSMRequest::cancel();
+    } else {
+      r->_markCancelled();
+      FileSystem::cancel(r->_rename);
+    }
+  }
+
   static void start(FileSystemManager* fsm, Request* r) {
     fsm->_handBack(r);
     fsm->_leaveInFlight(r);
@@ -106,31 +131,11 @@ void _FSMSaveFileRequest::_notify() {
 }
 
 void _FSMRenameRequest::cancel() {
-  if (_nestedCopy != nullptr || _nestedRemoval != nullptr) {
-    FSMRequest* nested = _nestedCopy != nullptr ? _nestedCopy : _nestedRemoval;
-    if (_owner != nullptr) _owner->cancel(nested);  // its cancel callback ends this request
-    return;
-  }
-  if (_rename == nullptr) {
-    FSMRequest::cancel();
-    return;
-  }
-  _markCancelled();
-  FileSystem::cancel(_rename);
+  _FSMMove<_FSMRenameRequest>::cancel(this);
 }
 
 void _FSMSaveFileRequest::cancel() {
-  if (_nestedCopy != nullptr || _nestedRemoval != nullptr) {
-    FSMRequest* nested = _nestedCopy != nullptr ? _nestedCopy : _nestedRemoval;
-    if (_owner != nullptr) _owner->cancel(nested);
-    return;
-  }
-  if (_rename == nullptr) {
-    FSMRequest::cancel();
-    return;
-  }
-  _markCancelled();
-  FileSystem::cancel(_rename);
+  _FSMMove<_FSMSaveFileRequest>::cancel(this);
 }
 
 int64_t FileSystemManager::_treeBytes(const Path& path) {
@@ -152,12 +157,12 @@ int64_t FileSystemManager::_treeBytes(const Path& path) {
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkRename(const Path& source, const Path& target,
                                                                   bool existsFirst, int64_t* newUsed) {
   AssetsBundleList::Entry* s = find(source);
-  if (missing(s)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(s)) return FSM_ERROR_NOT_FOUND;
   const bool sourceInArchive = _inArchive(*s);
   if (existsFirst && !notExists(target)) return FSM_ERROR_ALREADY_EXISTS;
   if (target.empty()) return FSM_ERROR_NOT_FOUND;
   AssetsBundleList::Entry* parent = find(target.parentPath());
-  if (missing(parent)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(parent)) return FSM_ERROR_NOT_FOUND;
   if (sourceInArchive || _inArchive(*parent)) return FSM_ERROR_ZIP;
   if (!existsFirst && !notExists(target)) return FSM_ERROR_ALREADY_EXISTS;
   WriteLocation from, to;
@@ -228,18 +233,9 @@ FSMRequest* FileSystemManager::renameAsync(const Path& source, const Path& targe
 void FileSystemManager::_sendRenameAsync(FSMRequest* request) {
   auto* r = static_cast<_FSMRenameRequest*>(request);
   if (r->_deliverEarly != 0) return _deliverLater(r);
-  FSM_ERROR_CODE code = _openWritePath(r->_source, false, &r->_from, nullptr);
-  if (code == FSM_OK) code = _openWritePath(r->_target, false, &r->_to, nullptr);
-  if (code == FSM_OK) {
-    r->_rename = FileSystem::workAsync(
-        _loop, [r] { return static_cast<int64_t>(FileSystem::confined_rename(r->_from, r->_to, false)); }, r,
-        _FSMRenameRequest::_onRenamed);
-    if (r->_rename != nullptr) return;
-    code = FSM_ERROR_UNKNOWN;
-  }
-  r->_error = code;
-  _handBack(r);
-  _deliverLater(r);
+  _FSMMove<_FSMRenameRequest>::begin(this, r, r->_source, r->_target, [r] {
+    return static_cast<int64_t>(FileSystem::confined_rename(r->_from, r->_to, false));
+  });
 }
 
 void _FSMRenameRequest::_onRenamed(void* self, int64_t result) {
@@ -253,9 +249,10 @@ void _FSMRenameRequest::_onRenamed(void* self, int64_t result) {
     fsm->bundleList()->invalidate(r->_target);
   } else if (fsm != nullptr) {
     fsm->_handBack(r);
-    if (!cancelled && result == -EXDEV) return _FSMFallback<_FSMRenameRequest>::start(fsm, r);
+    if (!cancelled && result == -EXDEV) return _FSMMove<_FSMRenameRequest>::start(fsm, r);
     if (!cancelled) {
-      r->_error = result == -EEXIST ? FileSystemManager::FSM_ERROR_ALREADY_EXISTS : FileSystemManager::FSM_ERROR_UNKNOWN;
+      r->_error =
+          result == -EEXIST ? FileSystemManager::FSM_ERROR_ALREADY_EXISTS : FileSystemManager::FSM_ERROR_UNKNOWN;
     }
   }
   _finish(r, cancelled);
@@ -272,20 +269,21 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkSaveFile(const Path& 
   FileSystem::ConfinedPath from;
   struct stat fs;
   // A link is not saved (it is no file of the temporary directory's own).
-  if (missing(f) || _openWrite(temp, false, &from) != FSM_OK || from.lstat(&fs) != 0 || S_ISLNK(fs.st_mode)) {
+  if (vantri::filesystem::entryMissing(f) || _openWrite(temp, false, &from) != FSM_OK || from.lstat(&fs) != 0 ||
+      S_ISLNK(fs.st_mode)) {
     return FSM_ERROR_TEMP_FILE_MISSING;
   }
   const bool tempIsDirectory = f->stat.kind == AssetsStat::KIND_DIRECTORY;
   *size = S_ISREG(fs.st_mode) ? static_cast<uint64_t>(fs.st_size) : 0;
   AssetsBundleList::Entry* t = find(target);
-  const bool targetExists = !missing(t);
+  const bool targetExists = !vantri::filesystem::entryMissing(t);
   const bool targetIsDirectory = targetExists && t->stat.kind == AssetsStat::KIND_DIRECTORY;
   const bool targetInArchive = targetExists && _inArchive(*t);
   bool parentIsDirectory = true;
   bool parentInArchive = false;
   if (!targetExists) {
     AssetsBundleList::Entry* parent = find(target.parentPath());
-    if (!missing(parent)) {
+    if (!vantri::filesystem::entryMissing(parent)) {
       parentIsDirectory = parent->stat.kind == AssetsStat::KIND_DIRECTORY;
       parentInArchive = _inArchive(*parent);
       if (async && parentInArchive) return FSM_ERROR_ZIP;
@@ -368,22 +366,10 @@ FSMRequest* FileSystemManager::saveFileAsync(const Path& tempFile, const Path& t
 void FileSystemManager::_sendSaveFileAsync(FSMRequest* request) {
   auto* r = static_cast<_FSMSaveFileRequest*>(request);
   if (r->_deliverEarly != 0) return _deliverLater(r);
-  FSM_ERROR_CODE code = _openWritePath(r->_tempFile, false, &r->_from, nullptr);
-  if (code == FSM_OK) code = _openWritePath(r->_target, false, &r->_to, nullptr);
-  if (code == FSM_OK) {
-    r->_rename = FileSystem::workAsync(
-        _loop,
-        [r] {
-          r->_replaced = regularSize(r->_to);
-          return static_cast<int64_t>(FileSystem::confined_rename(r->_from, r->_to, true));
-        },
-        r, _FSMSaveFileRequest::_onRenamed);
-    if (r->_rename != nullptr) return;
-    code = FSM_ERROR_UNKNOWN;
-  }
-  r->_error = code;
-  _handBack(r);
-  _deliverLater(r);
+  _FSMMove<_FSMSaveFileRequest>::begin(this, r, r->_tempFile, r->_target, [r] {
+    r->_replaced = regularSize(r->_to);
+    return static_cast<int64_t>(FileSystem::confined_rename(r->_from, r->_to, true));
+  });
 }
 
 void _FSMSaveFileRequest::_onRenamed(void* self, int64_t result) {
@@ -398,7 +384,7 @@ void _FSMSaveFileRequest::_onRenamed(void* self, int64_t result) {
     r->_savedPath = _to_virtual_path(r->_target.str(), *fsm).str();
   } else if (fsm != nullptr) {
     fsm->_handBack(r);
-    if (!cancelled && result == -EXDEV) return _FSMFallback<_FSMSaveFileRequest>::start(fsm, r);
+    if (!cancelled && result == -EXDEV) return _FSMMove<_FSMSaveFileRequest>::start(fsm, r);
     if (!cancelled) r->_error = FileSystemManager::FSM_ERROR_UNKNOWN;
   }
   _finish(r, cancelled);

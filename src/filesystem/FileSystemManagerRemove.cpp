@@ -2,17 +2,16 @@
 #include <cerrno>
 
 #include "filesystem/FSMMoveRequests.h"
+#include "filesystem/fsm_write_support.h"
 #include "runtime/file/ConfinedTree.h"
 #include "runtime/file/FileDescriptorIO.h"
 #include "runtime/file/FileStat.h"
 
+using vantri::filesystem::signedBytes;
+
 namespace {
 
 using Code = FileSystemManager::FSM_ERROR_CODE;
-
-bool missing(const AssetsBundleList::Entry* e) { return e == nullptr || e->stat.kind == AssetsStat::KIND_NONE; }
-
-int64_t signedBytes(uint64_t n) { return n > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(n); }
 
 // Removes a file or a link (never what it points to): its regular bytes, or -errno.
 int64_t removeFile(const FileSystem::ConfinedPath& at) {
@@ -72,7 +71,7 @@ void _FSMRmDirRequest::cancel() {
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkUnlink(const Path& path, FileSystem::ConfinedPath* at,
                                                                   bool* underUser) {
   AssetsBundleList::Entry* e = find(path);
-  if (missing(e)) {
+  if (vantri::filesystem::entryMissing(e)) {
     // A link that leads out of the directories is no entry of them, but it is removed as a link.
     struct stat st;
     bool link = _openWritePath(path, false, at, underUser) == FSM_OK && at->lstat(&st) == 0 && S_ISLNK(st.st_mode);
@@ -141,7 +140,7 @@ void _FSMUnlinkRequest::_onRemoved(void* self, int64_t result) {
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkRmDir(const Path& path, WriteLocation* where,
                                                                  FileSystem::ConfinedPath* at) {
   AssetsBundleList::Entry* e = find(path);
-  if (missing(e)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(e)) return FSM_ERROR_NOT_FOUND;
   if (e->stat.kind == AssetsStat::KIND_FILE) return FSM_ERROR_NOT_DIRECTORY;
   if (_inArchive(*e)) return FSM_ERROR_ZIP;
   FSM_ERROR_CODE code = _locateWrite(path, where);
@@ -209,8 +208,8 @@ FSMRequest* FileSystemManager::rmDirAsync(const Path& path, bool recursive, void
       } else if (e.kind == FileStat::KIND_OTHER) {
         code = FSM_ERROR_UNKNOWN;
       } else {
-        r->_list.push_back({path / Path(e.relative), namesOf(where.names, e.relative),
-                            e.kind == FileStat::KIND_DIRECTORY});
+        r->_list.push_back(
+            {path / Path(e.relative), namesOf(where.names, e.relative), e.kind == FileStat::KIND_DIRECTORY});
       }
       return code == FSM_OK;
     });

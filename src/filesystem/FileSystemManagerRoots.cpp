@@ -18,7 +18,9 @@ bool isPlainAbsolute(const Path& p) {
 }
 
 // The names a root has (its trailing separator is none).
-size_t nameCount(const Path& root) { return root.componentCount() - (root.last().empty() ? 1 : 0); }
+size_t nameCount(const Path& root) {
+  return root.componentCount() - (root.last().empty() ? 1 : 0);
+}
 
 int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();

@@ -3,28 +3,24 @@
 #include <unistd.h>
 
 #include "filesystem/FSMWriteRequests.h"
+#include "filesystem/fsm_write_support.h"
 #include "runtime/file/FileDescriptorIO.h"
 #include "scripting/utils/rt_log.h"
 
 static_assert(FileSystemManager::kAppendFlags == (O_RDWR | O_CREAT | O_APPEND), "append flags");
 static_assert(FileSystemManager::kWriteFlags == (O_RDWR | O_CREAT | O_TRUNC), "write flags");
 
+using vantri::filesystem::regularSize;
+using vantri::filesystem::signedBytes;
+
 namespace {
 
 using Code = FileSystemManager::FSM_ERROR_CODE;
 constexpr const char* kTag = "rt_fsm";
 
-bool missing(const AssetsBundleList::Entry* e) { return e == nullptr || e->stat.kind == AssetsStat::KIND_NONE; }
-
-void logShortWrite() { rt_log(RT_LOG_ERROR, kTag, "%s", FileSystemManager::GetErrorMessage(-1).c_str()); }
-
-// The bytes of the regular file an entry names without following it (a link counts nothing).
-uint64_t regularSize(const FileSystem::ConfinedPath& at) {
-  struct stat st;
-  return at.lstat(&st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+void logShortWrite() {
+  rt_log(RT_LOG_ERROR, kTag, "%s", FileSystemManager::GetErrorMessage(-1).c_str());
 }
-
-int64_t signedBytes(uint64_t n) { return n > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(n); }
 
 }  // namespace
 
@@ -49,7 +45,7 @@ void _FSMWriteFileRequest::cancel() {
 
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::appendFile(const Path& path, const void* data, uint64_t size) {
   AssetsBundleList::Entry* e = find(path);
-  if (missing(e)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(e)) return FSM_ERROR_NOT_FOUND;
   if (e->stat.kind == AssetsStat::KIND_DIRECTORY) return FSM_ERROR_IS_DIRECTORY;
   bool underUser = _writesUnderUser(path);
   if (underUser && !_quotaAllows(signedBytes(size), 0)) return FSM_ERROR_STORAGE_LIMIT;
@@ -74,12 +70,12 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkWriteFile(const Path&
                                                                      uint64_t* replaced, bool* underUser) {
   if (path.empty()) return FSM_ERROR_NOT_FOUND;
   AssetsBundleList::Entry* parent = find(path.parentPath());
-  if (missing(parent)) return FSM_ERROR_NOT_FOUND;
+  if (vantri::filesystem::entryMissing(parent)) return FSM_ERROR_NOT_FOUND;
   bool parentIsDirectory = parent->stat.kind == AssetsStat::KIND_DIRECTORY;
   bool parentInArchive = _inArchive(*parent);
   AssetsBundleList::Entry* e = find(path);
-  if (!missing(e) && e->stat.kind == AssetsStat::KIND_DIRECTORY) return FSM_ERROR_IS_DIRECTORY;
-  if (missing(e) && !parentIsDirectory) return FSM_ERROR_NOT_FOUND;
+  if (!vantri::filesystem::entryMissing(e) && e->stat.kind == AssetsStat::KIND_DIRECTORY) return FSM_ERROR_IS_DIRECTORY;
+  if (vantri::filesystem::entryMissing(e) && !parentIsDirectory) return FSM_ERROR_NOT_FOUND;
   // What the new file replaces is the entry itself, not what a link there points to.
   FileSystem::ConfinedPath at;
   FSM_ERROR_CODE located = _openWritePath(path, false, &at, underUser);
@@ -150,7 +146,7 @@ FSMRequest* FileSystemManager::_writeFileAsync(uint8_t type, const Path& path, c
   const int64_t n = signedBytes(r->_size);
   if (type == FSMRequest::TYPE_APPEND_FILE) {
     AssetsBundleList::Entry* e = find(path);
-    if (missing(e)) {
+    if (vantri::filesystem::entryMissing(e)) {
       r->_error = FSM_ERROR_NOT_FOUND;
     } else if (e->stat.kind == AssetsStat::KIND_DIRECTORY) {
       r->_error = FSM_ERROR_IS_DIRECTORY;
@@ -177,7 +173,8 @@ void FileSystemManager::_sendAppendFileAsync(FSMRequest* request) {
   // The file may have gone since the call.
   AssetsBundleList::Entry* e = find(r->_path);
   FileSystem::ConfinedPath at;
-  FSM_ERROR_CODE code = missing(e) ? FSM_ERROR_NOT_FOUND : _openWritePath(r->_path, false, &at, nullptr);
+  FSM_ERROR_CODE code =
+      vantri::filesystem::entryMissing(e) ? FSM_ERROR_NOT_FOUND : _openWritePath(r->_path, false, &at, nullptr);
   if (code == FSM_OK && r->_size > 0) {
     r->_fd = at.openFile(kAppendFlags);
     if (r->_fd >= 0) {

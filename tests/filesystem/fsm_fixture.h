@@ -148,8 +148,8 @@ class FsmTest : public ::testing::Test {
     const char* name;
     bool async;
     std::string a;
-    std::string b{};          // the second path
-    std::string data{};       // append and write
+    std::string b{};         // the second path
+    std::string data{};      // append and write
     bool recursive = false;  // mkdir and rmdir
   };
   int apply(const Op& o, std::string* saved = nullptr) {

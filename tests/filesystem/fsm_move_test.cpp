@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "filesystem/fsm_fixture.h"
-#include "vantri/platform/log_record.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/runtime_fixtures.h"
+#include "vantri/platform/log_record.h"
 
 using vantri::platform::LogRecord;
 using vantri_test::FsmTest;
@@ -49,7 +49,7 @@ const MoveCase kMoveCases[] = {
     {"rename", "user/save", "temp/save", 0, 0},
     {"rename", "user/top.txt", "pkg/top.txt", 2, 2},  // outside the two directories
     {"rename", "pkg/ten.txt", "user/ten.txt", 2, 2},
-    {"rename", "user", "temp/user", 2, 2},  // a root is no entry to move
+    {"rename", "user", "temp/user", 2, 2},     // a root is no entry to move
     {"save", "user/top.txt", "user/x", 2, 2},  // not in the temporary directory
     {"save", "temp/missing", "user/x", 11, 11},
     {"save", "temp/t.txt", "user/new/deeper/x", 1, 0},  // only the asynchronous form makes parents
@@ -75,8 +75,8 @@ TEST_P(FsmMoveChecksTest, RenameAndSaveReportTheirCodes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FsmMoveChecksTest, ::testing::Combine(::testing::ValuesIn(kMoveCases),
-                                                                      ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Cases, FsmMoveChecksTest,
+                         ::testing::Combine(::testing::ValuesIn(kMoveCases), ::testing::Bool()));
 
 class FsmMoveTest : public FsmTest {};
 
@@ -120,8 +120,8 @@ TEST_F(FsmMoveTest, SaveReportsTheSavedPathAndReplacesTheTargetOnlyWhenItMoves) 
   Results r;
   {
     PoolBlocker blocker(&loop);
-    FSMRequest* request = fsm->saveFileAsync(Path(at("temp/c.txt")), Path(at("user/top.txt")), &r, Results::onSaved,
-                                             Results::onCancel);
+    FSMRequest* request =
+        fsm->saveFileAsync(Path(at("temp/c.txt")), Path(at("user/top.txt")), &r, Results::onSaved, Results::onCancel);
     fsm->cancel(request);
     blocker.release();
     run();

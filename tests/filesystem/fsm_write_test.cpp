@@ -79,20 +79,20 @@ TEST_F(FsmWriteTest, StorageUsedIsTheBytesOnDiskAfterEveryOperation) {
     size_t size;
     int code;
   } rows[] = {
-      {"write", false, "user/a.bin", "", 40, 0},    // 70 left
-      {"write", true, "user/a.bin", "", 100, 0},    // 40 of them freed: 10 left
-      {"write", false, "user/b.bin", "", 100, 6},   // over nothing: refused, nothing made
+      {"write", false, "user/a.bin", "", 40, 0},   // 70 left
+      {"write", true, "user/a.bin", "", 100, 0},   // 40 of them freed: 10 left
+      {"write", false, "user/b.bin", "", 100, 6},  // over nothing: refused, nothing made
       {"write", true, "user/b.bin", "", 100, 6},
       {"append", false, "user/a.bin", "", 11, 6},
-      {"append", true, "user/a.bin", "", 10, 0},    // exactly at the limit
+      {"append", true, "user/a.bin", "", 10, 0},  // exactly at the limit
       {"write", true, "user/c.bin", "", 0, 0},
       {"append", true, "user/c.bin", "", 1, 6},
       {"copy", false, "user/a.bin", "temp/a.bin", 0, 0},  // the temporary directory is free
       {"copy", true, "temp/a.bin", "user/d.bin", 0, 6},
-      {"copy", false, "user/a.bin", "user/a.bin", 0, 0},    // onto itself: nothing
-      {"copy", true, "user/top.txt", "user/a.bin", 0, 0},   // 110 replaced by 3: 107 free
-      {"copy", false, "temp/a.bin", "user/a.bin", 0, 0},    // and 3 by 110: at the limit
-      {"rename", false, "user/a.bin", "temp/d.bin", 0, 0},  // out of the quota
+      {"copy", false, "user/a.bin", "user/a.bin", 0, 0},        // onto itself: nothing
+      {"copy", true, "user/top.txt", "user/a.bin", 0, 0},       // 110 replaced by 3: 107 free
+      {"copy", false, "temp/a.bin", "user/a.bin", 0, 0},        // and 3 by 110: at the limit
+      {"rename", false, "user/a.bin", "temp/d.bin", 0, 0},      // out of the quota
       {"rename", true, "temp/d.bin", "user/save/d.bin", 0, 0},  // and in again
       {"rename", true, "temp/a.bin", "user/e.bin", 0, 6},
       {"save", false, "temp/a.bin", "user/e.bin", 0, 6},
@@ -161,11 +161,11 @@ TEST_F(FsmWriteTest, ACancelledWriteOrCopyLeavesTheOldTargetWhole) {
     {
       PoolBlocker blocker(&loop);
       std::string source = std::string(c.source).rfind("rt-", 0) == 0 ? c.source : at(c.source);
-      FSMRequest* request = std::string(c.name) == "write"
-                                ? fsm->writeFileAsync(Path(at("user/save/s.bin")), std::string(1000, 'n'), &r,
-                                                      Results::onCode, Results::onCancel)
-                                : fsm->copyFileAsync(Path(source), Path(at("user/save/s.bin")), &r, Results::onCode,
-                                                     Results::onCancel);
+      FSMRequest* request =
+          std::string(c.name) == "write"
+              ? fsm->writeFileAsync(Path(at("user/save/s.bin")), std::string(1000, 'n'), &r, Results::onCode,
+                                    Results::onCancel)
+              : fsm->copyFileAsync(Path(source), Path(at("user/save/s.bin")), &r, Results::onCode, Results::onCancel);
       ASSERT_NE(request, nullptr);
       EXPECT_NE(fsm->storageUsed(), used);
       fsm->cancel(request);
@@ -199,7 +199,7 @@ TEST_F(FsmWriteTest, CopyReplacesFilesRefusesDirectoriesAndCopiesArchiveEntriesW
       {"rt-assets:/data/deflated.txt", at("temp/deflated.txt"), 0, "0123456789"},
       {"ten.txt", at("user/relative.txt"), 0, "0123456789"},  // the package's, by relative path
       {at("pkg/ten.txt"), "rt-assets:/data/ten.txt", 10, nullptr},
-      {at("user/top.txt"), at("user/top.txt"), 0, "top"},  // onto itself: untouched
+      {at("user/top.txt"), at("user/top.txt"), 0, "top"},   // onto itself: untouched
       {at("user/top.txt"), at("user/hard.txt"), 0, "top"},  // the same file by another name
       {at("user/top.txt"), at("pkg/copy.txt"), 2, nullptr},
   };
@@ -225,16 +225,13 @@ TEST_F(FsmWriteTest, MkdirMakesOneLevelOrTheChainAndRefusesWhatStandsInTheWay) {
     bool recursive;
     int code;
   } cases[] = {
-      {at("user/a/b"), false, 1},  // missing parent
-      {at("user/a/b/c"), true, 0},
-      {at("user/a/b/c"), true, 3},  // existing
-      {at("user/top.txt"), false, 3},  // existing, even a file
-      {at("user/top.txt/x/y"), true, 3},  // a file in the chain
-      {at("user/d/"), false, 0},  // a trailing separator names the same directory
-      {at("user/save/e"), false, 0},
-      {"", false, 2},
-      {"rt-assets:/data/new", false, 10},
-      {at("pkg/newdir"), false, 2},
+      {at("user/a/b"), false, 1},                                       // missing parent
+      {at("user/a/b/c"), true, 0},        {at("user/a/b/c"), true, 3},  // existing
+      {at("user/top.txt"), false, 3},                                   // existing, even a file
+      {at("user/top.txt/x/y"), true, 3},                                // a file in the chain
+      {at("user/d/"), false, 0},                                        // a trailing separator names the same directory
+      {at("user/save/e"), false, 0},      {"", false, 2},
+      {"rt-assets:/data/new", false, 10}, {at("pkg/newdir"), false, 2},
       {at("temp/t1/t2"), true, 0},
   };
   for (const Case& c : cases) {

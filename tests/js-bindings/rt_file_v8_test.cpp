@@ -107,8 +107,7 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
        "Failed to execute 'FileSystemManager.appendFile': Value 'data' is not of type 'string'.", false},
       {"fsm.appendFile({filePath: 'rt-user:/a', encoding: 5, data: 'x', fail: f})", "invalid encoding:-1",
        "Failed to execute 'FileSystemManager.appendFile': Value 'encoding' is not of type 'string'.", false},
-      {"fsm.writeFile({filePath: 'rt-assets:/x', data: 'x', fail: f})", "fail no such file or directory :1", "",
-       false},
+      {"fsm.writeFile({filePath: 'rt-assets:/x', data: 'x', fail: f})", "fail no such file or directory :1", "", false},
       {"fsm.mkdir({dirPath: 5, fail: f})", "fail permission denied :2",
        "Failed to execute 'FileSystemManager.mkdir': Value 'dirPath' is not of type 'string'.", false},
       {"fsm.mkdir({dirPath: '', fail: f})", "fail permission denied :2", "", false},
@@ -205,7 +204,7 @@ TEST_F(FileBindingTest, BinaryDataIsTakenAtTheCallAndAViewWritesOnlyWhatItViews)
       "  var options = { filePath: 'rt-user:/whole.bin', encoding: 'binary', data: ab,"
       "    complete: function (r) { got.push('whole ' + r.errCode); } };"
       "  fsm.writeFile(options);"
-      "  options.data = 'replaced';"                   // after the call: changes nothing
+      "  options.data = 'replaced';"  // after the call: changes nothing
       "  new Uint8Array(ab)[0] = 9;"
       "  fsm.writeFile({ filePath: 'rt-user:/view.bin', encoding: 'binary', data: new Uint8Array(ab, 2, 3),"
       "    complete: function (r) { got.push('view ' + r.errCode); } });"
@@ -236,8 +235,10 @@ TEST_F(FileBindingTest, AGameThatEndsWithWritesOutLeavesTheOldFilesAndNothingHal
     vantri_test::PoolBlocker blocker(&loop);
     EXPECT_EQ(eval("(function () { heard = 0;"
                    "  for (var i = 0; i < 300; ++i) {"
-                   "    fsm.writeFile({ filePath: 'rt-user:/keep.txt', data: 'new ' + i, complete: function () { ++heard; } });"
-                   "    fsm.copyFile({ srcPath: 'ten.txt', destPath: 'rt-user:/keep.txt', complete: function () { ++heard; } });"
+                   "    fsm.writeFile({ filePath: 'rt-user:/keep.txt', data: 'new ' + i, complete: function () { "
+                   "++heard; } });"
+                   "    fsm.copyFile({ srcPath: 'ten.txt', destPath: 'rt-user:/keep.txt', complete: function () { "
+                   "++heard; } });"
                    "  }"
                    "  return heard; })()"),
               "0");

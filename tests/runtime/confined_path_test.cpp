@@ -87,15 +87,15 @@ TEST_F(ConfinedPathTest, EveryNameOnTheWayIsOpenedWithoutFollowingALink) {
   } cases[] = {
       {"file.txt", false, 0},
       {"dir/a.txt", false, 0},
-      {"dir/new.txt", false, 0},      // the last name need not exist
+      {"dir/new.txt", false, 0},  // the last name need not exist
       {"dir/sub/x/y", false, -ENOENT},
-      {"dir/sub/x/y", true, 0},       // made on the way
+      {"dir/sub/x/y", true, 0},  // made on the way
       // A link where a directory is needed is refused as not being one.
       {"linkdir/secret.txt", false, -ENOTDIR},
       {"linkdir/made/x", true, -ENOTDIR},
       {"inlink/a.txt", false, -ENOTDIR},  // even a link that stays inside
       {"file.txt/x", false, -ENOTDIR},
-      {"", false, -EPERM},              // the root itself is no entry below it
+      {"", false, -EPERM},  // the root itself is no entry below it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rel);
@@ -186,11 +186,9 @@ TEST_F(ConfinedPathTest, AReplacementLeavesTheOldFileUntilItIsCommitted) {
     uint64_t replaced;
     const char* content;  // of the target afterwards
   } cases[] = {
-      {"file.txt", true, 0, 5, "new"},
-      {"dir/fresh.txt", true, 0, 0, "new"},
+      {"file.txt", true, 0, 5, "new"},       {"dir/fresh.txt", true, 0, 0, "new"},
       {"linkfile", true, 0, 0, "new"},  // the link is replaced, never written through
-      {"dir/a.txt", false, -EEXIST, 0, "a"},
-      {"dir", true, -EISDIR, 0, nullptr},
+      {"dir/a.txt", false, -EEXIST, 0, "a"}, {"dir", true, -EISDIR, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -215,14 +213,16 @@ TEST_F(ConfinedPathTest, WalksCopiesAndRemovalsNeverEnterALink) {
   ConfinedPath root;
   ASSERT_EQ(root.open(Path(dir), {"root"}, false), 0);
   std::vector<std::string> seen;
-  ASSERT_EQ(FileSystem::confined_walk(root, [&](const FileSystem::ConfinedEntry& e) {
-              seen.push_back(e.relative + ":" + std::to_string(e.kind) + ":" + std::to_string(e.size));
-              return true;
-            }),
+  ASSERT_EQ(FileSystem::confined_walk(root,
+                                      [&](const FileSystem::ConfinedEntry& e) {
+                                        seen.push_back(e.relative + ":" + std::to_string(e.kind) + ":" +
+                                                       std::to_string(e.size));
+                                        return true;
+                                      }),
             0);
   std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{"dir/:2:0", "dir/a.txt:1:1", "dir/sub/:2:0", "file.txt:1:5",
-                                            "inlink:3:0", "linkdir:3:0", "linkfile:3:0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"dir/:2:0", "dir/a.txt:1:1", "dir/sub/:2:0", "file.txt:1:5", "inlink:3:0",
+                                            "linkdir:3:0", "linkfile:3:0"}));
   // Each directory comes before what it holds; the visitor can stop the walk.
   int visits = 0;
   EXPECT_EQ(FileSystem::confined_walk(root, [&](const FileSystem::ConfinedEntry&) { return ++visits < 2; }), 0);
@@ -291,8 +291,9 @@ TEST_F(ConfinedPathTest, DescriptorWritesAndCopiesRunWholeOnThePoolAndStopWhenCa
   close(out);
 
   int64_t ran = 0;
-  ASSERT_NE(FileSystem::workAsync(&loop, [] { return int64_t{42}; }, &ran,
-                                  [](void* self, int64_t result) { *static_cast<int64_t*>(self) = result; }),
+  ASSERT_NE(FileSystem::workAsync(
+                &loop, [] { return int64_t{42}; }, &ran,
+                [](void* self, int64_t result) { *static_cast<int64_t*>(self) = result; }),
             nullptr);
   uv_run(&loop, UV_RUN_DEFAULT);
   EXPECT_EQ(ran, 42);

@@ -2,6 +2,7 @@
 
 #include "filesystem/fsm_virtual_path.h"
 #include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/manual/jsb_conversions.h"
 
 namespace vantri {
 namespace rt_file {
@@ -70,6 +71,13 @@ bool pathKey(const Call& call, se::Object* options, const char* key, int notStri
   }
   *out = v.toString();
   return true;
+}
+
+bool recursiveKey(se::Object* options) {
+  bool recursive = false;
+  se::ScriptValue v;
+  if (options->getProperty("recursive", &v)) seval_to_boolean(v, &recursive);
+  return recursive;
 }
 
 void deliverNow(int code, se::Object* options) {

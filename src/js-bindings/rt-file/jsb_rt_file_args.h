@@ -51,6 +51,8 @@ bool optionsArgument(const Call& call, const se::ValueArray& args, const char* t
 // A path key that must be a non-empty string. Otherwise delivers notString (with the key's
 // report) or empty at once and gives false.
 bool pathKey(const Call& call, se::Object* options, const char* key, int notString, int empty, std::string* out);
+// `recursive` of an options object by truthiness; absent is false.
+bool recursiveKey(se::Object* options);
 // Delivers a code with a fresh result object, inside the call.
 void deliverNow(int code, se::Object* options);
 // Roots and retains `held` (the options object, or the stat call object), then starts the

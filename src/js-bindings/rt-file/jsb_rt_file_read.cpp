@@ -16,7 +16,7 @@ using vantri::rt_file::completeRequest;
 
 void onFileInfo(void* userData, Code code, uint64_t size) {
   completeRequest(userData, code,
-           [size](se::Object* r) { r->setProperty("size", se::ScriptValue(static_cast<double>(size))); });
+                  [size](se::Object* r) { r->setProperty("size", se::ScriptValue(static_cast<double>(size))); });
 }
 
 void onNames(void* userData, Code code, std::vector<std::string>* names) {
@@ -211,9 +211,7 @@ bool _jsb_fsm_stat(se::State& s) {
     vantri::rt_file::deliverNow(Code::FSM_ERROR_NOT_FOUND, options);
     return true;
   }
-  bool recursive = false;
-  se::ScriptValue r;
-  if (options->getProperty("recursive", &r)) seval_to_boolean(r, &recursive);
+  bool recursive = vantri::rt_file::recursiveKey(options);
   vantri::rt_file::handOver(callObject, options,
                             [&] { return fsm->statAsync(path, recursive, callObject, onStat, _fsm_release_options); });
   return true;

@@ -10,14 +10,14 @@ using vantri::rt_file::Call;
 using vantri::rt_file::completeWithCode;
 using vantri::rt_file::mapPath;
 using vantri::rt_file::pathKey;
+using vantri::rt_file::recursiveKey;
 using Code = FileSystemManager::FSM_ERROR_CODE;
 
 namespace {
 
 void onSaved(void* userData, const std::string* savedPath, Code code) {
-  vantri::rt_file::completeRequest(userData, code, [savedPath](se::Object* r) {
-    r->setProperty("savedFilePath", se::ScriptValue(*savedPath));
-  });
+  vantri::rt_file::completeRequest(
+      userData, code, [savedPath](se::Object* r) { r->setProperty("savedFilePath", se::ScriptValue(*savedPath)); });
 }
 
 // The options object and the manager of an asynchronous call; false gives the call up.
@@ -25,14 +25,6 @@ bool begin(se::State& s, const Call& call, const char* typeWord, se::Object** op
   if (!vantri::rt_file::optionsArgument(call, s.args(), typeWord, options)) return false;
   *fsm = vantri::rt_file::managerOf(s.engine());
   return *fsm != nullptr;
-}
-
-// `recursive` of an options object by truthiness; absent is false.
-bool recursiveKey(se::Object* options) {
-  bool recursive = false;
-  se::ScriptValue v;
-  if (options->getProperty("recursive", &v)) seval_to_boolean(v, &recursive);
-  return recursive;
 }
 
 // The bytes of `data` for the encoding: a string's UTF-8, an ArrayBuffer whole, a typed array or
@@ -112,17 +104,17 @@ bool writeMethod(se::State& s, const Call& call, Start start) {
 }
 
 bool _jsb_fsm_append_file(se::State& s) {
-  return writeMethod(s, FSM_CALL("appendFile"), [](FileSystemManager* fsm, const Path& p, std::string&& b,
-                                                   se::Object* o) {
-    return fsm->appendFileAsync(p, std::move(b), o, completeWithCode, _fsm_release_options);
-  });
+  return writeMethod(s, FSM_CALL("appendFile"),
+                     [](FileSystemManager* fsm, const Path& p, std::string&& b, se::Object* o) {
+                       return fsm->appendFileAsync(p, std::move(b), o, completeWithCode, _fsm_release_options);
+                     });
 }
 
 bool _jsb_fsm_write_file(se::State& s) {
-  return writeMethod(s, FSM_CALL("writeFile"), [](FileSystemManager* fsm, const Path& p, std::string&& b,
-                                                  se::Object* o) {
-    return fsm->writeFileAsync(p, std::move(b), o, completeWithCode, _fsm_release_options);
-  });
+  return writeMethod(s, FSM_CALL("writeFile"),
+                     [](FileSystemManager* fsm, const Path& p, std::string&& b, se::Object* o) {
+                       return fsm->writeFileAsync(p, std::move(b), o, completeWithCode, _fsm_release_options);
+                     });
 }
 
 // One path key, write-mapped, one request: mkdir, rmdir, unlink.
@@ -228,9 +220,8 @@ bool _jsb_fsm_save_file(se::State& s) {
   }
   Path source, target;
   if (!mapPath(fsm, temp, false, options, &source) || !mapPath(fsm, to, true, options, &target)) return true;
-  vantri::rt_file::handOver(options, options, [&] {
-    return fsm->saveFileAsync(source, target, options, onSaved, _fsm_release_options);
-  });
+  vantri::rt_file::handOver(options, options,
+                            [&] { return fsm->saveFileAsync(source, target, options, onSaved, _fsm_release_options); });
   return true;
 }
 

@@ -29,8 +29,12 @@ bool checkArguments(const Call& call, const se::ValueArray& args, size_t require
   return true;
 }
 
-Path writePath(FileSystemManager* fsm, const std::string& text, int* error) { return _get_write_path(text, *fsm, error); }
-Path readPath(FileSystemManager* fsm, const std::string& text, int* error) { return _get_read_path(text, *fsm, error); }
+Path writePath(FileSystemManager* fsm, const std::string& text, int* error) {
+  return _get_write_path(text, *fsm, error);
+}
+Path readPath(FileSystemManager* fsm, const std::string& text, int* error) {
+  return _get_read_path(text, *fsm, error);
+}
 
 // Sets the failure text as the return value unless code is 0 (then undefined).
 void returnCode(se::State& s, Code code, const std::string& text) {
@@ -104,13 +108,15 @@ bool writeSync(se::State& s, const Call& call, size_t required, Write write) {
 }
 
 bool _jsb_fsm_append_file_sync(se::State& s) {
-  return writeSync(s, FSM_CALL("appendFileSync"), 3, [](FileSystemManager* fsm, const Path& p, const void* b,
-                                                         size_t n) { return fsm->appendFile(p, b, n); });
+  return writeSync(
+      s, FSM_CALL("appendFileSync"), 3,
+      [](FileSystemManager* fsm, const Path& p, const void* b, size_t n) { return fsm->appendFile(p, b, n); });
 }
 
 bool _jsb_fsm_write_file_sync(se::State& s) {
-  return writeSync(s, FSM_CALL("writeFileSync"), 2, [](FileSystemManager* fsm, const Path& p, const void* b,
-                                                        size_t n) { return fsm->writeFile(p, b, n); });
+  return writeSync(s, FSM_CALL("writeFileSync"), 2, [](FileSystemManager* fsm, const Path& p, const void* b, size_t n) {
+    return fsm->writeFile(p, b, n);
+  });
 }
 
 // mkdirSync, rmdirSync and unlinkSync: one write path; an empty one returns the text of
@@ -135,13 +141,15 @@ bool singleWriteSync(se::State& s, const Call& call, Code emptyCode, Run run) {
 }
 
 bool _jsb_fsm_mkdir_sync(se::State& s) {
-  return singleWriteSync(s, FSM_CALL("mkdirSync"), Code::FSM_ERROR_PERMISSION_DENIED,
-                         [](FileSystemManager* fsm, const Path& p, bool recursive) { return fsm->mkdir(p, recursive); });
+  return singleWriteSync(
+      s, FSM_CALL("mkdirSync"), Code::FSM_ERROR_PERMISSION_DENIED,
+      [](FileSystemManager* fsm, const Path& p, bool recursive) { return fsm->mkdir(p, recursive); });
 }
 
 bool _jsb_fsm_rmdir_sync(se::State& s) {
-  return singleWriteSync(s, FSM_CALL("rmdirSync"), Code::FSM_ERROR_PERMISSION_DENIED,
-                         [](FileSystemManager* fsm, const Path& p, bool recursive) { return fsm->rmDir(p, recursive); });
+  return singleWriteSync(
+      s, FSM_CALL("rmdirSync"), Code::FSM_ERROR_PERMISSION_DENIED,
+      [](FileSystemManager* fsm, const Path& p, bool recursive) { return fsm->rmDir(p, recursive); });
 }
 
 bool _jsb_fsm_unlink_sync(se::State& s) {
@@ -177,7 +185,8 @@ bool twoPathSync(se::State& s, const Call& call, const char* operation, Code emp
 
 bool _jsb_fsm_copy_file_sync(se::State& s) {
   return twoPathSync(s, FSM_CALL("copyFileSync"), "copyFile", Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND,
-                     readPath, [](FileSystemManager* fsm, const Path& a, const Path& b) { return fsm->copyFile(a, b); });
+                     readPath,
+                     [](FileSystemManager* fsm, const Path& a, const Path& b) { return fsm->copyFile(a, b); });
 }
 
 bool _jsb_fsm_rename_sync(se::State& s) {

@@ -40,8 +40,7 @@ int openChild(int dir, const std::string& name, bool create) {
 
 int renameNoReplace(const ConfinedPath& from, const ConfinedPath& to) {
 #ifdef SYS_renameat2
-  if (syscall(SYS_renameat2, from.dirfd(), from.name().c_str(), to.dirfd(), to.name().c_str(), RENAME_NOREPLACE) ==
-      0) {
+  if (syscall(SYS_renameat2, from.dirfd(), from.name().c_str(), to.dirfd(), to.name().c_str(), RENAME_NOREPLACE) == 0) {
     return 0;
   }
   if (errno != ENOSYS && errno != EINVAL) return -errno;
@@ -66,7 +65,9 @@ bool confined_names(const Path& root, const Path& path, std::vector<std::string>
   return true;
 }
 
-ConfinedPath::~ConfinedPath() { _close(); }
+ConfinedPath::~ConfinedPath() {
+  _close();
+}
 
 ConfinedPath::ConfinedPath(ConfinedPath&& other) noexcept
     : _dirfd(std::exchange(other._dirfd, -1)),

@@ -15,7 +15,9 @@ namespace {
 // One call moves at most this much, so that a cancel is seen between two calls.
 constexpr uint64_t kChunk = 4u << 20;
 
-uint64_t chunkOf(uint64_t left) { return left < kChunk ? left : kChunk; }
+uint64_t chunkOf(uint64_t left) {
+  return left < kChunk ? left : kChunk;
+}
 
 // read/write in place of sendfile, where the file system has none.
 uint64_t copyByReads(int out, int in, uint64_t from, uint64_t size, int* error) {
@@ -103,7 +105,8 @@ class _WorkRequest final : public Request {
   }
   static void onDone(uv_work_t* work, int status) {
     auto* self = static_cast<_WorkRequest*>(work->data);
-    if (self->_callback != nullptr) self->_callback(self->_userData, status == UV_ECANCELED ? static_cast<int64_t>(UV_ECANCELED) : self->_result);
+    if (self->_callback != nullptr)
+      self->_callback(self->_userData, status == UV_ECANCELED ? static_cast<int64_t>(UV_ECANCELED) : self->_result);
     delete self;
   }
 

@@ -60,13 +60,12 @@ std::string make_temp_file_name() {
   uint64_t r = 0;
   if (!random_fill(&r, sizeof r)) r = fallback_random(counter);
   char buf[96];
-  snprintf(buf, sizeof buf, "tmpfile%lld%020" PRIu64 "%" PRIu64,
-           static_cast<long long>(time(nullptr)), r, counter);
+  snprintf(buf, sizeof buf, "tmpfile%lld%020" PRIu64 "%" PRIu64, static_cast<long long>(time(nullptr)), r, counter);
   return buf;
 }
 
-int temp_file_create_named(const std::string& directory, const std::string& extension,
-                           std::string* path, const std::function<std::string()>& nextName) {
+int temp_file_create_named(const std::string& directory, const std::string& extension, std::string* path,
+                           const std::function<std::string()>& nextName) {
   if (directory.empty() || extension.find('/') != std::string::npos) return -EINVAL;
   std::string prefix = directory;
   if (prefix.back() != '/') prefix.push_back('/');

@@ -69,7 +69,9 @@ bool makeDirs(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool removeTree(const std::string& path) { return path.empty() || removeAt(AT_FDCWD, path.c_str()); }
+bool removeTree(const std::string& path) {
+  return path.empty() || removeAt(AT_FDCWD, path.c_str());
+}
 
 std::string otherFileSystemDir() {
   const char* candidate = "/dev/shm";
