@@ -62,7 +62,11 @@ bool dataBytes(const Call& call, se::Object* options, const se::ScriptValue& dat
     _fsm_notify_invalid_argument("invalid data", options);
     return false;
   }
-  out->assign(reinterpret_cast<const char*>(bytes), length);
+  if (bytes == nullptr || length == 0) {
+    out->clear();  // an empty or detached buffer
+  } else {
+    out->assign(reinterpret_cast<const char*>(bytes), length);
+  }
   return true;
 }
 
