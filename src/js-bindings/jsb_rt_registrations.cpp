@@ -7,6 +7,7 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-image/jsb_rt_image.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
@@ -29,7 +30,6 @@ void jsb_rt_register_battery(se_engine, se_object) {}
 void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
-void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
