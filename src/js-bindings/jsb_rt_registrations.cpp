@@ -7,6 +7,7 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-font-set/jsb_rt_font_set.h"
 #include "js-bindings/rt-image/jsb_rt_image.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
@@ -42,7 +43,6 @@ void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_font_set(se_engine, se_object) {}
 void jsb_rt_register_compass(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
