@@ -50,7 +50,9 @@ class JavaStrings {
 
 }  // namespace
 
-RuntimeFontSet* RuntimeFontSet::create(JSVM::Runtime* runtime) { return new RuntimeFontSetAndroidImpl(runtime); }
+RuntimeFontSet* RuntimeFontSet::create(JSVM::Runtime* runtime) {
+  return new RuntimeFontSetAndroidImpl(runtime);
+}
 
 void RuntimeFontSetAndroidImpl::cacheMethods(JNIEnv* env, jclass cls) {
   g_loadTypeface.store(JniHelper::getMethodID(env, cls, kClass, "_loadTypeface",
@@ -91,7 +93,7 @@ float RuntimeFontSetAndroidImpl::getTextLineHeight(const std::string& style, con
   if (_host == nullptr || method == nullptr) return -1.0f;
   JavaStrings strings(_env, {&style, &weight, &family, &content});
   if (!strings.ok()) return -1.0f;
-  jfloat height = _env->CallFloatMethod(_host, method, strings[0], strings[1], static_cast<jfloat>(size), strings[2],
-                                        strings[3]);
+  jfloat height =
+      _env->CallFloatMethod(_host, method, strings[0], strings[1], static_cast<jfloat>(size), strings[2], strings[3]);
   return JniHelper::checkException(_env, "ModuleRuntimeFontJNI._getTextLineHeight") ? -1.0f : height;
 }

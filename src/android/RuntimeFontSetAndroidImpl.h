@@ -28,9 +28,9 @@ class RuntimeFontSetAndroidImpl : public RuntimeFontSetAndroid {
   jobject hostObject() const override { return _host; }
 
  private:
-  jobject _host = nullptr;         // global reference
-  JSVM::Runtime* _runtime;         // not owned
-  JNIEnv* _env = nullptr;          // of the creating thread
+  jobject _host = nullptr;  // global reference
+  JSVM::Runtime* _runtime;  // not owned
+  JNIEnv* _env = nullptr;   // of the creating thread
 };
 
 #endif  // VANTRI_ANDROID_RUNTIME_FONT_SET_ANDROID_IMPL_H

@@ -60,6 +60,8 @@ void Image::reset() {
   _infos.reset();
   _pixels.reset();
   _frameCount = 0;
+  if (_pixelBytes != 0 && _registry != nullptr) _registry->adjustExternalMemory(-static_cast<int64_t>(_pixelBytes));
+  _pixelBytes = 0;
 }
 
 void Image::setSrc(const std::string& src) {
@@ -140,6 +142,8 @@ void Image::_onDecoded(Image* image, ImageDecodeJob* job, bool succeeded) {
     image->_infos = std::move(r.infos);
     image->_frameCount = r.frameCount;
     image->_pixels = std::move(r.pixels);
+    image->_pixelBytes = r.pixelBytes;
+    if (image->_registry != nullptr) image->_registry->adjustExternalMemory(static_cast<int64_t>(r.pixelBytes));
   }
   image->_report(succeeded);
 }

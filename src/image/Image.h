@@ -77,6 +77,7 @@ class Image {
   std::unique_ptr<BitmapInfo[]> _infos;  // frameCount elements; null before a successful load
   int _frameCount = 0;
   std::unique_ptr<uint8_t[]> _pixels;
+  size_t _pixelBytes = 0;           // reported to the engine as external memory while held
   ImageDownloadHandler* _registry;  // not owned; null once it has closed
   JSVM::Runtime* _runtime;          // not owned
   ResultCallback _onResult;

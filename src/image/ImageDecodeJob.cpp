@@ -69,6 +69,7 @@ void ImageDecodeJob::_decode() {
   _results.infos = std::move(infos);
   _results.frameCount = n;
   _results.pixels = std::move(pixels);
+  _results.pixelBytes = bytes;
 }
 
 void ImageDecodeJob::_after(uv_work_t* req, int status) {

@@ -46,6 +46,7 @@ class ImageDecodeJob {
     std::unique_ptr<BitmapInfo[]> infos;
     int frameCount = 0;
     std::unique_ptr<uint8_t[]> pixels;
+    size_t pixelBytes = 0;
   };
   Results takeResults() { return std::move(_results); }
 

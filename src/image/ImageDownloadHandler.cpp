@@ -48,6 +48,11 @@ void ImageDownloadHandler::handleMessage(Message& msg) {
   if (_closed || msg.what != kDownloadDone || !msg.obj) return;
 }
 
+void ImageDownloadHandler::adjustExternalMemory(int64_t delta) {
+  if (_closed || _engine == nullptr || _engine->getIsolate() == nullptr || delta == 0) return;
+  _engine->getIsolate()->AdjustAmountOfExternalAllocatedMemory(delta);
+}
+
 void ImageDownloadHandler::onLoadResult(Image* image, bool success) {
   ImageDownloadHandler* registry = image->registry();
   if (registry == nullptr || registry->_closed || registry->_engine == nullptr) return;

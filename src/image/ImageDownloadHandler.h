@@ -44,6 +44,9 @@ class ImageDownloadHandler : public MessageHandler {
   void close();
   bool closed() const { return _closed; }
   HttpClient* httpClient() const { return _closed ? nullptr : _httpClient; }
+  // Tells the engine's collector about native bytes that script objects keep alive (decoded
+  // bitmaps), so that images the script has dropped are collected in time. Not once closed.
+  void adjustExternalMemory(int64_t delta);
   se::ScriptEngine* engine() const { return _engine; }
 
   // The images' result callback: calls the script object's _onload (success) or _onerror

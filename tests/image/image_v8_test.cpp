@@ -9,6 +9,7 @@
 
 #include "image/ImageCodec.h"
 #include "image/ImageDecodeJob.h"
+#include "image/ImageDownloadHandler.h"
 #include "image/image_fixtures.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
@@ -229,6 +230,22 @@ TEST_F(ImageTest, ACallbackThatThrowsIsReportedAndLaterLoadsGoOn) {
   // Callbacks that are not functions are passed over.
   run("var quiet = globalThis.quiet = rt.createImage(); quiet._onload = 5; quiet._setSrc('img/a.png');");
   EXPECT_TRUE(evalUntil("quiet._getWidth()", "3"));
+}
+
+TEST_F(ImageTest, DroppedImagesAreCollectedAsTheirBitmapsPileUp) {
+  // 300 bitmaps of 1 MiB, loaded one after the other and each dropped once loaded: the engine
+  // hears of their bytes, so its collector frees most of them long before the last one.
+  Bytes big = fixtures::png(512, 512, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<Bytes>(512, Bytes(512 * 4, 7)));
+  f.write("pkg/img/big.png", text(big));
+  run("globalThis.loads = 0;"
+      "function next() { if (++loads > 300) return;"
+      "  var img = rt.createImage(); img._onload = next; img._onerror = function () { loads = -1; };"
+      "  img._setSrc('img/big.png'); }"
+      "next();");
+  ASSERT_TRUE(evalUntil("loads", "301"));
+  // The game thread waits on its loop now; its registry is read from here.
+  size_t alive = game->runtime()->imageRegistry->size();
+  EXPECT_LT(alive, 200u);
 }
 
 std::atomic<int> g_poolJobs{0};

@@ -60,8 +60,8 @@ bool _jsb_get_text_line_height(se::State& s) {
   static const char* const kNames[] = {"style", "weight", "size", "family", "content"};
   for (int i = 0; i < 5; ++i) {
     bool number = i == 2;
-    SE_PRECONDITION2(number ? args[i].isNumber() : args[i].isString(), false, kArgType, "getTextLineHeight",
-                     kNames[i], number ? "number" : "String");
+    SE_PRECONDITION2(number ? args[i].isNumber() : args[i].isString(), false, kArgType, "getTextLineHeight", kNames[i],
+                     number ? "number" : "String");
   }
   std::string family = args[3].toString();
   std::string content = args[4].toString();
