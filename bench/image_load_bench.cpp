@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "support/bench_images.h"
 #include "support/bench_ratio.h"
 #include "support/common/temp_dir.h"
 #include "support/script_loop.h"
@@ -50,30 +50,6 @@ bool bench_failed(se::State&) {
 }
 SE_BIND_FUNC(bench_failed)
 
-// Gradients with mild noise, different in each file: compressible, but not trivially.
-std::vector<uint8_t> encoded(int format, uint32_t seed) {
-  uint32_t components = format == ImageCodec::kFormatPNG ? 4 : 3;
-  std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * components);
-  std::mt19937 rng(seed);
-  size_t i = 0;
-  for (uint32_t y = 0; y < kSize; ++y) {
-    for (uint32_t x = 0; x < kSize; ++x) {
-      uint32_t noise = rng() & 7;
-      px[i++] = static_cast<uint8_t>((x >> 1) + noise + seed);
-      px[i++] = static_cast<uint8_t>((y >> 1) + noise);
-      px[i++] = static_cast<uint8_t>(((x + y) >> 2) + noise);
-      if (components == 4) px[i++] = static_cast<uint8_t>(255 - (x >> 2));
-    }
-  }
-  BitmapInfo info{0, components == 4 ? RGBA8888 : RGB888, kSize, 0, kSize * components, kSize, 1};
-  std::vector<uint8_t> out;
-  if (ImageCodec::createEncoder(format)->encodeToMemory(info, px.data(), out) != ImageCodec::kEncodeOk) {
-    std::fprintf(stderr, "could not make the bench image\n");
-    std::abort();
-  }
-  return out;
-}
-
 // libuv's work pool: UV_THREADPOOL_SIZE threads (1 to 1024), 4 without it.
 int poolThreads() {
   const char* v = std::getenv("UV_THREADPOOL_SIZE");
@@ -98,7 +74,8 @@ struct Fixture {
   Fixture() {
     for (int i = 0; i < kEach; ++i) {
       for (int format : {ImageCodec::kFormatPNG, ImageCodec::kFormatJPEG}) {
-        std::vector<uint8_t> file = encoded(format, static_cast<uint32_t>(i));
+        std::vector<uint8_t> file = vantri_bench::encodedImage(
+            format, kSize, kSize, format == ImageCodec::kFormatPNG ? 4 : 3, static_cast<uint32_t>(i + 1));
         std::string name = "img/" + std::to_string(i) + (format == ImageCodec::kFormatPNG ? ".png" : ".jpg");
         temp.write("pkg/" + name, std::string(file.begin(), file.end()));
         names.push_back(name);
@@ -148,11 +125,15 @@ const int g_cleanup = vantri_bench::registerEpilogue([] {
 void BM_ImageLoad200(benchmark::State& state) {
   Fixture& f = fixture();
   v8::HandleScope scope(f.engine->getIsolate());
-  for (auto _ : state) {
+  auto loadAll = [&f] {
     g_loaded = g_failed = 0;
     f.loadAll->call(se::EmptyValueArray, nullptr);
     while (g_loaded + g_failed < kImages) uv_run(f.loop, UV_RUN_ONCE);
-    if (g_failed != 0) {
+    return g_failed == 0;
+  };
+  loadAll();  // warm-up: the script compiled, the page cache and the allocator filled
+  for (auto _ : state) {
+    if (!loadAll()) {
       state.SkipWithError("an image failed to load");
       return;
     }
@@ -212,6 +193,6 @@ void BM_CodecDecode200(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImageLoad200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CodecDecode200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImageLoad200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CodecDecode200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 VANTRI_BENCH_RATIO("BM_ImageLoad200/real_time", "BM_CodecDecode200/real_time");
