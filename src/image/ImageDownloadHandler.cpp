@@ -8,14 +8,14 @@
 #include "runtime/message/MessageLooper.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
 
-ImageDownloadHandler::ImageDownloadHandler(se::ScriptEngine* engine, HttpClient* client)
-    : MessageHandler(MessageLooper::current()), _httpClient(client), _engine(engine) {
+ImageDownloadHandler::ImageDownloadHandler(se::ScriptEngine* engine, HttpClient* client, GameSystem* gate)
+    : HttpEventHandler(MessageLooper::current(), client, gate), _engine(engine) {
   _byNumber.max_load_factor(1.0f);
   _numbers.max_load_factor(1.0f);
 }
 
 ImageDownloadHandler::~ImageDownloadHandler() {
-  if (!_closed) close();
+  close();
 }
 
 uint64_t ImageDownloadHandler::add(Image* image) {
@@ -33,8 +33,9 @@ void ImageDownloadHandler::remove(Image* image) {
 }
 
 void ImageDownloadHandler::close() {
-  _closed = true;
-  // Taken first: a reset never calls back, but the maps must not change under the walk.
+  if (_closed) return;
+  // Taken first: a reset never calls back, but the maps must not change under the walk. The
+  // images cancel their downloads while the client is still theirs.
   std::unordered_map<Image*, uint64_t> images = std::move(_numbers);
   _numbers.clear();
   _byNumber.clear();
@@ -42,10 +43,14 @@ void ImageDownloadHandler::close() {
     entry.first->reset();
     entry.first->forgetRegistry();
   }
+  _closed = true;
+  HttpEventHandler::close();
 }
 
-void ImageDownloadHandler::handleMessage(Message& msg) {
-  if (_closed || msg.what != kDownloadDone || !msg.obj) return;
+void ImageDownloadHandler::onResponseEnd(_HttpRequest* request) {
+  auto* image = static_cast<Image*>(request->getUserData());
+  if (_closed || image == nullptr || !contains(image)) return;
+  image->onDownloaded(request);
 }
 
 void ImageDownloadHandler::adjustExternalMemory(int64_t delta) {
@@ -69,8 +74,4 @@ void ImageDownloadHandler::onLoadResult(Image* image, bool success) {
     fn.toObject()->call(se::EmptyValueArray, obj);
   }
   obj->release();
-}
-
-void ImageDownloadHandler::onDownloadEnd(void* handler, _HttpRequest* request) {
-  (void)handler, (void)request;
 }

@@ -2,12 +2,15 @@
 # Images and fonts in a game package run by `./vantri run` against the build in $1: once from
 # its directory and once from the application package's zip ("rt-assets:/game"); both runs get
 # that archive as the application package (its assets/shared/z.png is "rt-assets:/shared/z.png")
-# and a user-data directory holding u.png. The game ends by asking to exit with one line per
-# result (stdout), right after starting 200 more loads that must come to nothing.
+# and a user-data directory holding u.png; downloads come from the network tests' HTTP server on
+# 127.0.0.1. The game ends by asking to exit with one line per result (stdout), right after
+# starting 200 more loads that must come to nothing.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
 . "$top/tests/support/common/temp_dir.sh" images-run
+server_pid=""
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # The run command's scratch directories and Java2D's copies of fonts read from the archive.
 mkdir -p "$work/java-tmp"
 export JAVA_TOOL_OPTIONS="-Djava.io.tmpdir=$work/java-tmp"
@@ -30,13 +33,21 @@ ffmpeg -v error -f lavfi -i color=c=red:s=16x16 -vf scale=7:3 -frames:v 1 -pix_f
 cp -r "$work/images" "$work/app/assets/game"
 (cd "$work/app" && jar --create --no-manifest --file "$work/app.zip" .) || fail "jar could not make the archive"
 
+/usr/bin/python3 "$top/tests/network/server/http_test_server.py" "$work/http.port" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/http.port" ] && break; sleep 0.1; done
+[ -s "$work/http.port" ] || { echo "FAIL: the HTTP server did not start" >&2; exit 1; }
+# A port that refuses: bound once, then let go.
+refused_port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+launch="{\"base\":\"http://127.0.0.1:$(cat "$work/http.port")\",\"refused\":$refused_port}"
+
 run() {
   local name="$1"; shift
   "$top/vantri" run --seconds 60 --app-package "$work/app.zip" --option "_rt_game_env_app_user_data_dir=$work/user" \
-    "$@" "$work/images" >"$work/$name.out" 2>"$work/$name.err"
+    --option _rt_game_env_launch_option="$launch" "$@" "$work/images" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" = 0 ] || { fail "$name: exit status $got"; sed 's/^/  | /' "$work/$name.err" >&2; }
-  grep -qF "[vantri run] state 0" "$work/$name.err" || fail "$name: the game did not end"
+  grep -qF "[vantri run] state UNAVAILABLE" "$work/$name.err" || fail "$name: the game did not end"
 }
 logs() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
 
@@ -49,6 +60,11 @@ rt-user png: load 3x2
 rt-assets png: load 7x3
 data png: load 5x4
 data jpeg: load 8x7
+http png: load 5x4
+http jpeg: load 8x7
+http error page: error
+http refused: error
+http then file: load 16x9
 missing file: error
 directory: error
 gif: error
@@ -81,6 +97,7 @@ for variant in directory zip; do
   diff -u "$work/expected" "$work/$variant.out" >"$work/$variant.diff" \
     || { fail "$variant: stdout differs"; sed 's/^/  | /' "$work/$variant.diff" >&2; }
   logs "$variant" "[ERROR] Failed to invoke _jsb_image_constructor"
+  logs "$variant" "rt_image: image on failure to download remote src: http://127.0.0.1:$refused_port/x.png, err: "
   logs "$variant" "rt_image: image on failure to read local src: img/none.png, err: 1"
   logs "$variant" "rt_image: image on failure to read local src: img, err: 9"
   logs "$variant" "rt_image: not support encoded data"

@@ -1,6 +1,7 @@
 // The script class Image inside a real game (RuntimeGame on its own script thread, the package,
 // user and temporary directories of the fixture): the sources it loads from, one callback per
 // load, resets, the failure lines, decoding on the work pool and a game that ends mid-load.
+// Downloads go through the Android HTTP client with the host played by the test.
 #include <android/log.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "image/ImageDecodeJob.h"
 #include "image/ImageDownloadHandler.h"
 #include "image/image_fixtures.h"
+#include "network/fake_http_host.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -20,6 +22,7 @@
 namespace probe = vantri::game_probe;
 using fixtures::Bytes;
 using vantri::platform::LogRecord;
+using vantri_test::FakeHttpHost;
 using vantri_test::GameFixture;
 
 namespace {
@@ -73,6 +76,12 @@ class ImageTest : public ::testing::Test {
     game = f.makeGame();
     ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
   }
+  void TearDown() override {
+    f.game.reset();
+    for (const FakeHttpHost::Sent& s : host.sent()) host.fail(s, "abort", 2);  // what the host still holds
+    EXPECT_EQ(_HttpClientAndroid::liveRequestCount(), 0u);
+    EXPECT_EQ(_HttpRequest::liveCount(), 0);
+  }
   std::string eval(const std::string& expr) { return probe::ask(game, probe::kEval, expr); }
   // Statements, run in a function of their own (eval takes one expression); globals are set
   // through `this`-less assignments to names declared in the game.
@@ -92,6 +101,13 @@ class ImageTest : public ::testing::Test {
     return LogRecord::contains(priority, tag, line);
   }
 
+  FakeHttpHost::Sent sent(size_t n) {
+    FakeHttpHost::Sent s;
+    EXPECT_TRUE(host.waitSent(n, &s)) << "send " << n;
+    return s;
+  }
+
+  FakeHttpHost host;  // before the game: its client finds the host played here
   GameFixture f;
   vantri_test::TestGame* game = nullptr;
 };
@@ -243,9 +259,102 @@ TEST_F(ImageTest, DroppedImagesAreCollectedAsTheirBitmapsPileUp) {
       "  img._setSrc('img/big.png'); }"
       "next();");
   ASSERT_TRUE(evalUntil("loads", "301"));
-  // The game thread waits on its loop now; its registry is read from here.
-  size_t alive = game->runtime()->imageRegistry->size();
+  size_t alive = 0;
+  probe::run(game, [&] { alive = game->runtime()->imageRegistry->size(); });
   EXPECT_LT(alive, 200u);
+}
+
+TEST_F(ImageTest, DownloadsAreDecodedWhateverTheirStatus) {
+  std::string png = text(pngOf(7, 6));
+  std::string jpg = text(jpegOf(16, 9));
+  struct Case {
+    const char* url;
+    int status;
+    std::string body;
+    const char* events;
+  } cases[] = {
+      {"http://127.0.0.1:9/a.png", 200, png, "load 7x6"},
+      {"https://127.0.0.1:9/b.jpg", 200, jpg, "load 16x9"},
+      {"http://127.0.0.1:9/missing.png", 404, png, "load 7x6"},
+      // An error page delivered without a transfer error.
+      {"http://127.0.0.1:9/page", 404, "<html><body>not found</body></html>", "error"},
+  };
+  size_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    LogRecord::clear();
+    std::string name = "h" + std::to_string(n);
+    eval("load('" + name + "', '" + c.url + "')");
+    FakeHttpHost::Sent s = sent(++n);
+    EXPECT_EQ(s.method, "GET");
+    EXPECT_EQ(s.url, c.url);
+    EXPECT_EQ(s.timeoutMs, 60000);
+    EXPECT_TRUE(s.headers.empty());
+    EXPECT_TRUE(s.body.empty());
+    host.respond(s, c.status, {"Content-Type", "image/png"}, c.body);
+    EXPECT_EQ(settled(name), c.events);
+    if (std::string(c.events) == "error") {
+      EXPECT_TRUE(logged(ANDROID_LOG_ERROR, "rt_image", "not support encoded data"));
+    }
+  }
+}
+
+TEST_F(ImageTest, DownloadFailuresCallOnError) {
+  eval("load('timeout', 'http://127.0.0.1:9/t.png')");
+  host.fail(sent(1), "timeout", 1);
+  EXPECT_EQ(settled("timeout"), "error");
+  EXPECT_TRUE(logged(ANDROID_LOG_WARN, "rt_image",
+                     "image on failure to download remote src: http://127.0.0.1:9/t.png, err: timeout"));
+  // The host refuses the request: the failure comes inside the call.
+  host.refuseSends(true);
+  eval("load('refused', 'http://127.0.0.1:9/r.png')");
+  EXPECT_EQ(settled("refused"), "error inside");
+  EXPECT_TRUE(logged(ANDROID_LOG_ERROR, "rt_image", "set image src remote url request failure"));
+}
+
+TEST_F(ImageTest, ANewSourceStopsTheDownloadAndItsLateEndIsDropped) {
+  run("load('moved', 'http://127.0.0.1:9/first.png')._setSrc('img/a.png');");
+  FakeHttpHost::Sent first = sent(1);
+  ASSERT_TRUE(host.waitAborted(1));
+  host.respond(first, 200, {}, text(pngOf(7, 6)));
+  EXPECT_EQ(settled("moved"), "load 3x2");
+  // An empty source mid-download: stopped, no callback.
+  run("load('emptied', 'http://127.0.0.1:9/second.png')._setSrc('');");
+  FakeHttpHost::Sent second = sent(2);
+  ASSERT_TRUE(host.waitAborted(2));
+  host.respond(second, 200, {}, text(pngOf(7, 6)));
+  EXPECT_EQ(settled("emptied", false), "");
+  // A file load replaced by a download: only the download calls back.
+  run("load('later', 'img/b.jpg')._setSrc('http://127.0.0.1:9/third.png');");
+  host.respond(sent(3), 200, {}, text(pngOf(5, 4)));
+  EXPECT_EQ(settled("later"), "load 5x4");
+}
+
+TEST_F(ImageTest, ADownloadThatEndsWhileTheGameWaitsCallsBackOnResume) {
+  eval("load('held', 'http://127.0.0.1:9/held.png')");
+  FakeHttpHost::Sent s = sent(1);
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  host.respond(s, 200, {}, text(pngOf(7, 6)));
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  EXPECT_EQ(settled("held"), "load 7x6");
+}
+
+TEST_F(ImageTest, AGameThatEndsMidDownloadCallsNothingAndFreesItsRequests) {
+  run("var ended = false; rt._onExitApplication = function () { ended = true; };"
+      "['a', 'b', 'c'].forEach(function (t) { var img = rt.createImage();"
+      " img._onload = img._onerror = function () { if (ended) throw new Error('called after the end'); };"
+      " img._setSrc('http://127.0.0.1:9/' + t + '.png'); });");
+  FakeHttpHost::Sent a = sent(1), b = sent(2), c = sent(3);
+  host.start(a);
+  host.headers(a, 200, {});
+  host.progress(a, 1, 10);
+  host.respond(b, 200, {}, text(pngOf(512, 512)));  // b: decoding, or waiting to be handed on
+  f.game.reset();
+  game = nullptr;
+  EXPECT_TRUE(host.waitAborted(2));
+  host.content(a, "late");
+  host.fail(c, "abort", 2);
+  EXPECT_FALSE(LogRecord::contains(-1, "", "called after the end"));
 }
 
 std::atomic<int> g_poolJobs{0};

@@ -87,7 +87,7 @@ SE_BIND_FUNC(_jsb_image_get_height)
 void jsb_rt_register_image(se::ScriptEngine* engine, se::Object* runtime, MessageDispatcher*, HttpClient* client) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   if (engine == nullptr || runtime == nullptr || rt == nullptr) return;
-  auto* registry = new ImageDownloadHandler(engine, client);
+  auto* registry = new ImageDownloadHandler(engine, client, rt->gameSystem());
   rt->imageRegistry = registry;
   engine->addPostCleanupHook([rt, registry] {
     if (rt->imageRegistry == registry) rt->imageRegistry = nullptr;

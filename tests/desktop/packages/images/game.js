@@ -3,9 +3,11 @@
 // ("rt-assets:/game"), with a user-data directory that holds u.png, the application package's
 // assets/shared/z.png and assets/game/fonts (the zip run reads its fonts from the archive), a
 // font at fonts/My Font.ttf beside this file, img/c.gif (not an image we decode) and
-// img/cut.png (a PNG cut short in its pixel data). When the test serves HTTP it passes its base URL in the
-// launch option read below.
+// img/cut.png (a PNG cut short in its pixel data). The launch option names the test's HTTP
+// server (tests/network/server/http_test_server.py) and a port that refuses:
+// {"base": "http://127.0.0.1:PORT", "refused": PORT}.
 var rt = loadRuntime();
+var opts = JSON.parse(rt._getLaunchOptions());
 var lines = [];
 function say(name, value) { lines.push(name + ': ' + value); }
 
@@ -15,6 +17,8 @@ var JPEG_8x7 = 'data:image/jpeg;base64,/9j/4AAQSkZJRgABAgAABwAIAAD//gAQTGF2YzU5L
   'BQYGBgYGBgYGBgYGBgYHBwcICAgHBwcGBgcHCAgICAkJCQgICAgJCQoKCgwMCwsODg4RERT/xABLAAEBAAAAAAAAAAAAAAAA' +
   'AAAABwEBAAAAAAAAAAAAAAAAAAAAABABAAAAAAAAAAAAAAAAAAAAABEBAAAAAAAAAAAAAAAAAAAAAP/AABEIAAcACAMBEgAC' +
   'EgADEgD/2gAMAwEAAhEDEQA/AL+AD//Z';
+
+function served(dataUrl) { return opts.base + '/base64?data=' + encodeURIComponent(dataUrl.split(',')[1]); }
 
 // Runs step(next) one after the other; each calls next() once its results are in.
 function sequence(steps, done) {
@@ -64,6 +68,11 @@ var steps = [
   loadLine('rt-assets png', 'rt-assets:/shared/z.png'),
   loadLine('data png', PNG_5x4),
   loadLine('data jpeg', JPEG_8x7),
+  loadLine('http png', served(PNG_5x4)),
+  loadLine('http jpeg', served(JPEG_8x7)),
+  loadLine('http error page', opts.base + '/status/404'),
+  loadLine('http refused', 'http://127.0.0.1:' + opts.refused + '/x.png'),
+  loadLine('http then file', null, function (img) { img._setSrc(opts.base + '/stall'); img._setSrc('img/b.jpg'); }),
   loadLine('missing file', 'img/none.png'),
   loadLine('directory', 'img'),
   loadLine('gif', 'img/c.gif'),
@@ -110,12 +119,12 @@ var steps = [
 ];
 
 sequence(steps, function () {
-  // Ends with loads still out, in every state: they are dropped with the engine, and nothing
-  // is called.
+  // Ends with loads still out, in every state (downloading, reading, decoding): they are
+  // dropped with the engine, and nothing is called.
   for (var i = 0; i < 200; ++i) {
     var img = rt.createImage();
     img._onload = img._onerror = function () { lines.push('late'); };
-    img._setSrc(i % 2 ? 'img/b.jpg' : PNG_5x4);
+    img._setSrc(i % 4 === 0 ? opts.base + '/stall' : i % 4 === 1 ? served(PNG_5x4) : i % 4 === 2 ? 'img/b.jpg' : PNG_5x4);
   }
   rt._exitApplication(lines.join('\n'));
 });
