@@ -195,4 +195,4 @@ void BM_CodecDecode200(benchmark::State& state) {
 
 BENCHMARK(BM_ImageLoad200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_CodecDecode200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-VANTRI_BENCH_RATIO("BM_ImageLoad200/real_time", "BM_CodecDecode200/real_time");
+VANTRI_BENCH_RATIO("BM_ImageLoad200/min_time:3.000/real_time", "BM_CodecDecode200/min_time:3.000/real_time");
