@@ -16,6 +16,8 @@
 #include "js-bindings/rt-device-orientation/jsb_rt_device_orientation.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-font-set/jsb_rt_font_set.h"
+#include "js-bindings/rt-image/jsb_rt_image.h"
 #include "js-bindings/rt-input/jsb_rt_input.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
@@ -42,10 +44,8 @@ namespace {
 // removes its line here.
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
-void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_font_set(se_engine, se_object) {}
 void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}

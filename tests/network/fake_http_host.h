@@ -6,6 +6,7 @@
 //   FakeHttpHost::Sent s;  ASSERT_TRUE(host.waitSent(1, &s));
 //   host.respond(s, 200, {"Content-Type", "text/plain"}, "hello");   // start, headers, progress, content
 //   host.fail(s, "timeout", 1);
+//   host.failAll();                                  // after the game: what the host still holds
 // Header-only, one at a time per process.
 #ifndef VANTRI_TESTS_NETWORK_FAKE_HTTP_HOST_H
 #define VANTRI_TESTS_NETWORK_FAKE_HTTP_HOST_H
@@ -87,6 +88,11 @@ class FakeHttpHost {
   }
   static void fail(const Sent& s, const std::string& message, int32_t kind, int32_t code = 0) {
     _HttpClientAndroid::reportFailure(s.gs, s.id, code, message, kind);
+  }
+  // Ends every request sent so far as an aborted transfer (reports of requests already ended
+  // are dropped by the client): what the host still holds when a game has gone.
+  void failAll() {
+    for (const Sent& s : sent()) fail(s, "abort", 2);
   }
   // start, response start, one progress report of the whole body, then the content.
   static void respond(const Sent& s, int32_t status, const std::vector<std::string>& pairs, const std::string& body) {

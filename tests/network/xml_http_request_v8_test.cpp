@@ -60,7 +60,7 @@ class XMLHttpRequestTest : public ::testing::Test {
   }
   void TearDown() override {
     f.game.reset();
-    for (const FakeHttpHost::Sent& s : host.sent()) host.fail(s, "abort", 2);  // what the host still holds
+    host.failAll();
     EXPECT_EQ(_HttpClientAndroid::liveRequestCount(), 0u);
     EXPECT_EQ(_HttpRequest::liveCount(), 0);
   }

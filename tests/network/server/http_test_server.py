@@ -8,6 +8,7 @@ is killed. Routes (every response but /stall and /close has a Content-Length or 
   /text                    "hello" as text/plain
   /json?body=TEXT          TEXT as application/json
   /bytes                   the bytes 00 01 02 fe ff
+  /base64?data=TEXT        the bytes that the base64 TEXT stands for (application/octet-stream)
   /echo                    any method: a JSON object {method, body (hex), headers: {name: value}}
   /status/N                status N, body "s"
   /bom/NAME                a body of the byte-order-mark table (see BOM below)
@@ -18,6 +19,7 @@ is killed. Routes (every response but /stall and /close has a Content-Length or 
   /stall                   Content-Length 1000000, 4096 bytes, then nothing until the client goes
   /close                   Content-Length 100000, 1000 bytes, then the connection closes
 """
+import base64
 import binascii
 import json
 import os
@@ -78,6 +80,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, q.get("body", [""])[0].encode(), "application/json")
         if path == "/bytes":
             return self.reply(200, b"\x00\x01\x02\xfe\xff", "application/octet-stream")
+        if path == "/base64":
+            return self.reply(200, base64.b64decode(q.get("data", [""])[0]), "application/octet-stream")
         if path == "/echo":
             headers = {}
             for name, value in self.headers.items():
