@@ -136,6 +136,9 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b"y" * 1000)
             self.wfile.flush()
+            # The head and the first bytes reach the client before the close (the JDK fails the
+            # whole exchange, head unseen, when the end of the stream comes in the same read).
+            time.sleep(0.3)
             self.connection.shutdown(socket.SHUT_RDWR)
             self.close_connection = True
             return None
