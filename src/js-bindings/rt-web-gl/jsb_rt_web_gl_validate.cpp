@@ -1,13 +1,15 @@
 // The object, binding, framebuffer and renderbuffer validators.
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate_result.h"
 
 #include "graphics/GLCapabilities.h"
 
 namespace {
 
-constexpr int32_t kInvalidEnum = GL_INVALID_ENUM;
-constexpr int32_t kInvalidValue = GL_INVALID_VALUE;
-constexpr int32_t kInvalidOperation = GL_INVALID_OPERATION;
+using vantri::webgl::fail;
+using vantri::webgl::kInvalidEnum;
+using vantri::webgl::kInvalidOperation;
+using vantri::webgl::kInvalidValue;
 
 const char kDeletedObject[] = "null object, or attempt to use a deleted object";
 
@@ -16,11 +18,6 @@ constexpr GLenum kRGBA32F = 0x8814;       // RGBA32F
 
 inline bool isLive(const WebGLObjectRecord* record) {
   return record != nullptr && record->kind != kWebGLObjectFree;
-}
-
-inline int32_t fail(std::string& message, int32_t code, const char* text) {
-  message = text;
-  return code;
 }
 
 bool isWebGL1Attachment(GLenum attachment) {

@@ -1,21 +1,18 @@
 // The draw validators: the current program, the element buffer and the vertex ranges that the
 // enabled attributes can feed. All sizes are counted in 64 bits, so no sum or product wraps.
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate_result.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t kInvalidEnum = GL_INVALID_ENUM;
-constexpr int32_t kInvalidValue = GL_INVALID_VALUE;
-constexpr int32_t kInvalidOperation = GL_INVALID_OPERATION;
+using vantri::webgl::fail;
+using vantri::webgl::kInvalidEnum;
+using vantri::webgl::kInvalidOperation;
+using vantri::webgl::kInvalidValue;
 
 constexpr GLenum kHalfFloatOES = 0x8D61;
-
-inline int32_t fail(std::string& message, int32_t code, const char* text) {
-  message = text;
-  return code;
-}
 
 int64_t indexSize(GLenum type) {
   switch (type) {

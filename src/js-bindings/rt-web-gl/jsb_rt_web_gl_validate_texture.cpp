@@ -1,20 +1,18 @@
 // The texture-level and compressed-texture validators, and the body of getTexParameter.
+#include <algorithm>
 #include <limits>
 
 #include "graphics/GLCapabilities.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate_result.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
 
 namespace {
 
-constexpr int32_t kInvalidEnum = GL_INVALID_ENUM;
-constexpr int32_t kInvalidValue = GL_INVALID_VALUE;
-constexpr int32_t kInvalidOperation = GL_INVALID_OPERATION;
-
-inline int32_t fail(std::string& message, int32_t code, const char* text) {
-  message = text;
-  return code;
-}
+using vantri::webgl::fail;
+using vantri::webgl::kInvalidEnum;
+using vantri::webgl::kInvalidOperation;
+using vantri::webgl::kInvalidValue;
 
 enum class Family { None, S3TC, S3TCsRGB, ETC1, ETC2, PVRTC, ASTC };
 
