@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
@@ -374,10 +375,16 @@ TEST_F(WebGLFrameTest, ForeignObjectsAreNeverTakenForRecords) {
     se::Object* image = se::Object::newOfClass(&e, cls);
     image->setPrivateData(&imageData);  // the engine's map keeps the creation reference
     e.globalObject()->setProperty("image", se::ScriptValue(image));
+    // The runtime object, as loadRuntime gives it.
+    se::Object* runtimeObject = se::Object::newPlainObject();
+    jsb_rt_register_runtime(&e, runtimeObject, nullptr);
+    e.globalObject()->setProperty("runtimeObject", se::ScriptValue(runtimeObject));
+    runtimeObject->release();
     return 0;
   });
   eval("var texture = gl.createTexture(); gl.bindTexture(0x0DE1, texture);");
-  const char* const foreign[] = {"image", "gl", "{}", "[]", "function () {}", "texture", "new WebGLObject()"};
+  const char* const foreign[] = {"image", "runtimeObject",  "gl",      "{}",
+                                 "[]",    "function () {}", "texture", "new WebGLObject()"};
   for (const char* f : foreign) {
     eval(std::string("var f = ") + f + ";");
     // A bind that tests: the object carries no buffer, as a deleted one.

@@ -9,10 +9,12 @@ WebGLExtensionHolder* _jsb_webgl_extension_holder_create(se::ScriptEngine* engin
   if (runtime->webglExtensions != nullptr) return runtime->webglExtensions;
   auto* holder = new WebGLExtensionHolder();
   runtime->webglExtensions = holder;
-  // Runs after the engine released every script object: the entries' objects are gone by then
-  // and are not touched.
+  // Runs after the engine cut every script object off V8. An entry still here (one added after
+  // the last context object was finalised) holds the only reference to its se::Object, which
+  // nothing can reach any more: it is released, not left to leak.
   engine->addPostCleanupHook([holder, runtime] {
     if (runtime->webglExtensions == holder) runtime->webglExtensions = nullptr;
+    for (auto& entry : holder->instances) entry.second->release();
     delete holder;
   });
   return holder;

@@ -6,8 +6,8 @@
 //   if (_jsb_webgl_is_extension_enabled(_jsb_webgl_extension_holder_of(engine), "WEBGL_color_buffer_float")) ...
 // The engine's runtime (JSVM::Runtime::webglExtensions) owns the holder from its creation until
 // the engine's post-cleanup hook frees it; `instances` holds one reference and one root on each
-// object until it is emptied (the context objects' finalisers). The context is borrowed. Game's
-// script thread only.
+// object until it is emptied (the context objects' finalisers, or that hook). The context is
+// borrowed. Game's script thread only.
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_EXTENSION_HOLDER_H
 #define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_EXTENSION_HOLDER_H
 

@@ -92,7 +92,8 @@ class Call {
   // Tests that warn and answer false.
   bool count(size_t required);               // "Least %d arguments required, but only %d present."
   bool number(size_t i, const char* param);  // a Number (a Boolean fails)
-  // A WebGL object of `cls`, undefined or null; other types warn with the class name.
+  // A WebGL object of `cls`, undefined or null; other types warn with the class name. Records
+  // are those of the call's context: call context() (or useContext) first.
   ObjectArg object(size_t i, const char* param, WebGLClass cls);
   // The same without the type test: any value that is not an object gives no record.
   WebGLObjectRecord* recordOf(size_t i, WebGLClass cls);
