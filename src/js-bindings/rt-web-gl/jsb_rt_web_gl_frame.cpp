@@ -50,8 +50,11 @@ const char* className(WebGLClass which) {
 }
 
 se::ScriptClass* classOf(se::ScriptEngine* engine, WebGLClass which) {
-  if (engine != nullptr && tClasses.engine == engine) return tClasses.classes[static_cast<size_t>(which)];
-  return engine != nullptr ? engine->findClass(className(which)) : nullptr;
+  if (engine == nullptr) return nullptr;
+  if (tClasses.engine == engine) {
+    if (se::ScriptClass* cls = tClasses.classes[static_cast<size_t>(which)]) return cls;
+  }
+  return engine->findClass(className(which));
 }
 
 void setClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* cls) {
