@@ -16,10 +16,7 @@
 #include <vector>
 
 #include "support/bench_ratio.h"
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
-
-namespace jvm = vantri::jvm;
+#include "support/jvm_device_game.h"
 
 namespace {
 
@@ -29,58 +26,16 @@ constexpr int kKeys = 10;
 constexpr int kValueBytes = 1024;
 
 // One game with the host's local storage over a store of kKeys values of kValueBytes.
-struct Game {
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
-  jobject recorder = nullptr;
-  jclass recorderClass = nullptr;
-  std::vector<std::string> options;
+struct Game : vantri_bench::JvmDeviceGame {
   std::string store;
-  bool ready = false;
 
-  Game() {
-    std::string why;
-    if (!jvm::start(jvm::Config(), &why)) {
-      fprintf(stderr, "no JVM: %s\n", why.c_str());
-      return;
-    }
-    e = jvm::env();
-    if (!folder.make("bench-storage")) return;
-    folder.write("pkg/game.json", "{}");
-    folder.write("pkg/game.js", "var value = 'v'.repeat(" + std::to_string(kValueBytes) + ");");
-    options = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    jvm::GameDriver::installProbe(e);
-    driver = jvm::GameDriver(e);
-    if (!driver.step("construct", nullptr, &options)) return;
-    recorderClass = jvm::findClass(e, "com/vantri/game/testing/DeviceRecorder");
-    jmethodID ctor =
-        e->GetMethodID(recorderClass, "<init>", "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-    jstring dir = e->NewStringUTF((folder.root + "/user").c_str());
-    jstring none = e->NewStringUTF("{}");
-    jstring texts = e->NewStringUTF("[]");
-    recorder = e->NewObject(recorderClass, ctor, driver.handle(), dir, none, texts);
-    if (e->ExceptionCheck()) return;
-    e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "create", "()V"));
-    if (e->ExceptionCheck() || !driver.step("create", nullptr, &options) || !driver.step("start", nullptr, &options)) {
-      return;
-    }
+  Game()
+      : JvmDeviceGame("bench-storage", "var value = 'v'.repeat(" + std::to_string(kValueBytes) + ");", "{}", "start") {
+    if (!ready) return;
     std::string fill = driver.eval("(function () { for (var i = 0; i < " + std::to_string(kKeys) +
                                    "; ++i) localStorage.setItem('k' + i, value); return localStorage.length; })()");
     store = folder.root + "/user/.vantri-local-storage";
     ready = fill == std::to_string(kKeys);
-  }
-
-  void end() {
-    if (driver.made() && driver.handle() != 0) {
-      driver.step("destroy", nullptr, &options);
-      if (recorder != nullptr) {
-        e->CallVoidMethod(recorder, e->GetMethodID(recorderClass, "destroy", "()V"));
-        e->ExceptionClear();
-      }
-      driver.step("destruct", nullptr, &options);
-    }
-    folder.remove();
   }
 };
 

@@ -3,117 +3,48 @@
 // _handleMessage) against the same ping-pong between two bare message loopers without
 // engines (the limit). Items per second = round trips per second.
 //   ./vantri bench worker
+#include <climits>
 #include <condition_variable>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "js-bindings/jsb_rt_registrations.h"
-#include "runtime/game/GameSystem.h"
-#include "runtime/game/RuntimeGame.h"
-#include "runtime/game/RuntimeRegistrations.h"
 #include "runtime/message/MessageHandler.h"
 #include "runtime/message/MessageLooper.h"
-#include "runtime/vm/JSVM.h"
-#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "support/bench_game.h"
 #include "support/bench_ratio.h"
-#include "support/common/temp_dir.h"
 
 namespace {
 
 constexpr int kRoundTrips = 2000;  // per iteration
 constexpr uint16_t kRun = 0x7E20;  // bench only: start a batch of round trips on the game thread
 
-struct Done {
-  std::mutex m;
-  std::condition_variable cv;
-  int batches = 0;
-  void signal() {
-    std::lock_guard<std::mutex> l(m);
-    ++batches;
-    cv.notify_all();
-  }
-  void waitFor(int n) {
-    std::unique_lock<std::mutex> l(m);
-    cv.wait(l, [&] { return batches >= n; });
-  }
-};
-Done g_done;
+vantri_bench::Batches& g_done = vantri_bench::batches();
 
 // ---- the subject: a game package with one echoing worker --------------------------------
 
-bool _bench_done(se::State&) {
-  g_done.signal();
-  return true;
-}
-SE_BIND_FUNC(_bench_done)
-
 void onRegistration(const char* name) {
-  if (std::strcmp(name, "jsb_rt_register_worker") != 0) return;
-  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-  auto* game = dynamic_cast<RuntimeGame*>(JSVM::Runtime::fromEngine(engine));
-  if (game == nullptr) return;
-  engine->globalObject()->setProperty("rt", se::ScriptValue(game->runtimeObject()));
-  engine->globalObject()->defineFunction("__benchDone", SE_FN(_bench_done));
-  game->dispatcher().setHandler(kRun, [](Message& m) {
-    se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
-    v8::HandleScope scope(e->getIsolate());
-    std::string code = "run(" + std::to_string(m.arg2) + ")";
-    return e->evalString(code.c_str());
-  });
+  if (std::strcmp(name, "jsb_rt_register_worker") == 0) vantri_bench::installRunHooks(kRun);
 }
 
-class BenchGame : public GameSystem {
- public:
-  explicit BenchGame(const GameEnv& given) {
-    env() = given;
-    JSVM* vm = JSVM::create(runtime());
-    if (vm == nullptr) dropRuntime();
-    setJSVM(vm);
-  }
-};
-
-struct GameRig {
-  GameRig() {
-    temp.write("core/rt-script/_jsb-runtime.js", "");
-    temp.write("core/rt-script/_jsb-worker.js", "");
-    temp.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
-    temp.write("pkg/workers/echo.js", "worker._handleMessage = function (t) { worker._postMessage(t); };");
-    temp.write("pkg/game.js",
-               "var left = 0, w = rt.createWorker('workers/echo.js');"
-               "w._handleMessage = function (t) { if (--left > 0) w._postMessage(t); else __benchDone(); };"
-               "function run(n) { left = n; w._postMessage('ping'); }");
-    for (const char* d : {"user", "temp"}) vantri_test::makeDirs(temp.file(d));
-    GameEnv env;
-    env.configPath = root + "/pkg/game.json";
-    env.packageDir = root + "/pkg";
-    env.userDataDir = root + "/user";
-    env.tempDir = root + "/temp";
-    env.coreAssetsDir = root + "/core";
-    env.entryScripts = {"game.js"};
-    MessageLooper* main = MessageLooper::mainLooper() != nullptr ? MessageLooper::mainLooper() : MessageLooper::prepareMain();
-    if (main->loopModel() == nullptr) main->setLoopModel(new MessageLooper::LoopModel(main));
-    jsb_rt_install_registrations();
-    rt_set_registration_trace(onRegistration);
-    game = std::make_unique<BenchGame>(env);
-    game->changeState(GameSystem::WAITING);
-    game->changeState(GameSystem::RUNNING);
-    game->changeState(GameSystem::PLAYING);
-  }
-  ~GameRig() {
-    game.reset();
-    MessageLooper::drain(MessageLooper::mainLooper());
-  }
-  vantri_test::TempDir temp{"worker-bench"};
-  const std::string root = temp.path();
-  std::unique_ptr<BenchGame> game;
+struct GameRig : vantri_bench::GameRig {
+  GameRig()
+      : vantri_bench::GameRig("worker-bench", onRegistration, [](vantri_test::TempDir& temp) {
+          temp.write("core/rt-script/_jsb-runtime.js", "");
+          temp.write("core/rt-script/_jsb-worker.js", "");
+          temp.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\", \"workers\": \"workers\"}");
+          temp.write("pkg/workers/echo.js", "worker._handleMessage = function (t) { worker._postMessage(t); };");
+          temp.write("pkg/game.js",
+                     "var left = 0, w = rt.createWorker('workers/echo.js');"
+                     "w._handleMessage = function (t) { if (--left > 0) w._postMessage(t); else __benchDone(); };"
+                     "function run(n) { left = n; w._postMessage('ping'); }");
+        }) {}
 };
 
 void BM_GameWorkerRoundTrip(benchmark::State& state) {
   GameRig rig;
-  int target = g_done.batches;
+  int target = g_done.count();
   for (auto _ : state) {
     rig.game->postMessage(1, Message(kRun, 0, kRoundTrips));
     g_done.waitFor(++target);
@@ -182,7 +113,7 @@ struct LooperPair {
 
 void BM_LooperRoundTrip(benchmark::State& state) {
   LooperPair pair;
-  int target = g_done.batches;
+  int target = g_done.count();
   for (auto _ : state) {
     // The starter counts a round trip each time the message comes back to it.
     pair.bouncers[0]->post(Message(kRun, 0, kRoundTrips + 1));

@@ -16,7 +16,8 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame mpg123
-  python3 python3-websockets curl
+  # the network tests' servers and certificates, the HTTP bench's peer; the debugger checks' clients
+  python3 python3-websockets openssl curl
   nodejs  # `node inspect`, a client of the debugger checks, and `node --inspect`, the benches' peer
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   clang-14 libclang-rt-14-dev

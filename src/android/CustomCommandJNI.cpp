@@ -34,7 +34,7 @@ class _CustomCommandRequestAndroid final : public CustomCommandRequest {
   _CustomCommandRequestAndroid& operator=(const _CustomCommandRequestAndroid&) = delete;
 
   void send(GameSystem* gs) override {
-    device_module::HostCall call(gs, kSlot, g_methods.callCustomCommand);
+    device_module::HostCall call(gs, kSlot, g_methods.callCustomCommand, "CustomCommandJNI._callCustomCommand");
     if (!call) {
       rt_log(RT_LOG_WARN, kTag, "no custom command host for command %d", number());
       return;
@@ -132,7 +132,7 @@ class _RunScriptAndroid final : public RunScript {
   void attach() override { _env = JniHelper::getEnv(); }
   // On the main thread, through its own environment.
   void complete(GameSystem* gs) override {
-    device_module::HostCall call(gs, kSlot, g_methods.onRunScriptComplete);
+    device_module::HostCall call(gs, kSlot, g_methods.onRunScriptComplete, "CustomCommandJNI._onRunScriptComplete");
     if (!call) {
       rt_log(RT_LOG_WARN, kTag, "no custom command host for the script's outcome");
       return;

@@ -6,6 +6,8 @@
 #include "android/AppPackageBundle.h"
 #include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
+#include "graphics/GraphicContextEGLAndroid.h"
+#include "android/module/DeviceModule.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
@@ -22,17 +24,28 @@ struct HostMethods {
   jmethodID stateChangeFailure = nullptr;
   jmethodID queryExit = nullptr;
   jmethodID fatalError = nullptr;
+  jmethodID consoleMessage = nullptr;  // optional: a host without it leaves the lines to the log
 };
 HostMethods g_methods;
+
+// Console sources the host is told.
+constexpr jint kConsoleGame = 0;
+constexpr jint kConsoleWorker = 1;
 
 }  // namespace
 
 void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
   g_methods.preStateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
   g_methods.stateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChanged", "(I)V");
-  g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChangeFailure", "(ILjava/lang/String;)V");
-  g_methods.queryExit = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onJniGameQueryExit", "(Ljava/lang/String;)V");
-  g_methods.fatalError = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onFatalError", "(Ljava/lang/String;)V");
+  g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI",
+                                                        "_onStateChangeFailure", "(ILjava/lang/String;)V");
+  g_methods.queryExit =
+      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onJniGameQueryExit", "(Ljava/lang/String;)V");
+  g_methods.fatalError =
+      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onFatalError", "(Ljava/lang/String;)V");
+  g_methods.consoleMessage =
+      cls != nullptr ? env->GetMethodID(cls, "_onConsoleMessage", "(ILjava/lang/String;Ljava/lang/String;)Z") : nullptr;
+  if (env->ExceptionCheck()) env->ExceptionClear();  // NoSuchMethodError: the host has none
 }
 
 namespace {
@@ -67,7 +80,8 @@ GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& pac
     rt_log(RT_LOG_ERROR, "rt_game_system_android", "fail to start the game's script thread");
   }
   setJSVM(vm);
-  // The graphic context joins here with the platform graphics.
+  MessageHandler* gameHandler = vm != nullptr ? runtime()->getMessageHandler() : nullptr;
+  setGraphicContext(new GraphicContextEGLAndroid(this, gameHandler), &GraphicContext::kGameSystemHooks);
 }
 
 GameSystemAndroidImpl::~GameSystemAndroidImpl() {
@@ -75,22 +89,47 @@ GameSystemAndroidImpl::~GameSystemAndroidImpl() {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     registry().erase(_handle);
   }
+  // Script threads may still write lines until the game system's base ends them: to the log.
+  setConsoleSink(nullptr);
   JNIEnv* env = JniHelper::getEnv();
   if (env != nullptr) {
-    for (jobject* slot : {&host.accelerometer, &host.appLevelEvent, &host.clipboard, &host.context, &host.compass,
-                          &host.customCommand, &host.debuggable, &host.deviceOrientation, &host.gameSystem,
-                          &host.httpClient, &host.keyboard, &host.localStorage, &host.location,
-                          &host.networkState, &host.permission, &host.subpackage, &host.systemInfo, &host.screen,
-                          &host.audioSession, &_pendingReportObject}) {
+    for (jobject* slot : {&host.accelerometer, &host.appLevelEvent, &host.clipboard,    &host.context,
+                          &host.compass,       &host.customCommand, &host.debuggable,   &host.deviceOrientation,
+                          &host.gameSystem,    &host.httpClient,    &host.keyboard,     &host.localStorage,
+                          &host.location,      &host.networkState,  &host.permission,   &host.subpackage,
+                          &host.systemInfo,    &host.screen,        &host.audioSession, &_pendingReportObject,
+                          &_consoleHost}) {
       if (*slot != nullptr) env->DeleteGlobalRef(*slot);
       *slot = nullptr;
     }
   }
 }
 
+// Under the slots' lock: the vibrate module reads this object on the game thread.
 void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
-  if (host.gameSystem != nullptr) env->DeleteGlobalRef(host.gameSystem);
-  host.gameSystem = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
+  device_module::setHostObject(env, &host.gameSystem, obj);
+  if (obj != nullptr) setConsoleHost(env, obj);
+}
+
+void GameSystemAndroidImpl::setConsoleHost(JNIEnv* env, jobject obj) {
+  if (g_methods.consoleMessage == nullptr) return;
+  // Its own reference: the console lines of every script thread reach the host until the game
+  // system goes, whatever the state reports do with the host object meanwhile.
+  jobject ref = env->NewGlobalRef(obj);
+  setConsoleSink([ref](bool fromWorker, const char* method, const std::string& message) {
+    JNIEnv* env = JniHelper::getEnv();  // the writing script thread's, attached on first use
+    if (env == nullptr) return false;
+    jstring jmethod = std_string_to_jstring(env, method);
+    jstring jmessage = std_string_to_jstring(env, message);
+    jboolean taken = env->CallBooleanMethod(ref, g_methods.consoleMessage, fromWorker ? kConsoleWorker : kConsoleGame,
+                                            jmethod, jmessage);
+    bool threw = JniHelper::checkException(env, "_onConsoleMessage");
+    if (jmethod != nullptr) env->DeleteLocalRef(jmethod);
+    if (jmessage != nullptr) env->DeleteLocalRef(jmessage);
+    return !threw && taken == JNI_TRUE;
+  });
+  if (_consoleHost != nullptr) env->DeleteGlobalRef(_consoleHost);  // no longer reachable by the sink
+  _consoleHost = ref;
 }
 
 AssetsBundle* GameSystemAndroidImpl::openAppPackageBundle(uv_loop_s* loop, const Path& folder) {
@@ -133,8 +172,7 @@ void GameSystemAndroidImpl::_onDestroyed() {
     // before that notice holds a host object of its own.
     JNIEnv* env = JniHelper::getEnv();
     if (env != nullptr && _pendingReportObject != nullptr) env->DeleteGlobalRef(_pendingReportObject);
-    _pendingReportObject = host.gameSystem;
-    host.gameSystem = nullptr;
+    _pendingReportObject = device_module::takeHostObject(&host.gameSystem);
     _deferredReport = false;
     return;
   }
@@ -257,6 +295,11 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       }
       return;
     case message_id::kFatalError: {
+      if (msg.arg1 == message_id::kFatalStartFailure) {
+        // The game's entry scripts failed: the start the host asked for did not happen.
+        reportFailure(RUNNING, ("fail to execute start: " + msg.str).c_str());
+        return;
+      }
       if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
       jstring text = std_string_to_jstring(env, msg.str);
       env->CallVoidMethod(host.gameSystem, g_methods.fatalError, text);

@@ -5,7 +5,8 @@
 //   return gs.release()->handle();           // the host owns it by its handle until nativeDestruct
 //   GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);       // any other native
 //   gs->setHostObject(env, thiz);  gs->changeState(GameSystem::WAITING);         // nativeCreate
-// Main thread only. Owns its global references (each deleted exactly once).
+// Main thread only, but the console sink, which the script threads call (under the game
+// system's console mutex). Owns its global references (each deleted exactly once).
 #ifndef VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
 #define VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
 
@@ -84,9 +85,12 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   void reportPre(int state);
   void reportChanged(int state);
   void reportFailure(int state, const char* text);
+  // Makes the host object the sink of the game's console lines (when the host takes them).
+  void setConsoleHost(JNIEnv* env, jobject obj);
   jlong _handle = 0;
   bool _deferredReport = false;
   jobject _pendingReportObject = nullptr;  // the host object of a destroy whose report waits
+  jobject _consoleHost = nullptr;          // the console sink's host object, kept to the end
 };
 
 #endif  // VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H

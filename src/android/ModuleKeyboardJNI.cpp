@@ -27,7 +27,7 @@ void ModuleKeyboardJNI::cacheMethods(JNIEnv* env, jclass cls) {
 }
 
 void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
-  device_module::HostCall call(gs, kSlot, g_methods.show);
+  device_module::HostCall call(gs, kSlot, g_methods.show, "ModuleKeyboardJNI._show");
   if (!call) return;
   JNIEnv* env = call.env();
   jstring value = std_string_to_jstring(env, o.defaultValue);
@@ -45,14 +45,14 @@ void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
 }
 
 void ModuleKeyboardJNI::hide(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.hide);
+  device_module::HostCall call(gs, kSlot, g_methods.hide, "ModuleKeyboardJNI._hide");
   if (!call) return;
   call.env()->CallVoidMethod(call.object(), call.method());
   call.threw("ModuleKeyboardJNI._hide");
 }
 
 void ModuleKeyboardJNI::updateContent(GameSystem* gs, const std::string& text) {
-  device_module::HostCall call(gs, kSlot, g_methods.updateContent);
+  device_module::HostCall call(gs, kSlot, g_methods.updateContent, "ModuleKeyboardJNI._updateContent");
   if (!call) return;
   jstring jtext = std_string_to_jstring(call.env(), text);
   if (jtext == nullptr) {

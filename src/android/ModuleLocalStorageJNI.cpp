@@ -55,7 +55,7 @@ void ModuleLocalStorageJNI::cacheMethods(JNIEnv* env, jclass cls) {
 }
 
 bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::string& key, const std::string& value) {
-  device_module::HostCall call(gs, kSlot, g_methods.setItem);
+  device_module::HostCall call(gs, kSlot, g_methods.setItem, "ModuleLocalStorageJNI._setItem");
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
   jstring jvalue = newString(call.env(), value);
@@ -68,7 +68,7 @@ bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::string& key, cons
 }
 
 bool ModuleLocalStorageJNI::removeItem(GameSystem* gs, const std::string& key) {
-  device_module::HostCall call(gs, kSlot, g_methods.removeItem);
+  device_module::HostCall call(gs, kSlot, g_methods.removeItem, "ModuleLocalStorageJNI._removeItem");
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
   bool ok = jkey != nullptr && booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method(), jkey),
@@ -78,13 +78,13 @@ bool ModuleLocalStorageJNI::removeItem(GameSystem* gs, const std::string& key) {
 }
 
 bool ModuleLocalStorageJNI::clear(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.clear);
+  device_module::HostCall call(gs, kSlot, g_methods.clear, "ModuleLocalStorageJNI._clear");
   if (!call) return false;
   return booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method()), "ModuleLocalStorageJNI._clear");
 }
 
 bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::string& key, std::string* out) {
-  device_module::HostCall call(gs, kSlot, g_methods.getItem);
+  device_module::HostCall call(gs, kSlot, g_methods.getItem, "ModuleLocalStorageJNI._getItem");
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
   if (jkey == nullptr) return false;
@@ -94,28 +94,28 @@ bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::string& key, std:
 }
 
 bool ModuleLocalStorageJNI::getKey(GameSystem* gs, int32_t index, std::string* out) {
-  device_module::HostCall call(gs, kSlot, g_methods.getKey);
+  device_module::HostCall call(gs, kSlot, g_methods.getKey, "ModuleLocalStorageJNI._getKey");
   if (!call) return false;
   jobject result = call.env()->CallObjectMethod(call.object(), call.method(), static_cast<jint>(index));
   return takeString(call, result, "ModuleLocalStorageJNI._getKey", out);
 }
 
 int32_t ModuleLocalStorageJNI::getLength(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getLength);
+  device_module::HostCall call(gs, kSlot, g_methods.getLength, "ModuleLocalStorageJNI._getLength");
   if (!call) return 0;
   jint n = call.env()->CallIntMethod(call.object(), call.method());
   return call.threw("ModuleLocalStorageJNI._getLength") ? 0 : n;
 }
 
 int64_t ModuleLocalStorageJNI::getCurrentSize(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getCurrentSize);
+  device_module::HostCall call(gs, kSlot, g_methods.getCurrentSize, "ModuleLocalStorageJNI._getCurrentSize");
   if (!call) return 0;
   jlong n = call.env()->CallLongMethod(call.object(), call.method());
   return call.threw("ModuleLocalStorageJNI._getCurrentSize") ? 0 : n;
 }
 
 int64_t ModuleLocalStorageJNI::getLimitSize(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getLimitSize);
+  device_module::HostCall call(gs, kSlot, g_methods.getLimitSize, "ModuleLocalStorageJNI._getLimitSize");
   if (!call) return 0;
   jlong n = call.env()->CallLongMethod(call.object(), call.method());
   return call.threw("ModuleLocalStorageJNI._getLimitSize") ? 0 : n;

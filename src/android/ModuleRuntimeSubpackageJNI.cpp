@@ -32,23 +32,24 @@ void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj) {
   gs->host.subpackage = obj != nullptr ? env->NewGlobalRef(obj) : nullptr;
 }
 
-void loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::string& root) {
+bool loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::string& root) {
   auto* gs = dynamic_cast<GameSystemAndroid*>(gameSystem);
   JNIEnv* env = JniHelper::getEnv();
   if (gs == nullptr || env == nullptr) {
     rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host to load subpackage %s", name.c_str());
-    return;
+    return false;
   }
   std::lock_guard<std::mutex> lock(g_slotMutex);
   if (gs->host.subpackage == nullptr || g_loadSubpackage == nullptr) {
     rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host module to load subpackage %s", name.c_str());
-    return;
+    return false;
   }
   jstring jname = JniHelper::newStringUTF(env, name);
   jstring jroot = JniHelper::newStringUTF(env, root);
   env->CallVoidMethod(gs->host.subpackage, g_loadSubpackage, jname, jroot);
-  JniHelper::checkException(env, "_loadSubpackage");
+  bool threw = JniHelper::checkException(env, "_loadSubpackage");
   JniHelper::deleteLocalRefs(env);
+  return !threw;
 }
 
 void postAnswer(GameSystem* gameSystem, uint16_t kind, uint32_t written, uint64_t expected, std::string text) {

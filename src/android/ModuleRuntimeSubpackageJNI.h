@@ -1,8 +1,9 @@
 // The native half of the host's sub-package module: the call that asks the host to fetch a
 // sub-package. The host answers through the ModuleRuntimeSubpackageJNI natives (kSubpackage).
 //   ModuleRuntimeSubpackageJNI::loadSubpackage(gameSystem, "level2", "level2/");
-// Any thread with a JNI environment; nothing happens when the game system has no host module
-// object (no nativeCreate yet, or not an Android game system).
+// Any thread with a JNI environment. False, after a log line, when the host could not be asked
+// (no host module object: no nativeCreate yet, or not an Android game system; or the call
+// threw): no answer will come then.
 #ifndef VANTRI_ANDROID_MODULE_RUNTIME_SUBPACKAGE_JNI_H
 #define VANTRI_ANDROID_MODULE_RUNTIME_SUBPACKAGE_JNI_H
 
@@ -17,7 +18,7 @@ namespace ModuleRuntimeSubpackageJNI {
 
 // Caches the host method (NativeInit of the host class).
 void cacheHostMethods(JNIEnv* env, jclass cls);
-void loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::string& root);
+bool loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::string& root);
 // nativeCreate / nativeDestroy: replaces the game system's host module object with a global
 // reference of `obj` (null deletes it). Main thread.
 void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj);

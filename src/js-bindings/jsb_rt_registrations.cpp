@@ -1,50 +1,52 @@
 #include "js-bindings/jsb_rt_registrations.h"
 
+#include "android/HttpClientAndroid.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "filesystem/FileSystemManager.h"
+#include "js-bindings/rt-accelerometer/jsb_rt_accelerometer.h"
+#include "js-bindings/rt-animation/jsb_rt_animation.h"
+#include "js-bindings/rt-app-level-event/jsb_rt_app_level_event.h"
+#include "js-bindings/rt-audio/jsb_rt_audio.h"
+#include "js-bindings/rt-battery/jsb_rt_battery.h"
+#include "js-bindings/rt-clipboard/jsb_rt_clipboard.h"
+#include "js-bindings/rt-compass/jsb_rt_compass.h"
 #include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
+#include "js-bindings/rt-device-orientation/jsb_rt_device_orientation.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-input/jsb_rt_input.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
 #include "js-bindings/rt-keyboard/jsb_rt_keyboard.h"
 #include "js-bindings/rt-local-storage/jsb_rt_local_storage.h"
+#include "js-bindings/rt-location/jsb_rt_location.h"
+#include "js-bindings/rt-network/jsb_rt_network.h"
+#include "js-bindings/rt-performance/jsb_rt_performance.h"
+#include "js-bindings/rt-permission/jsb_rt_permission.h"
 #include "js-bindings/rt-require/jsb_rt_require.h"
+#include "js-bindings/rt-screen/jsb_rt_screen.h"
 #include "js-bindings/rt-shared-plugin/jsb_rt_shared_plugin.h"
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
+#include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-window/jsb_rt_window.h"
+#include "js-bindings/rt-xml-http-request/jsb_rt_xml_http_request.h"
 #include "runtime/game/RuntimeRegistrations.h"
 
 namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-void jsb_rt_register_accelerometer(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_app_level_event(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_battery(se_engine, se_object) {}
-void jsb_rt_register_clipboard(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_device_orientation(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_inner_audio_context(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_input(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_network(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_performance(se_engine, se_object, se_object) {}
-void jsb_rt_register_permission(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_screen(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_window(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_location(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_vibrate(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_font_set(se_engine, se_object) {}
-void jsb_rt_register_compass(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}
@@ -53,7 +55,6 @@ void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_animation(se_engine, GraphicContext*, se_object, MessageDispatcher*) {}
 
 }  // namespace
 
@@ -114,7 +115,10 @@ void jsb_rt_install_registrations() {
       fsm->init(loop, gameSystem);
     };
     t.deleteFileSystemManager = [](FileSystemManager* fsm) { delete fsm; };
+    t.createHttpClient = [](GameSystem* gameSystem) -> HttpClient* { return new _HttpClientAndroid(gameSystem); };
+    t.deleteHttpClient = [](HttpClient* client) { delete client; };
     t.enableDebuggable = &ModuleDebuggableJNI::enableDebuggable;
+    t.createAudio = &jsb_rt_create_audio;
     return t;
   }();
   rt_install_registrations(&table);

@@ -54,6 +54,13 @@ std::vector<Case> cases() {
          EXPECT_FALSE(e.webglForceAlpha);
          EXPECT_FALSE(e.thirdScriptAllowed);
        }},
+      // An option name is matched whole: one holding a NUL names no option; values keep theirs.
+      {"a NUL inside a name or a value",
+       {kP + "app_id" + std::string("\0x", 2), "taken", kP + "user_id", std::string("u\0v", 3)}, std::nullopt,
+       [](const GameEnv& e) {
+         EXPECT_TRUE(e.appId.empty());
+         EXPECT_EQ(e.userId, std::string("u\0v", 3));
+       }},
       {"a null element ends the parse", {kP + "app_id", "a", std::nullopt, kP + "user_id", "u"},
        std::nullopt,
        [](const GameEnv& e) {

@@ -1,4 +1,4 @@
-// The v-console's buffer: message building, line records, the hand-over and the buffer's end.
+// The v-console's buffer: message clipping, line records, the hand-over and the buffer's end.
 #include "js-bindings/rt-debuggable/VConsole.h"
 
 #include <gtest/gtest.h>
@@ -10,42 +10,6 @@
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
 
 namespace {
-
-struct BuildCase {
-  const char* name;
-  std::vector<std::string> texts;
-  const char* expected;  // null: nothing to record
-};
-
-class VConsoleBuildMessage : public ::testing::TestWithParam<BuildCase> {};
-
-TEST_P(VConsoleBuildMessage, ReplacesTheFirstDirectiveOrAppends) {
-  const BuildCase& c = GetParam();
-  std::string message = "untouched";
-  bool built = vconsole_build_message(c.texts, &message);
-  if (c.expected == nullptr) {
-    EXPECT_FALSE(built);
-    EXPECT_EQ(message, "untouched");
-  } else {
-    ASSERT_TRUE(built);
-    EXPECT_EQ(message, c.expected);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VConsoleBuildMessage,
-    ::testing::Values(
-        BuildCase{"directive_then_append", {"a %s b", "x", "y"}, "a x b y"},
-        BuildCase{"percent_at_the_end", {"100%", "5"}, "100% 5"},
-        BuildCase{"no_argument", {}, nullptr},
-        BuildCase{"one_argument_kept_as_is", {"50% %s"}, "50% %s"},
-        BuildCase{"d_and_f_directives", {"%d apples, %f kg", "3", "1.5"}, "3 apples, 1.5 kg"},
-        BuildCase{"other_character_after_percent", {"%x", "1"}, "%x 1"},
-        BuildCase{"first_percent_decides", {"%% %s", "1"}, "%% %s 1"},
-        BuildCase{"no_percent", {"count", "1", "2"}, "count 1 2"},
-        BuildCase{"replacement_text_is_searched_again", {"%s", "%s", "z"}, "z"},
-        BuildCase{"empty_texts", {"", ""}, " "}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 struct ClipCase {
   const char* name;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Local storage, custom commands with host scripts, and the keyboard in game packages run by
-# `./vantri run` against the build in $1: items kept in a user-data directory given with
-# --option from one run to the next (and through runs killed with SIGKILL in the middle of a
-# burst of setItem), and the device file (--device) feeding the custom-command answers, the
-# host's scripts and the keyboard's texts. Each package ends by asking to exit with its results.
+# Local storage, custom commands with host scripts, the keyboard, and the sensors and small
+# services in game packages run by `./vantri run` against the build in $1: items kept in a
+# user-data directory given with --option from one run to the next (and through runs killed
+# with SIGKILL in the middle of a burst of setItem), and the device file (--device) feeding the
+# custom-command answers, the host's scripts, the keyboard's texts and every sensor's values
+# and timed events. Each package ends by asking to exit with its results.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 packages="$top/tests/desktop/packages"
@@ -79,7 +80,7 @@ cat >"$work/device.json" <<'JSON'
     "scripts": ["score * 2", "'player ' + player", "score > 20", "undefined", "({score: score})", "throw new Error('no')"]
   },
   "keyboard": {"texts": ["hel", "lo", " world"]},
-  "battery": {"level": 50}
+  "thermometer": {"celsius": 50}
 }
 JSON
 run commands 0 custom-command --device "$work/device.json"
@@ -90,10 +91,32 @@ logs commands "[custom command] script 2: success=true type=boolean value=true e
 logs commands "[custom command] script 3: success=true type=null value=none error=null"
 logs commands "[custom command] script 4: success=true type=unsupport value=none error=null"
 logs commands "[custom command] script 5: success=false type=null value=none error=script engine run script error"
-logs commands "device file: 'battery' names no service of this host (ignored)"
+logs commands "device file: 'thermometer' names no service of this host (ignored)"
 
 run keyboard 0 keyboard --device "$work/device.json"
 says keyboard "input:>hel,input:>hello,input:>hello w,confirm:>hello w,complete:>hello w"
+
+# The sensors and small services: values and timed events from the device file.
+cat >"$work/sensors.json" <<'JSON'
+{
+  "location": {"answer": "{\"latitude\":31.25}"},
+  "permission": {"answers": {"scope.userLocation": "granted"}},
+  "screen": {"brightness": 0.6, "captures": [{"afterMs": 50, "text": "captured"}]},
+  "accelerometer": {"samples": [[1, 2, 3], [0, 0, -10]]},
+  "compass": {"intervalMs": 20, "samples": [[90, "high"], [180, ""]]},
+  "deviceOrientation": {"value": 0, "changes": [{"afterMs": 30, "value": 1}]},
+  "clipboard": {"text": "old"},
+  "battery": {"info": "{\"level\":42}"},
+  "network": {"type": "4g", "changes": [{"afterMs": 20, "status": "offline"}]},
+  "vibrate": {"results": [true, false]},
+  "audioInterruptions": [{"afterMs": 100, "event": "begin"}, {"afterMs": 150, "event": "end"}]
+}
+JSON
+run sensors 0 device-services --device "$work/sensors.json"
+says sensors 'location={"latitude":31.25} | permission=granted | accelerometer=-0.10,-0.20,-0.30;0.00,0.00,1.00 | compass=90/high;180/0 | orientation=landscape>landscape | clipboard=true:from the game | network=4g offline | vibrate=short then long:false | capture=captured | interruption=begin,end | screen=0.60>0.25 battery {"level":42}'
+echo '{"compass": {"samples": [[90]]}}' >"$work/bad-sample.json"
+run bad-sample 2 device-services --device "$work/bad-sample.json"
+logs bad-sample "compass.samples[0]: 2 items expected"
 
 # Without a device file commands are echoed and the keyboard types nothing.
 run echo 0 custom-command --seconds 3

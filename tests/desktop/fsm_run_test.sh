@@ -23,7 +23,7 @@ run() {
   "$top/vantri" run --seconds 30 --app-package "$work/app.zip" "$@" "$work/fsm" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" = 0 ] || { fail "$name: exit status $got"; sed 's/^/  | /' "$work/$name.err" >&2; }
-  grep -qF "[vantri run] state 0" "$work/$name.err" || fail "$name: the game did not end"
+  grep -qF "[vantri run] state UNAVAILABLE" "$work/$name.err" || fail "$name: the game did not end"
 }
 logs() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
 

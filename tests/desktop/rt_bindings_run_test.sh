@@ -17,7 +17,7 @@ run() {
   "$top/vantri" run "$packages/$package" --seconds 30 "$@" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" = 0 ] || { fail "$name: exit status $got"; sed 's/^/  | /' "$work/$name.err" >&2; }
-  grep -qF "[vantri run] state 0" "$work/$name.err" || fail "$name: the game did not end"
+  grep -qF "[vantri run] state UNAVAILABLE" "$work/$name.err" || fail "$name: the game did not end"
 }
 says() {
   local got; got="$(cat "$work/$1.out")"

@@ -1,7 +1,8 @@
-// The local-storage, custom-command and keyboard bindings inside a real game without a host
-// (no JVM): every host call is refused as the native wrappers refuse it, the held
-// `localStorage` object lives and dies with its engine, and the game thread's handlers decode
-// answers, run host scripts and hand keyboard events on, with payloads of the test's own.
+// The device bindings inside a real game without a host (no JVM): every host call is refused as
+// the native wrappers refuse it, the held `localStorage` object lives and dies with its engine,
+// the game thread's handlers decode answers, run host scripts and hand keyboard events on, with
+// payloads of the test's own, and each module's handler logs the kinds it does not know under
+// its tag and answers as the module table says.
 #include <android/log.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "android/CustomCommand.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
+#include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageIds.h"
 #include "vantri/platform/log_record.h"
 
@@ -202,6 +204,58 @@ TEST_F(DeviceBindingsTest, KeyboardChecksRunAndHostEventsArriveWithoutAHost) {
   EXPECT_EQ(eval("keys.join()"), "input:a,confirm:ab,complete:ab");
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_keyboard", "case 3 not exist"));
   EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6010"));
+}
+
+TEST_F(DeviceBindingsTest, UnknownKindsAreLoggedUnderTheModulesTagAndAnsweredAsItsRowSays) {
+  struct Row {
+    uint16_t id;
+    const char* tag;
+    bool taken;  // the handler's answer: false lets the runtime report the message as unhandled
+  };
+  const Row rows[] = {
+      {message_id::kAccelerometer, "rt_jsb_accelerometer", false},
+      {message_id::kAppLevelEvent, "rt_jsb_app_level_event", false},
+      {message_id::kClipboard, "rt_jsb_clipboard", true},
+      {message_id::kCompass, "rt_jsb_compass", false},
+      {message_id::kDeviceOrientation, "rt_orientation", true},
+      {message_id::kLocation, "rt_jsb_location", false},
+      {message_id::kNetworkState, "rt_jsb_network", true},
+      {message_id::kPermission, "rt_jsb_permission", false},
+      {message_id::kScreen, "rt_jsb_screen", false},
+      {message_id::kVibrate, "rt_jsb_vibrate", false},
+  };
+  for (const Row& r : rows) {
+    LogRecord::clear();
+    post(r.id, 9, nullptr);
+    eval("0");  // behind the message
+    char unhandled[64];
+    snprintf(unhandled, sizeof unhandled, "Runtime receive unhandled message: %04x", r.id);
+    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, r.tag, "case 9 not exist")) << r.tag;
+    EXPECT_EQ(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", unhandled), !r.taken) << r.tag;
+  }
+  // A known kind whose callback the runtime object lacks is taken without a word.
+  LogRecord::clear();
+  for (const Row& r : rows) post(r.id, 0, nullptr, "");
+  eval("0");
+  EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message"));
+  // The engine's clean-up takes every handler away.
+  ASSERT_TRUE(f.game->changeState(GameSystem::UNAVAILABLE));
+  for (const Row& r : rows) {
+    Message m(r.id, 0);
+    EXPECT_FALSE(f.game->runtime()->dispatcher().dispatch(r.id, m)) << r.tag;
+  }
+}
+
+TEST_F(DeviceBindingsTest, DeviceCallsWithoutAnAndroidGameSystemAreRefused) {
+  const char* calls[] = {"rt._getLocation({})",        "rt._authorizePermission('s')", "rt._getScreenBrightness()",
+                         "rt._startAccelerometer({})", "rt._startCompass()",           "rt._getDeviceOrientationSync()",
+                         "rt._setClipboardData('x')",  "rt._getNetworkType()",         "rt._vibrateShort()"};
+  for (const char* call : calls) {
+    LogRecord::clear();
+    EXPECT_EQ(eval(std::string("String(") + call + ")"), "undefined") << call;
+    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_WARN, "rt_device_module", "refused: no game system")) << call;
+  }
+  EXPECT_EQ(eval("typeof performance.now() + ' ' + typeof rt._getBatteryInfo"), "number function");
 }
 
 }  // namespace

@@ -32,7 +32,10 @@ class SubpackageTest : public ::testing::Test {
               " {\"name\": \"empty\", \"root\": \"emptydir\"},"
               " {\"name\": \"single\", \"root\": \"single.js\"},"
               " {\"name\": \"remote\", \"root\": \"remote\"},"
-              " {\"name\": \"gone\", \"root\": \"gone\"}]}");
+              " {\"name\": \"gone\", \"root\": \"gone\"},"
+              " {\"name\": \"absolute\", \"root\": \"/etc\"},"
+              " {\"name\": \"climbing\", \"root\": \"stage1/../../outside\"},"
+              " {\"name\": \"nul\", \"root\": \"stage1\\u0000/x\"}]}");
     pkg.write("detail.json", "{\"subpackages\": [\"stage1/\", \"level2\", \"emptydir\", \"single.js\", \"gone\"]}");
     pkg.env.detailPath = pkg.root + "/detail.json";
     pkg.write("pkg/stage1/main.js", "ran = (typeof ran === 'undefined' ? '' : ran) + 'stage1;';");
@@ -100,11 +103,36 @@ TEST_F(SubpackageTest, BadArgumentsReportAndFailTheCall) {
 }
 
 // Not present in the package (not listed, or listed but missing on disk): the host is asked.
+// Without a host to ask, no answer can come: each load finishes at once, once.
 TEST_F(SubpackageTest, AbsentSubpackagesGoToTheHost) {
   pkg.eval("rt._loadSubpackage({name: 'remote'}); rt._loadSubpackage({name: 'gone'});");
-  EXPECT_EQ(pkg.eval("finished.length"), "0");
   EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_subpackage", "load subpackage remote"));
   EXPECT_TRUE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_subpackage", "load subpackage gone"));
+  EXPECT_EQ(pkg.eval("finished.length"), "2");
+  EXPECT_EQ(finished(0), "name,isSuccess,errMsg|remote|false|loadSubpackage:fail no host to load it");
+  EXPECT_EQ(finished(1), "name,isSuccess,errMsg|gone|false|loadSubpackage:fail no host to load it");
+}
+
+// A root that is absolute, climbs out of the package or holds a NUL names no folder of the
+// package: not found, once, and nothing runs (neither from the package nor through the host).
+// A name with a NUL matches no entry whose name is the text before it.
+TEST_F(SubpackageTest, RootsOutsideThePackageAndNulTextsAreNotFound) {
+  pkg.eval(
+      "ran = '';"
+      "['absolute', 'climbing', 'nul', 'stage1\\0junk'].forEach(function (n) { rt._loadSubpackage({name: n}); });");
+  EXPECT_EQ(pkg.eval("finished.length"), "4");
+  EXPECT_EQ(finished(0), "name,isSuccess,errMsg|absolute|false|loadSubpackage:fail module not found");
+  EXPECT_EQ(finished(1), "name,isSuccess,errMsg|climbing|false|loadSubpackage:fail module not found");
+  EXPECT_EQ(finished(2), "name,isSuccess,errMsg|nul|false|loadSubpackage:fail module not found");
+  EXPECT_EQ(
+      pkg.eval("finished[3] === 'name,isSuccess,errMsg|stage1\\0junk|false|loadSubpackage:fail module not found'"),
+      "true");
+  EXPECT_EQ(pkg.eval("ran"), "");
+  EXPECT_FALSE(vantri::platform::LogRecord::contains(ANDROID_LOG_ERROR, "rt_jsb_subpackage", "load subpackage"));
+  // A host that answers success with such a root gets the same.
+  ModuleRuntimeSubpackageJNI::postAnswer(pkg.game.get(), 2, 0, 0, "../outside/remote");
+  ASSERT_TRUE(pkg.waitFor("finished.length === 5"));
+  EXPECT_EQ(finished(4), "name,isSuccess,errMsg|remote|false|loadSubpackage:fail module not found");
 }
 
 TEST_F(SubpackageTest, HostAnswersReachTheScripts) {

@@ -3,6 +3,10 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "js-bindings/game_package.h"
 #include "runtime/vm/JSVMContext.h"
 #include "runtime/worker/WorkerProxy.h"
@@ -42,6 +46,16 @@ class WorkerTest : public ::testing::Test {
     pkg.write("pkg/workers/echo.js", kEchoWorker);
     pkg.write("pkg/workers/other.js", "worker._postMessage('other started');");
     pkg.write("pkg/workersX/evil.js", kEchoWorker);
+    // Each message keeps the worker busy for 20 ms of script.
+    pkg.write("pkg/workers/slow.js",
+              "worker._handleMessage = function (text) {"
+              "  var end = Date.now() + 20; while (Date.now() < end) {}"
+              "  worker._postMessage('done:' + text); };"
+              "worker._postMessage('started');");
+    pkg.write("pkg/workers/spin.js", "worker._postMessage('spinning'); for (;;) {}");
+    pkg.write("pkg/workers/spinOnMessage.js",
+              "worker._handleMessage = function () { for (;;) {} };"
+              "worker._postMessage('started');");
     pkg.write("pkg/game.js", kGame);
     LogRecord::clear();
   }
@@ -95,6 +109,87 @@ TEST_F(WorkerTest, TerminateThenCreateStartsANewWorker) {
   EXPECT_EQ(pkg.eval("got = []; w2 = start('workers/other.js'); w2 !== w && w2 instanceof Worker"), "true");
   ASSERT_TRUE(pkg.waitFor("got.length === 1"));
   EXPECT_EQ(pkg.eval("got[0]"), "other started");
+}
+
+// Terminating quits the worker's loop without working off its queue: of 500 messages of 20 ms
+// each, hardly any is answered, and _terminate returns without waiting for the rest.
+TEST_F(WorkerTest, TerminateDropsTheQueueOfABusyWorker) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/slow.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  pkg.eval("for (var i = 0; i < 500; ++i) w._postMessage('m' + i);");
+  ASSERT_TRUE(pkg.waitFor("got.length === 2"));
+  LogRecord::clear();
+  EXPECT_EQ(pkg.eval("w._terminate(); 'ended'"), "ended");
+  EXPECT_EQ(pkg.game->runtime()->workerProxy, nullptr);
+  int answered = std::stoi(pkg.eval("got.length"));
+  EXPECT_LT(answered, 50) << "the worker worked off its queue";
+  EXPECT_FALSE(LogRecord::contains(-1, "rt_vm", "Runtime receive unhandled message"));
+}
+
+// Running script is stopped: a worker in an endless loop, at its top level or in a handler,
+// ends at _terminate, and a new worker starts after it.
+TEST_F(WorkerTest, TerminateEndsAWorkerInAnEndlessLoop) {
+  ASSERT_TRUE(pkg.start());
+  for (const char* script : {"workers/spin.js", "workers/spinOnMessage.js"}) {
+    SCOPED_TRACE(script);
+    pkg.eval(std::string("got = []; w = start('") + script + "'); w._postMessage('go');");
+    ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+    EXPECT_EQ(pkg.eval("w._terminate(); 'ended'"), "ended");
+  }
+  pkg.eval("got = []; w = start('workers/echo.js'); w._postMessage('after');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 2"));
+  EXPECT_EQ(pkg.eval("got.join(',')"), "started,echo:after");
+}
+
+// Replies of a terminated worker that are still on their way never reach the next worker.
+TEST_F(WorkerTest, RepliesOfATerminatedWorkerNeverReachTheNextOne) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  // The game thread stays busy while the worker answers, so the answers wait in its queue when
+  // the worker is replaced.
+  pkg.eval(
+      "got = []; for (var i = 0; i < 100; ++i) w._postMessage('old' + i);"
+      "var end = Date.now() + 500; while (Date.now() < end) {}"
+      "w._terminate(); w2 = start('workers/other.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length >= 1"));
+  pkg.eval("w2._postMessage('flush');");  // other.js answers nothing: wait one more round trip
+  EXPECT_EQ(pkg.eval("var t = Date.now() + 100; while (Date.now() < t) {} got.join(',')"), "other started");
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_DEBUG, "rt_vm_worker", "message of an ended worker"));
+}
+
+// The worker's console lines reach the game system's console path, marked as the worker's, in
+// the order written, text whole.
+TEST_F(WorkerTest, WorkerConsoleLinesReachTheGameSystem) {
+  pkg.write("pkg/workers/talk.js", "console.log('one', 2); console.warn('a\\0b'); worker._postMessage('said');");
+  ASSERT_TRUE(pkg.start());
+  struct Line {
+    bool worker;
+    std::string method, message;
+  };
+  std::mutex mutex;
+  std::vector<Line> lines;
+  pkg.game->setConsoleSink([&](bool worker, const char* method, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back({worker, method, message});
+    return true;
+  });
+  pkg.eval("console.log('game first'); w = start('workers/talk.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  pkg.eval("console.error('game last')");
+  pkg.game->setConsoleSink(nullptr);
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_FALSE(lines[0].worker);
+  EXPECT_EQ(lines[0].method + " " + lines[0].message, "log game first");
+  EXPECT_TRUE(lines[1].worker);
+  EXPECT_EQ(lines[1].method + " " + lines[1].message, "log one 2");
+  EXPECT_TRUE(lines[2].worker);
+  EXPECT_EQ(lines[2].method, "warn");
+  EXPECT_EQ(lines[2].message, std::string("a\0b", 3));
+  EXPECT_FALSE(lines[3].worker);
+  EXPECT_EQ(lines[3].method + " " + lines[3].message, "error game last");
 }
 
 TEST_F(WorkerTest, ScriptsCannotConstructWorker) {

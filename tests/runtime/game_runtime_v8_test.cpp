@@ -77,13 +77,42 @@ TEST_F(GameRuntimeTest, RegistrationsRunInTheirFixedOrderThenTheAnimationAtStart
 TEST_F(GameRuntimeTest, EntryScriptsRunInOrderAfterTheRuntimeScriptThenOnloadOnWindow) {
   f.write("pkg/a.js", "trace.push('a');");
   f.write("pkg/sub/b.js", "trace.push('b'); window.onload = function () { trace.push('onload ' + (this === window)); };");
-  f.write("pkg/c.js", "throw new Error('c failed'); trace.push('never');");
   f.write("pkg/d.js", "trace.push('d');");
-  f.env.entryScripts = {"a.js", "sub/b", "c.js", "d.js"};
+  f.env.entryScripts = {"a.js", "sub/b", "d.js"};
   TestGame* game = f.makeGame();
   ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
   EXPECT_EQ(eval("trace.join()"), "runtime,a,b,d,onload true");
-  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "c failed")) << "an uncaught error reaches the log";
+  EXPECT_FALSE(received(message_id::kFatalError));
+}
+
+// The game cannot run without an entry script: one that throws, does not compile or is missing
+// ends the start there (no later entry script, no onload) and the game system hears why.
+TEST_F(GameRuntimeTest, AFailingEntryScriptFailsTheStartWithItsReason) {
+  struct Case {
+    const char* script;
+    const char* content;  // null: no file
+    const char* trace;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"c1.js", "trace.push('c');\nthrow new Error('c failed'); trace.push('never');", "runtime,a,c",
+       "c1.js:2:7: Uncaught Error: c failed"},
+      {"c2.js", "trace.push('c';", "runtime,a", "c2.js:1:12: Uncaught SyntaxError: missing ) after argument list"},
+      {"none.js", nullptr, "runtime,a", "Can't find file none.js"},
+  };
+  f.write("pkg/a.js", "trace.push('a'); window.onload = function () { trace.push('onload'); };");
+  f.write("pkg/d.js", "trace.push('d');");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    if (c.content != nullptr) f.write(std::string("pkg/") + c.script, c.content);
+    f.env.entryScripts = {"a.js", c.script, "d.js"};
+    TestGame* game = f.makeGame();
+    ASSERT_TRUE(game->changeState(GameSystem::PLAYING));
+    EXPECT_EQ(eval("trace.join()"), c.trace);
+    ASSERT_TRUE(f.pumpUntil([&] { return !game->received.empty(); }));
+    ASSERT_EQ(game->received.front(), message_id::kFatalError);
+    EXPECT_EQ(game->texts.front(), c.reason);
+  }
 }
 
 TEST_F(GameRuntimeTest, AGameStartedAgainAfterADestroyGetsAFreshEngineThatRunsEachScriptOnce) {

@@ -87,6 +87,37 @@ TEST_F(JsonConfig, TextEndsAtTheFirstZeroByte) {
   EXPECT_EQ(readAndGet(at("game.json"), {"runtimeVersion"}), std::vector<std::string>{"1.0.0"});
 }
 
+TEST_F(JsonConfig, AByteOrderMarkIsAccepted) {
+  writeFile(at("game.json"), "\xEF\xBB\xBF{\"runtimeVersion\":\"2.0.0\"}");
+  EXPECT_EQ(readAndGet(at("game.json"), {"runtimeVersion"}), std::vector<std::string>{"2.0.0"});
+  EXPECT_EQ(script.run([&](se::ScriptEngine&) { return json_config_problem(at("game.json")); }), "");
+}
+
+struct Problem {
+  const char* name;
+  const char* content;  // null: no file at all
+  const char* problem;
+};
+
+class JsonConfigProblem : public JsonConfig, public ::testing::WithParamInterface<Problem> {};
+
+TEST_P(JsonConfigProblem, SaysWhereTheTextStopsBeingJson) {
+  if (GetParam().content != nullptr) writeFile(at("game.json"), GetParam().content);
+  EXPECT_EQ(script.run([&](se::ScriptEngine&) { return json_config_problem(at("game.json")); }), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonConfigProblem,
+    ::testing::Values(Problem{"Usable", "{\"a\": 1}", ""}, Problem{"Missing", nullptr, ""},
+                      Problem{"Truncated", "{\n  \"subpackages\": [\n    {\"name\": \"a\"",
+                              "line 3, column 17: unexpected end of text"},
+                      Problem{"TrailingComma", "{\"a\": 1,\n}", "line 2, column 1: trailing comma"},
+                      Problem{"Array", "[1, 2]", "the top level is an array, not an object"},
+                      Problem{"Number", " 42", "the top level is a number, not an object"},
+                      Problem{"MarkThenJunk", "\xEF\xBB\xBFhello", "line 1, column 1: unexpected character 'h'"},
+                      Problem{"Empty", "", "line 1, column 1: unexpected end of text"}),
+    [](const ::testing::TestParamInfo<Problem>& info) { return std::string(info.param.name); });
+
 TEST_F(JsonConfig, AnEmptyHolderAnswersEmpty) {
   EXPECT_EQ(script.run([](se::ScriptEngine&) {
     se::ScopedObject empty;

@@ -361,6 +361,35 @@ TEST(MessageLooper, QuitFromAnotherThreadStopsAWaitingLoop) {
   EXPECT_TRUE(t.runReturned());
 }
 
+// A looper quit from another thread while it works off a queue stops after the message in hand:
+// the rest is not delivered (release destroys it).
+TEST(MessageLooper, QuitFromAnotherThreadLeavesTheQueueUndelivered) {
+  Gate entered, resume;
+  MessageLooper* looper = nullptr;
+  std::vector<uint32_t> got;
+  std::thread th([&] {
+    looper = MessageLooper::prepare();
+    looper->setLoopModel(new MessageLooper::LoopModel(looper));
+    {
+      Recorder rec(looper);
+      rec.onMessage = [&](Message& m) {
+        if (m.arg2 != 1) return;
+        entered.open();
+        resume.wait();
+      };
+      for (uint32_t i = 1; i <= 100; ++i) rec.post(numbered(i));
+      looper->loopModel()->run();
+      got = rec.arg2s();
+    }
+    MessageLooper::release();
+  });
+  entered.wait();
+  MessageLooper::quit(looper);
+  resume.open();
+  th.join();
+  EXPECT_EQ(got, (std::vector<uint32_t>{1}));
+}
+
 TEST(MessageLooper, QuitOnTheOwnerThreadStopsAfterTheCurrentTurn) {
   LooperThread t;
   t.post([&] { MessageLooper::quit(t.looper()); });

@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PathParse, ::testing::Values(
     // ".." climbing over a folded name leaves nothing of a relative path.
     ParseCase{"a/b/../..", {}, ""}));
 
-TEST(Path, NulInsideCountedTextIsAnOrdinaryCharacter) {
+// A NUL inside a counted text would end the text at the first file call: such a path is none.
+TEST(Path, NulInsideCountedTextGivesTheEmptyPath) {
   const char text[] = {'a', '\0', 'b'};
-  Path p(text, 3);
-  ASSERT_EQ(p.componentCount(), 3u);
-  EXPECT_EQ(p.component(2), std::string_view(text, 3));
+  EXPECT_TRUE(Path(text, 3).empty());
+  EXPECT_TRUE(Path(std::string("lib/ok.js\0../../x", 18)).empty());
   EXPECT_TRUE(Path(nullptr, 4).empty());
   EXPECT_TRUE(Path(static_cast<const char*>(nullptr)).empty());
 }

@@ -98,10 +98,11 @@ class ScriptBindingTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScriptBindingTest, StringsAreCutAtTheirFirstNul) {
-  EXPECT_EQ(st.eval("echo('one\\0two')").text, "ab");
+// Text crosses with its length both ways: a NUL inside neither ends it nor is lost.
+TEST_F(ScriptBindingTest, StringsKeepTheirNulBothWays) {
+  EXPECT_EQ(st.eval("var r = echo('one\\0two'); r.length + ':' + r.split('\\0').join('|')").text, "5:ab|cd");
   std::string got = st.run([](se::ScriptEngine&) { return t_lastString; });
-  EXPECT_EQ(got, "one");
+  EXPECT_EQ(got, std::string("one\0two", 7));
 }
 
 TEST_F(ScriptBindingTest, NumbersInAndOutAndTheCallCounter) {
@@ -138,7 +139,9 @@ TEST_F(ScriptBindingTest, AFailingBodyLogsOnceAndGivesUndefined) {
 }
 
 TEST_F(ScriptBindingTest, CtorRunsOncePerConstructionWithTheArguments) {
-  st.eval("var seen = []; Counter.prototype._ctor = function () { seen.push(arguments.length, this instanceof Counter); };");
+  st.eval(
+      "var seen = []; Counter.prototype._ctor = function () { seen.push(arguments.length, this instanceof Counter); "
+      "};");
   st.eval("new Counter(1, 2, 3); new Counter();");
   EXPECT_EQ(st.eval("JSON.stringify(seen)").text, "[3,true,0,true]");
   int bodies = st.run([](se::ScriptEngine&) { return t_ctorBodies; });

@@ -139,7 +139,7 @@ TEST(ScriptEngine, ScriptNamesAndFailureLine) {
 
   EXPECT_FALSE(st.eval("throw 1", longName).ok);
   EXPECT_TRUE(log.has("ScriptEngine::evalString script /data/app/temp/build-scripts/dst/a.js, failed!"));
-  EXPECT_TRUE(log.has("location: dst/a.js:0:0"));
+  EXPECT_TRUE(log.has("location: dst/a.js:1:1"));
   EXPECT_FALSE(st.eval("(").ok);
   EXPECT_TRUE(log.has("ScriptEngine::evalString script (no filename), failed!"));
   // The engine stays usable.
@@ -257,4 +257,42 @@ TEST(ScriptEngine, ConsoleAndThrowError) {
     return 0;
   });
   EXPECT_EQ(st.eval("JSON.stringify(got)").text, "[true,\"careful\",true,null]");
+}
+
+// The engine's console path: each of the five methods hands its message (built from all the
+// arguments, a NUL inside kept) to the console callback, callConsole's calls too, across a
+// cleanup and a new init; the context's own method still runs (its `this` and its result).
+TEST(ScriptEngine, ConsoleMethodsReachTheConsoleCallback) {
+  ScriptThread st;
+  ASSERT_TRUE(st.start());
+  std::vector<std::string> lines;
+  st.run([&lines](se::ScriptEngine& e) {
+    e.setConsoleCallback([&lines](const char* method, const std::string& message) {
+      lines.push_back(std::string(method) + ":" + message);
+    });
+    return 0;
+  });
+  EXPECT_EQ(st.eval("console.log('a %s b', 'x', 2); console.debug(); console.info(null, {});"
+                    "console.warn('n\\0l'); console.error(1.5); typeof console.log('x')")
+                .text,
+            "undefined");
+  st.run([](se::ScriptEngine& e) {
+    e.callConsole("warn", "from native");
+    return 0;
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"log:a x b 2", "info:null [object Object]", std::string("warn:n\0l", 8),
+                                             "error:1.5", "log:x", "warn:from native"}));
+  EXPECT_EQ(st.eval("console.log.name + ',' + typeof console.table").text, "log,function");
+  lines.clear();
+  st.runBare([](se::ScriptEngine& e) {
+    e.cleanup();
+    e.addRegistrar([](se::Object*) { return true; });
+    return e.start();
+  });
+  st.eval("console.error('again')");
+  EXPECT_EQ(lines, std::vector<std::string>{"error:again"});
+  st.run([](se::ScriptEngine& e) {
+    e.setConsoleCallback(nullptr);
+    return 0;
+  });
 }

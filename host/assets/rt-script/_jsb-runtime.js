@@ -1,20 +1,26 @@
 // The desktop host's core runtime script: runs on the game's script thread after the bindings
 // are registered and before the game's scripts. It gives the game the runtime object that
-// loadRuntime() returns, when the runtime binding has defined loadRuntime, the usual
-// setTimeout/setInterval/clearTimeout/clearInterval over the one native timer, and the
-// file-system manager's stat(options) over the native stat's call object, and the GL constants
-// of the WebGL context classes.
+// loadRuntime() returns, when the runtime binding has defined loadRuntime, the touch and
+// window-resize events of the runtime object (rt.onTouchStart(fn), rt.onWindowResize(fn) and
+// their off* twins), the usual setTimeout/setInterval/clearTimeout/clearInterval over the one
+// native timer, the file-system manager's stat(options) over the native stat's call object, the
+// event dispatch of the inner audio contexts, and the GL constants of the WebGL context classes.
 (function (global) {
   'use strict';
   global.__vantriRuntimeScript = true;
   if (typeof global.loadRuntime === 'function' && !global.vantri) {
     global.vantri = global.loadRuntime();
   }
+  if (global.vantri) installEvents(global, global.vantri);
   if (typeof global._setupTimerCallback === 'function' && typeof global.setTimeout !== 'function') {
     installTimers(global);
   }
   if (global.vantri && typeof global.vantri.FileSystemManager === 'function') {
     wrapStat(global.vantri.FileSystemManager.prototype);
+  }
+  var audioClass = global.vantri && global.vantri.InnerAudioContext;
+  if (audioClass && typeof audioClass._setDispatchCallbackFun === 'function') {
+    audioClass._setDispatchCallbackFun(dispatchAudioEvent);
   }
   installWebGLConstants(global);
 
@@ -41,6 +47,53 @@
           return stats;
         }
       });
+    };
+  }
+
+  // An inner audio context's event: every function the game keeps in the context's array of
+  // that name ("canPlayCallbacks", "errorCallbacks", ...) is called with the context as `this`
+  // and the event's arguments (errors: one {errCode, errMsg}). One that throws does not keep
+  // the others from their turn; the first error is then reported as uncaught.
+  function dispatchAudioEvent(context, list, args) {
+    var fns = context[list];
+    if (!Array.isArray(fns)) return;
+    var failure = null;
+    fns = fns.slice();
+    for (var i = 0; i < fns.length; ++i) {
+      if (typeof fns[i] !== 'function') continue;
+      try {
+        fns[i].apply(context, args || []);
+      } catch (e) {
+        if (failure === null) failure = { error: e };
+      }
+    }
+    if (failure !== null) throw failure.error;
+  }
+
+  // The runtime object's touch and resize events: the bindings call the underscore callbacks,
+  // which hand each listener {touches, changedTouches, timeStamp} or {windowWidth, windowHeight}.
+  function installEvents(g, rt) {
+    function listeners(name) {
+      var list = [];
+      rt['on' + name] = function (fn) { if (typeof fn === 'function' && list.indexOf(fn) < 0) list.push(fn); };
+      rt['off' + name] = function (fn) { var i = list.indexOf(fn); if (i >= 0) list.splice(i, 1); };
+      return function (event) {
+        var copy = list.slice();
+        for (var i = 0; i < copy.length; ++i) copy[i].call(g, event);
+      };
+    }
+    ['TouchStart', 'TouchMove', 'TouchEnd', 'TouchCancel'].forEach(function (name) {
+      var emit = listeners(name);
+      rt['_on' + name] = function (touches) {
+        var changed = touches.filter(function (t) { return t.changed; });
+        emit({ touches: touches, changedTouches: changed, timeStamp: Date.now() });
+      };
+    });
+    var resized = listeners('WindowResize');
+    rt._onWindowResize = function (size) {
+      g.innerWidth = size.width;
+      g.innerHeight = size.height;
+      resized({ windowWidth: size.width, windowHeight: size.height });
     };
   }
 

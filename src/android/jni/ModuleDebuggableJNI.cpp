@@ -1,5 +1,5 @@
-// ModuleDebuggableJNI natives: the host's debug-view module. The FPS overlay's natives join
-// with the graphic context's frame cycle; until then nativeCreate's record only holds its place.
+// ModuleDebuggableJNI natives: the host's debug-view module, its FPS overlay (an end-frame
+// callback of the game's graphic context) and the v-console's lines.
 #include <jni.h>
 
 #include <cstdint>
@@ -10,27 +10,19 @@
 #include <vector>
 
 #include "android/GameSystemAndroidImpl.h"
+#include "android/ModuleDebuggableFps.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "android/module/DeviceModule.h"
 #include "js-bindings/rt-debuggable/VConsole.h"
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
+#include "graphics/GraphicContext.h"
+#include "runtime/clock/rt_clock.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
 
 namespace {
 
-// The FPS statistics of one module object (all zero at creation).
-struct _FpsStats {
-  bool registered = false;
-  float fpsSum = 0;
-  uint32_t nativeCallSum = 0;
-  uint32_t drawCallBase = 0;
-  uint32_t lastDrawCalls = 0;
-  uint32_t maxDrawCalls = 0;
-  uint32_t minDrawCalls = 0;
-  uint64_t lastTime = 0;
-  uint64_t frames = 0;
-};
+constexpr const char* kFpsCallbackName = "rt_debuggable_android";
 
 // The record of each game system's module by the game system's handle, owned here from
 // nativeCreate to nativeDestroy. The host holds only its value (statsValue), which is compared
@@ -40,6 +32,31 @@ std::unordered_map<jlong, std::unique_ptr<_FpsStats>> g_stats;
 
 jlong statsValue(const _FpsStats* stats) {
   return static_cast<jlong>(reinterpret_cast<intptr_t>(stats));
+}
+
+// The record the host's value names for that game system, or null. Main thread: records change
+// only on it, so the pointer stays valid for the caller's turn.
+_FpsStats* findStats(jlong handle, jlong stats) {
+  std::lock_guard<std::mutex> lock(g_statsMutex);
+  auto it = g_stats.find(handle);
+  return it != g_stats.end() && statsValue(it->second.get()) == stats ? it->second.get() : nullptr;
+}
+
+void onFpsFrame(jlong handle, _FpsStats* stats, unsigned int nativeCalls) {
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  GraphicContext* gc = gs != nullptr ? gs->graphicContext() : nullptr;
+  if (gc == nullptr) return;
+  std::string text;
+  if (fps_stats_frame(stats, nativeCalls, gc->getDrawCalls(), rt_clock_monotonic_ns(), &text)) {
+    ModuleDebuggableJNI::updateDebugFPS(gs, text);
+  }
+}
+
+void removeFpsCallback(jlong handle, _FpsStats* stats) {
+  if (!stats->registered) return;
+  stats->registered = false;
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (gs != nullptr && gs->graphicContext() != nullptr) gs->graphicContext()->removeEndFrameCallback(kFpsCallbackName);
 }
 
 }  // namespace
@@ -57,8 +74,15 @@ JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JN
   device_module::setHostObject(env, &gs->host.debuggable, thiz);
   auto stats = std::make_unique<_FpsStats>();
   const jlong value = statsValue(stats.get());
-  std::lock_guard<std::mutex> lock(g_statsMutex);
-  g_stats[handle] = std::move(stats);  // a module made again replaces (and frees) the old record
+  std::unique_ptr<_FpsStats> replaced;
+  {
+    std::lock_guard<std::mutex> lock(g_statsMutex);
+    // A module made again replaces (and frees) the old record, whose callback goes with it.
+    std::unique_ptr<_FpsStats>& slot = g_stats[handle];
+    replaced = std::move(slot);
+    slot = std::move(stats);
+  }
+  if (replaced != nullptr) removeFpsCallback(handle, replaced.get());
   return value;
 }
 
@@ -66,10 +90,30 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeDestroy(JN
                                                                              jlong stats) {
   GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs != nullptr) device_module::setHostObject(env, &gs->host.debuggable, nullptr);
+  if (_FpsStats* record = findStats(handle, stats)) removeFpsCallback(handle, record);
   // The record goes with its module, even when the game system went first.
   std::lock_guard<std::mutex> lock(g_statsMutex);
   auto it = g_stats.find(handle);
   if (it != g_stats.end() && statsValue(it->second.get()) == stats) g_stats.erase(it);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableFPSCallback(JNIEnv*, jobject, jlong handle,
+                                                                                       jlong stats, jboolean enable) {
+  _FpsStats* record = findStats(handle, stats);
+  if (record == nullptr) return;
+  if (enable != JNI_TRUE) {
+    removeFpsCallback(handle, record);
+    return;
+  }
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  GraphicContext* gc = gs != nullptr ? gs->graphicContext() : nullptr;
+  if (gc == nullptr || record->registered) return;  // a registered callback stays as it is
+  // The first window is measured from here, not from the clock's origin.
+  fps_stats_start(record, gc->getDrawCalls(), rt_clock_monotonic_ns());
+  record->registered = true;
+  gc->addEndFrameCallback(kFpsCallbackName, [handle, record](unsigned long, unsigned int nativeCalls) {
+    onFpsFrame(handle, record, nativeCalls);
+  });
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebugViewComplete(JNIEnv* env, jobject,

@@ -5,6 +5,7 @@
 
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageIds.h"
+#include "scripting/jni/JniHelper.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
@@ -70,6 +71,18 @@ jobject acquireHostObject(JNIEnv* env, jobject const* slot) {
   return *slot != nullptr ? env->NewLocalRef(*slot) : nullptr;
 }
 
+jobject acquireHostObject(JNIEnv* env, GameSystem* gs, jobject GameSystemAndroid::HostObjects::*slot) {
+  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
+  return android != nullptr ? acquireHostObject(env, &(android->host.*slot)) : nullptr;
+}
+
+jobject takeHostObject(jobject* slot) {
+  std::lock_guard<std::mutex> lock(hostSlotMutex());
+  jobject old = *slot;
+  *slot = nullptr;
+  return old;
+}
+
 bool gateOpen(const GameSystem* gs) {
   uint8_t s = gs->state();
   return s == GameSystem::RUNNING || s == GameSystem::PLAYING;
@@ -79,6 +92,25 @@ bool post(GameSystem* gs, Message&& msg, Gate gate) {
   if (gs == nullptr || (gate == Gated && !gateOpen(gs))) return false;
   gs->postMessage(1, std::move(msg));
   return true;
+}
+
+bool postText(GameSystem* gs, uint16_t id, uint16_t kind, std::string text, Gate gate) {
+  Message msg(id, kind);
+  msg.str = std::move(text);
+  return post(gs, std::move(msg), gate);
+}
+
+bool postFlag(GameSystem* gs, uint16_t id, uint16_t kind, bool ok, Gate gate) {
+  return post(gs, Message(id, kind, ok ? 1 : 0), gate);
+}
+
+jmethodID staticMethodID(JNIEnv* env, jclass cls, const char* className, const char* name, const char* signature) {
+  jmethodID id = cls != nullptr ? env->GetStaticMethodID(cls, name, signature) : nullptr;
+  if (JniHelper::checkException(env, name) || id == nullptr) {
+    JniHelper::reportMethodNotFound(className, name, signature);
+    return nullptr;
+  }
+  return id;
 }
 
 bool unknownKind(uint16_t id, uint16_t arg1) {

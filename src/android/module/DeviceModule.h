@@ -5,6 +5,7 @@
 //   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
 //   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
 //   device_module::post(gs, Message(message_id::kDebuggable, 0), device_module::Gated);  // a native
+//   device_module::postText(gs, message_id::kLocation, 0, text, device_module::Ungated);  // an answer
 //   return device_module::unknownKind(message_id::kDebuggable, msg.arg1);  // a handler's default
 // Slots are written on the host's threads and read on the game thread without a lock, as the
 // host creates a module before the game uses it and destroys it after.
@@ -14,7 +15,9 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <string>
 
+#include "android/GameSystemAndroidImpl.h"
 #include "runtime/message/Message.h"
 
 class GameSystem;
@@ -46,11 +49,22 @@ const DeviceModuleInfo* find(uint16_t id);
 void setHostObject(JNIEnv* env, jobject* slot, jobject obj);
 // A new local reference to the slot's object, or null when it is empty; the caller deletes it.
 jobject acquireHostObject(JNIEnv* env, jobject const* slot);
+// The same for a slot of the game system (null when it is not the Android one, or env is null):
+//   jobject host = device_module::acquireHostObject(env, gs, &GameSystemAndroid::HostObjects::httpClient);
+jobject acquireHostObject(JNIEnv* env, GameSystem* gs, jobject GameSystemAndroid::HostObjects::*slot);
+// Empties the slot and hands its global reference to the caller (null when it was empty).
+jobject takeHostObject(jobject* slot);
 // True while host answers reach the game: RUNNING or PLAYING.
 bool gateOpen(const GameSystem* gs);
 // Hands the message to the game's script thread; a gated post outside RUNNING and PLAYING
 // drops it. True when it was handed on.
 bool post(GameSystem* gs, Message&& msg, Gate gate);
+// The usual answers: the module's id, the kind of event and a text, or a success flag (arg2).
+bool postText(GameSystem* gs, uint16_t id, uint16_t kind, std::string text, Gate gate);
+bool postFlag(GameSystem* gs, uint16_t id, uint16_t kind, bool ok, Gate gate);
+// The static method of `cls` (named `className` for the report), or null after clearing the
+// look-up's exception and reporting it as not found.
+jmethodID staticMethodID(JNIEnv* env, jclass cls, const char* className, const char* name, const char* signature);
 // Logs "case %d not exist" at level 5 under the module's tag; returns the table's answer.
 bool unknownKind(uint16_t id, uint16_t arg1);
 

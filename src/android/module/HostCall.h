@@ -1,15 +1,22 @@
 // One call into a module's host object from the calling thread, as the native wrappers of the
 // device modules make it:
-//   device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::localStorage, method);
-//   if (!call) return false;                      // no host object, method or environment
+//   device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::localStorage, method,
+//                                "ModuleLocalStorageJNI._setItem");
+//   if (!call) return false;                      // refused (logged): no host object, method or env
 //   jboolean ok = call.env()->CallBooleanMethod(call.object(), call.method(), key, value);
-//   if (call.threw("ModuleLocalStorageJNI._setItem")) return false;
+//   if (call.threw()) return false;               // the host threw: logged and cleared
+// or, for a void method, all of it in one line:
+//   device_module::callVoid(gs, kSlot, method, "ModuleRuntimeCompassJNI._startCompass");
 // The host object is a local reference of this call (the slot may be replaced meanwhile on
-// another thread) and is deleted with the HostCall. Single owner, not copyable.
+// another thread) and is deleted with the HostCall. A call while the module has no host object
+// (before its nativeCreate, after its nativeDestroy) makes no JNI call and logs why under
+// "rt_device_module". Single owner, not copyable.
 #ifndef VANTRI_ANDROID_MODULE_HOST_CALL_H
 #define VANTRI_ANDROID_MODULE_HOST_CALL_H
 
 #include <jni.h>
+
+#include <string>
 
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
@@ -17,15 +24,30 @@
 
 namespace device_module {
 
+// Logs that the call named `what` was refused, and why.
+void logRefused(const char* what, const char* why);
+
 class HostCall {
  public:
   using Slot = jobject GameSystemAndroid::HostObjects::*;
 
-  HostCall(GameSystem* gs, Slot slot, jmethodID method) : _method(method) {
+  HostCall(GameSystem* gs, Slot slot, jmethodID method, const char* what) : _method(method), _what(what) {
     auto* android = dynamic_cast<GameSystemAndroid*>(gs);
-    if (android == nullptr || method == nullptr) return;
+    if (android == nullptr) {
+      logRefused(what, "no game system");
+      return;
+    }
+    if (method == nullptr) {
+      logRefused(what, "its class was not initialised");
+      return;
+    }
     _env = JniHelper::getEnv();
+    if (_env == nullptr) {
+      logRefused(what, "no JNI environment");
+      return;
+    }
     _object = acquireHostObject(_env, &(android->host.*slot));
+    if (_object == nullptr) logRefused(what, "no host object");
   }
   ~HostCall() {
     if (_object != nullptr) _env->DeleteLocalRef(_object);
@@ -37,14 +59,85 @@ class HostCall {
   JNIEnv* env() const { return _env; }
   jobject object() const { return _object; }
   jmethodID method() const { return _method; }
-  // True when the call named `what` left a Java exception (logged and cleared).
+  // True when the host method left a Java exception (logged and cleared).
+  bool threw() const { return JniHelper::checkException(_env, _what); }
+  // The same for another step of the call, named `what`.
   bool threw(const char* what) const { return JniHelper::checkException(_env, what); }
 
  private:
   JNIEnv* _env = nullptr;
   jobject _object = nullptr;
   jmethodID _method = nullptr;
+  const char* _what;
 };
+
+// One call of a static host method: the class found through the host's class loader for the
+// length of the call.
+//   device_module::StaticHostCall call("com/vantri/game/ModuleRuntimeBatteryJNI", method, "..._GetBatteryInfo");
+//   if (call) call.env()->CallStaticObjectMethod(call.cls(), call.method());
+class StaticHostCall {
+ public:
+  StaticHostCall(const char* className, jmethodID method, const char* what) : _method(method), _what(what) {
+    if (method == nullptr) {
+      logRefused(what, "its class was not initialised");
+      return;
+    }
+    _env = JniHelper::getEnv();
+    if (_env == nullptr) {
+      logRefused(what, "no JNI environment");
+      return;
+    }
+    _cls = JniHelper::findClass(_env, className);
+    if (_cls == nullptr) logRefused(what, "its class is not found");
+  }
+  ~StaticHostCall() {
+    if (_cls != nullptr) _env->DeleteLocalRef(_cls);
+  }
+  StaticHostCall(const StaticHostCall&) = delete;
+  StaticHostCall& operator=(const StaticHostCall&) = delete;
+
+  explicit operator bool() const { return _cls != nullptr; }
+  JNIEnv* env() const { return _env; }
+  jclass cls() const { return _cls; }
+  jmethodID method() const { return _method; }
+  bool threw() const { return JniHelper::checkException(_env, _what); }
+
+ private:
+  JNIEnv* _env = nullptr;
+  jclass _cls = nullptr;
+  jmethodID _method = nullptr;
+  const char* _what;
+};
+
+// A Java string of UTF-8 text for the length of one call (null when it could not be made,
+// with the failure logged and cleared).
+class JavaString {
+ public:
+  JavaString(JNIEnv* env, const std::string& text);
+  ~JavaString() {
+    if (_s != nullptr) _env->DeleteLocalRef(_s);
+  }
+  JavaString(const JavaString&) = delete;
+  JavaString& operator=(const JavaString&) = delete;
+  jstring get() const { return _s; }
+
+ private:
+  JNIEnv* _env;
+  jstring _s;
+};
+
+// Calls a void host method with `args` (JNI values; jstring from JavaString); true when the
+// host was called and returned without an exception.
+template <typename... Args>
+bool callVoid(GameSystem* gs, HostCall::Slot slot, jmethodID method, const char* what, Args... args) {
+  HostCall call(gs, slot, method, what);
+  if (!call) return false;
+  call.env()->CallVoidMethod(call.object(), method, args...);
+  return !call.threw();
+}
+
+// A host string result as UTF-8 text (null as empty), its local reference deleted.
+std::string takeString(JNIEnv* env, jobject result);
 
 }  // namespace device_module
 

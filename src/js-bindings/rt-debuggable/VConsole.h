@@ -65,10 +65,4 @@ class VConsole {
 // at the last whole character within 1024 bytes.
 std::string vconsole_clip_message(const std::string& message);
 
-// The message of one console call from the texts of its arguments: none gives nothing to
-// record (false); one is the message; each further text replaces the first "%d", "%f" or "%s"
-// of the message so far, or, when its first '%' is not such a directive, is appended after a
-// space.
-bool vconsole_build_message(const std::vector<std::string>& texts, std::string* out);
-
 #endif  // VANTRI_JS_BINDINGS_RT_DEBUGGABLE_VCONSOLE_H

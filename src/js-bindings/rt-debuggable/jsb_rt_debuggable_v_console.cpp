@@ -13,6 +13,7 @@
 #include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "scripting/utils/console_message.h"
 
 const char* const _VConsoleContext::kMethods[_VConsoleContext::kMethodCount] = {"log", "debug", "info", "warn",
                                                                                 "error"};
@@ -44,7 +45,7 @@ bool consoleCall(se::State& s, int index) {
     texts.reserve(args.size());
     for (const se::ScriptValue& a : args) texts.push_back(a.toStringForced());
     std::string message;
-    if (vconsole_build_message(texts, &message) && vc->record(_VConsoleContext::kMethods[index], message) &&
+    if (console_build_message(texts, &message) && vc->record(_VConsoleContext::kMethods[index], message) &&
         vc->notify) {
       vc->notify(vc->handle);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "android/ModuleRuntimeSystemInfoJNI.h"
+#include "graphics/GraphicContext.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageDispatcher.h"
@@ -15,8 +16,6 @@
 #include "scripting/utils/rt_log.h"
 
 namespace {
-
-std::atomic<int32_t> g_preferredFps{0};
 
 GameSystem* gameSystemOf(se::ScriptEngine* engine) {
   JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
@@ -58,7 +57,8 @@ bool _jsb_runtime_set_preferred_frames_per_second(se::State& s) {
     return true;
   }
   int32_t fps = args[0].toInt32();
-  if (fps >= 1) g_preferredFps.store(fps, std::memory_order_relaxed);
+  GameSystem* gs = gameSystemOf(s.engine());
+  if (fps >= 1 && gs != nullptr && gs->graphicContext() != nullptr) gs->graphicContext()->setPreferredFramesPerSecond(fps);
   return true;
 }
 SE_BIND_FUNC(_jsb_runtime_set_preferred_frames_per_second)
@@ -103,8 +103,6 @@ bool _jsb_runtime_query_exit_application(se::State& s) {
 SE_BIND_FUNC(_jsb_runtime_query_exit_application)
 
 }  // namespace
-
-int32_t jsb_rt_runtime_preferred_fps() { return g_preferredFps.load(std::memory_order_relaxed); }
 
 void jsb_rt_register_runtime(se::ScriptEngine* engine, se::Object* runtimeObject, MessageDispatcher* dispatcher) {
   se::Object* global = engine->globalObject();

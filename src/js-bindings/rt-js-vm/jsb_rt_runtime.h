@@ -9,8 +9,6 @@
 #ifndef VANTRI_JS_BINDINGS_RT_JS_VM_JSB_RT_RUNTIME_H
 #define VANTRI_JS_BINDINGS_RT_JS_VM_JSB_RT_RUNTIME_H
 
-#include <cstdint>
-
 class MessageDispatcher;
 namespace se {
 class Object;
@@ -18,9 +16,5 @@ class ScriptEngine;
 }  // namespace se
 
 void jsb_rt_register_runtime(se::ScriptEngine* engine, se::Object* runtimeObject, MessageDispatcher* dispatcher);
-
-// The last frame rate a game asked for with setPreferredFramesPerSecond (1 or more), 0 before
-// any; kept here until the graphic context takes it.
-int32_t jsb_rt_runtime_preferred_fps();
 
 #endif  // VANTRI_JS_BINDINGS_RT_JS_VM_JSB_RT_RUNTIME_H

@@ -1,6 +1,7 @@
 #include "js-bindings/rt-js-vm/jsb_rt_worker.h"
 
 #include "runtime/vm/JSVM.h"
+#include "runtime/worker/RuntimeWorker.h"
 #include "runtime/worker/WorkerProxy.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
@@ -55,8 +56,9 @@ bool _jsb_runtime_create_worker(se::State& s) {
   JSVM* vm = rt->createWorker(1, args);
   if (vm == nullptr) return false;
   vm->start();
-  MessageHandler* peer = vm->getRuntime() != nullptr ? vm->getRuntime()->getMessageHandler() : nullptr;
-  rt->workerProxy = new WorkerProxy(engine, &rt->dispatcher(), peer, vm);
+  auto* worker = static_cast<RuntimeWorker*>(vm->getRuntime());  // createWorker makes only these
+  MessageHandler* peer = worker != nullptr ? worker->getMessageHandler() : nullptr;
+  rt->workerProxy = new WorkerProxy(engine, &rt->dispatcher(), peer, vm, worker != nullptr ? worker->channel() : 0);
   s.returnValue().setObject(rt->workerProxy->scriptObject());
   return true;
 }

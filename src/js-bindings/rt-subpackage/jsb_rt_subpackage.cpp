@@ -7,6 +7,7 @@
 #include <string>
 
 #include "android/ModuleRuntimeSubpackageJNI.h"
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/File.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char* kNotFound = "loadSubpackage:fail module not found";
+constexpr const char* kNoHost = "loadSubpackage:fail no host to load it";
 
 // The runtime object this engine's binding reports to (not owned: the game runtime roots it).
 thread_local se::Object* t_runtimeObject = nullptr;
@@ -50,7 +52,7 @@ se::Object* readJsonFile(const std::string& text) {
   ssize_t n = st.size == 0 ? 0 : file.read(&bytes[0], static_cast<int>(st.size), 0);
   file.close();
   if (n < 0 || static_cast<uint64_t>(n) != st.size) return nullptr;
-  return se::Object::newFromJson(bytes);
+  return json_config_parse(bytes);
 }
 
 std::string stringProperty(se::Object* obj, const char* name, bool* isString = nullptr) {
@@ -101,6 +103,18 @@ bool listedAsPresent(const GameEnv& env, const std::string& root) {
   }
   detail->release();
   return listed;
+}
+
+// A root names a folder of the game package: relative, without a mount scheme, a NUL or a
+// ".." that climbs out of the package. Any other text names no sub-package.
+bool usableRoot(const std::string& root) {
+  if (root.empty() || root[0] == '/') return false;
+  Path path(root);
+  if (path.empty() || path.hasRootName() || path.isAbsolute()) return false;
+  for (size_t i = 0; i < path.componentCount(); ++i) {
+    if (path.component(i) == "..") return false;
+  }
+  return true;
 }
 
 // The package directory, a separator, then the root's text.
@@ -157,7 +171,7 @@ bool _load_subpackage(se::State& s) {
   }
   const GameEnv* env = envOf(engine);
   std::string root;
-  if (env == nullptr || !findRoot(*env, name, &root)) {
+  if (env == nullptr || !findRoot(*env, name, &root) || !usableRoot(root)) {
     finish(name, false, kNotFound);
     SE_REPORT_ERROR("Failed to execute '%s': %s", "loadSubpackage", kNotFound);
     return true;
@@ -167,8 +181,11 @@ bool _load_subpackage(se::State& s) {
     runLocally(engine, name, path);
     return true;
   }
+  // Every load ends with one completion: when the host cannot be asked, no answer will come.
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
-  ModuleRuntimeSubpackageJNI::loadSubpackage(rt != nullptr ? rt->gameSystem() : nullptr, name, root);
+  if (!ModuleRuntimeSubpackageJNI::loadSubpackage(rt != nullptr ? rt->gameSystem() : nullptr, name, root)) {
+    finish(name, false, kNoHost);
+  }
   return true;
 }
 SE_BIND_FUNC(_load_subpackage)
@@ -219,6 +236,10 @@ bool onMessage(se::ScriptEngine* engine, Message& msg) {
       splitLast(msg.str, &root, &name);
       const GameEnv* env = envOf(engine);
       if (env == nullptr) return true;
+      if (!usableRoot(root)) {
+        finish(name, false, kNotFound);
+        return true;
+      }
       runLocally(engine, name, subpackagePath(*env, root));
       return true;
     }

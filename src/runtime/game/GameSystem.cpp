@@ -25,12 +25,15 @@ GameSystem::~GameSystem() {
   // A script thread suspended at this game's suspend point could never end: release it first.
   _state.store(UNAVAILABLE, std::memory_order_release);
   wakeAll(nullptr);
+  if (_graphicContext != nullptr) _graphicHooks->gameThreadEnding(_graphicContext);
   if (JSVM* vm = _jsvm.exchange(nullptr)) {
     delete vm;  // ends the game thread, deletes the runtime
   } else {
     delete _runtime;  // never handed to a JSVM
   }
   _runtime = nullptr;
+  if (_graphicContext != nullptr) _graphicHooks->destroy(_graphicContext);
+  _graphicContext = nullptr;
   uv_cond_destroy(&_gameCondition);
   uv_cond_destroy(&_workerCondition);
   uv_mutex_destroy(&_gameMutex);
@@ -47,7 +50,29 @@ const char* GameSystem::stateName(uint8_t state) {
   }
 }
 
-AssetsBundle* GameSystem::openAppPackageBundle(uv_loop_s*, const Path&) { return nullptr; }
+AssetsBundle* GameSystem::openAppPackageBundle(uv_loop_s*, const Path&) {
+  return nullptr;
+}
+
+void GameSystem::setConsoleSink(ConsoleSink sink) {
+  std::lock_guard<std::mutex> lock(_consoleMutex);
+  _consoleSink = std::move(sink);
+}
+
+void GameSystem::consoleMessage(bool fromWorker, const char* method, const std::string& message) {
+  std::lock_guard<std::mutex> lock(_consoleMutex);
+  if (_consoleSink && _consoleSink(fromWorker, method, message)) return;
+  int level = RT_LOG_INFO;
+  if (method[0] == 'd') level = RT_LOG_DEBUG;
+  if (method[0] == 'w') level = RT_LOG_WARN;
+  if (method[0] == 'e') level = RT_LOG_ERROR;
+  rt_log(level, "rt_console", "%sconsole.%s('%s')", fromWorker ? "worker: " : "", method, message.c_str());
+}
+
+void GameSystem::setGraphicContext(GraphicContext* context, const GraphicContextHooks* hooks) {
+  _graphicContext = context;
+  _graphicHooks = context != nullptr ? hooks : nullptr;
+}
 
 bool GameSystem::step(uint8_t from, uint8_t to) {
   bool ok = false;
@@ -63,7 +88,7 @@ bool GameSystem::step(uint8_t from, uint8_t to) {
   }
   _state.store(to, std::memory_order_release);
   rt_log(RT_LOG_INFO, kTag, "Game state changed from %s to %s.", stateName(from), stateName(to));
-  // The graphic context hears of the change here once it exists (platform graphics).
+  if (_graphicContext != nullptr) _graphicHooks->stateChanged(_graphicContext, from, to);
   if (from == UNAVAILABLE && to == WAITING) _onCreated();
   else if (from == WAITING && to == RUNNING) _onStarted();
   else if (from == RUNNING && to == PLAYING) _onPlayed();

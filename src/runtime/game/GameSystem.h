@@ -3,7 +3,7 @@
 //   class MyGame : public GameSystem { ... overrides ... };   // e.g. GameSystemAndroidImpl
 //   game->changeState(GameSystem::PLAYING);   // steps UNAVAILABLE - WAITING - RUNNING - PLAYING
 //   game->postMessage(1, Message(message_id::kVisibility, 1));  // 0: main thread, 1: game thread
-// Owns its JSVM (and through it the RuntimeGame). changeState and the notifications run on the
+// Owns its JSVM (and through it the RuntimeGame) and its graphic context. changeState and the notifications run on the
 // main thread; checkSuspend runs on every script thread. The state byte, the suspend deadline
 // and the wake flag are atomics; the waits and their wake-ups share the game and worker mutexes.
 #ifndef VANTRI_RUNTIME_GAME_GAME_SYSTEM_H
@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "runtime/GameEnv.h"
@@ -25,12 +27,25 @@ class JSVM;
 class Path;
 class RuntimeGame;
 
-// The base of the platform's game view: the game system it belongs to.
+// The base of the platform's game view: the game system it belongs to and the view size in
+// pixels (written on the main thread, read by the game's threads).
 class GameView {
  public:
   explicit GameView(GameSystem* gameSystem) : gameSystem(gameSystem) {}
   virtual ~GameView() = default;
   GameSystem* gameSystem;
+  std::atomic<int32_t> width{0};
+  std::atomic<int32_t> height{0};
+};
+
+// What the platform's graphics give the game system with its graphic context (a type of a
+// higher layer, reached only through these): every state step is reported; before the game's
+// script thread ends, the context lets go of what lives on that thread; after it has ended,
+// the context is deleted.
+struct GraphicContextHooks {
+  void (*stateChanged)(GraphicContext* context, uint8_t from, uint8_t to);
+  void (*gameThreadEnding)(GraphicContext* context);
+  void (*destroy)(GraphicContext* context);
 };
 
 class GameSystem : public MessageHandler {
@@ -50,6 +65,15 @@ class GameSystem : public MessageHandler {
   void setGameView(GameView* view) { _gameView = view; }
 
   virtual void queryExit(const std::string&) {}
+
+  // Where the console lines of the game and of its worker go, set by the platform's host layer
+  // (null: the log). Answers whether it took the line. Called on the script thread that wrote
+  // the line, under a mutex that setConsoleSink takes too: a sink replaced is not called again.
+  using ConsoleSink = std::function<bool(bool fromWorker, const char* method, const std::string& message)>;
+  void setConsoleSink(ConsoleSink sink);
+  // One console line (script threads): to the sink, else to the log as "console.<method>('...')"
+  // under "rt_console", a worker's with "worker: " before it.
+  void consoleMessage(bool fromWorker, const char* method, const std::string& message);
   // The application package's assets folder joined with `folder`, mounted at "rt-assets:/"
   // joined with it; null when there is no package (the base) or it cannot be opened.
   virtual AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder);
@@ -81,6 +105,9 @@ class GameSystem : public MessageHandler {
   void setJSVM(JSVM* vm) { _jsvm.store(vm, std::memory_order_release); }
   // Forgets the runtime once JSVM::create has failed and deleted it.
   void dropRuntime() { _runtime = nullptr; }
+  // Hands over the graphic context (owned from here, deleted through `hooks`, which must
+  // outlive the game system). Main thread, once, before the first state step.
+  void setGraphicContext(GraphicContext* context, const GraphicContextHooks* hooks);
 
  private:
   bool step(uint8_t from, uint8_t to);
@@ -90,7 +117,8 @@ class GameSystem : public MessageHandler {
   GameEnv _env;
   std::atomic<JSVM*> _jsvm{nullptr};   // owned
   RuntimeGame* _runtime = nullptr;     // owned by the JSVM once handed to JSVM::create
-  GraphicContext* _graphicContext = nullptr;  // made by the platform's graphics (not yet)
+  GraphicContext* _graphicContext = nullptr;  // owned; made by the platform's game system
+  const GraphicContextHooks* _graphicHooks = nullptr;
   std::atomic<uint8_t> _state{UNAVAILABLE};
   GameView* _gameView = nullptr;       // not owned
   std::atomic<uint64_t> _suspendDeadline{kNever};
@@ -99,6 +127,8 @@ class GameSystem : public MessageHandler {
   uv_mutex_t _gameMutex;
   uv_mutex_t _workerMutex;
   std::atomic<bool> _wakeFlag{false};
+  std::mutex _consoleMutex;  // orders the lines of all script threads; guards _consoleSink
+  ConsoleSink _consoleSink;
 };
 
 #endif  // VANTRI_RUNTIME_GAME_GAME_SYSTEM_H

@@ -10,6 +10,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/clock/rt_clock.h"
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeRegistrations.h"
@@ -34,7 +35,7 @@ se::Object* readConfig(const std::string& path) {
   if (!in) return nullptr;
   std::stringstream text;
   text << in.rdbuf();
-  return se::Object::newFromJson(text.str());
+  return json_config_parse(text.str());
 }
 
 // Code generation from strings (eval, Function and its async and generator kin) and WebAssembly
@@ -66,9 +67,16 @@ void rt_set_registration_trace(RegistrationTrace t) { g_trace.store(t, std::memo
 RuntimeGame::WasmCodeGenerationScope::WasmCodeGenerationScope() { ++t_wasmAllowed; }
 RuntimeGame::WasmCodeGenerationScope::~WasmCodeGenerationScope() { --t_wasmAllowed; }
 
-RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {}
+// The audio thread starts before the game's script thread runs.
+RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (r != nullptr && r->createAudio != nullptr) _audio.reset(r->createAudio());
+}
 
+// The HTTP client and the file-system manager go first; the audio engine (a member) then ends
+// the audio thread: the engine, and with it every script player, is gone by now.
 RuntimeGame::~RuntimeGame() {
+  deleteHttpClient();
   deleteFileSystemManager();
 }
 
@@ -107,19 +115,22 @@ void RuntimeGame::deleteFileSystemManager() {
   fsm = nullptr;
 }
 
+void RuntimeGame::deleteHttpClient() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_httpClient != nullptr && r != nullptr) r->deleteHttpClient(_httpClient);
+  _httpClient = nullptr;
+}
+
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   deleteFileSystemManager();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  if (const RuntimeRegistrations* r = rt_registrations()) _fileSystemManager = r->createFileSystemManager(bundleList());
-  // The HTTP client joins here once its module exists.
+  deleteHttpClient();
+  if (const RuntimeRegistrations* r = rt_registrations()) {
+    _fileSystemManager = r->createFileSystemManager(bundleList());
+    _httpClient = r->createHttpClient(gameSystem());
+  }
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
-  engine->setFatalErrorCallback([gs](const char* message) {
-    if (gs == nullptr) return;
-    Message msg(message_id::kFatalError);
-    msg.str = message != nullptr ? message : "";
-    gs->postMessage(0, std::move(msg));
-  });
   bool third = gs != nullptr && gs->env().thirdScriptAllowed;
   engine->addPostInitHook([engine, third] {
     if (third) return;
@@ -240,6 +251,9 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game environment init complete %lld ms",
          static_cast<long long>(msSinceStart()));
 
+  // A configuration that does not parse is ignored: say so, and where.
+  std::string problem = json_config_problem(env.configPath);
+  if (!problem.empty()) rt_log(RT_LOG_ERROR, kTag, "%s: %s", env.configPath.c_str(), problem.c_str());
   std::string version;
   bool haveVersion = false;
   if (se::Object* config = readConfig(env.configPath)) {
@@ -253,11 +267,40 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   if (!haveVersion || rt_compare_version(version, "2.0.0") < 0) {
     engine->runScript((Path(env.coreAssetsDir) / Path("rt-script") / Path("_jsb-compatible.js")).str());
   }
+  _startFailed = false;
   for (const std::string& script : env.entryScripts) {
-    engine->runScript(script);
+    std::string failure;
+    if (!runEntryScript(engine, script, &failure)) {
+      // The game cannot run without it: the host hears why, and nothing of the game runs on.
+      _startFailed = true;
+      if (!failure.empty()) {
+        rt_log(RT_LOG_ERROR, kTag, "entry script failed: %s", failure.c_str());
+        Message msg(message_id::kFatalError, message_id::kFatalStartFailure);
+        msg.str = std::move(failure);
+        gs->postMessage(0, std::move(msg));
+      }
+      return;
+    }
     timingLine("[runGame(GL)] runScript: " + script);
   }
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
+}
+
+bool RuntimeGame::runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure) {
+  se::ScriptEngine::FileAccessCallbacks& files = engine->getFileAccessCallbacks();
+  engine->clearLastErrorReport();
+  if (engine->runScript(script)) return true;
+  if (engine->isExecutionTerminating()) return false;  // stopped from outside: not the game's fault
+  if (!engine->lastErrorReport().empty()) {
+    *failure = engine->lastErrorReport();
+  } else if (!files.exists(script)) {
+    *failure = "Can't find file " + script;
+  } else if (files.readText(script).empty()) {
+    return true;  // an empty entry script: nothing to run
+  } else {
+    *failure = "can't run " + script;
+  }
+  return false;
 }
 
 void RuntimeGame::mountBundles() {
@@ -317,6 +360,7 @@ void RuntimeGame::mountBundles() {
 }
 
 void RuntimeGame::onStarted(se::ScriptEngine* engine) {
+  if (_startFailed) return;
   se::ScriptValue window, onload;
   se::Object* global = engine->globalObject();
   if (global == nullptr || !global->getProperty("window", &window) || !window.isObject()) return;
@@ -345,8 +389,10 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
-  // The script object's finaliser has cancelled the script's requests; what native callers left
-  // is cancelled here. Requests still running end on the loop before it closes.
+  // After the bindings' own clean-up: no HTTP request of theirs is left with the host.
+  deleteHttpClient();
+  // The script object's finaliser has cancelled the script's file requests; what native callers
+  // left is cancelled here. Requests still running end on the loop before it closes.
   deleteFileSystemManager();
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

@@ -8,8 +8,10 @@
 #ifndef VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 #define VANTRI_RUNTIME_GAME_RUNTIME_GAME_H
 
+#include <memory>
 #include <string>
 
+#include "runtime/game/RuntimeAudio.h"
 #include "runtime/vm/JSVM.h"
 
 class FileSystemManager;
@@ -32,6 +34,9 @@ class RuntimeGame : public JSVM::Runtime {
   se::Object* runtimeObject() const { return _runtimeObject; }
   HttpClient* httpClient() const { return _httpClient; }
   FileSystemManager* fileSystemManager() const { return _fileSystemManager; }
+  // The game's audio engine (its thread runs from the constructor to the destructor), or null
+  // when the installed table makes none.
+  RuntimeAudio* audio() const { return _audio.get(); }
 
   // The sandbox snippet evaluated at start unless third scripts are enabled.
   static const char* sandboxSnippet();
@@ -50,14 +55,22 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
+  // Runs one entry script; false with the reason (empty when the engine was stopped from
+  // outside) when it is missing, does not compile or throws.
+  bool runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure);
   void deleteFileSystemManager();
+  void deleteHttpClient();
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
-  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  bool _startFailed = false;                     // an entry script failed at the last start
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up after the bindings' own, so that no request of theirs is left with the host.
+  HttpClient* _httpClient = nullptr;
   // Owned: made (through the installed registrations) by each engine's creation, deleted at its
   // clean-up, on the game thread while the loop its requests run on still exists.
   FileSystemManager* _fileSystemManager = nullptr;
+  std::unique_ptr<RuntimeAudio> _audio;  // made by the table's createAudio
 };
 
 #endif  // VANTRI_RUNTIME_GAME_RUNTIME_GAME_H

@@ -1,6 +1,7 @@
 // What the layers above the runtime give the game runtime: the script-binding registrations,
 // which RuntimeGame's registration step calls in their fixed order (and RuntimeWorker's start
-// step in part), and the debug view's switch, which its start and before-clean-up steps call.
+// step in part), the debug view's switch, which its start and before-clean-up steps call, and
+// the maker of the game's audio engine, which its constructor calls.
 // The runtime sits below the bindings and the host modules and never includes them: the top
 // layer fills one table and installs it once, before any game starts.
 //   rt_install_registrations(&table);   // jsb_rt_install_registrations (js-bindings), at load
@@ -20,6 +21,7 @@ class GameSystem;
 class GraphicContext;
 class HttpClient;
 class MessageDispatcher;
+class RuntimeAudio;
 struct _VConsoleContext;
 namespace se {
 class Object;
@@ -86,9 +88,19 @@ struct RuntimeRegistrations {
   void (*initFileSystemManager)(FileSystemManager*, uv_loop_s* loop, const GameSystem& gameSystem);
   void (*deleteFileSystemManager)(FileSystemManager*);
 
+  // The game's HTTP client (on Android over the host's ModuleHttpClientJNI): made by each
+  // engine's creation for the runtime's game system, deleted at the engine's clean-up after the
+  // bindings' own, on the game thread.
+  HttpClient* (*createHttpClient)(GameSystem* gameSystem);
+  void (*deleteHttpClient)(HttpClient*);
+
   // The debug view's switch (ModuleDebuggableJNI::enableDebuggable): game system, debug switch,
   // the runtime's v-console or null, FPS state, v-console state.
   void (*enableDebuggable)(GameSystem*, bool, _VConsoleContext*, int32_t, int32_t);
+
+  // The game's audio engine, made by RuntimeGame's constructor (which starts the audio thread)
+  // and deleted by its destructor; the caller owns it. Null: the game has none.
+  RuntimeAudio* (*createAudio)();
 };
 
 // Installs the table that every later game and worker uses (null: none; they then log an error

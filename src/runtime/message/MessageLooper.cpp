@@ -182,6 +182,7 @@ void MessageLooper::drainQueues() {
   LoopModel* model = loopModel();
   // Index-based: a handler may destroy another handler (which edits the local queue) or post.
   while (localPos_ < local_.size()) {
+    if (model != nullptr && model->stopRequested()) return;  // quit: the rest stays queued
     Message msg = std::move(local_[localPos_++]);
     if (model != nullptr && msg.dueTime != 0) {
       uint64_t now = uv_hrtime();

@@ -58,8 +58,10 @@ class MessageLooper {
     bool idleRunning() const { return idleRunning_; }
 
     // Asks the loop to stop. On the owner thread it stops at once; from another thread the
-    // stop is carried to the owner thread by the wake-up (never touches the loop there).
+    // stop is carried to the owner thread by the wake-up (never touches the loop there), and
+    // a drain under way delivers no further message: a quit loop does not work off its queue.
     void requestStop();
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
 
     MessageLooper* looper() const { return looper_; }
     uv_loop_t* loop() { return &loop_; }
@@ -96,6 +98,8 @@ class MessageLooper {
   // Stops the looper's loop; from another thread it also wakes it. Any thread.
   static void quit(MessageLooper* looper);
   // Delivers every queued message that is due; holds back the rest as timers. Owner thread.
+  // Stops between two messages once another thread has quit the looper; what is left stays
+  // queued (a later drain goes on with it, release destroys it).
   static void drain(MessageLooper* looper);
 
   // Appends to the incoming queue. Any thread. Does not wake the loop.

@@ -181,7 +181,7 @@ void Path::_scan(std::string_view text, bool forConcat) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(text[i]);
-    if ((b >= 0x01 && b <= 0x1F) || (forConcat && b == 0)) {
+    if (b <= 0x1F) {
       _clear();
       return;
     }

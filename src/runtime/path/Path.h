@@ -4,8 +4,9 @@
 //   Path("a") / Path("b/../c")             // reads "a/c"
 // Components: [root name, root directory, names...]; the root name is a leading word of two or
 // more characters ending in ':' (the mount schemes), the root directory "/" or empty, a trailing
-// empty name stands for a trailing separator. Only '/' separates. A byte 0x01..0x1F anywhere
-// gives the empty path. A Path owns its text; its components are views into it.
+// empty name stands for a trailing separator. Only '/' separates. A byte 0x00..0x1F anywhere
+// (a NUL inside a counted text too: no file call could take it) gives the empty path. A Path owns its text; its
+// components are views into it.
 #ifndef VANTRI_RUNTIME_PATH_PATH_H
 #define VANTRI_RUNTIME_PATH_PATH_H
 

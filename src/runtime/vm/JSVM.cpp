@@ -102,7 +102,20 @@ bool JSVM::waitUntilCreated(uint32_t timeoutMs) {
   return done;
 }
 
-JSVM::Runtime* JSVM::getRuntime() const { return _context != nullptr ? _context->runtime : nullptr; }
+void JSVM::interrupt() {
+  _RuntimeContext* ctx = _context;
+  if (ctx == nullptr) return;
+  uv_mutex_lock(&ctx->contextMutex);
+  if (ctx->handler != nullptr) MessageLooper::quit(ctx->handler->looper());
+  uv_mutex_unlock(&ctx->contextMutex);
+  uv_mutex_lock(&ctx->engineMutex);
+  if (ctx->engine != nullptr) ctx->engine->terminateExecution();
+  uv_mutex_unlock(&ctx->engineMutex);
+}
+
+JSVM::Runtime* JSVM::getRuntime() const {
+  return _context != nullptr ? _context->runtime : nullptr;
+}
 
 JSVM::~JSVM() {
   _RuntimeContext* ctx = _context;

@@ -4,6 +4,7 @@
 //   vm->start();                                           // kRuntimeStart: the runtime's onStart
 //   vm->post(Message(message_id::kVisibility, 1));         // to the runtime's dispatcher
 //   vm->stop();                                            // kRuntimeStop, synchronous, 200 ms
+//   vm->interrupt();                                       // optional: drop the queue, stop the script
 //   delete vm;                                             // quits, waits, joins
 // The JSVM owns its context, the context owns the runtime. The script thread creates and
 // deletes its engine, handler and looper itself. start/stop/post/show/hide are called from the
@@ -38,6 +39,7 @@ class RuntimeFontSet;
 class ImageDownloadHandler;
 struct WebGLExtensionHolder;
 struct _VConsoleContext;
+struct _XMLHttpRequestContext;
 
 class JSVM {
  public:
@@ -60,6 +62,10 @@ class JSVM {
   void show(std::string&& text);
   void hide(std::string&& text);
   bool isInJSThread() const;
+  // Ends the thread's work now, ahead of deleting the JSVM: its loop is quit without
+  // delivering what waits in its queue, and a running script (an endless loop too) is
+  // terminated, so that the destructor's join does not wait on the script. Owning thread.
+  void interrupt();
   // Waits until the thread's first engine has run its creation step and its registrars (or the
   // thread has ended); false when `timeoutMs` passed first. Owning thread.
   bool waitUntilCreated(uint32_t timeoutMs);
@@ -91,6 +97,8 @@ class JSVM::Runtime {
   // True for the game's own runtime: destroying its JSVM also drops the main-thread messages
   // still queued for the game system. A worker's runtime leaves them alone.
   virtual bool ownsGameSystemMessages() const { return false; }
+  // True for a worker's runtime: its console lines and fatal errors are the game's, marked so.
+  virtual bool isWorker() const { return false; }
 
   static Runtime* fromEngine(se::ScriptEngine* engine);
   MessageHandler* getMessageHandler() const;
@@ -109,6 +117,7 @@ class JSVM::Runtime {
   void* animationRecord = nullptr;
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
+  _XMLHttpRequestContext* xmlHttpRequest = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
@@ -121,6 +130,7 @@ class JSVM::Runtime {
   // its single script object (null until getFileSystemManager, and again once finalised).
   FileSystemManager* fsm = nullptr;
   se::Object* fsmObject = nullptr;
+  se::Object* screenCaptureCallback = nullptr;  // the game's capture function: one reference, rooted
 
  protected:
   MessageDispatcher _dispatcher;

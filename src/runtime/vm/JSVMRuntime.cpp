@@ -5,6 +5,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/game/GameSystem.h"
+#include "runtime/message/MessageIds.h"
 #include "runtime/message/MessageLooper.h"
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVMContext.h"
@@ -41,7 +42,26 @@ AssetsBundleList::Entry* lookUp(AssetsBundleList* list, const std::string& text)
 
 bool usable(const AssetsBundleList::Entry* e) { return e != nullptr && e->stat.kind != AssetsStat::KIND_NONE; }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// The path as a log line can show it: a NUL inside (such a path names no file) reads "\0".
+std::string shown(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void logNotFound(const std::string& path) {
+  rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", shown(path).c_str());
+}
 
 }  // namespace
 
@@ -66,7 +86,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   cb.readBytes = [this](const std::string& path, const std::function<void(const unsigned char*, unsigned long)>& sink) {
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return;
     }
     std::vector<uint8_t> bytes;
@@ -77,7 +97,7 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
     std::string text;
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return text;
     }
     _bundleList->readString(*e, 0, e->stat.size, &text);
@@ -86,13 +106,26 @@ void JSVM::Runtime::onCreate(se::ScriptEngine* engine) {
   cb.fullPath = [this](const std::string& path) {
     AssetsBundleList::Entry* e = lookUp(_bundleList.get(), path);
     if (!usable(e)) {
-      rt_log(RT_LOG_ERROR, "rt_vm", "Can't find file %s", path.c_str());
+      logNotFound(path);
       return std::string();
     }
     return (e->bundle->root() / e->pathInBundle).str();
   };
   cb.exists = [this](const std::string& path) { return usable(lookUp(_bundleList.get(), path)); };
   engine->setFileAccessCallbacks(cb);
+
+  // Every console line and fatal error of this thread is the game's: a worker's, marked so.
+  GameSystem* gs = _gameSystem;
+  bool worker = isWorker();
+  if (gs != nullptr) {
+    engine->setConsoleCallback(
+        [gs, worker](const char* method, const std::string& message) { gs->consoleMessage(worker, method, message); });
+    engine->setFatalErrorCallback([gs, worker](const char* message) {
+      Message msg(message_id::kFatalError);
+      msg.str = std::string(worker ? "worker: " : "") + (message != nullptr ? message : "");
+      gs->postMessage(0, std::move(msg));
+    });
+  }
 
   const std::string& dir = _gameSystem != nullptr ? _gameSystem->env().coreAssetsDir : std::string();
   if (startsWith(dir, "rt-assets:/")) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/config/JsonConfig.h"
 #include "runtime/file/FileStat.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
@@ -45,7 +46,7 @@ std::string workersProperty(const std::string& configPath) {
   if (configPath.empty() || !in) return std::string();
   std::stringstream text;
   text << in.rdbuf();
-  se::Object* config = se::Object::newFromJson(text.str());
+  se::Object* config = json_config_parse(text.str());
   if (config == nullptr) return std::string();
   se::ScriptValue v;
   std::string workers = config->getProperty("workers", &v) && v.isString() ? v.toString() : std::string();

@@ -2,6 +2,8 @@
 
 #include <v8.h>
 
+#include <atomic>
+
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/file/FileStat.h"
@@ -20,7 +22,11 @@ constexpr const char* kTag = "rt_vm_worker";
 
 bool refuseWasmCodeGen(v8::Local<v8::Context>, v8::Local<v8::String>) { return false; }
 
-bool thirdScriptAllowed(GameSystem* gs) { return gs != nullptr && gs->env().thirdScriptAllowed; }
+bool thirdScriptAllowed(GameSystem* gs) {
+  return gs != nullptr && gs->env().thirdScriptAllowed;
+}
+
+std::atomic<uint64_t> g_lastChannel{0};
 
 }  // namespace
 
@@ -29,7 +35,8 @@ RuntimeWorker::RuntimeWorker(GameSystem* gameSystem, MessageHandler* parentHandl
     : JSVM::Runtime(gameSystem),
       _parentHandler(parentHandler),
       _scriptPath(std::move(scriptPath)),
-      _workersDirectory(std::move(workersDirectory)) {}
+      _workersDirectory(std::move(workersDirectory)),
+      _channel(g_lastChannel.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 RuntimeWorker::~RuntimeWorker() = default;
 
@@ -71,7 +78,7 @@ void RuntimeWorker::onStart(se::ScriptEngine* engine) {
   }
 
   delete _workerSideProxy;
-  _workerSideProxy = new WorkerProxy(engine, &dispatcher(), _parentHandler, nullptr);
+  _workerSideProxy = new WorkerProxy(engine, &dispatcher(), _parentHandler, nullptr, _channel);
   if (_workerSideProxy->scriptObject() != nullptr) {
     global->setProperty("worker", se::ScriptValue(_workerSideProxy->scriptObject()));
   }

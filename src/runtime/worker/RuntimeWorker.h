@@ -9,6 +9,7 @@
 #ifndef VANTRI_RUNTIME_WORKER_RUNTIME_WORKER_H
 #define VANTRI_RUNTIME_WORKER_RUNTIME_WORKER_H
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/vm/JSVM.h"
@@ -24,16 +25,20 @@ class RuntimeWorker : public JSVM::Runtime {
 
   void onCreate(se::ScriptEngine* engine) override;
   void onStart(se::ScriptEngine* engine) override;
+  bool isWorker() const override { return true; }
 
   const std::string& scriptPath() const { return _scriptPath; }
   const std::string& workersDirectory() const { return _workersDirectory; }
   WorkerProxy* workerSideProxy() const { return _workerSideProxy; }
+  // This worker's channel number, new for every worker of the process (from 1).
+  uint64_t channel() const { return _channel; }
 
  private:
   MessageHandler* _parentHandler;  // the game thread's runtime handler; not owned
   std::string _scriptPath;
   std::string _workersDirectory;   // empty when it equals the script path
   WorkerProxy* _workerSideProxy = nullptr;  // owned
+  uint64_t _channel;
 };
 
 #endif  // VANTRI_RUNTIME_WORKER_RUNTIME_WORKER_H

@@ -6,12 +6,14 @@
 #include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageHandler.h"
 #include "runtime/message/MessageIds.h"
+#include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "scripting/utils/rt_log.h"
 
-WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer,
-                         JSVM* workerVM)
-    : _peer(peer), _dispatcher(dispatcher), _workerVM(workerVM) {
+WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer, JSVM* workerVM,
+                         uint64_t channel)
+    : _peer(peer), _dispatcher(dispatcher), _workerVM(workerVM), _channel(channel) {
   _dispatcher->setHandler(message_id::kWorker, [this](Message& msg) { return onMessage(msg); });
   se::ScriptClass* cls = engine != nullptr ? engine->findClass("Worker") : nullptr;
   if (cls == nullptr) return;
@@ -23,6 +25,8 @@ WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher
 }
 
 WorkerProxy::~WorkerProxy() {
+  // The worker stops at once: what waits in its queue is dropped, a running script ends.
+  if (_workerVM != nullptr) _workerVM->interrupt();
   _dispatcher->setHandler(message_id::kWorker, nullptr);
   if (_scriptObject != nullptr) {
     _scriptObject->clearPrivateData();
@@ -30,19 +34,24 @@ WorkerProxy::~WorkerProxy() {
     _scriptObject->release();
     _scriptObject = nullptr;
   }
-  // Ends the worker's thread and joins it.
+  // Ends the worker's thread and joins it (bounded: the script was terminated above).
   delete _workerVM;
   _workerVM = nullptr;
 }
 
 void WorkerProxy::post(std::string text) {
   if (_peer == nullptr) return;
-  Message msg(message_id::kWorker);
+  Message msg(message_id::kWorker, 0, 0, _channel);
   msg.str = std::move(text);
   _peer->post(std::move(msg));
 }
 
 bool WorkerProxy::onMessage(Message& msg) {
+  if (msg.arg3 != _channel) {
+    rt_log(RT_LOG_DEBUG, "rt_vm_worker", "message of an ended worker (%llu) dropped",
+           static_cast<unsigned long long>(msg.arg3));
+    return true;
+  }
   se::Object* obj = _scriptObject;
   if (obj == nullptr) return false;
   se::ScriptValue fn;
@@ -53,6 +62,9 @@ bool WorkerProxy::onMessage(Message& msg) {
   se::ValueArray args;
   args.emplace_back(msg.str);
   bool ok = fn.toObject()->call(args, obj);
+  // A worker being terminated ends in the middle of its handler: not an unhandled message.
+  MessageLooper* looper = MessageLooper::current();
+  if (!ok && looper != nullptr && looper->loopModel() != nullptr && looper->loopModel()->stopRequested()) ok = true;
   obj->release();
   return ok;
 }

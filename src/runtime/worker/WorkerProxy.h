@@ -1,12 +1,15 @@
 // One side of a worker's message channel: binds a `Worker` script object to message_id::kWorker
 // of its own thread's dispatcher and posts that object's messages to the other thread's handler.
 //   // game thread: owns the worker's JSVM; `_postMessage` goes to the worker's runtime handler
-//   auto* p = new WorkerProxy(engine, &rt->dispatcher(), vm->getRuntime()->getMessageHandler(), vm);
+//   auto* p = new WorkerProxy(engine, &rt->dispatcher(), vm->getRuntime()->getMessageHandler(), vm,
+//                             workerRuntime->channel());
 //   p->scriptObject();                  // the Worker object (rooted) given to the game
 //   p->post("text");                    // message_id::kWorker to the peer
-//   delete p;                           // clears its handler, releases the object, destroys the VM
-// A received kWorker message calls the object's `_handleMessage(text)`. Lives on its engine's
-// thread and is deleted there. Owns the worker VM when given one; the peer handler is not owned.
+//   delete p;                           // clears its handler, releases the object, ends the VM
+// A received kWorker message calls the object's `_handleMessage(text)`. Both sides of one worker
+// share its channel number (arg3 of every message): a message of an ended worker that is still
+// on its way is dropped by the next worker's proxy. Lives on its engine's thread and is deleted
+// there. Owns the worker VM when given one; the peer handler is not owned.
 #ifndef VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 #define VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 
@@ -24,7 +27,8 @@ class ScriptEngine;
 
 class WorkerProxy {
  public:
-  WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer, JSVM* workerVM);
+  WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher, MessageHandler* peer, JSVM* workerVM,
+              uint64_t channel);
   ~WorkerProxy();
   WorkerProxy(const WorkerProxy&) = delete;
   WorkerProxy& operator=(const WorkerProxy&) = delete;
@@ -37,9 +41,10 @@ class WorkerProxy {
  private:
   bool onMessage(Message& msg);
 
-  MessageHandler* _peer;            // not owned
-  MessageDispatcher* _dispatcher;   // of this proxy's thread
-  JSVM* _workerVM;                  // owned; null on the worker side
+  MessageHandler* _peer;                // not owned
+  MessageDispatcher* _dispatcher;       // of this proxy's thread
+  JSVM* _workerVM;                      // owned; null on the worker side
+  uint64_t _channel;                    // the worker's number, the same on both sides
   se::Object* _scriptObject = nullptr;  // rooted; its private data is this proxy
 };
 

@@ -317,7 +317,8 @@ TEST(DebuggerAgent, CleanupClosesTheEnginesOwnLoopWithoutHandlesLeft) {
       if (log.has("Debugger attached.", ANDROID_LOG_DEBUG)) break;
       std::this_thread::sleep_for(1ms);
     }
-    st.eval("for (var i = 0; i < 100000; ++i) {}");  // the interrupt carries the message
+    // The interrupt carries the message once the IO side has it: run script until it answers.
+    for (int i = 0; i < 2000 && !s.client().readable(1); ++i) st.eval("for (var i = 0; i < 100000; ++i) {}");
     EXPECT_NE(std::string::npos, s.answerTo(id).find("\"result\":{}"));
   }
   EXPECT_FALSE(log.has(kLoopLeftOpen));

@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -161,6 +162,12 @@ class Client {
 
   // True when the peer closes without sending anything more.
   bool closedByPeer() { return read(1).empty() && eof_; }
+
+  // True when bytes (or the close) are waiting to be read, within `ms` milliseconds.
+  bool readable(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+  }
 
   static std::string Get(const std::string& path, const std::string& host, const std::string& extra = "") {
     return "GET " + path + " HTTP/1.1\r\n" + (host.empty() ? "" : "Host: " + host + "\r\n") + extra + "\r\n";

@@ -1,6 +1,7 @@
-// What the JVM tests of the device modules share: a game whose local-storage, custom-command
-// and keyboard modules are the host's own (com.vantri.game.testing.DeviceRecorder records what
-// the library calls them with), driven by GameDriver with the desktop host's core scripts.
+// What the JVM tests of the device modules share: a game whose device modules are the host's
+// own (com.vantri.game.testing.DeviceRecorder records what the library calls them with; the
+// sensors and small services are fed from the device-file members in `device`), driven by
+// GameDriver with the desktop host's core scripts.
 //
 //   class LocalStorageTest : public vantri::jvm::DeviceGameTest {};
 //   TEST_F(LocalStorageTest, Something) {
@@ -8,6 +9,8 @@
 //     EXPECT_EQ(eval("localStorage.length"), "0");    // on the game's script thread
 //     EXPECT_EQ(recorderEvents(), Events{...});       // "command 5 argc:int=1 ...", "show ..."
 //   }
+//   device = R"({"clipboard": {"text": "copied"}})";   // before startGame
+//   fire("network", "status", "offline");             // a host notice, from its module's thread
 //
 // The folder (ROOT/pkg, ROOT/user, ROOT/temp) is removed at the end of each test.
 #ifndef VANTRI_TESTS_SUPPORT_JVM_DEVICE_FIXTURE_H
@@ -23,6 +26,10 @@
 
 namespace vantri {
 namespace jvm {
+
+// Game script: `rt` the runtime object, and every callback of the sensors and small services
+// noting its call in `seen` as "name(arg,...)" (texts in JSON quotes); seenText() joins them.
+extern const char* const kNotingCallbacks;
 
 class DeviceGameTest : public JvmTest {
  protected:
@@ -56,11 +63,24 @@ class DeviceGameTest : public JvmTest {
   void answer(int number, bool success, const char* valuesJson, const char* message);
   void type(const char* text);
   std::string storeFile();
+  // DeviceRecorder's fire(module, event, value): the module posts it from its thread; returns
+  // once the library has it. A null value passes null.
+  void fire(const char* module, const char* event, const char* value);
+  // The host methods whose recorded "MODULE CALL" starts with `prefix` throw from now on.
+  void failOn(const char* prefix);
+  // DeviceRecorder's started(): the device file's audio interruptions start.
+  void startDeviceEvents();
+  // DeviceRecorder's destroy() while the game lives: its modules are taken back.
+  void destroyModules();
+  // Stops the game (WAITING) and waits until its script thread is suspended.
+  void suspendGame();
 
   JNIEnv* e = nullptr;
   GameFolder folder;
   GameDriver driver;
   std::string userDir;  // the user-data directory of the next startGame
+  std::string device = "{}";              // device-file members of the sensors and small services
+  std::vector<std::string> extraOptions;  // more launch options, as pairs
   jclass recorderClass = nullptr;
   jobject recorder = nullptr;
 };

@@ -53,6 +53,7 @@ void GameDriver::installProbe(JNIEnv* e) {
   jclass cls = findClass(e, "com/vantri/game/testing/GameDriver");
   e->CallStaticVoidMethod(cls, e->GetStaticMethodID(cls, "installProbe", "()V"));
   expectNoException(e, "installProbe");
+  e->DeleteLocalRef(cls);
 }
 
 bool GameDriver::step(const char* name, const char* text, const std::vector<std::string>* options) {

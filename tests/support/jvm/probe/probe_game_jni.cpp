@@ -1,7 +1,8 @@
-// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam
-// and the runtime's exit query.
+// Probe natives of com.vantri.game.testing.GameDriver: the game-thread probe, the clock seam and
+// its reading, the runtime's exit query and bare posts to the game thread.
 #include <jni.h>
 
+#include "../../../graphics/draw_probe.h"
 #include "../../../runtime/game_probe.h"
 #include "android/GameSystemAndroidImpl.h"
 #include "runtime/clock/rt_clock.h"
@@ -13,8 +14,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_instal
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_vantri_game_testing_GameDriver_ask(JNIEnv* env, jclass, jlong handle,
-                                                                               jint what, jstring text,
-                                                                               jint timeoutMs) {
+                                                                                 jint what, jstring text,
+                                                                                 jint timeoutMs) {
   std::string answer = vantri::game_probe::ask(GameSystemAndroidImpl::fromHandle(handle), static_cast<uint16_t>(what),
                                                jstring_to_std_string(env, text), static_cast<uint16_t>(timeoutMs));
   return std_string_to_jstring(env, answer);
@@ -25,8 +26,25 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_advanc
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryExit(JNIEnv* env, jclass, jlong handle,
-                                                                                  jstring text) {
+                                                                                    jstring text) {
   if (GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle)) {
     gs->queryExit(jstring_to_std_string(env, text));
   }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installDrawProbe(JNIEnv*, jclass) {
+  vantri::draw_probe::install();
+}
+
+extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_GameDriver_monotonicNs(JNIEnv*, jclass) {
+  return static_cast<jlong>(rt_clock_monotonic_ns());
+}
+
+// `count` messages that the game thread's probe takes and drops, posted from this thread as the
+// device modules' natives post theirs.
+extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_postDropped(JNIEnv*, jclass, jlong handle,
+                                                                                      jint count) {
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (gs == nullptr) return;
+  for (jint i = 0; i < count; ++i) gs->postMessage(1, Message(vantri::game_probe::kDropped));
 }

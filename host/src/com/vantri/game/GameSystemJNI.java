@@ -12,14 +12,26 @@ package com.vantri.game;
  * </pre>
  */
 public class GameSystemJNI {
-    /** What the host hears from the game; every call comes on the UI thread. */
+    /**
+     * What the host hears from the game; every call comes on the UI thread, but
+     * onConsoleMessage, which comes on the script thread that wrote the line, at once, one line
+     * at a time (lines of the game and of its worker in the order they were written).
+     */
     public interface Listener {
         default void onPreStateChanged(int state) {}
         default void onStateChanged(int state) {}
         default void onStateChangeFailure(int state, String text) {}
         default void onQueryExit(String text) {}
         default void onFatalError(String text) {}
+        /** True when the host took the line; false leaves it to the log. */
+        default boolean onConsoleMessage(int source, String method, String message) {
+            return false;
+        }
     }
+
+    /** Sources of console lines. */
+    public static final int CONSOLE_GAME = 0;
+    public static final int CONSOLE_WORKER = 1;
 
     public static final int UNAVAILABLE = 0;
     public static final int WAITING = 1;
@@ -97,6 +109,10 @@ public class GameSystemJNI {
 
     void _onFatalError(String text) {
         mListener.onFatalError(text);
+    }
+
+    boolean _onConsoleMessage(int source, String method, String message) {
+        return mListener.onConsoleMessage(source, method, message);
     }
 
     public native long nativeConstruct(android.content.Context context, String packagePath, String[] options);

@@ -8,6 +8,7 @@ package com.vantri.game;
  * <pre>
  *   ModuleDebuggableJNI module = new ModuleDebuggableJNI(game.handle(), listener);
  *   module.create();                        // on the UI thread, before the game starts
+ *   module.enableFPSCallback(true);         // onUpdateDebugFPS every ten presented frames
  *   String[] lines = module.getLogs(vc);    // null when none wait or the game is not running
  *   module.destroy();                       // before the game system is destructed
  * </pre>
@@ -66,6 +67,11 @@ public class ModuleDebuggableJNI {
         mStats = 0;
     }
 
+    /** Starts or stops the FPS overlay's statistics (UI thread). */
+    public void enableFPSCallback(boolean enable) {
+        nativeEnableFPSCallback(mGame, mStats, enable);
+    }
+
     /** Takes every waiting line of the v-console, in order; null when none can be taken. */
     public String[] getLogs(long vConsole) {
         return nativeGetLogs(mGame, vConsole);
@@ -92,6 +98,7 @@ public class ModuleDebuggableJNI {
     private static native void NativeInit();
     private native long nativeCreate(long handle);
     private native void nativeDestroy(long handle, long stats);
+    private native void nativeEnableFPSCallback(long handle, long stats, boolean enable);
     private native void nativeEnableDebugViewComplete(long handle, int[] states);
     private native String[] nativeGetLogs(long handle, long vConsole);
 }

@@ -132,13 +132,16 @@ std::string utf8Text(v8::Isolate* isolate, v8::Local<v8::String> s) {
     s->WriteUtf8(isolate, &out[0], len, nullptr,
                  v8::String::NO_NULL_TERMINATION | v8::String::REPLACE_INVALID_UTF8);
   }
-  size_t nul = out.find('\0');
-  if (nul != std::string::npos) out.resize(nul);
   return out;
 }
 
 v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const char* text) {
   return v8::String::NewFromUtf8(isolate, text, v8::NewStringType::kNormal, -1);
+}
+
+v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const std::string& text) {
+  if (text.size() > static_cast<size_t>(v8::String::kMaxLength)) return v8::MaybeLocal<v8::String>();
+  return v8::String::NewFromUtf8(isolate, text.data(), v8::NewStringType::kNormal, static_cast<int>(text.size()));
 }
 
 void v8ToValue(v8::Isolate* isolate, v8::Local<v8::Value> value, ScriptValue* out) {
@@ -182,8 +185,10 @@ void valueToV8(v8::Isolate* isolate, const ScriptValue& value, v8::Local<v8::Val
     case ScriptValue::Type::Boolean: *out = v8::Boolean::New(isolate, value.toBoolean()); break;
     case ScriptValue::Type::String: {
       v8::Local<v8::String> s;
-      if (newString(isolate, value.toString().c_str()).ToLocal(&s)) *out = s;
-      else *out = v8::Local<v8::Value>();
+      if (newString(isolate, value.toString()).ToLocal(&s))
+        *out = s;
+      else
+        *out = v8::Local<v8::Value>();
       break;
     }
     case ScriptValue::Type::Object: *out = value.toObject()->getV8Object(); break;
@@ -218,7 +223,7 @@ void setReturn(const ScriptValue& value, const Info& info) {
     case ScriptValue::Type::Boolean: rv.Set(value.toBoolean()); break;
     case ScriptValue::Type::String: {
       v8::Local<v8::String> s;
-      if (newString(info.GetIsolate(), value.toString().c_str()).ToLocal(&s)) rv.Set(s);
+      if (newString(info.GetIsolate(), value.toString()).ToLocal(&s)) rv.Set(s);
       break;
     }
     case ScriptValue::Type::Object: {

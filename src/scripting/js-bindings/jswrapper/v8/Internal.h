@@ -60,10 +60,13 @@ void valuesToV8Args(v8::Isolate* isolate, const ValueArray& values, std::vector<
 void setReturnValue(const ScriptValue& value, const v8::FunctionCallbackInfo<v8::Value>& info);
 void setReturnValue(const ScriptValue& value, const v8::PropertyCallbackInfo<v8::Value>& info);
 
-// UTF-8 text of a V8 string, cut at its first NUL character.
+// UTF-8 text of a V8 string, all of it: a NUL character inside is kept (text crosses with its
+// length). Unpaired surrogates become U+FFFD.
 std::string utf8Text(v8::Isolate* isolate, v8::Local<v8::String> s);
 // A V8 string from UTF-8 text up to its first NUL; empty when it cannot be made.
 v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const char* text);
+// A V8 string from all of `text`, NUL bytes included; empty when it cannot be made.
+v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const std::string& text);
 
 }  // namespace internal
 }  // namespace se

@@ -226,6 +226,7 @@ bool Object::call(const ValueArray& args, Object* thisObject, ScriptValue* resul
     SE_LOGD("Function object is released!\n");
     return false;
   }
+  if (_engine->isHeapExhausted()) return false;  // the game has ended with its heap
   v8::Isolate* isolate = _engine->getIsolate();
   std::vector<v8::Local<v8::Value>> argv;
   argv.reserve(10);

@@ -64,6 +64,7 @@ void ScriptEngine::ensurePlatform() {
     v8::V8::InitializePlatform(g_platform);
     const char flags[] = "--expose-gc-as=__jsb_gc__";
     v8::V8::SetFlagsFromString(flags, strlen(flags));
+    if (const char* more = std::getenv("VANTRI_V8_FLAGS")) v8::V8::SetFlagsFromString(more, strlen(more));
     v8::V8::Initialize();
   });
 }
@@ -117,7 +118,12 @@ bool ScriptEngine::init() {
   _isolate->SetCaptureStackTraceForUncaughtExceptions(true, 20, v8::StackTrace::kOverview);
   _isolate->SetFatalErrorHandler(onFatalError);
   _isolate->SetOOMErrorHandler(onOutOfMemory);
+  _heapExhausted = false;
+  _heapLimitRaises = 0;
+  _isolate->AddNearHeapLimitCallback(onNearHeapLimit, this);
   _isolate->AddMessageListener(onMessage);
+  _isolate->SetPromiseRejectCallback(onPromiseReject);
+  _isolate->AddCallCompletedCallback(onCallCompleted);
   _isolate->SetData(0, this);
 
   v8::Local<v8::Context> ctx = v8::Context::New(_isolate);
@@ -133,6 +139,7 @@ bool ScriptEngine::init() {
   _globalObj->root();
   _globalObj->setProperty("window", ScriptValue(_globalObj));
   _globalObj->setProperty("scriptEngineType", ScriptValue("V8"));
+  installConsole(ctx);
 
   _globalObj->getProperty("__jsb_gc__", &_gcValue);
   _gcFunc = _gcValue.isObject() && _gcValue.toObject()->isCallable() ? _gcValue.toObject() : nullptr;
@@ -183,6 +190,7 @@ void ScriptEngine::cleanup() {
   {
     v8::HandleScope scope(_isolate);
     runHooks(_preCleanupHooks, false);
+    _pendingRejections.clear();  // nobody is left to hear of them
 
     _globalObj->unroot();
     _globalObj->release();
@@ -208,6 +216,7 @@ void ScriptEngine::cleanup() {
     stopDebugger();
     _gcValue.setUndefined();
     _gcFunc = nullptr;
+    uninstallConsole();
     _context.Get(_isolate)->Exit();
   }
   _context.Reset();
@@ -369,7 +378,7 @@ void ScriptEngine::detachNativeObject(void* nativePointer) {
 }
 
 bool ScriptEngine::evalString(const char* script, long length, ScriptValue* result, const char* fileName) {
-  if (!_initialized || !script) return false;
+  if (!_initialized || !script || _heapExhausted) return false;
   if (length < 0) length = static_cast<long>(strlen(script));
   const char* given = fileName ? fileName : "(no filename)";
   std::string name = given;
@@ -440,7 +449,7 @@ void ScriptEngine::throwError(const std::string& message) {
   if (!_initialized) return;
   v8::HandleScope scope(_isolate);
   v8::Local<v8::String> s;
-  if (internal::newString(_isolate, message.c_str()).ToLocal(&s)) _isolate->ThrowException(s);
+  if (internal::newString(_isolate, message).ToLocal(&s)) _isolate->ThrowException(s);
 }
 
 std::string ScriptEngine::currentStackTrace() {
@@ -462,10 +471,11 @@ void ScriptEngine::terminateExecution() {
 bool ScriptEngine::isExecutionTerminating() const { return _isolate && _isolate->IsExecutionTerminating(); }
 
 void ScriptEngine::pumpTasks() {
-  if (!g_platform || !_isolate) return;
+  if (!g_platform || !_isolate || _heapExhausted) return;
   while (v8::platform::PumpMessageLoop(g_platform, _isolate, v8::platform::MessageLoopBehavior::kDoNotWait)) {
   }
   _isolate->PerformMicrotaskCheckpoint();
+  reportRejections();
 }
 
 void ScriptEngine::growArgs() {

@@ -59,6 +59,12 @@ class ScriptEngine {
   using Hook = std::function<void()>;
   using ScriptErrorCallback = std::function<void(const char* location, const char* message, const char* stack)>;
   using FatalErrorCallback = std::function<void(const char* message)>;
+  // The engine's console path: each console.log, debug, info, warn and error call of this
+  // engine's scripts (callConsole's too) hands its method name and message here, then the
+  // context's own console method runs.
+  using ConsoleCallback = std::function<void(const char* method, const std::string& message)>;
+  static constexpr int kConsoleMethodCount = 5;
+  static const char* const kConsoleMethods[kConsoleMethodCount];  // log, debug, info, warn, error
   using NativeObjectMapType = std::unordered_map<void*, Object*>;
 
   ScriptEngine();
@@ -68,6 +74,8 @@ class ScriptEngine {
 
   static ScriptEngine* forCurrentThread();
   // Creates the process-wide V8 platform and initialises V8 once (the first constructor calls it).
+  // Flags from the environment variable VANTRI_V8_FLAGS (for example "--max-old-space-size=64")
+  // follow the system's own.
   static void ensurePlatform();
   static v8::Platform* platform();
 
@@ -102,6 +110,7 @@ class ScriptEngine {
   FileAccessCallbacks& getFileAccessCallbacks() { return _fileAccess; }
   void setScriptErrorCallback(ScriptErrorCallback cb) { _scriptErrorCb = std::move(cb); }
   void setFatalErrorCallback(FatalErrorCallback cb) { _fatalErrorCb = std::move(cb); }
+  void setConsoleCallback(ConsoleCallback cb) { _consoleCb = std::move(cb); }
 
   void collectGarbage();
   void callConsole(const char* method, const char* message);
@@ -127,10 +136,26 @@ class ScriptEngine {
   bool inGarbageCollection() const { return _inGC; }
   void discardPendingException() {}
 
+  // "file:line:column: message" of the last uncaught error reported (a rejection included);
+  // empty until one is. Callers clear it before a step whose failure they explain with it.
+  const std::string& lastErrorReport() const { return _lastErrorReport; }
+  void clearLastErrorReport() { _lastErrorReport.clear(); }
+
   // Error reporting (V8 handlers).
   static void onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> data);
+  // Promise rejections without a handler are kept until the outermost script call (or a task
+  // pump) ends, then reported as uncaught errors unless a handler was added meanwhile.
+  static void onPromiseReject(v8::PromiseRejectMessage message);
+  static void onCallCompleted(v8::Isolate* isolate);
   static void onFatalError(const char* location, const char* message);
   static void onOutOfMemory(const char* location, bool isHeapOutOfMemory);
+  // Near the script heap's limit: a fatal error of this engine's game instead of a crash. The
+  // running script is terminated, the heap gets room to finish the collection, the error goes
+  // to the log and the fatal-error callback (as onOutOfMemory's), and from then on the engine
+  // runs no more script (evalString, Object::call and the task pump refuse) until it is
+  // cleaned up.
+  static size_t onNearHeapLimit(void* engine, size_t currentLimit, size_t initialLimit);
+  bool isHeapExhausted() const { return _heapExhausted; }
   static std::string formatStackTrace(v8::Isolate* isolate, v8::Local<v8::StackTrace> trace);
   static void finalizePrivateDataHolder(ScriptEngine* engine, void* holderRecord);
 
@@ -178,7 +203,16 @@ class ScriptEngine {
   friend class PersistentHandle;
   void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
   bool takePendingCollection(Object* o) { return _pendingCollections.erase(o) > 0; }
-  void handleScriptMessage(v8::Local<v8::Message> message);
+  // Logs and hands on one uncaught error; `prefix` replaces the message's leading "Uncaught".
+  void handleScriptMessage(v8::Local<v8::Message> message, const char* prefix = nullptr);
+  void reportRejections();
+  void installConsole(v8::Local<v8::Context> ctx);
+  void uninstallConsole();
+  static void onConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info);
+  struct PendingRejection {
+    v8::Global<v8::Promise> promise;
+    v8::Global<v8::Value> value;
+  };
   void stopDebugger();
   void releaseDebuggerWaits();  // any thread
 
@@ -204,6 +238,8 @@ class ScriptEngine {
   FileAccessCallbacks _fileAccess;
   ScriptErrorCallback _scriptErrorCb;
   FatalErrorCallback _fatalErrorCb;
+  ConsoleCallback _consoleCb;
+  v8::Global<v8::Function> _consoleBuiltins[kConsoleMethodCount];  // the context's own methods
   vantri::debugger::Environment* _debuggerEnv = nullptr;            // owned; embeds the agent
   vantri::debugger::PerIsolateData* _debuggerIsolateData = nullptr;  // owned
   uv_loop_t _debuggerLoop{};
@@ -215,6 +251,10 @@ class ScriptEngine {
   bool _initialized = false;
   bool _inGC = false;
   bool _inErrorHandler = false;
+  bool _heapExhausted = false;  // from the first near-heap-limit call to the next init
+  int _heapLimitRaises = 0;
+  std::string _lastErrorReport;
+  std::vector<PendingRejection> _pendingRejections;
   Object* _globalObj = nullptr;
   ScriptClass* _privateDataClass = nullptr;
   std::vector<std::unique_ptr<ValueArray>> _argStack;

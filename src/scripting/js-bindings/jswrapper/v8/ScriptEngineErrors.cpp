@@ -7,29 +7,46 @@
 
 namespace se {
 
-void ScriptEngine::onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> /*data*/) {
+void ScriptEngine::onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> exception) {
   ScriptEngine* engine = forCurrentThread();
-  if (engine && engine->_initialized) engine->handleScriptMessage(message);
+  if (!engine || !engine->_initialized) return;
+  // An error caught and thrown again (by a core script that runs the game's callbacks, say)
+  // is reported where it arose: its own stack, captured when it was made, when it has one.
+  v8::HandleScope scope(engine->_isolate);
+  if (!exception.IsEmpty() && exception->IsNativeError()) {
+    v8::Local<v8::Message> made = v8::Exception::CreateMessage(engine->_isolate, exception);
+    v8::Local<v8::StackTrace> stack = made.IsEmpty() ? v8::Local<v8::StackTrace>() : made->GetStackTrace();
+    if (!stack.IsEmpty() && stack->GetFrameCount() > 0) message = made;
+  }
+  engine->handleScriptMessage(message);
 }
 
-void ScriptEngine::handleScriptMessage(v8::Local<v8::Message> message) {
+void ScriptEngine::handleScriptMessage(v8::Local<v8::Message> message, const char* prefix) {
   v8::HandleScope scope(_isolate);
+  v8::Local<v8::Context> ctx = getContext();
   ScriptValue msgVal, nameVal;
   internal::v8ToValue(_isolate, message->Get(), &msgVal);
-  v8::ScriptOrigin origin = message->GetScriptOrigin();
-  v8::Local<v8::Value> resourceName = origin.ResourceName();
+  v8::Local<v8::Value> resourceName = message->GetScriptResourceName();
   if (!resourceName.IsEmpty()) internal::v8ToValue(_isolate, resourceName, &nameVal);
-  ScriptValue lineVal(origin.LineOffset());
-  ScriptValue columnVal(origin.ColumnOffset());
+  // Where the error arose (a syntax error included): the line from 1, the column from 1.
+  int line = message->GetLineNumber(ctx).FromMaybe(0);
+  int column = message->GetStartColumn(ctx).FromMaybe(-1) + 1;
+  ScriptValue lineVal(static_cast<int32_t>(line));
 
-  std::string location = nameVal.toStringForced() + ":" + lineVal.toStringForced() + ":" + columnVal.toStringForced();
   std::string messageText = msgVal.toStringForced();
+  if (prefix != nullptr) {
+    // "Uncaught Error: x" becomes "Uncaught (in promise) Error: x".
+    constexpr char kUncaught[] = "Uncaught";
+    size_t n = sizeof(kUncaught) - 1;
+    messageText = messageText.compare(0, n, kUncaught) == 0 ? std::string(prefix) + messageText.substr(n)
+                                                            : std::string(prefix) + " " + messageText;
+    msgVal.setString(messageText);
+  }
+  std::string location = nameVal.toStringForced() + ":" + std::to_string(line) + ":" + std::to_string(column);
   std::string logText = messageText + ", location: " + location;
   std::string stack = formatStackTrace(_isolate, message->GetStackTrace());
-  if (!stack.empty()) {
-    if (lineVal.toInt32() == 0) location = "(see stack)";
-    logText += "\nSTACK:\n" + stack;
-  }
+  if (!stack.empty()) logText += "\nSTACK:\n" + stack;
+  _lastErrorReport = location + ": " + messageText;
   SE_LOGE("ERROR: %s\n", logText.c_str());
   if (_scriptErrorCb) _scriptErrorCb(location.c_str(), messageText.c_str(), stack.c_str());
 
@@ -56,6 +73,50 @@ void ScriptEngine::handleScriptMessage(v8::Local<v8::Message> message) {
     }
   }
   _inErrorHandler = false;
+}
+
+void ScriptEngine::onPromiseReject(v8::PromiseRejectMessage message) {
+  v8::Local<v8::Promise> promise = message.GetPromise();
+  v8::Isolate* isolate = promise->GetIsolate();
+  ScriptEngine* engine = internal::engineOf(isolate);
+  if (engine == nullptr || !engine->_initialized) return;
+  std::vector<PendingRejection>& pending = engine->_pendingRejections;
+  switch (message.GetEvent()) {
+    case v8::kPromiseRejectWithNoHandler: {
+      v8::Local<v8::Value> value = message.GetValue();
+      if (value.IsEmpty()) value = v8::Undefined(isolate);
+      pending.push_back({v8::Global<v8::Promise>(isolate, promise), v8::Global<v8::Value>(isolate, value)});
+      break;
+    }
+    case v8::kPromiseHandlerAddedAfterReject:
+      for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->promise.Get(isolate) == promise) {
+          pending.erase(it);
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ScriptEngine::onCallCompleted(v8::Isolate* isolate) {
+  ScriptEngine* engine = internal::engineOf(isolate);
+  if (engine != nullptr) engine->reportRejections();
+}
+
+void ScriptEngine::reportRejections() {
+  if (!_initialized || _pendingRejections.empty()) return;
+  std::vector<PendingRejection> pending = std::move(_pendingRejections);
+  _pendingRejections.clear();
+  if (_isolate->IsExecutionTerminating()) return;
+  v8::HandleScope scope(_isolate);
+  for (PendingRejection& r : pending) {
+    v8::Local<v8::Value> value = r.value.Get(_isolate);
+    v8::Local<v8::Message> message = v8::Exception::CreateMessage(_isolate, value);
+    if (!message.IsEmpty()) handleScriptMessage(message, "Uncaught (in promise)");
+  }
 }
 
 std::string ScriptEngine::formatStackTrace(v8::Isolate* isolate, v8::Local<v8::StackTrace> trace) {
@@ -89,6 +150,31 @@ void ScriptEngine::onOutOfMemory(const char* location, bool isHeapOutOfMemory) {
   SE_LOGE("%s\n", text.c_str());
   ScriptEngine* engine = forCurrentThread();
   if (engine && engine->_fatalErrorCb) engine->_fatalErrorCb(detail.c_str());
+}
+
+}  // namespace se
+
+namespace se {
+
+size_t ScriptEngine::onNearHeapLimit(void* data, size_t currentLimit, size_t /*initialLimit*/) {
+  auto* engine = static_cast<ScriptEngine*>(data);
+  // Room for the collection under way and for the script to unwind: a quarter more, at least
+  // 16 MiB, a few times over. Past that the engine's own out-of-memory handling takes over.
+  constexpr size_t kMinRoom = 16u << 20;
+  constexpr int kMaxRaises = 4;
+  if (engine->_heapLimitRaises >= kMaxRaises) return currentLimit;
+  ++engine->_heapLimitRaises;
+  if (!engine->_heapExhausted) {
+    engine->_heapExhausted = true;
+    engine->_isolate->TerminateExecution();
+    std::string detail = "is heap out of memory, from heap: true";
+    SE_LOGE("[OOM ERROR] location: script heap limit of %zu MiB, %s\n", currentLimit >> 20, detail.c_str());
+    if (engine->_fatalErrorCb) engine->_fatalErrorCb(detail.c_str());
+  } else {
+    engine->_isolate->TerminateExecution();
+  }
+  size_t room = currentLimit / 4 > kMinRoom ? currentLimit / 4 : kMinRoom;
+  return currentLimit + room;
 }
 
 }  // namespace se

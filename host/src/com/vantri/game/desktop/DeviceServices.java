@@ -24,15 +24,18 @@ import java.util.Map;
  *       "answers": { "5": { "success": true, "message": "", "values": [ {"type": "long", "value": 12} ] } },
  *       "scripts": [ "1 + 2" ]
  *     },
- *     "keyboard": { "texts": [ "hello", " world" ] }
+ *     "keyboard": { "texts": [ "hello", " world" ] },
+ *     "location": { "answer": "{\"latitude\":31.2,\"longitude\":121.5}" }
  *   }
  * </pre>
  *
  * A value list's item is {"type": NAME, "value": V}: V is a number for "long" and "double", a
  * string, a boolean, an array of strings, booleans or numbers for the array types and the
  * typed-array names; an item without "value" gives its type alone.
- * A service joins by reading its member in load() (and adding its name to KNOWN) and making
- * its module in attach(). Local storage needs no member: its store is a file in the game's user-data directory. A
+ * The sensors and small services (location, permission, screen, accelerometer, compass,
+ * device orientation, clipboard, battery, network, vibrate, audio interruptions) are read and
+ * made by DeviceModules, which lists their members. A service joins by reading its member in
+ * load() (and adding its name to KNOWN) and making its module in attach(). Local storage needs no member: its store is a file in the game's user-data directory. A
  * member this host does not know is reported and ignored.
  *
  * <pre>
@@ -43,7 +46,7 @@ import java.util.Map;
  * </pre>
  */
 public final class DeviceServices {
-    private static final List<String> KNOWN = List.of("customCommand", "keyboard");
+    private static final List<String> KNOWN = known();
 
     private final Map<Integer, CustomCommandJNI.Answer> mAnswers = new LinkedHashMap<>();
     private final List<String> mScripts = new ArrayList<>();
@@ -51,16 +54,25 @@ public final class DeviceServices {
     private ModuleLocalStorageJNI mStorage;
     private CustomCommandJNI mCommands;
     private ModuleKeyboardJNI mKeyboard;
+    private DeviceModules mModules;
 
     private DeviceServices() {}
 
+    private static List<String> known() {
+        List<String> names = new ArrayList<>(List.of("customCommand", "keyboard"));
+        names.addAll(DeviceModules.MEMBERS);
+        return Collections.unmodifiableList(names);
+    }
+
     /** The services of the device file, or the defaults for null. IllegalArgumentException names what is wrong. */
     public static DeviceServices load(Path file) throws IOException {
+        return parse(file != null ? new String(Files.readAllBytes(file), StandardCharsets.UTF_8) : "{}");
+    }
+
+    /** The services of a device file's text. IllegalArgumentException names what is wrong. */
+    public static DeviceServices parse(String text) {
         DeviceServices d = new DeviceServices();
-        if (file == null) {
-            return d;
-        }
-        Object doc = Json.parse(new String(Files.readAllBytes(file), StandardCharsets.UTF_8));
+        Object doc = Json.parse(text);
         Map<String, Object> services = object(doc, "the device file");
         for (Map.Entry<String, Object> e : services.entrySet()) {
             if (!KNOWN.contains(e.getKey())) {
@@ -74,7 +86,23 @@ public final class DeviceServices {
             Map<String, Object> keyboard = object(services.get("keyboard"), "keyboard");
             d.mKeyboardTexts.addAll(strings(keyboard.getOrDefault("texts", List.of()), "keyboard.texts"));
         }
+        d.mModules = DeviceModules.read(services);
         return d;
+    }
+
+    /** The custom-command answers by number. */
+    public Map<Integer, CustomCommandJNI.Answer> answers() {
+        return Collections.unmodifiableMap(mAnswers);
+    }
+
+    /** The texts the keyboard types. */
+    public List<String> keyboardTexts() {
+        return Collections.unmodifiableList(mKeyboardTexts);
+    }
+
+    /** The sensors and small services (attached by attach). */
+    public DeviceModules modules() {
+        return mModules;
     }
 
     public void attach(long handle, Path userDataDir) {
@@ -84,15 +112,18 @@ public final class DeviceServices {
         mCommands.create();
         mKeyboard = new ModuleKeyboardJNI(handle, mKeyboardTexts, null);
         mKeyboard.create();
+        mModules.attach(handle, null);
     }
 
     public void started() {
+        mModules.started();
         if (mCommands != null && !mScripts.isEmpty()) {
             mCommands.runScripts(mScripts);
         }
     }
 
     public void detach() {
+        mModules.detach();
         if (mKeyboard != null) {
             mKeyboard.destroy();
         }
@@ -196,7 +227,7 @@ public final class DeviceServices {
     }
 
     @SuppressWarnings("unchecked")
-    private static Map<String, Object> object(Object v, String where) {
+    static Map<String, Object> object(Object v, String where) {
         if (!(v instanceof Map)) {
             throw new IllegalArgumentException(where + ": an object expected");
         }
@@ -204,14 +235,14 @@ public final class DeviceServices {
     }
 
     @SuppressWarnings("unchecked")
-    private static List<Object> list(Object v, String where) {
+    static List<Object> list(Object v, String where) {
         if (!(v instanceof List)) {
             throw new IllegalArgumentException(where + ": an array expected");
         }
         return (List<Object>) v;
     }
 
-    private static double number(Object v, String where) {
+    static double number(Object v, String where) {
         if (!(v instanceof Double)) {
             throw new IllegalArgumentException(where + ": a number expected");
         }
@@ -225,7 +256,7 @@ public final class DeviceServices {
         return out;
     }
 
-    private static String string(Object v, String where) {
+    static String string(Object v, String where) {
         if (!(v instanceof String)) {
             throw new IllegalArgumentException(where + ": a string expected");
         }
@@ -238,7 +269,7 @@ public final class DeviceServices {
         return Collections.unmodifiableList(out);
     }
 
-    private static boolean bool(Object v, String where) {
+    static boolean bool(Object v, String where) {
         if (!(v instanceof Boolean)) {
             throw new IllegalArgumentException(where + ": a boolean expected");
         }

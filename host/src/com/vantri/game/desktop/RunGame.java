@@ -1,9 +1,13 @@
 package com.vantri.game.desktop;
 
 import android.content.Context;
+import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleHttpClientJNI;
+import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -18,22 +22,32 @@ import java.util.stream.Stream;
  *
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
- *       --core-assets host/assets [--frames N] [--seconds S] [--option KEY=VALUE]... \
- *       [--device FILE.json] [--app-package FILE.zip] PACKAGE_DIR
+ *       --core-assets host/assets [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png] \
+ *       [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json] [--app-package FILE.zip] \
+ *       [--trust-store FILE [--trust-store-password PW]] PACKAGE
  * </pre>
  *
- * Builds the launch options (the package directory, the entry script game.js, the game
+ * PACKAGE is a directory or a zip file (a device's package bundle) with game.js at its root; a
+ * zip is unpacked into the run's scratch directory first (PackageZip). Builds the launch options (the package directory, the entry script game.js, the game
  * configuration game.json when present, fresh user-data and temporary directories, the core
- * assets, a storage limit of 200 MB unless --option gives one), then constructs, creates,
- * starts and plays the game; --app-package names the application package, a zip archive whose
- * assets folder the game reads as "rt-assets:/". A user-data directory given with --option
- * _rt_game_env_app_user_data_dir=DIR (the last one counts) is kept instead: made when absent
- * and never removed, so that local storage and files last from run to run. The
- * device services are fed from the device file (DeviceServices). Ends at the first of: the
- * frame or time budget, the game asking to exit (the reason goes to stdout), a fatal error.
- * Exit status 0 when the budget ends or the game exits, 1 when the game fails to start, 3 when
- * it dies, 2 for a bad command line. The game's console lines go to stdout, as the v-console
- * hands them over (ConsoleOutput); state reports and the log go to stderr.
+ * assets, a 60 Hz display, a storage limit of 200 MB unless --option gives one), then constructs
+ * the game over the application package (--app-package, a zip archive whose assets folder the
+ * game reads as "rt-assets:/"; without it one made of the core assets, CoreAssetsPackage), gives
+ * it a headless view of the size (HeadlessView, default 1280x720) and the sub-package module
+ * (remote sub-packages are copied from --subpackages into the package directory), and creates,
+ * starts and plays it. A user-data directory given with --option _rt_game_env_app_user_data_dir=DIR
+ * (the last one counts) is kept instead: made when absent and never removed, so that local
+ * storage and files last from run to run. The device services are fed from the device file
+ * (DeviceServices). Ends at the first of: N presented frames, the time budget, the game asking
+ * to exit (the reason goes to stdout), a failed start (an entry script that is missing, does not
+ * compile or throws: the reason goes to stderr), a fatal error. With --screenshot the last
+ * presented frame is written as a PNG file at the end. Exit status 0 when the budget ends or the
+ * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
+ * written, 2 for a bad command line. Every console line of the game and of its worker goes to
+ * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
+ * after "[worker] "); state reports and the log go to stderr. The game's HTTP goes through
+ * ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
+ * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
 public final class RunGame {
     private static final int EXIT_OK = 0;
@@ -43,22 +57,39 @@ public final class RunGame {
     private static final String USER_DATA_OPTION = "_rt_game_env_app_user_data_dir";
     private static final String STORAGE_LIMIT_OPTION = "_rt_game_env_app_storage_limit_mb";
     private static final String STORAGE_LIMIT_MB = "200";
+    private static final int EXIT_NO_SCREENSHOT = 4;
+    // What a run says once when --frames waits and nothing has been presented for this long.
+    private static final long NO_FRAME_NOTICE_NS = 5_000_000_000L;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
     private boolean mDestroying;
-    private final String mAppPackage;  // the application package's path, or ""
+    private int mWidth = 1280;
+    private int mHeight = 720;
+    private Path mScreenshot;
+    private Path mSubpackages;
 
-    private RunGame(String appPackage) {
-        mAppPackage = appPackage;
+    private RunGame() {
     }
 
     private static void usage(String why) {
         System.err.println("vantri run: " + why);
-        System.err.println("usage: vantri run [--frames N] [--seconds S] [--option KEY=VALUE]... [--device FILE.json]"
-                + " [--app-package FILE.zip] <package-dir>");
+        System.err.println("usage: vantri run [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png]"
+                + " [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json]"
+                + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]]"
+                + " <package-dir|package.zip>");
         System.exit(EXIT_USAGE);
+    }
+
+    private static String stateName(int state) {
+        switch (state) {
+            case GameSystemJNI.UNAVAILABLE: return "UNAVAILABLE";
+            case GameSystemJNI.WAITING: return "WAITING";
+            case GameSystemJNI.RUNNING: return "RUNNING";
+            case GameSystemJNI.PLAYING: return "PLAYING";
+            default: return "UNKNOWN(" + state + ")";
+        }
     }
 
     public static void main(String[] args) throws Throwable {
@@ -69,20 +100,45 @@ public final class RunGame {
         Path deviceFile = null;
         String appPackage = "";
         List<String> extra = new ArrayList<>();
+        RunGame runner = new RunGame();
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             boolean hasValue = i + 1 < args.length;
             try {
                 if (a.equals("--frames") && hasValue) {
                     frames = Long.parseLong(args[++i]);
+                    if (frames < 0) {
+                        usage("--frames needs a count of 0 or more, got " + args[i]);
+                    }
                 } else if (a.equals("--seconds") && hasValue) {
                     seconds = Double.parseDouble(args[++i]);
+                    if (!(seconds >= 0) || Double.isInfinite(seconds)) {
+                        usage("--seconds needs a finite number of 0 or more, got " + args[i]);
+                    }
                 } else if (a.equals("--device") && hasValue) {
                     deviceFile = Paths.get(args[++i]);
+                } else if (a.equals("--size") && hasValue) {
+                    String[] wh = args[++i].split("x", -1);
+                    if (wh.length != 2) {
+                        usage("--size needs WxH, got '" + args[i] + "'");
+                    }
+                    runner.mWidth = Integer.parseInt(wh[0]);
+                    runner.mHeight = Integer.parseInt(wh[1]);
+                    if (runner.mWidth < 1 || runner.mHeight < 1) {
+                        usage("--size needs a width and a height of 1 or more, got '" + args[i] + "'");
+                    }
+                } else if (a.equals("--screenshot") && hasValue) {
+                    runner.mScreenshot = Paths.get(args[++i]).toAbsolutePath().normalize();
+                } else if (a.equals("--subpackages") && hasValue) {
+                    runner.mSubpackages = Paths.get(args[++i]).toAbsolutePath().normalize();
                 } else if (a.equals("--core-assets") && hasValue) {
                     coreAssets = args[++i];
                 } else if (a.equals("--app-package") && hasValue) {
                     appPackage = Paths.get(args[++i]).toAbsolutePath().normalize().toString();
+                } else if (a.equals("--trust-store") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStore", Paths.get(args[++i]).toAbsolutePath().toString());
+                } else if (a.equals("--trust-store-password") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStorePassword", args[++i]);
                 } else if (a.equals("--option") && hasValue) {
                     String kv = args[++i];
                     int eq = kv.indexOf('=');
@@ -111,9 +167,10 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
-        Path pkg = Paths.get(packageDir).toAbsolutePath().normalize();
-        if (!Files.isRegularFile(pkg.resolve("game.js"))) {
-            usage(pkg + " holds no game.js");
+        Path given = Paths.get(packageDir).toAbsolutePath().normalize();
+        boolean zipped = Files.isRegularFile(given);
+        if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {
+            usage(given + " holds no game.js");
         }
         DeviceServices device = null;
         try {
@@ -127,8 +184,8 @@ public final class RunGame {
         } catch (IOException e) {
             usage("user-data directory: " + e);
         }
-        System.exit(new RunGame(appPackage).run(pkg, Paths.get(coreAssets).toAbsolutePath().normalize(), frames,
-                seconds, extra, keptUser, device));
+        System.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
+                frames, seconds, extra, keptUser, device));
     }
 
     /**
@@ -153,10 +210,24 @@ public final class RunGame {
         return Files.createDirectories(Paths.get(dir).toAbsolutePath().normalize());
     }
 
-    private int run(Path pkg, Path coreAssets, long frames, double seconds, List<String> extra, Path keptUser,
-                    DeviceServices device) throws Throwable {
+    private int run(String appPackage, Path given, boolean zipped, Path coreAssets, long frames, double seconds,
+                    List<String> extra, Path keptUser, DeviceServices device) throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
         try {
+            Path pkg = given;
+            if (zipped) {
+                pkg = scratch.resolve("package");
+                try {
+                    PackageZip.unpack(given, pkg);
+                } catch (IOException e) {
+                    System.err.println("vantri run: " + given + " is not a package: " + e.getMessage());
+                    return EXIT_USAGE;
+                }
+                if (!Files.isRegularFile(pkg.resolve("game.js"))) {
+                    System.err.println("vantri run: " + given + " holds no game.js at its root");
+                    return EXIT_USAGE;
+                }
+            }
             Path user = keptUser != null ? keptUser : Files.createDirectory(scratch.resolve("user"));
             Path temp = Files.createDirectory(scratch.resolve("temp"));
             Path config = pkg.resolve("game.json");
@@ -171,14 +242,17 @@ public final class RunGame {
                     USER_DATA_OPTION, user.toString(),
                     "_rt_game_env_app_temp_dir", temp.toString(),
                     "_rt_game_env_core_assets_dir", coreAssets.toString(),
+                    "_rt_game_env_display_refresh_rate", "60",
                     "_rt_game_env_app_start_time", Long.toString(System.currentTimeMillis())));
-            options.addAll(List.of(ConsoleOutput.V_CONSOLE_OPTION, "true"));
             // Without a limit a new user's first save would fail.
             if (!hasKey(extra, STORAGE_LIMIT_OPTION)) {
                 options.addAll(List.of(STORAGE_LIMIT_OPTION, STORAGE_LIMIT_MB));
             }
             options.addAll(extra);
-            return drive(options.toArray(new String[0]), frames, seconds, user, device);
+            Path app = !appPackage.isEmpty() ? Paths.get(appPackage)
+                    : CoreAssetsPackage.make(coreAssets, scratch.resolve("app.apk"));
+            Path source = mSubpackages != null ? mSubpackages : Files.createDirectory(scratch.resolve("subpackages"));
+            return drive(options.toArray(new String[0]), frames, seconds, user, device, app, pkg, source);
         } finally {
             deleteTree(scratch);
         }
@@ -203,13 +277,14 @@ public final class RunGame {
         }
     }
 
-    private int drive(String[] options, long frames, double seconds, Path user, DeviceServices device)
+    private int drive(String[] options, long frames, double seconds, Path user, DeviceServices device, Path app,
+                      Path pkg, Path subpackages)
             throws Throwable {
         UiThread.start("vantrijs_runtime");
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
             public void onStateChanged(int state) {
-                System.err.println("[vantri run] state " + state);
+                System.err.println("[vantri run] state " + stateName(state));
                 if (state == GameSystemJNI.UNAVAILABLE) {
                     synchronized (mLock) {
                         mUnavailable = true;
@@ -238,17 +313,54 @@ public final class RunGame {
                 System.err.println("[vantri run] fatal error: " + text);
                 end(EXIT_DIED);
             }
+
+            @Override
+            public boolean onConsoleMessage(int source, String method, String message) {
+                String line = (source == GameSystemJNI.CONSOLE_WORKER ? "[worker] " : "") + "console." + method
+                        + "('" + message + "')";
+                PrintStream out = System.out;
+                synchronized (out) {
+                    out.println(line);
+                    out.flush();
+                }
+                return true;
+            }
         });
-        ConsoleOutput console = new ConsoleOutput(System.out);  // the game's console lines
+        DebugView debugView = new DebugView();
+        GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
+        ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
+        HeadlessView[] view = new HeadlessView[1];
+        ModuleRuntimeSubpackageJNI[] subpackage = new ModuleRuntimeSubpackageJNI[1];
         UiThread.runSync(() -> {
-            if (!game.construct(new Context(), mAppPackage, options)) {
+            if (!game.construct(new Context(), app.toString(), options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            http[0] = new ModuleHttpClientJNI(game.handle());
+            http[0].create();
             device.attach(game.handle(), user);
-            console.attach(game.handle());
+            audioSession.create(game.handle());
+            debugView.attach(game.handle());
+            subpackage[0] = new ModuleRuntimeSubpackageJNI(game.handle(), pkg.toString(), subpackages.toString());
+            subpackage[0].create();
+            view[0] = new HeadlessView(game.handle(), (count, presentedFrames) -> {
+                if (frames > 0 && count >= frames) {
+                    if (mScreenshot != null) {
+                        FrameCapture.keep(game.handle(), false);  // this frame is the last one kept
+                    }
+                    end(EXIT_OK);
+                }
+            });
+            if (!view[0].attach(mWidth, mHeight)) {
+                System.err.println("[vantri run] the game view could not be made");
+                return;
+            }
+            view[0].surface(mWidth, mHeight);
+            if (mScreenshot != null) {
+                FrameCapture.keep(game.handle(), true);
+            }
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
                 device.started();
@@ -256,27 +368,44 @@ public final class RunGame {
         });
         if (!started[0]) {
             end(EXIT_START_FAILED);
-        } else if (frames > 0 && seconds < 0) {
-            // Frames are counted once the frame cycle presents them; until then the frame
-            // budget ends the run right after the start.
-            System.err.println("[vantri run] no frame cycle yet: --frames ends the run after the start");
-            end(EXIT_OK);
         }
         long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
+        long noFrameNotice = frames > 0 ? System.nanoTime() + NO_FRAME_NOTICE_NS : Long.MAX_VALUE;
         synchronized (mLock) {
             while (mEnd == null) {
-                long left = deadline - System.nanoTime();
+                long now = System.nanoTime();
+                long left = deadline - now;
                 if (left <= 0) {
                     mEnd = EXIT_OK;
                     break;
                 }
+                if (now >= noFrameNotice) {
+                    noFrameNotice = Long.MAX_VALUE;
+                    if (view[0] != null && view[0].presented() == 0) {
+                        System.err.println("[vantri run] no frame presented after "
+                                + NO_FRAME_NOTICE_NS / 1_000_000_000L + " s: the game has drawn nothing");
+                    }
+                }
                 mLock.wait(Math.max(1, Math.min(left / 1000000, 1000)));
             }
+        }
+        if (mScreenshot != null && game.handle() != 0 && mEnd != EXIT_START_FAILED) {
+            String why = FrameCapture.writePng(game.handle(), mScreenshot.toString());
+            if (why != null) {
+                System.err.println("[vantri run] no screenshot: " + why);
+                if (mEnd == EXIT_OK) {
+                    mEnd = EXIT_NO_SCREENSHOT;
+                }
+            } else {
+                System.err.println("[vantri run] screenshot " + mScreenshot);
+            }
+        }
+        if (view[0] != null) {
+            System.err.println("[vantri run] frames presented " + view[0].presented());
         }
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
                 mDestroying = true;
-                console.finish();
                 game.stop(null);
                 game.destroy();
             });
@@ -287,8 +416,18 @@ public final class RunGame {
                 }
             }
             UiThread.runSync(() -> {
-                console.detach();
+                debugView.detach();
+                if (http[0] != null) {
+                    http[0].destroy();
+                }
                 device.detach();
+                audioSession.destroy();
+                if (view[0] != null) {
+                    view[0].detach();
+                }
+                if (subpackage[0] != null) {
+                    subpackage[0].destroy();
+                }
                 game.destruct();
             });
         }

@@ -3,11 +3,12 @@ package com.vantri.game.desktop;
 import android.os.Handler;
 import android.os.Looper;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleRuntimeAudioJNI;
 
 /**
  * The desktop host's UI (main) thread: prepares the main looper, loads the runtime library
  * (whose JNI_OnLoad makes this thread the runtime's main thread), hands over the class
- * loader, then runs the looper.
+ * loader and readies the platform player's class, then runs the looper.
  *
  * <pre>
  *   UiThread.start("vantrijs_runtime");   // returns once the library is loaded
@@ -33,6 +34,7 @@ public final class UiThread {
             try {
                 System.loadLibrary(libraryName);
                 GameSystemJNI.NativeInit(UiThread.class.getClassLoader());
+                ModuleRuntimeAudioJNI.init();  // before any game makes a platform player
             } catch (Throwable e) {
                 failure[0] = e;
             }

@@ -38,6 +38,10 @@ public final class DebugViewRecorder implements ModuleDebuggableJNI.Listener {
         UiThread.runSync(mModule::destroy);
     }
 
+    public void enableFps(boolean enable) throws Throwable {
+        UiThread.runSync(() -> mModule.enableFPSCallback(enable));
+    }
+
     public String[] getLogs(long vConsole) throws Throwable {
         String[][] out = new String[1][];
         UiThread.runSync(() -> out[0] = mModule.getLogs(vConsole));

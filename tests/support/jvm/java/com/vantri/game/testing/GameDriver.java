@@ -71,7 +71,13 @@ public final class GameDriver implements GameSystemJNI.Listener {
 
     /** The game-thread probe (tests/runtime/game_probe.h): installed before a game is constructed. */
     public static native void installProbe();
+    /** The drawing stand-in (tests/graphics/draw_probe.h), after installProbe. */
+    public static native void installDrawProbe();
     public static native String ask(long handle, int what, String text, int timeoutMs);
     public static native void advanceClock(long ns);
+    /** The runtime's monotonic clock (rt_clock_monotonic_ns, advanceClock included). */
+    public static native long monotonicNs();
+    /** `count` messages that the game thread takes and drops (the cost of a bare post). */
+    public static native void postDropped(long handle, int count);
     public static native void queryExit(long handle, String text);
 }

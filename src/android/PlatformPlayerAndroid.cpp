@@ -1,0 +1,202 @@
+#include "android/PlatformPlayerAndroid.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <utility>
+
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+#include "scripting/utils/HandleRegistry.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+constexpr const char* kClass = "com/vantri/game/ModuleRuntimeAudioJNI";
+constexpr const char* kTag = "rt_audio";
+
+struct Methods {
+  jmethodID createAudio = nullptr;  // static
+  jmethodID setSrc = nullptr;
+  jmethodID play = nullptr;
+  jmethodID pause = nullptr;
+  jmethodID resume = nullptr;
+  jmethodID stop = nullptr;
+  jmethodID removeAudio = nullptr;
+  jmethodID setVolume = nullptr;
+  jmethodID setLoop = nullptr;
+  jmethodID setCurrentTime = nullptr;
+};
+// Written once by NativeInit, before the factory that reads them is installed.
+Methods g_methods;
+
+HandleRegistry<PlatformPlayerAndroid>& registry() {
+  static auto* r = new HandleRegistry<PlatformPlayerAndroid>();  // lives to exit: hosts may answer late
+  return *r;
+}
+
+}  // namespace
+
+void PlatformPlayerAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
+  g_methods.createAudio = env->GetStaticMethodID(cls, "_CreateAudio", "(J)Lcom/vantri/game/ModuleRuntimeAudioJNI;");
+  if (JniHelper::checkException(env, "ModuleRuntimeAudioJNI._CreateAudio")) g_methods.createAudio = nullptr;
+  g_methods.setSrc = JniHelper::getMethodID(env, cls, kClass, "_setSrc", "(Ljava/lang/String;)V");
+  g_methods.play = JniHelper::getMethodID(env, cls, kClass, "_play", "()V");
+  g_methods.pause = JniHelper::getMethodID(env, cls, kClass, "_pause", "()V");
+  g_methods.resume = JniHelper::getMethodID(env, cls, kClass, "_resume", "()V");
+  g_methods.stop = JniHelper::getMethodID(env, cls, kClass, "_stop", "()V");
+  g_methods.removeAudio = JniHelper::getMethodID(env, cls, kClass, "_removeAudio", "()V");
+  g_methods.setVolume = JniHelper::getMethodID(env, cls, kClass, "_setVolume", "(F)V");
+  g_methods.setLoop = JniHelper::getMethodID(env, cls, kClass, "_setLoop", "(Z)V");
+  g_methods.setCurrentTime = JniHelper::getMethodID(env, cls, kClass, "_setCurrentTime", "(I)V");
+  PlatformPlayer::setFactory(&PlatformPlayerAndroid::create);
+}
+
+vantri::audio::PlatformPlayer* PlatformPlayerAndroid::create(
+    uint32_t playerId, MessageHandler* handler, std::shared_ptr<vantri::audio::PlaybackPosition> position) {
+  if (g_methods.createAudio == nullptr) return nullptr;
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr) return nullptr;
+  std::unique_ptr<PlatformPlayerAndroid> player(new PlatformPlayerAndroid(playerId, handler, std::move(position), env));
+  if (!player->_attachHost()) return nullptr;
+  return player.release();
+}
+
+bool PlatformPlayerAndroid::withHandle(jlong handle, const std::function<void(PlatformPlayerAndroid&)>& fn) {
+  return registry().with(static_cast<uint64_t>(handle), fn);
+}
+
+size_t PlatformPlayerAndroid::hostObjectCount() {
+  return registry().size();
+}
+
+PlatformPlayerAndroid::PlatformPlayerAndroid(uint32_t playerId, MessageHandler* handler,
+                                             std::shared_ptr<vantri::audio::PlaybackPosition> position, JNIEnv* env)
+    : PlatformPlayer(playerId, handler, std::move(position)), _env(env) {}
+
+PlatformPlayerAndroid::~PlatformPlayerAndroid() {
+  _playing = false;
+  _detachHost();
+}
+
+bool PlatformPlayerAndroid::_attachHost() {
+  jclass cls = JniHelper::findClass(_env, kClass);
+  if (cls == nullptr) return false;
+  uint64_t handle = registry().add(this);
+  jobject obj = _env->CallStaticObjectMethod(cls, g_methods.createAudio, static_cast<jlong>(handle));
+  bool failed = JniHelper::checkException(_env, "ModuleRuntimeAudioJNI._CreateAudio");
+  _env->DeleteLocalRef(cls);
+  if (failed || obj == nullptr) {
+    registry().remove(handle);
+    if (obj != nullptr) _env->DeleteLocalRef(obj);
+    rt_log(RT_LOG_ERROR, kTag, "the host made no audio player, playerID=%d", static_cast<int>(playerId()));
+    return false;
+  }
+  _host = _env->NewGlobalRef(obj);
+  _env->DeleteLocalRef(obj);
+  _handle = handle;
+  return true;
+}
+
+void PlatformPlayerAndroid::_detachHost() {
+  if (_host == nullptr) return;
+  registry().remove(_handle);
+  _handle = 0;
+  _callHost("ModuleRuntimeAudioJNI._removeAudio", g_methods.removeAudio);
+  _env->DeleteGlobalRef(_host);
+  _host = nullptr;
+}
+
+void PlatformPlayerAndroid::_callHost(const char* what, jmethodID method, ...) {
+  if (_host == nullptr || method == nullptr) return;
+  va_list args;
+  va_start(args, method);
+  _env->CallVoidMethodV(_host, method, args);
+  va_end(args);
+  JniHelper::checkException(_env, what);
+}
+
+void PlatformPlayerAndroid::destroy() {
+  _playing = false;
+  _detachHost();
+}
+
+void PlatformPlayerAndroid::pause(bool byUser) {
+  if (byUser) _playing = false;
+  _callHost("ModuleRuntimeAudioJNI._pause", g_methods.pause);
+}
+
+bool PlatformPlayerAndroid::play() {
+  _playing = true;
+  _callHost("ModuleRuntimeAudioJNI._play", g_methods.play);
+  return true;
+}
+
+void PlatformPlayerAndroid::resume() {
+  if (_playing) _callHost("ModuleRuntimeAudioJNI._resume", g_methods.resume);
+}
+
+void PlatformPlayerAndroid::seek(int32_t ms) {
+  notifySeeking();
+  setCurrentTime(static_cast<uint32_t>(ms));
+  _callHost("ModuleRuntimeAudioJNI._setCurrentTime", g_methods.setCurrentTime, static_cast<jint>(ms));
+}
+
+void PlatformPlayerAndroid::setAutoPlay(bool autoPlay) {
+  _autoPlay = autoPlay;
+  if (autoPlay) play();
+}
+
+void PlatformPlayerAndroid::setLoop(bool loop) {
+  _loop = loop;
+  _callHost("ModuleRuntimeAudioJNI._setLoop", g_methods.setLoop, loop ? JNI_TRUE : JNI_FALSE);
+}
+
+bool PlatformPlayerAndroid::setSrc(const std::string& src) {
+  if (_host == nullptr) {
+    if (!_attachHost()) {
+      notifyError(-1, "platform player unavailable");
+      return true;
+    }
+    setLoop(_loop);
+    setVolume(_volume);
+  }
+  jstring text = std_string_to_jstring(_env, src);
+  _callHost("ModuleRuntimeAudioJNI._setSrc", g_methods.setSrc, text);
+  if (text != nullptr) _env->DeleteLocalRef(text);
+  if (_autoPlay) play();
+  return true;
+}
+
+void PlatformPlayerAndroid::setStartTime(int32_t ms) {
+  if (!_playing && currentTime() == 0) seek(ms);
+}
+
+void PlatformPlayerAndroid::setVolume(float volume) {
+  _volume = volume;
+  _callHost("ModuleRuntimeAudioJNI._setVolume", g_methods.setVolume, static_cast<jdouble>(volume));
+}
+
+void PlatformPlayerAndroid::stop() {
+  _callHost("ModuleRuntimeAudioJNI._stop", g_methods.stop);
+  setCurrentTime(0);
+  if (_playing) notifyStop();
+  _playing = false;
+}
+
+void PlatformPlayerAndroid::onReadyToPlay(int32_t durationMs) {
+  _duration.store(durationMs, std::memory_order_relaxed);
+  notifyCanPlay(durationMs);
+}
+
+void PlatformPlayerAndroid::onBufferUpdate(int32_t percent) {
+  if (percent == 0) notifyWaiting();
+  int32_t d = duration();
+  if (d == -1) return;
+  // In 64 bits: a long stream's duration times the percentage does not fit in 32.
+  int64_t ms = static_cast<int64_t>(d) * percent / 100;
+  notifyBuffered(static_cast<int32_t>(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX)));
+}
+
+void PlatformPlayerAndroid::onUpdateCurrentTime(int32_t ms) {
+  setCurrentTime(ms > 0 ? static_cast<uint32_t>(ms) : 0);
+}

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The run command's frames against the build in $1: a package that draws (examples/clear) runs
+# with the test build of the runtime library, whose stand-in of the WebGL bindings lets it draw
+# today (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run
+# after that many presented frames, --screenshot writes the last one, --size sizes the surface.
+# With the shipped library: the core assets served as the application package, a game that
+# draws nothing, worker timers and a remote sub-package through the host's module.
+set -uo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$1"
+packages="$top/tests/desktop/packages"
+export VANTRI_BUILD_DIR="$build" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1
+. "$top/tests/support/common/temp_dir.sh" frames-run
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# check NAME EXPECTED_STATUS STATUS
+check() {
+  [ "$3" = "$2" ] || { fail "$1: exit status $3, expected $2"; sed 's/^/  | /' "$work/$1.err" | tail -40 >&2; }
+}
+# probe_run NAME EXPECTED_STATUS ARGS...: the run command over the test build of the library.
+probe_run() {
+  local name="$1" want="$2"; shift 2
+  timeout 120 java -Djava.library.path="$build/tests/support/jvm/probe:$build/platform" \
+    -cp "$build/host/vantri_host.jar:$build/tests/support/jvm/vantri_jvm_support.jar" \
+    com.vantri.game.testing.ProbeRun --core-assets "$top/host/assets" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  check "$name" "$want" $?
+}
+# run NAME EXPECTED_STATUS ARGS...: `./vantri run` with the shipped library.
+run() {
+  local name="$1" want="$2"; shift 2
+  timeout 120 "$top/vantri" run "$@" >"$work/$name.out" 2>"$work/$name.err"
+  check "$name" "$want" $?
+}
+has() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
+lacks() { ! grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr has '$2'"; }
+says() {
+  local got; got="$(cat "$work/$1.out")"
+  [ "$got" = "$2" ] || { fail "$1: stdout '$got', expected '$2'"; sed 's/^/  | /' "$work/$1.err" | tail -20 >&2; }
+}
+# png FILE: "WIDTHxHEIGHT R,G,B,A" of the picture's top-left pixel (8-bit RGBA, not interlaced).
+png() {
+  /usr/bin/python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n'
+pos, idat, width, height = 8, b'', 0, 0
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR':
+        width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+        assert (depth, colour) == (8, 6), (depth, colour)
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + n
+row = zlib.decompress(idat)[:1 + width * 4]
+assert row[0] in (0, 1), row[0]  # none or sub: the first pixel is as stored
+print('%dx%d %s' % (width, height, ','.join(str(b) for b in row[1:5])))
+PY
+}
+
+# A drawing package: 120 presented frames, the last one written.
+probe_run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
+has clear "[vantri run] screenshot $work/clear.png"
+presented="$(sed -n 's/^\[vantri run\] frames presented \([0-9]*\)$/\1/p' "$work/clear.err")"
+[ -n "$presented" ] && [ "$presented" -ge 120 ] || fail "clear: presented '$presented' frames, expected 120 or more"
+grep -q "^console.log('clear: [0-9]* frames in [0-9]* ms')$" "$work/clear.out" || fail "clear: no frame-rate line"
+lacks clear "create default assets bundle error"
+if [ -f "$work/clear.png" ]; then
+  picture="$(png "$work/clear.png")"
+  # A full hue: one channel at 255 and opaque.
+  [[ "$picture" =~ ^1280x720\ ([0-9]+),([0-9]+),([0-9]+),255$ ]] && [[ ",${picture#* }," == *,255,* ]] \
+    || fail "clear: picture '$picture'"
+else
+  fail "clear: no picture"
+fi
+
+# Another size.
+probe_run small 0 "$top/examples/clear" --frames 3 --size 320x200 --screenshot "$work/small.png"
+[ -f "$work/small.png" ] && [[ "$(png "$work/small.png")" == 320x200\ * ]] || fail "small: picture $(png "$work/small.png" 2>&1)"
+run badsize 2 "$top/examples/clear" --size 320 --frames 1
+has badsize "--size needs WxH"
+run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
+has zerosize "--size needs a width and a height of 1 or more"
+
+# The shipped library draws nothing yet: no frame, no screenshot (status 4), and a notice while
+# --frames waits.
+run nothing 4 "$top/examples/hello" --frames 5 --seconds 6 --screenshot "$work/none.png"
+has nothing "[vantri run] no frame presented after 5 s: the game has drawn nothing"
+has nothing "[vantri run] no screenshot: no frame was presented"
+has nothing "[vantri run] frames presented 0"
+lacks nothing "create default assets bundle error"
+[ -e "$work/none.png" ] && fail "nothing: a picture was written"
+
+# Workers have the timers of the game.
+run workertimers 0 "$packages/worker-timers" --seconds 30
+says workertimers "early,late12 ticks:3"
+
+# A remote sub-package comes through the host's module, copied into the package directory.
+cp -r "$packages/remote-subpackage/game" "$work/subgame"
+run remote 0 "$work/subgame" --seconds 30 --subpackages "$packages/remote-subpackage/remote"
+says remote "stage:true:load subpackage success | 0,100 | stage ran"
+exit $((failures > 0))
