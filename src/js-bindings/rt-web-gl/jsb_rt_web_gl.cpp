@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "graphics/GraphicContext.h"
+
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/vm/JSVM.h"
 
 using vantri::webgl::WebGLClass;
 
@@ -92,10 +96,19 @@ bool _jsb_webgl_uniform_location_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_uniform_location_finalize)
 
-// The native context stays with the graphic context; the extension objects handed out for this
-// engine are let go, so every extension counts as disabled until it is requested again.
+GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
+  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
+  if (runtime == nullptr) return nullptr;
+  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
+  return gs != nullptr ? gs->graphicContext() : nullptr;
+}
+
+// The native context stays with the graphic context. The extension objects handed out for this
+// engine are let go, so every extension counts as disabled until it is requested again, and the
+// end of frame no longer calls the script's flush function.
 bool _jsb_webgl_rendering_context_finalize(se::State& s) {
   _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
+  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
   return true;
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_rendering_context_finalize)
