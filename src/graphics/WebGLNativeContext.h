@@ -68,6 +68,8 @@ class WebGLNativeContext {
   void getAttachedShaders(WebGLObjectRecord* program, GLsizei maxCount, GLsizei* count, WebGLObjectRecord** shaders);
   const WebGLBindingState& getBindingState() const { return _state; }
   WebGLObjectRecord* getDefaultVertexArray() { return &_state.defaultVertexArray; }
+  // The vertex array in use: the bound one, or the default one.
+  WebGLObjectRecord* getVertexArrayInUse() { return _vertexArray(); }
   void getContextLossInfo(WebGLContextLossInfo* out) const;
 
   // Errors: a recorded code replaces an unread one; getError returns it (and clears it) before
@@ -134,6 +136,20 @@ class WebGLNativeContext {
   void texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
                   GLint border, GLenum format, GLenum type, const void* pixels, uint32_t pixelBytes);
   void pixelStorei(GLenum pname, GLint param);
+  // Records the divisor in the attribute of the vertex array in use, then forwards.
+  void vertexAttribDivisor(GLuint index, GLuint divisor);
+
+  // Plain forwards to the back-end.
+  bool isEnabled(GLenum cap);
+  void getTexParameteriv(GLenum target, GLenum pname, GLint* value);
+  void getTexParameterfv(GLenum target, GLenum pname, GLfloat* value);
+  // GL's answer for the record's GL name (the back-end checks the kind).
+  bool isBuffer(WebGLObjectRecord* buffer);
+  bool isFramebuffer(WebGLObjectRecord* framebuffer);
+  bool isProgram(WebGLObjectRecord* program);
+  bool isRenderbuffer(WebGLObjectRecord* renderbuffer);
+  bool isShader(WebGLObjectRecord* shader);
+  bool isTexture(WebGLObjectRecord* texture);
 
   // Deletion at once: every reference to the object is cleared, then the back-end deletes the
   // GL object and the slot is free. A record of another kind is left to the back-end's check.
@@ -148,9 +164,21 @@ class WebGLNativeContext {
   void deleteTexture(WebGLObjectRecord* texture);
   void deleteTransformFeedback(WebGLObjectRecord* feedback);
   void deleteVertexArray(WebGLObjectRecord* array);
+  // Gives a uniform location's slot back (it has no GL object).
+  void releaseUniformLocation(WebGLObjectRecord* location);
 
-  // Frame hooks: the first begin of a frame deletes what the script asked to delete; the end of
-  // the frame allows the next sweep.
+  // The script object of a live record was collected. A record that the context's state does not
+  // use is deleted at once; one still bound, attached or attached to (a texture of a framebuffer,
+  // the buffer of an attribute, the current program...) keeps its GL object and loses only its
+  // wrapper, and the first frame begin that finds it unused deletes it. A uniform location only
+  // gives its slot back.
+  void releaseCollected(WebGLObjectRecord* record);
+  // Whether a binding of the context or another record (framebuffer attachments, program shaders,
+  // vertex-array buffers, transform-feedback buffers) refers to `record`.
+  bool isReferenced(const WebGLObjectRecord* record) const;
+
+  // Frame hooks: the first begin of a frame deletes what the script asked to delete, and the
+  // collected records that nothing uses any more; the end of the frame allows the next sweep.
   void sweepDeletedObjects();
   void resetFrameSweep() { _swept = 0; }
 
@@ -173,6 +201,8 @@ class WebGLNativeContext {
   // transform feedbacks, vertex arrays) and frees its slot.
   void _free(WebGLObjectRecord* record);
   void _deleteRequested(WebGLObjectRecord* record);
+  // Deletes the collected records that nothing refers to, until no more can go.
+  void _sweepCollected();
 
   uint8_t _swept = 0;
   std::string _kind;
@@ -182,6 +212,8 @@ class WebGLNativeContext {
   WebGLBindingState _state;
   // The live records that can hold references to other records.
   std::vector<WebGLObjectRecord*> _holders;
+  // The records kept after their script object was collected (wrapperCollected set).
+  std::vector<WebGLObjectRecord*> _collected;
 };
 
 #endif  // VANTRI_GRAPHICS_WEBGLNATIVECONTEXT_H

@@ -252,6 +252,12 @@ void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum t
   _impl->vertexAttribIPointer(index, size, type, stride, offset);
 }
 
+void WebGLNativeContext::vertexAttribDivisor(GLuint index, GLuint divisor) {
+  WebGLObjectRecord* array = _vertexArray();
+  if (index < array->attributes.size()) array->attributes[index].divisor = divisor;
+  _impl->vertexAttribDivisor(index, divisor);
+}
+
 void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
   if (WebGLObjectRecord* buffer = getBoundBuffer(target)) {
     buffer->byteSize = size;

@@ -37,6 +37,7 @@ class Canvas;
 class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
+struct WebGLExtensionHolder;
 struct _VConsoleContext;
 struct _XMLHttpRequestContext;
 
@@ -120,6 +121,8 @@ class JSVM::Runtime {
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
+  // The WebGL extension holder (js-bindings/rt-web-gl): owned, freed by its post-cleanup hook.
+  WebGLExtensionHolder* webglExtensions = nullptr;
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
