@@ -228,4 +228,5 @@ void WebGLNativeContext::sweepDeletedObjects() {
       _deleteRequested(record);
     }
   }
+  _sweepCollected();
 }

@@ -367,9 +367,21 @@ class WebGLNativeContext {
   void deleteTexture(WebGLObjectRecord* texture);
   void deleteTransformFeedback(WebGLObjectRecord* feedback);
   void deleteVertexArray(WebGLObjectRecord* array);
+  // Gives a uniform location's slot back (it has no GL object).
+  void releaseUniformLocation(WebGLObjectRecord* location);
 
-  // Frame hooks: the first begin of a frame deletes what the script asked to delete; the end of
-  // the frame allows the next sweep.
+  // The script object of a live record was collected. A record that the context's state does not
+  // use is deleted at once; one still bound, attached or attached to (a texture of a framebuffer,
+  // the buffer of an attribute, the current program...) keeps its GL object and loses only its
+  // wrapper, and the first frame begin that finds it unused deletes it. A uniform location only
+  // gives its slot back.
+  void releaseCollected(WebGLObjectRecord* record);
+  // Whether a binding of the context or another record (framebuffer attachments, program shaders,
+  // vertex-array buffers, transform-feedback buffers) refers to `record`.
+  bool isReferenced(const WebGLObjectRecord* record) const;
+
+  // Frame hooks: the first begin of a frame deletes what the script asked to delete, and the
+  // collected records that nothing uses any more; the end of the frame allows the next sweep.
   void sweepDeletedObjects();
   void resetFrameSweep() { _swept = 0; }
 
@@ -412,6 +424,8 @@ class WebGLNativeContext {
   // transform feedbacks, vertex arrays) and frees its slot.
   void _free(WebGLObjectRecord* record);
   void _deleteRequested(WebGLObjectRecord* record);
+  // Deletes the collected records that nothing refers to, until no more can go.
+  void _sweepCollected();
 
   uint8_t _swept = 0;
   std::string _kind;
@@ -423,6 +437,8 @@ class WebGLNativeContext {
   WebGLUnpackParams _unpack;
   // The live records that can hold references to other records.
   std::vector<WebGLObjectRecord*> _holders;
+  // The records kept after their script object was collected (wrapperCollected set).
+  std::vector<WebGLObjectRecord*> _collected;
 };
 
 #endif  // VANTRI_GRAPHICS_WEBGLNATIVECONTEXT_H

@@ -22,13 +22,26 @@ void clearAttachments(WebGLObjectRecord* framebuffer, const WebGLObjectRecord* o
 
 }  // namespace
 
+namespace {
+
+void eraseFrom(std::vector<WebGLObjectRecord*>& list, const WebGLObjectRecord* record) {
+  auto it = std::find(list.begin(), list.end(), record);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
 void WebGLNativeContext::_free(WebGLObjectRecord* record) {
-  auto it = std::find(_holders.begin(), _holders.end(), record);
-  if (it != _holders.end()) {
-    *it = _holders.back();
-    _holders.pop_back();
-  }
+  eraseFrom(_holders, record);
+  if (record->wrapperCollected != 0) eraseFrom(_collected, record);
   record->release();
+}
+
+void WebGLNativeContext::releaseUniformLocation(WebGLObjectRecord* location) {
+  if (location == nullptr || location->kind != kWebGLObjectUniformLocation) return;
+  _free(location);
 }
 
 void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {

@@ -39,6 +39,7 @@ class RuntimeFontSet;
 class ImageDownloadHandler;
 struct WebGLExtensionHolder;
 struct _VConsoleContext;
+struct _XMLHttpRequestContext;
 
 class JSVM {
  public:
@@ -117,6 +118,7 @@ class JSVM::Runtime {
   void* webglCommandStream = nullptr;  // js-bindings/rt-web-gl-opt: the flush function's record
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
+  _XMLHttpRequestContext* xmlHttpRequest = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;

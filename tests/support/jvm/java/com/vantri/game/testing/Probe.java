@@ -35,6 +35,12 @@ public final class Probe {
     /** Parses first, then second (when not null) into one environment; returns its fields. */
     public static native String parseLaunchOptions(String[] first, String[] second);
 
+    /**
+     * The HTTP requests alive in the runtime: {held by the host (sent, no final report yet),
+     * request records not yet freed}.
+     */
+    public static native long[] httpRequests();
+
     // The main thread's loop model. A recording handler on the main looper takes every message
     // posted below; loopReceived gives (what, kernel thread id) pairs in delivery order.
 

@@ -1,0 +1,106 @@
+// The WebGL bindings in a real game over the frame cycle: the game's engine has the classes,
+// deleted objects go when the next frame begins, and dropping the context object ends the
+// script's flush function.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/GraphicContext.h"
+#include "graphics/WebGLNativeContext.h"
+#include "graphics/draw_probe.h"
+#include "graphics/frame_game.h"
+#include "js-bindings/jsb_rt_registrations.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+
+using vantri_test::FrameGame;
+
+namespace {
+
+class WebGLGameFrameTest : public vantri_test::FrameGameTest {
+ protected:
+  void SetUp() override {
+    jsb_rt_install_registrations();
+    FrameGameTest::SetUp();
+    vantri::draw_probe::install();
+  }
+  // A game with a window and the graphic context's "webgl" native context as the global `glc`,
+  // made as the canvas's getContext makes it.
+  FrameGame* startWithContext() {
+    FrameGame* game = startGame("var frames = 0; function tick() { frames++; }");
+    EXPECT_EQ(eval("__probeWebGL('webgl')"), "true");
+    GraphicContext* gc = game->gc();
+    EXPECT_TRUE(vantri::game_probe::run(game, [gc] {
+      se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+      v8::HandleScope scope(engine->getIsolate());
+      se::Object* object =
+          _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), "WebGLRenderingContext", nullptr);
+      engine->globalObject()->setProperty("glc", se::ScriptValue(object));
+      object->release();
+    }));
+    return game;
+  }
+  // Runs one animation frame and waits for it (the probe evaluates expressions).
+  void frame(FrameGame*) {
+    const std::string before = eval("frames");
+    ASSERT_NE(eval("requestAnimationFrame(tick)"), "<failed>");
+    ASSERT_TRUE(evalUntil("frames", std::to_string(std::stoi(before) + 1)));
+  }
+  uint8_t kindOf(FrameGame* game, int id) {
+    uint8_t kind = 0;
+    GraphicContext* gc = game->gc();
+    vantri::game_probe::run(game, [&] {
+      WebGLObjectRecord* r = gc->getWebGLNativeContext()->getObject(id);
+      kind = r != nullptr ? r->kind : 0;
+    });
+    return kind;
+  }
+};
+
+TEST_F(WebGLGameFrameTest, TheGameEngineHasTheClasses) {
+  startGame("");
+  EXPECT_EQ(eval("typeof WebGLRenderingContext + typeof WebGLObject + typeof WebGLBuffer"), "functionfunctionfunction");
+  EXPECT_EQ(eval("(function () { try { new WebGLBuffer(); } catch (e) { return e; } })()"), "Illegal constructor");
+}
+
+TEST_F(WebGLGameFrameTest, ADeletedObjectGoesWhenTheNextFrameBegins) {
+  FrameGame* game = startWithContext();
+  EXPECT_EQ(eval("(b = glc.createBuffer(), glc.bindBuffer(0x8892, b), glc.deleteBuffer(b), glc.isBuffer(b))"), "false");
+  const int id = std::stoi(eval("b._id"));
+  EXPECT_EQ(kindOf(game, id), kWebGLObjectBuffer);  // kept until the frame begins
+  frame(game);
+  EXPECT_EQ(kindOf(game, id), kWebGLObjectFree);
+  EXPECT_EQ(eval("glc.getError()"), "0");
+}
+
+TEST_F(WebGLGameFrameTest, ACollectedBoundBufferLastsUntilAFrameFindsItUnbound) {
+  FrameGame* game = startWithContext();
+  const int id =
+      std::stoi(eval("(function () { var b = glc.createBuffer(); glc.bindBuffer(0x8892, b);"
+                     " return b._id; })()"));
+  vantri::game_probe::run(game, [] { se::ScriptEngine::forCurrentThread()->collectGarbage(); });
+  frame(game);
+  EXPECT_EQ(kindOf(game, id), kWebGLObjectBuffer);
+  EXPECT_EQ(eval("glc.bindBuffer(0x8892, null)"), "undefined");
+  frame(game);
+  EXPECT_EQ(kindOf(game, id), kWebGLObjectFree);
+}
+
+TEST_F(WebGLGameFrameTest, DroppingTheContextObjectEndsTheFlushFunction) {
+  FrameGame* game = startWithContext();
+  ASSERT_EQ(eval("(flushed = 0, __probeFlush(function () { flushed++; }), 'set')"), "set");
+  frame(game);
+  ASSERT_NE(eval("flushed"), "0");
+  ASSERT_EQ(eval("(glc = null, 'dropped')"), "dropped");
+  vantri::game_probe::run(game, [] {
+    se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+    engine->collectGarbage();
+    engine->collectGarbage();
+  });
+  const std::string after = eval("flushed");
+  ASSERT_GT(std::stoi(after), 0);
+  frame(game);
+  frame(game);
+  EXPECT_EQ(eval("flushed"), after);
+}
+
+}  // namespace
