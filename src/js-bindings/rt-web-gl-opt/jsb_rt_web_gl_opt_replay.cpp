@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scripting/js-bindings/jswrapper/v8/Object.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "scripting/utils/rt_log.h"
 
 const char kWebGLCommandStreamTag[] = "rt_jsb_web_gl_opt";
@@ -98,14 +98,7 @@ bool Replay::passes(int32_t code) {
 }
 
 void Replay::requestDelete(WebGLObjectRecord* record) {
-  if (record == nullptr) return;
-  record->deleteRequested = 1;
-  se::Object* wrapper = record->wrapper;
-  record->wrapper = nullptr;
-  if (wrapper != nullptr) {
-    wrapper->clearPrivateData(true);
-    wrapper->release();  // the reference the engine's map kept since the wrapper was made
-  }
+  _jsb_webgl_request_delete(record);
 }
 
 const GLint* Replay::ints(const Fields& f) {
