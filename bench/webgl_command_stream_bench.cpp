@@ -20,9 +20,6 @@ namespace {
 constexpr int kPairs = 5000;  // uniform update + draw: 10,000 commands
 constexpr int kCommands = 2 * kPairs;
 
-const char kVertex[] =
-    "attribute vec2 p;\n"
-    "void main() { gl_Position = vec4(p, 0.0, 1.0); gl_PointSize = 1.0; }\n";
 const char kFragment[] =
     "precision mediump float;\n"
     "uniform vec4 color;\n"
@@ -42,7 +39,7 @@ struct Rig {
     native.reset(new WebGLNativeContext("webgl"));
     native->setImpl(gl.getImpl());
     WebGLNativeContext& n = *native;
-    WebGLObjectRecord* program = vantri_test::linkProgram(n, kVertex, kFragment, "p");
+    WebGLObjectRecord* program = vantri_test::linkProgram(n, vantri_test::kPositionVertexShader, kFragment, "p");
     if (program == nullptr) return;
     WebGLObjectRecord* point = n.createBuffer();
     n.bindBuffer(GL_ARRAY_BUFFER, point);

@@ -27,9 +27,6 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-const char kVertex[] =
-    "attribute vec2 p;\n"
-    "void main() { gl_Position = vec4(p, 0.0, 1.0); gl_PointSize = 1.0; }\n";
 const char kFragment[] =
     "precision mediump float;\n"
     "uniform vec4 color;\n"
@@ -81,7 +78,7 @@ class WebGLCommandStreamTest : public vantri_test::WebGLNativeContextTest {
   void makeProgram() {
     WebGLNativeContext& n = native();
     std::string log;
-    program = vantri_test::linkProgram(n, kVertex, kFragment, "p", &log);
+    program = vantri_test::linkProgram(n, vantri_test::kPositionVertexShader, kFragment, "p", &log);
     ASSERT_NE(program, nullptr) << log;
     quad = n.createBuffer();
     n.bindBuffer(GL_ARRAY_BUFFER, quad);

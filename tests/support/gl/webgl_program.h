@@ -16,6 +16,11 @@
 
 namespace vantri_test {
 
+// A vertex shader that places attribute `p` (x, y) as it is, points one pixel wide.
+constexpr const char kPositionVertexShader[] =
+    "attribute vec2 p;\n"
+    "void main() { gl_Position = vec4(p, 0.0, 1.0); gl_PointSize = 1.0; }\n";
+
 // `attribute0`, when given, is bound to location 0 before the link.
 inline WebGLObjectRecord* linkProgram(WebGLNativeContext& n, const char* vertex, const char* fragment,
                                       const char* attribute0 = nullptr, std::string* log = nullptr) {
