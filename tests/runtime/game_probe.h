@@ -56,6 +56,17 @@ struct Task : Message::Object {
   std::shared_ptr<bool> done = std::make_shared<bool>(false);
 };
 
+// The kRun handler: runs the task's function, then wakes run() below.
+inline bool runTask(Message& m) {
+  if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
+    t->fn();
+    std::lock_guard<std::mutex> lock(*t->mutex);
+    *t->done = true;
+    t->cv->notify_all();
+  }
+  return true;
+}
+
 struct Shared {
   std::mutex mutex;
   std::string answer;
@@ -141,15 +152,7 @@ inline void installHandlers() {
     return true;
   });
   rt->dispatcher().setHandler(kDropped, [](Message&) { return true; });
-  rt->dispatcher().setHandler(kRun, [](Message& m) {
-    if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
-      t->fn();
-      std::lock_guard<std::mutex> lock(*t->mutex);
-      *t->done = true;
-      t->cv->notify_all();
-    }
-    return true;
-  });
+  rt->dispatcher().setHandler(kRun, runTask);
   rt->dispatcher().setHandler(message_id::kSuspend, [](Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().suspendNotices.push_back(m.arg1);
