@@ -104,6 +104,18 @@ bool Call::number(size_t i, const char* param) {
   return false;
 }
 
+bool Call::string(size_t i, const char* param) {
+  if (i < argc() && args()[i].isString()) return true;
+  warnType(param, "string");
+  return false;
+}
+
+bool Call::objectType(size_t i, const char* param, WebGLClass cls) {
+  if (i < argc() && args()[i].isObject()) return true;
+  warnType(param, className(cls));
+  return false;
+}
+
 bool Call::boolean(size_t i) const {
   if (i >= argc()) return false;
   const se::ScriptValue& v = args()[i];

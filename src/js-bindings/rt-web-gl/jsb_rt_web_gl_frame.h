@@ -92,6 +92,9 @@ class Call {
   // Tests that warn and answer false.
   bool count(size_t required);               // "Least %d arguments required, but only %d present."
   bool number(size_t i, const char* param);  // a Number (a Boolean fails)
+  bool string(size_t i, const char* param);  // a String
+  // An Object, whatever its class (undefined and null fail); the warning names the class.
+  bool objectType(size_t i, const char* param, WebGLClass cls);
   // A WebGL object of `cls`, undefined or null; other types warn with the class name. Records
   // are those of the call's context: call context() (or useContext) first.
   ObjectArg object(size_t i, const char* param, WebGLClass cls);
