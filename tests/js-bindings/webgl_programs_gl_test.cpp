@@ -12,25 +12,16 @@
 
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "js-bindings/webgl_program_script.h"
+#include "support/gl/webgl_warnings.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using vantri_test::webglCountWarning;
+using vantri_test::webglInvalid;
+using vantri_test::webglTypeWarning;
 
 namespace {
-
-std::string invalid(const char* method, const char* message) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + method + "': " + message;
-}
-
-std::string typeWarning(const char* param, const char* type) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + param + "': Value is not of type '" + type + "'.";
-}
-
-std::string countWarning(const char* method, int required, int given) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + method + "': Least " + std::to_string(required) +
-         " arguments required, but only " + std::to_string(given) + " present.";
-}
 
 class WebGLProgramMethodsTest : public vantri_test::WebGLProgramScriptTest {
  protected:
@@ -269,39 +260,41 @@ TEST_F(WebGLProgramMethodsTest, CheckedMethodsWarnAndRecordTheirErrors) {
     const char* result;
   };
   const Case cases[] = {
-      {"gl.attachShader(p)", countWarning("attachShader", 2, 1), GL_NO_ERROR, "undefined"},
-      {"gl.attachShader(p, null)", typeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
-      {"gl.attachShader(undefined, v)", typeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
-      {"gl.attachShader(p, {})", invalid("attachShader", "parameter 2 is not of type 'WebGLShader'"),
+      {"gl.attachShader(p)", webglCountWarning("attachShader", 2, 1), GL_NO_ERROR, "undefined"},
+      {"gl.attachShader(p, null)", webglTypeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
+      {"gl.attachShader(undefined, v)", webglTypeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
+      {"gl.attachShader(p, {})", webglInvalid("attachShader", "parameter 2 is not of type 'WebGLShader'"),
        GL_INVALID_OPERATION, "undefined"},
-      {"gl.attachShader(v2, p)", invalid("attachShader", "parameter 1 is not of type 'WebGLProgram'"),
+      {"gl.attachShader(v2, p)", webglInvalid("attachShader", "parameter 1 is not of type 'WebGLProgram'"),
        GL_INVALID_OPERATION, "undefined"},
-      {"gl.attachShader(dead, v2)", invalid("attachShader", "parameter 1 is not of type 'WebGLProgram'"),
+      {"gl.attachShader(dead, v2)", webglInvalid("attachShader", "parameter 1 is not of type 'WebGLProgram'"),
        GL_INVALID_OPERATION, "undefined"},
-      {"gl.attachShader(p, v2)", invalid("attachShader", "shader attachment already has vertex shader"),
+      {"gl.attachShader(p, v2)", webglInvalid("attachShader", "shader attachment already has vertex shader"),
        GL_INVALID_OPERATION, "undefined"},
-      {"gl.attachShader(p, f2)", invalid("attachShader", "shader attachment already has fragment shader"),
+      {"gl.attachShader(p, f2)", webglInvalid("attachShader", "shader attachment already has fragment shader"),
        GL_INVALID_OPERATION, "undefined"},
-      {"gl.detachShader(p)", countWarning("detachShader", 2, 1), GL_NO_ERROR, "undefined"},
-      {"gl.detachShader(p, 5)", typeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
-      {"gl.detachShader('p', v)", typeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
-      {"gl.bindAttribLocation(p, 0)", countWarning("bindAttribLocation", 3, 2), GL_NO_ERROR, "undefined"},
-      {"gl.bindAttribLocation(null, 0, 'a')", typeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
-      {"gl.bindAttribLocation(p, '0', 'a')", typeWarning("index", "number"), GL_NO_ERROR, "undefined"},
-      {"gl.bindAttribLocation(p, 0, 5)", typeWarning("name", "string"), GL_NO_ERROR, "undefined"},
-      {"gl.compileShader()", countWarning("compileShader", 1, 0), GL_NO_ERROR, "undefined"},
-      {"gl.compileShader(null)", typeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
-      {"gl.getProgramParameter(p)", countWarning("getProgramParameter", 2, 1), GL_NO_ERROR, "undefined"},
-      {"gl.getProgramParameter(p, true)", typeWarning("pname", "number"), GL_NO_ERROR, "undefined"},
-      {"gl.getProgramParameter(5, 0x8B82)", typeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
-      {"gl.getProgramParameter(p, 0x8B81)", invalid("getProgramParameter", "invalid parameter name"), GL_INVALID_ENUM,
-       "null"},  // COMPILE_STATUS
-      {"gl.getProgramParameter(p, 0x8A36)", invalid("getProgramParameter", "invalid parameter name"), GL_INVALID_ENUM,
-       "null"},  // ACTIVE_UNIFORM_BLOCKS: a WebGL 2 name
+      {"gl.detachShader(p)", webglCountWarning("detachShader", 2, 1), GL_NO_ERROR, "undefined"},
+      {"gl.detachShader(p, 5)", webglTypeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
+      {"gl.detachShader('p', v)", webglTypeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
+      {"gl.bindAttribLocation(p, 0)", webglCountWarning("bindAttribLocation", 3, 2), GL_NO_ERROR, "undefined"},
+      {"gl.bindAttribLocation(null, 0, 'a')", webglTypeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
+      {"gl.bindAttribLocation(p, '0', 'a')", webglTypeWarning("index", "number"), GL_NO_ERROR, "undefined"},
+      {"gl.bindAttribLocation(p, 0, 5)", webglTypeWarning("name", "string"), GL_NO_ERROR, "undefined"},
+      {"gl.compileShader()", webglCountWarning("compileShader", 1, 0), GL_NO_ERROR, "undefined"},
+      {"gl.compileShader(null)", webglTypeWarning("shader", "WebGLShader"), GL_NO_ERROR, "undefined"},
+      {"gl.getProgramParameter(p)", webglCountWarning("getProgramParameter", 2, 1), GL_NO_ERROR, "undefined"},
+      {"gl.getProgramParameter(p, true)", webglTypeWarning("pname", "number"), GL_NO_ERROR, "undefined"},
+      {"gl.getProgramParameter(5, 0x8B82)", webglTypeWarning("program", "WebGLProgram"), GL_NO_ERROR, "undefined"},
+      {"gl.getProgramParameter(p, 0x8B81)", webglInvalid("getProgramParameter", "invalid parameter name"),
+       GL_INVALID_ENUM, "null"},  // COMPILE_STATUS
+      {"gl.getProgramParameter(p, 0x8A36)", webglInvalid("getProgramParameter", "invalid parameter name"),
+       GL_INVALID_ENUM, "null"},  // ACTIVE_UNIFORM_BLOCKS: a WebGL 2 name
       {"gl.getProgramParameter(dead, 0x8B82)",
-       invalid("getProgramParameter", "null object, or attempt to use a deleted object"), GL_INVALID_OPERATION, "null"},
+       webglInvalid("getProgramParameter", "null object, or attempt to use a deleted object"), GL_INVALID_OPERATION,
+       "null"},
       {"gl.getProgramParameter(v, 0x8B82)",
-       invalid("getProgramParameter", "null object, or attempt to use a deleted object"), GL_INVALID_OPERATION, "null"},
+       webglInvalid("getProgramParameter", "null object, or attempt to use a deleted object"), GL_INVALID_OPERATION,
+       "null"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text(std::string("String(") + c.call + ")"), c.result) << c.call;
@@ -326,7 +319,7 @@ TEST_F(WebGLProgramMethodsTest, UseProgramWithANonObjectWritesToTheLogOnly) {
     ASSERT_EQ(lines.size(), 3u) << value;
     EXPECT_THAT(lines[0], HasSubstr("jsb: ERROR: File jsb_rt_web_gl_programs.cpp: Line: ")) << value;
     EXPECT_THAT(lines[0], HasSubstr(", Function: _jsb_webgl_use_program")) << value;
-    EXPECT_EQ(lines[1], typeWarning("useProgram", "Object")) << value;
+    EXPECT_EQ(lines[1], webglTypeWarning("useProgram", "Object")) << value;
     EXPECT_THAT(lines[2], HasSubstr("[ERROR] Failed to invoke _jsb_webgl_use_program, location: ")) << value;
     EXPECT_EQ(currentProgram(), record(slot)) << value;
     EXPECT_EQ(programInUse(), wrapperOf(slot)) << value;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "js-bindings/webgl_program_script.h"
+#include "support/gl/webgl_warnings.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -33,10 +34,6 @@ constexpr char kUniformsFragment[] =
     "  s += u_m2[0][0] + u_m3[0][0] + u_m4[0][0] + u_fa[0] + u_fa[1] + u_v3a[0].x + u_v3a[1].x;\n"
     "  gl_FragColor = vec4(s) + texture2D(u_s2, vec2(0.5)) + textureCube(u_sc, vec3(1.0));\n"
     "}\n";
-
-std::string locationWarning() {
-  return "Failed to execute 'WebGLRenderingContext.location': Value is not of type 'WebGLUniformLocation'.";
-}
 
 class WebGLUniformMethodsTest : public vantri_test::WebGLProgramScriptTest {
  protected:
@@ -195,7 +192,7 @@ TEST_F(WebGLUniformMethodsTest, OnlyAUniformLocationOfThisContextIsALocation) {
   };
   for (const char* c : calls) {
     EXPECT_EQ(text(std::string("String(") + c + ")"), "undefined") << c;
-    EXPECT_THAT(warnings(), ElementsAre(locationWarning())) << c;
+    EXPECT_THAT(warnings(), ElementsAre(vantri_test::webglTypeWarning("location", "WebGLUniformLocation"))) << c;
     EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR) << c;
   }
   EXPECT_EQ(text("show(gl.getUniform(p, L('u_f'))) + ' ' + show(gl.getUniform(p, L('u_v4')))"),

@@ -32,15 +32,30 @@ const char* textOf(const Call& call, size_t i) {
   return i < call.argc() && call.args()[i].isString() ? call.args()[i].toString().c_str() : nullptr;
 }
 
-// A GL text of `length` bytes (its terminating zero included) as the result: "" for 0,
-// undefined when the length query was refused (it stays below 0).
-template <typename Read>
-void setText(Call& call, GLint length, Read read) {
-  if (length < 0) return;
-  if (length == 0) return call.result().setString("");
+using ParameterQuery = void (WebGLNativeContext::*)(WebGLObjectRecord*, GLenum, GLint*);
+using TextQuery = void (WebGLNativeContext::*)(WebGLObjectRecord*, GLsizei, char*);
+
+// The three text queries: the text's length (its terminating zero included) by `Length` with
+// `lengthName`, then the text by `Read`. "" for a length of 0, undefined when GL refused the
+// length query (it stays below 0).
+template <WebGLClass Cls, ParameterQuery Length, GLenum LengthName, TextQuery Read>
+bool queryText(se::State& s, const char* method) {
+  Call call(s, method);
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr) return true;
+  WebGLObjectRecord* object = call.recordOf(0, Cls);
+  if (!required(call, object)) return true;
+  GLint length = -1;
+  (context->*Length)(object, LengthName, &length);
+  if (length < 0) return true;
+  if (length == 0) {
+    call.result().setString("");
+    return true;
+  }
   std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  read(length, buffer.data());
+  (context->*Read)(object, length, buffer.data());
   call.result().setString(std::string(buffer.data()));
+  return true;
 }
 
 // A WebGLActiveInfo of the variable as the result.
@@ -97,28 +112,14 @@ bool _jsb_webgl_get_shader_parameter(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl_get_shader_parameter)
 
 bool _jsb_webgl_get_shader_info_log(se::State& s) {
-  Call call(s, "getShaderInfoLog");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  WebGLObjectRecord* shader = call.recordOf(0, WebGLClass::Shader);
-  if (!required(call, shader)) return true;
-  GLint length = -1;
-  context->getShaderParameter(shader, GL_INFO_LOG_LENGTH, &length);
-  setText(call, length, [&](GLint n, char* out) { context->getShaderInfoLog(shader, n, out); });
-  return true;
+  return queryText<WebGLClass::Shader, &WebGLNativeContext::getShaderParameter, GL_INFO_LOG_LENGTH,
+                   &WebGLNativeContext::getShaderInfoLog>(s, "getShaderInfoLog");
 }
 SE_BIND_FUNC(_jsb_webgl_get_shader_info_log)
 
 bool _jsb_webgl_get_shader_source(se::State& s) {
-  Call call(s, "getShaderSource");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  WebGLObjectRecord* shader = call.recordOf(0, WebGLClass::Shader);
-  if (!required(call, shader)) return true;
-  GLint length = -1;
-  context->getShaderParameter(shader, GL_SHADER_SOURCE_LENGTH, &length);
-  setText(call, length, [&](GLint n, char* out) { context->getShaderSource(shader, n, out); });
-  return true;
+  return queryText<WebGLClass::Shader, &WebGLNativeContext::getShaderParameter, GL_SHADER_SOURCE_LENGTH,
+                   &WebGLNativeContext::getShaderSource>(s, "getShaderSource");
 }
 SE_BIND_FUNC(_jsb_webgl_get_shader_source)
 
@@ -236,15 +237,8 @@ bool _jsb_webgl_get_program_parameter(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl_get_program_parameter)
 
 bool _jsb_webgl_get_program_info_log(se::State& s) {
-  Call call(s, "getProgramInfoLog");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  WebGLObjectRecord* program = call.recordOf(0, WebGLClass::Program);
-  if (!required(call, program)) return true;
-  GLint length = -1;
-  context->getProgramParameter(program, GL_INFO_LOG_LENGTH, &length);
-  setText(call, length, [&](GLint n, char* out) { context->getProgramInfoLog(program, n, out); });
-  return true;
+  return queryText<WebGLClass::Program, &WebGLNativeContext::getProgramParameter, GL_INFO_LOG_LENGTH,
+                   &WebGLNativeContext::getProgramInfoLog>(s, "getProgramInfoLog");
 }
 SE_BIND_FUNC(_jsb_webgl_get_program_info_log)
 

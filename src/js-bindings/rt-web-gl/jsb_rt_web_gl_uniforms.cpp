@@ -50,69 +50,65 @@ SE_BIND_FUNC(_jsb_webgl_get_uniform_location)
 
 // --- Scalar setters ---
 
-using FloatSetter = void (WebGLNativeContext::*)(WebGLObjectRecord*, GLsizei, const GLfloat*);
-using IntSetter = void (WebGLNativeContext::*)(WebGLObjectRecord*, GLsizei, const GLint*);
-
-// uniformNf: arguments 1..N as floats, without a type test (uniform1f alone takes a Number only,
-// anything else as 0).
-template <int N, FloatSetter Set>
-bool setFloats(se::State& s, const char* method) {
-  Call call(s, method);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  WebGLObjectRecord* location = setterLocation(call);
-  if (location == nullptr) return true;
-  GLfloat values[N];
-  for (int i = 0; i < N; ++i) values[i] = call.f32(static_cast<size_t>(i) + 1);
-  if (N == 1 && !(call.argc() > 1 && call.args()[1].isNumber())) values[0] = 0.0f;
-  (context->*Set)(location, N, values);
-  return true;
+// A value as a float (fv, f methods) or a signed integer (iv, i methods), without a type test.
+template <typename T>
+T converted(const se::ScriptValue& v);
+template <>
+GLfloat converted<GLfloat>(const se::ScriptValue& v) {
+  return v.toFloat();
+}
+template <>
+GLint converted<GLint>(const se::ScriptValue& v) {
+  return v.toInt32();
 }
 
-// uniformNi: arguments 1..N as signed integers, without a type test.
-template <int N, IntSetter Set>
-bool setInts(se::State& s, const char* method) {
+// uniformNf and uniformNi: arguments 1..N converted (a missing one as 0). `NumberOnly`: argument
+// 1 sets 0 unless it is a Number (uniform1f).
+template <typename T, size_t N, void (WebGLNativeContext::*Set)(WebGLObjectRecord*, GLsizei, const T*),
+          bool NumberOnly = false>
+bool setScalars(se::State& s, const char* method) {
   Call call(s, method);
   WebGLNativeContext* context = call.context();
   if (context == nullptr) return true;
   WebGLObjectRecord* location = setterLocation(call);
   if (location == nullptr) return true;
-  GLint values[N];
-  for (int i = 0; i < N; ++i) values[i] = call.i32(static_cast<size_t>(i) + 1);
+  T values[N];
+  for (size_t i = 0; i < N; ++i) values[i] = i + 1 < call.argc() ? converted<T>(call.args()[i + 1]) : T();
+  if (NumberOnly && !(call.argc() > 1 && call.args()[1].isNumber())) values[0] = T();
   (context->*Set)(location, N, values);
   return true;
 }
 
 bool _jsb_webgl_uniform1f(se::State& s) {
-  return setFloats<1, &WebGLNativeContext::uniform1fv>(s, "uniform1f");
+  return setScalars<GLfloat, 1, &WebGLNativeContext::uniform1fv, true>(s, "uniform1f");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform1f)
 bool _jsb_webgl_uniform2f(se::State& s) {
-  return setFloats<2, &WebGLNativeContext::uniform2fv>(s, "uniform2f");
+  return setScalars<GLfloat, 2, &WebGLNativeContext::uniform2fv>(s, "uniform2f");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform2f)
 bool _jsb_webgl_uniform3f(se::State& s) {
-  return setFloats<3, &WebGLNativeContext::uniform3fv>(s, "uniform3f");
+  return setScalars<GLfloat, 3, &WebGLNativeContext::uniform3fv>(s, "uniform3f");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform3f)
 bool _jsb_webgl_uniform4f(se::State& s) {
-  return setFloats<4, &WebGLNativeContext::uniform4fv>(s, "uniform4f");
+  return setScalars<GLfloat, 4, &WebGLNativeContext::uniform4fv>(s, "uniform4f");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform4f)
 bool _jsb_webgl_uniform1i(se::State& s) {
-  return setInts<1, &WebGLNativeContext::uniform1iv>(s, "uniform1i");
+  return setScalars<GLint, 1, &WebGLNativeContext::uniform1iv>(s, "uniform1i");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform1i)
 bool _jsb_webgl_uniform2i(se::State& s) {
-  return setInts<2, &WebGLNativeContext::uniform2iv>(s, "uniform2i");
+  return setScalars<GLint, 2, &WebGLNativeContext::uniform2iv>(s, "uniform2i");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform2i)
 bool _jsb_webgl_uniform3i(se::State& s) {
-  return setInts<3, &WebGLNativeContext::uniform3iv>(s, "uniform3i");
+  return setScalars<GLint, 3, &WebGLNativeContext::uniform3iv>(s, "uniform3i");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform3i)
 bool _jsb_webgl_uniform4i(se::State& s) {
-  return setInts<4, &WebGLNativeContext::uniform4iv>(s, "uniform4i");
+  return setScalars<GLint, 4, &WebGLNativeContext::uniform4iv>(s, "uniform4i");
 }
 SE_BIND_FUNC(_jsb_webgl_uniform4i)
 
@@ -147,7 +143,7 @@ struct UniformValues {
       copy.assign(length, T());  // an element that cannot be read stays 0
       for (uint32_t k = 0; k < length; ++k) {
         se::ScriptValue element;
-        if (source->getArrayElement(k, &element)) copy[k] = convert(element);
+        if (source->getArrayElement(k, &element)) copy[k] = converted<T>(element);
       }
       useCopy();
     } else if (source->isTypedArray()) {
@@ -168,21 +164,11 @@ struct UniformValues {
   }
 
  private:
-  static T convert(const se::ScriptValue& v);
   void useCopy() {
     data = copy.empty() ? nullptr : copy.data();
     count = static_cast<GLsizei>(copy.size());
   }
 };
-
-template <>
-GLfloat UniformValues<GLfloat>::convert(const se::ScriptValue& v) {
-  return v.toFloat();
-}
-template <>
-GLint UniformValues<GLint>::convert(const se::ScriptValue& v) {
-  return v.toInt32();
-}
 
 // uniformNfv and uniformNiv(location, data): the number of values is the data's, the native
 // context sets whole vectors of them.
