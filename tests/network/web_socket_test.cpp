@@ -73,8 +73,8 @@ class WebSocketConnectionTest : public ::testing::Test {
   // as the binding does.
   WebSocket* make(const std::vector<std::string>* protocols = nullptr, WebSocket::RequestHeaders headers = {}) {
     int64_t id = ctx->nextId++;
-    WebSocket* ws = WebSocket::create(id, nullptr, ctx->handler, "ws://127.0.0.1:9/", protocols, "", headers, true,
-                                      false, 1500);
+    WebSocket* ws =
+        WebSocket::create(id, nullptr, ctx->handler, "ws://127.0.0.1:9/", protocols, "", headers, true, false, 1500);
     ctx->sockets[id] = ws;
     ws->onOpen = [this, ws](WebSocket::Headers& h) {
       events.push_back("open " + ws->getProtocol() + " " + std::to_string(h.size()) + " [" + ws->getExtensions() + "]");
@@ -82,7 +82,9 @@ class WebSocketConnectionTest : public ::testing::Test {
     ws->onMessage = [this](Message& m) {
       events.push_back(m.arg1 == 1 ? "text " + m.str : "binary " + std::string(m.data.begin(), m.data.end()));
     };
-    ws->onError = [this](WebSocket::ErrorCode code) { events.push_back(std::string("error ") + WebSocket::errorText(code)); };
+    ws->onError = [this](WebSocket::ErrorCode code) {
+      events.push_back(std::string("error ") + WebSocket::errorText(code));
+    };
     ws->onClose = [this, id](WebSocket::CloseCode code) {
       WebSocket* gone = ctx->find(id);
       events.push_back("close " + std::to_string(code) + " " + gone->closeReason);
@@ -193,7 +195,8 @@ TEST_F(WebSocketConnectionTest, MessagesArriveInOrderAndAnEmptyBinaryMessageIsNo
   host.binary(c, "");
   host.binary(c, std::string("t\0o", 3));
   host.text(c, "");
-  EXPECT_EQ(deliver(), (std::vector<std::string>{"open  0 []", "text one", "binary " + std::string("t\0o", 3), "text "}));
+  EXPECT_EQ(deliver(),
+            (std::vector<std::string>{"open  0 []", "text one", "binary " + std::string("t\0o", 3), "text "}));
 }
 
 TEST_F(WebSocketConnectionTest, ThePeersCloseCodeAndReasonReachOnClose) {

@@ -135,9 +135,10 @@ TEST_F(WebSocketScriptTest, EventsCarryTheirFieldsAndTheCloseEventDetachesTheObj
   host.binary(c, std::string("\x01\x00\xFF", 3));
   host.text(c, "");
   evalUntil("log.length", "4");
-  EXPECT_EQ(takeLog(),
-            "0:open open true {\"Sec-WebSocket-Extensions\":\"permessage-deflate\",\"Sec-WebSocket-Protocol\":\"chat\"} "
-            "chat 1|0:message string h\xC3\xA9llo|0:message buffer 1.0.255|0:message string ");
+  EXPECT_EQ(
+      takeLog(),
+      "0:open open true {\"Sec-WebSocket-Extensions\":\"permessage-deflate\",\"Sec-WebSocket-Protocol\":\"chat\"} "
+      "chat 1|0:message string h\xC3\xA9llo|0:message buffer 1.0.255|0:message string ");
   EXPECT_EQ(eval("s.extensions + ' ' + s.protocol"), "permessage-deflate chat");
   host.setBufferedAmount(int64_t{1} << 40);
   EXPECT_EQ(eval("s.bufferedAmount"), "4294967295");
@@ -206,13 +207,14 @@ TEST_F(WebSocketScriptTest, SendTakesTextBuffersAndTheBytesAViewShows) {
   eval("s = ws('ws://127.0.0.1:9/')");
   opened(1);
   host.takeCalls();
-  eval("whole = new Uint8Array([0, 1, 2, 3, 4, 5, 6, 7]), "
-       "s.send('t\\u00e9xt'), s.send(1.5), s.send(true), s.send(null), s.send(undefined), s.send(''), "
-       "s.send(whole.subarray(2, 5)), s.send(new Uint16Array(whole.buffer, 4, 2)), s.send(whole.buffer.slice(6)), "
-       "s.send(new ArrayBuffer(0)), s.send(new DataView(whole.buffer)), s.send({}), s.send([1]), 0");
+  eval(
+      "whole = new Uint8Array([0, 1, 2, 3, 4, 5, 6, 7]), "
+      "s.send('t\\u00e9xt'), s.send(1.5), s.send(true), s.send(null), s.send(undefined), s.send(''), "
+      "s.send(whole.subarray(2, 5)), s.send(new Uint16Array(whole.buffer, 4, 2)), s.send(whole.buffer.slice(6)), "
+      "s.send(new ArrayBuffer(0)), s.send(new DataView(whole.buffer)), s.send({}), s.send([1]), 0");
   EXPECT_EQ(host.takeCalls(),
-            (std::vector<std::string>{"0 send t\xC3\xA9xt", "0 send 1.5", "0 send true", "0 send null", "0 send undefined",
-                                      "0 send ", "0 send-binary 020304", "0 send-binary 04050607",
+            (std::vector<std::string>{"0 send t\xC3\xA9xt", "0 send 1.5", "0 send true", "0 send null",
+                                      "0 send undefined", "0 send ", "0 send-binary 020304", "0 send-binary 04050607",
                                       "0 send-binary 0607", "0 send-binary "}));
   EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", ""));
   eval("s.send()");
@@ -228,9 +230,11 @@ TEST_F(WebSocketScriptTest, TheConstructorChecksItsArgumentsAndAlwaysCallsCtor) 
     const char* log;    // the message logged, empty: none
     bool invokeLine;    // followed by the "Failed to invoke" line
   } cases[] = {
-      {"", "undefined", "Failed to execute 'WebSocket.construct': Least 1 arguments required, but only 0 present.", false},
+      {"", "undefined", "Failed to execute 'WebSocket.construct': Least 1 arguments required, but only 0 present.",
+       false},
       {"5", "undefined", "Failed to execute 'WebSocket.construct': Value 'url' is not of type 'string'.", false},
-      {"'ws://'", "undefined", "Failed to execute 'WebSocket.construct': Value 'ws://' is invalid of argument 'url'.", false},
+      {"'ws://'", "undefined", "Failed to execute 'WebSocket.construct': Value 'ws://' is invalid of argument 'url'.",
+       false},
       {"'wss://'", "undefined", "Failed to execute 'WebSocket.construct': Value 'wss://' is invalid of argument 'url'.",
        false},
       {"'http://127.0.0.1:9/'", "undefined",
@@ -246,13 +250,17 @@ TEST_F(WebSocketScriptTest, TheConstructorChecksItsArgumentsAndAlwaysCallsCtor) 
       {"'ws://h', [], null, 'x'", "undefined",
        "Failed to execute 'WebSocket.construct': Value 'extensions' is not of type 'Object'.", false},
       {"'ws://h', [], null, {header: {'X-A': 1}}", "undefined",
-       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.", false},
+       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.",
+       false},
       {"'ws://h', [], null, {header: {'X-A': 'a\\r\\nX-B: b'}}", "undefined",
-       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.", false},
+       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.",
+       false},
       {"'ws://h', [], null, {header: {'X-A\\n': 'a'}}", "undefined",
-       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.", false},
+       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.",
+       false},
       {"'ws://h', [], null, {header: {'X-A': 'a\\u0000'}}", "undefined",
-       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.", false},
+       "Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'.",
+       false},
   };
   int ctors = 0;
   for (const Case& c : cases) {
@@ -288,8 +296,13 @@ TEST_F(WebSocketScriptTest, TheHostGetsTheProtocolsCertificateHeadersFlagsAndTim
       {"'wss://h', [], 'null'", "", "/host/default-ca.pem", {}, false, false, 900},
       {"'wss://h', [], 'rt-user:/ca.pem'", "", f.root + "/user/ca.pem", {}, false, false, 900},
       {"'ws://h', [], 'rt-user:/ca.pem'", "", f.root + "/user/ca.pem", {}, false, false, 900},
-      {"'ws://h', [], null, {header: {Referer: 'r', 'X-B': 'b', 'X-A': 'a', REFERER: 'R'}}", "", "",
-       {"X-A", "a", "X-B", "b"}, false, false, 900},
+      {"'ws://h', [], null, {header: {Referer: 'r', 'X-B': 'b', 'X-A': 'a', REFERER: 'R'}}",
+       "",
+       "",
+       {"X-A", "a", "X-B", "b"},
+       false,
+       false,
+       900},
       {"'ws://h', [], null, {tcpNoDelay: 1, perMessageDeflate: 'yes', timeout: 250}", "", "", {}, true, true, 250},
       {"'ws://h', [], null, {tcpNoDelay: 0, perMessageDeflate: '', timeout: -1}", "", "", {}, false, false, 900},
       {"'ws://h', [], null, {tcpNoDelay: {}, perMessageDeflate: true, timeout: '5'}", "", "", {}, true, true, 900},
@@ -349,8 +362,8 @@ TEST_F(WebSocketScriptTest, SuspensionClosesEveryConnectionAndReportsFailInterru
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (std::vector<std::string>{"0 close 1000 ", "1 close 1000 ", "2 close 1000 "}));
   std::string events = takeLog();
-  for (const char* e : {"0:error error fail interrupted 2", "1:error error fail interrupted 2",
-                        "2:error error fail interrupted 2"}) {
+  for (const char* e :
+       {"0:error error fail interrupted 2", "1:error error fail interrupted 2", "2:error error fail interrupted 2"}) {
     EXPECT_NE(events.find(e), std::string::npos) << events;
   }
   EXPECT_EQ(probe::suspendNotices(), (std::vector<int>{2, 1, 0}));

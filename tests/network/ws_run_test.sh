@@ -92,7 +92,7 @@ says arguments "urls undefined,undefined,0,0,undefined,0 ctor 6
 protocols undefined 0
 one-protocol superchat
 ca undefined,undefined,undefined,undefined,undefined 0,0,0,0,0
-header undefined a
+header undefined a [a, b] true []
 bad-options undefined,undefined,undefined,undefined,undefined
 early undefined undefined 0
 first-echo after-open"
@@ -105,6 +105,7 @@ logs arguments "E jswrapper: Error processing caFilePath"
 logs arguments "E jswrapper: Failed to execute 'WebSocket.construct': Value 'extension.header key or value' is not of type 'string'."
 logs arguments "E jswrapper: Failed to execute 'WebSocket.construct': Value 'extensions' is not of type 'Object'."
 [ "$(grep -cF "Value 'extension.header key or value'" "$work/arguments.err")" = 4 ] || fail "arguments: four refused headers"
+logs arguments "[websocket] header 'Host' dropped: "
 
 run tls
 says tls "trusted secure

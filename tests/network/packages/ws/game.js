@@ -184,10 +184,12 @@ var args = [
     next();
   },
   function (next) {
-    var ws = open(base + '/headers', [], null, { header: { Referer: 'http://r.example/', 'X-A': 'a', referer: 'x' } });
+    var ws = open(base + '/headers', ['a', 'b'], null,
+                  { header: { Referer: 'http://r.example/', 'X-A': 'a', referer: 'x', Host: 'elsewhere.example' } });
     ws.onmessage = function (e) {
       var h = JSON.parse(e.data);
-      out.push('header ' + h.referer + ' ' + h['x-a']);
+      out.push('header ' + h.referer + ' ' + h['x-a'] + ' [' + h['sec-websocket-protocol'] + '] ' +
+               (h.host === base.substring(5)) + ' [' + ws.protocol + ']');
       ws.close();
       next();
     };
