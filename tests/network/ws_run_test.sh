@@ -9,23 +9,9 @@ set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
 . "$top/tests/support/common/temp_dir.sh" ws-run
-servers=()
-trap 'for p in "${servers[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$top/tests/network/run_checks.sh"
 server="$top/tests/network/server/ws_test_server.py"
 package="$top/tests/network/packages/ws"
-
-# serve NAME ARGS...: starts a server, sets NAME_port and NAME_drop once it listens.
-serve() {
-  local name="$1"; shift
-  /usr/bin/python3 "$server" "$work/$name.port" "$@" &
-  servers+=($!)
-  for _ in $(seq 100); do [ -s "$work/$name.port" ] && break; sleep 0.1; done
-  [ -s "$work/$name.port" ] || { echo "FAIL: the $name server did not start" >&2; exit 1; }
-  printf -v "${name}_port" '%s' "$(cat "$work/$name.port")"
-  printf -v "${name}_drop" '%s' "$(cat "$work/$name.port.drop")"
-}
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
   -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null || { echo "FAIL: openssl" >&2; exit 1; }
@@ -33,8 +19,9 @@ mkdir -p "$work/user"
 cp "$work/cert.pem" "$work/user/ca.pem"
 printf '127.0.0.1 localhost\n' >"$work/hosts"
 export JAVA_TOOL_OPTIONS="-Djdk.net.hosts.file=$work/hosts"
-serve plain
-serve tls --tls "$work/cert.pem" "$work/key.pem"
+serve plain "$server"
+serve tls "$server" --tls "$work/cert.pem" "$work/key.pem"
+plain_drop="$(cat "$work/plain.port.drop")"
 # A port that refuses: bound once, then let go.
 refused_port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 
@@ -49,13 +36,6 @@ run() {
   [ "$got" = 0 ] || { fail "$name: exit status $got"; sed 's/^/  | /' "$work/$name.err" >&2; }
   grep -qF "[vantri run] state UNAVAILABLE" "$work/$name.err" || fail "$name: the game did not end"
 }
-says() {
-  if ! diff <(printf '%s\n' "$2") "$work/$1.out" >"$work/$1.diff"; then
-    fail "$1: stdout differs (expected < > got)"; sed 's/^/  | /' "$work/$1.diff" >&2
-  fi
-}
-logs() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
-logs_not() { ! grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr has '$2'"; }
 
 run echo
 says echo "constants 0,1,2,3

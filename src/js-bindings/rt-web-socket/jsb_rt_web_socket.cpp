@@ -65,20 +65,30 @@ class Target {
   se::Object* _obj;
 };
 
-// The event function `name` of the object, or null.
-se::Object* eventFunction(se::Object* obj, const char* name, se::ScriptValue* holder) {
-  if (!obj->getProperty(name, holder) || !holder->isObject() || !holder->toObject()->isCallable()) return nullptr;
-  return holder->toObject();
+// Inside a handle scope: body(ws, target, fn) with the connection, its script object and the
+// object's event function `name` (null when it has none); nothing when the connection or its
+// object is gone.
+template <typename Body>
+void withTarget(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, const char* name, Body&& body) {
+  WebSocket* ws = ctx->find(id);
+  if (ws == nullptr) return;
+  v8::HandleScope scope(engine->getIsolate());
+  Target target(engine, ws);
+  if (!target) return;
+  se::ScriptValue fn;
+  bool callable = target->getProperty(name, &fn) && fn.isObject() && fn.toObject()->isCallable();
+  body(ws, target.get(), callable ? fn.toObject() : nullptr);
 }
 
 // A new event object {type, target} (count 1, owned by the caller).
 se::Object* newEvent(const char* type, se::Object* target) {
   se::Object* event = se::Object::newPlainObject();
-  event->setProperty("type", se::ScriptValue(type));
-  event->setProperty("target", se::ScriptValue(target));
+  if (type != nullptr) event->setProperty("type", se::ScriptValue(type));
+  if (target != nullptr) event->setProperty("target", se::ScriptValue(target));
   return event;
 }
 
+// Calls fn with the event (whose creation reference it takes), the object as this.
 void callWith(se::Object* fn, se::Object* event, se::Object* self) {
   se::ValueArray args{se::ScriptValue(event)};
   event->release();
@@ -86,81 +96,58 @@ void callWith(se::Object* fn, se::Object* event, se::Object* self) {
 }
 
 void onOpen(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSocket::Headers& headers) {
-  WebSocket* ws = ctx->find(id);
-  if (ws == nullptr) return;
-  v8::HandleScope scope(engine->getIsolate());
-  Target target(engine, ws);
-  if (!target) return;
-  target->setProperty("protocol", se::ScriptValue(ws->getProtocol()));
-  se::ScriptValue holder;
-  se::Object* fn = eventFunction(target.get(), "onopen", &holder);
-  if (fn == nullptr) return;
-  se::Object* event = newEvent("open", target.get());
-  se::Object* header = se::Object::newPlainObject();
-  for (const auto& h : headers) header->setProperty(h.first.c_str(), se::ScriptValue(h.second));
-  event->setProperty("header", se::ScriptValue(header));
-  header->release();
-  callWith(fn, event, target.get());
-  target->unroot();
+  withTarget(engine, ctx, id, "onopen", [&](WebSocket* ws, se::Object* target, se::Object* fn) {
+    target->setProperty("protocol", se::ScriptValue(ws->getProtocol()));
+    if (fn == nullptr) return;
+    se::Object* event = newEvent("open", target);
+    se::Object* header = se::Object::newPlainObject();
+    for (const auto& h : headers) header->setProperty(h.first.c_str(), se::ScriptValue(h.second));
+    event->setProperty("header", se::ScriptValue(header));
+    header->release();
+    callWith(fn, event, target);
+    target->unroot();
+  });
 }
 
 void onMessage(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, Message& msg) {
-  WebSocket* ws = ctx->find(id);
-  if (ws == nullptr) return;
-  v8::HandleScope scope(engine->getIsolate());
-  Target target(engine, ws);
-  if (!target) return;
-  se::ScriptValue holder;
-  se::Object* fn = eventFunction(target.get(), "onmessage", &holder);
-  if (fn == nullptr) return;
-  se::Object* event = se::Object::newPlainObject();
-  if (msg.arg1 == _WebSocketEventHandler::kText) {
-    event->setProperty("data", se::ScriptValue(std::move(msg.str)));
-  } else if (msg.arg1 == _WebSocketEventHandler::kBinary) {
-    se::Object* buffer = se::Object::newArrayBuffer(msg.data.data(), msg.data.size());
-    event->setProperty("data", se::ScriptValue(buffer));
-    buffer->release();
-  } else {
-    rt_log(RT_LOG_ERROR, kTag, "Invalid message type %d.", static_cast<int>(msg.arg1));
-  }
-  callWith(fn, event, target.get());
+  withTarget(engine, ctx, id, "onmessage", [&](WebSocket*, se::Object* target, se::Object* fn) {
+    if (fn == nullptr) return;
+    se::Object* event = newEvent(nullptr, nullptr);
+    if (msg.arg1 == _WebSocketEventHandler::kText) {
+      event->setProperty("data", se::ScriptValue(std::move(msg.str)));
+    } else if (msg.arg1 == _WebSocketEventHandler::kBinary) {
+      se::Object* buffer = se::Object::newArrayBuffer(msg.data.data(), msg.data.size());
+      event->setProperty("data", se::ScriptValue(buffer));
+      buffer->release();
+    } else {
+      rt_log(RT_LOG_ERROR, kTag, "Invalid message type %d.", static_cast<int>(msg.arg1));
+    }
+    callWith(fn, event, target);
+  });
 }
 
 void onError(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSocket::ErrorCode code) {
-  WebSocket* ws = ctx->find(id);
-  if (ws == nullptr) return;
-  v8::HandleScope scope(engine->getIsolate());
-  Target target(engine, ws);
-  if (!target) return;
-  se::ScriptValue holder;
-  se::Object* fn = eventFunction(target.get(), "onerror", &holder);
-  if (fn == nullptr) return;
-  se::Object* event = newEvent("error", target.get());
-  event->setProperty("errorMessage", se::ScriptValue(WebSocket::errorText(code)));
-  callWith(fn, event, target.get());
-  target->unroot();
+  withTarget(engine, ctx, id, "onerror", [&](WebSocket*, se::Object* target, se::Object* fn) {
+    if (fn == nullptr) return;
+    se::Object* event = newEvent("error", target);
+    event->setProperty("errorMessage", se::ScriptValue(WebSocket::errorText(code)));
+    callWith(fn, event, target);
+    target->unroot();
+  });
 }
 
 // The close event, then the object lets go of its connection, which is deleted.
 void onClose(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSocket::CloseCode code) {
-  WebSocket* ws = ctx->find(id);
-  if (ws == nullptr) return;
-  {
-    v8::HandleScope scope(engine->getIsolate());
-    Target target(engine, ws);
-    if (target) {
-      se::ScriptValue holder;
-      se::Object* fn = eventFunction(target.get(), "onclose", &holder);
-      if (fn != nullptr) {
-        se::Object* event = newEvent("close", target.get());
-        event->setProperty("code", se::ScriptValue(code));
-        event->setProperty("reason", se::ScriptValue(ws->closeReason));
-        callWith(fn, event, target.get());
-      }
-      while (target->isRooted()) target->unroot();
+  withTarget(engine, ctx, id, "onclose", [&](WebSocket* ws, se::Object* target, se::Object* fn) {
+    if (fn != nullptr) {
+      se::Object* event = newEvent("close", target);
+      event->setProperty("code", se::ScriptValue(code));
+      event->setProperty("reason", se::ScriptValue(ws->closeReason));
+      callWith(fn, event, target);
     }
-  }
-  ws = ctx->find(id);
+    while (target->isRooted()) target->unroot();
+  });
+  WebSocket* ws = ctx->find(id);
   if (ws == nullptr) return;
   engine->detachNativeObject(ws);
   ctx->sockets.erase(id);

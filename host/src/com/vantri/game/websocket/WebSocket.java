@@ -1,5 +1,6 @@
 package com.vantri.game.websocket;
 
+import com.vantri.game.Utf8;
 import com.vantri.game.net.HttpTransport;
 import java.io.IOException;
 import java.io.InputStream;
@@ -141,7 +142,7 @@ public class WebSocket {
 
     synchronized void _send(String text) {
         if (!mEnded && !mClosing && mSocket != null) {
-            queue(new Outgoing(text, null, 0, null, utf8Length(text)));
+            queue(new Outgoing(text, null, 0, null, Utf8.length(text)));
         }
     }
 
@@ -490,24 +491,6 @@ public class WebSocket {
         }
         HttpTransport.log(LOG, "close reason cut to " + end + " bytes");
         return new String(bytes, 0, end, StandardCharsets.UTF_8);
-    }
-
-    private static long utf8Length(String s) {
-        long n = 0;
-        for (int i = 0; i < s.length(); i++) {
-            char c = s.charAt(i);
-            if (c < 0x80) {
-                n += 1;
-            } else if (c < 0x800) {
-                n += 2;
-            } else if (Character.isHighSurrogate(c) && i + 1 < s.length() && Character.isLowSurrogate(s.charAt(i + 1))) {
-                n += 4;
-                i++;
-            } else {
-                n += 3;
-            }
-        }
-        return n;
     }
 
     private static native void NativeInit();
