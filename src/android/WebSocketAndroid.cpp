@@ -12,6 +12,7 @@
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/HandleRegistry.h"
 #include "scripting/utils/rt_log.h"
+#include "scripting/utils/string_printable.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ WebSocketAndroid::WebSocketAndroid(int64_t id, se::Object* scriptObject, _WebSoc
   _handle = routes().add(&_route);
   ConnectArgs args{url, this->protocols, caFilePath, headers, tcpNoDelay, perMessageDeflate, timeoutMs};
   if (!transport().connect(*this, args, &_host)) {
-    rt_log(RT_LOG_ERROR, kTag, "the host did not take the connection to %s", url.c_str());
+    rt_log(RT_LOG_ERROR, kTag, "the host did not take the connection to %s", string_printable(url).c_str());
     reportError(static_cast<jlong>(_handle), static_cast<jlong>(id));
   }
 }

@@ -58,7 +58,8 @@ low still open
 low 4000 \"then\" 0
 high still open
 high 4000 \"then\" 0
-server 4001 bye 4001 3"
+server 4001 bye 4001 3
+answered 4001 \"\""
 logs closes "E jswrapper: Failed to execute 'WebSocket.close': The code must be either 1000, or between 3000 and 4999"
 logs closes "E jswrapper: [ERROR] Failed to invoke _jsb_web_socket_close"
 

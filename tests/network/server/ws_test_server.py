@@ -13,7 +13,8 @@ Messages of any size are taken. Paths:
   /record/TAG          counts the messages and keeps the close code and reason it receives
   /query/TAG           one text message, JSON {code, reason, messages} of /record/TAG once that
                        connection has ended (waits up to 10 s; code null when it never came)
-  /close/CODE          closes at once with CODE and the reason "bye CODE"
+  /close/CODE          closes at once with CODE and the reason "bye CODE"; /query/close-CODE
+                       then gives the code and reason of the client's answer (null: none came)
   /drop                opens, then drops the TCP connection without a Close
 """
 import asyncio
@@ -65,7 +66,13 @@ async def handler(ws, path=None):
             await ws.wait_closed()
         elif path.startswith("/close/"):
             code = int(path[len("/close/"):])
-            await ws.close(code, "bye %d" % code)
+            r = record("close-%d" % code)
+            try:
+                await ws.close(code, "bye %d" % code)
+            finally:
+                if ws.close_rcvd is not None:
+                    r["code"], r["reason"] = ws.close_rcvd.code, ws.close_rcvd.reason
+                r["done"].set()
         elif path == "/drop":
             ws.transport.abort()
         else:

@@ -147,7 +147,10 @@ var closes = [
   closeCase('high', [5000, 'y']),
   function (next) {
     var ws = open(base + '/close/4001');
-    ws.onclose = function (e) { out.push('server ' + e.code + ' ' + e.reason + ' ' + ws.readyState); next(); };
+    ws.onclose = function (e) {
+      out.push('server ' + e.code + ' ' + e.reason + ' ' + ws.readyState);
+      query('close-4001', function (r) { out.push('answered ' + r.code + ' ' + JSON.stringify(r.reason)); next(); });
+    };
   },
 ];
 

@@ -183,29 +183,30 @@ public class WebSocket {
             if (mEnded) {
                 return;
             }
-            end();
+            end(true);
             HttpTransport.log(LOG, "connection " + mId + " failed: " + message);
             nativeOnError(message, mId, mHandler);
         }
     }
 
-    private void closed(int code, String reason) {
+    // `drop`: the connection is cut; otherwise the JDK ends it (answering the peer's Close).
+    private void closed(int code, String reason, boolean drop) {
         if (mEnded) {
             return;
         }
-        end();
+        end(drop);
         nativeOnClosed(code, reason != null ? reason : "", mId, mHandler);
     }
 
     // With the lock held: no report follows.
-    private void end() {
+    private void end(boolean drop) {
         mEnded = true;
         mQueue.clear();
         if (mCloseWait != null) {
             mCloseWait.cancel(false);
         }
-        if (mSocket != null) {
-            mSocket.abort();  // a no-op once both Close messages have passed
+        if (drop && mSocket != null) {
+            mSocket.abort();
         }
     }
 
@@ -274,7 +275,7 @@ public class WebSocket {
         } else if (o.reason != null) {
             mCloseWait = HttpTransport.timers().schedule(() -> {
                 synchronized (this) {
-                    closed(ABNORMAL_CLOSURE, "");  // the peer never answered our Close
+                    closed(ABNORMAL_CLOSURE, "", true);  // the peer never answered our Close
                 }
             }, CLOSE_WAIT_MS, TimeUnit.MILLISECONDS);
         }
@@ -370,7 +371,7 @@ public class WebSocket {
                 return null;
             }
             synchronized (WebSocket.this) {
-                closed(code, reason);
+                closed(code, reason, false);
             }
             return null;
         }
