@@ -26,8 +26,14 @@ function track(ws, done) {
   ws.onclose = function (e) { events.push('close:' + e.code); done(ws, events, e); };
   return events;
 }
+// A step: the events of the socket that make() opens, as the line "TAG EVENTS".
+function eventsOf(tag, make) {
+  return function (next) { track(make(), function (ws, ev) { out.push(tag + ' ' + ev.join()); next(); }); };
+}
 function hex(buffer) {
-  return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b < 16 ? '0' : '') + b.toString(16); }).join('');
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) {
+    return (b < 16 ? '0' : '') + b.toString(16);
+  }).join('');
 }
 // What the server received on /record/TAG: calls done({code, reason, messages}).
 function query(tag, done) {
@@ -113,7 +119,8 @@ var echo = [
       setTimeout(function () {  // the object has let go of its connection
         ws.send('after');
         ws.close();
-        out.push('after-close ' + [ws.readyState, ws.bufferedAmount, ws.extensions].map(function (v) { return typeof v; }).join());
+        var kinds = [ws.readyState, ws.bufferedAmount, ws.extensions].map(function (v) { return typeof v; });
+        out.push('after-close ' + kinds.join());
         next();
       }, 0);
     };
@@ -133,7 +140,10 @@ function closeCase(tag, args) {
       }
     };
     ws.onclose = function () {
-      query(tag, function (r) { out.push(tag + ' ' + r.code + ' ' + JSON.stringify(r.reason) + ' ' + r.messages); next(); });
+      query(tag, function (r) {
+        out.push(tag + ' ' + r.code + ' ' + JSON.stringify(r.reason) + ' ' + r.messages);
+        next();
+      });
     };
   };
 }
@@ -155,9 +165,9 @@ var closes = [
 ];
 
 var failures = [
-  function (next) { track(open('ws://127.0.0.1:' + opts.refused + '/'), function (ws, ev) { out.push('refused ' + ev.join()); next(); }); },
-  function (next) { track(open('ws://127.0.0.1:' + opts.drop + '/'), function (ws, ev) { out.push('dropped ' + ev.join()); next(); }); },
-  function (next) { track(open(base + '/drop'), function (ws, ev) { out.push('dropped-open ' + ev.join()); next(); }); },
+  eventsOf('refused', function () { return open('ws://127.0.0.1:' + opts.refused + '/'); }),
+  eventsOf('dropped', function () { return open('ws://127.0.0.1:' + opts.drop + '/'); }),
+  eventsOf('dropped-open', function () { return open(base + '/drop'); }),
 ];
 
 var args = [
@@ -171,7 +181,8 @@ var args = [
     next();
   },
   function (next) {
-    out.push('protocols ' + open(base + '/echo', ['chat', 7]).readyState + ' ' + open(base + '/echo', ['chat', 'superchat']).readyState);
+    out.push('protocols ' + open(base + '/echo', ['chat', 7]).readyState + ' ' +
+             open(base + '/echo', ['chat', 'superchat']).readyState);
     next();
   },
   function (next) {
@@ -179,7 +190,8 @@ var args = [
     ws.onopen = function () { out.push('one-protocol ' + ws.protocol); ws.close(); next(); };
   },
   function (next) {
-    out.push('ca ' + [5, 'rt-user:/none.pem', 'rt-user:/', '/etc/passwd', 'rt-user:/../../etc/passwd'].map(function (ca) {
+    var refused = [5, 'rt-user:/none.pem', 'rt-user:/', '/etc/passwd', 'rt-user:/../../etc/passwd'];
+    out.push('ca ' + refused.map(function (ca) {
       return String(open(base + '/echo', [], ca).readyState);
     }).join() + ' ' + [undefined, null, '', 'undefined', 'null'].map(function (ca) {
       return String(open(base + '/echo', [], ca).readyState);
@@ -200,7 +212,9 @@ var args = [
   function (next) {
     var bad = [{ header: { 'X-B': 'a\r\nX-C: c' } }, { header: { 'X-B\n': 'b' } }, { header: { 'X-B': 'a\u0000' } },
                { header: { 'X-B': 5 } }, 'options'];
-    out.push('bad-options ' + bad.map(function (o) { return String(open(base + '/echo', [], null, o).readyState); }).join());
+    out.push('bad-options ' + bad.map(function (o) {
+      return String(open(base + '/echo', [], null, o).readyState);
+    }).join());
     next();
   },
   function (next) {
@@ -220,10 +234,8 @@ var tls = [
     ws.onmessage = function (e) { out.push('trusted ' + e.data); ws.close(); next(); };
     ws.onerror = function (e) { out.push('trusted error ' + e.errorMessage); next(); };
   },
-  function (next) { track(open(opts.tls + '/echo'), function (ws, ev) { out.push('untrusted ' + ev.join()); next(); }); },
-  function (next) {
-    track(open(opts.tlsHost + '/echo', [], 'rt-user:/ca.pem'), function (ws, ev) { out.push('other-name ' + ev.join()); next(); });
-  },
+  eventsOf('untrusted', function () { return open(opts.tls + '/echo'); }),
+  eventsOf('other-name', function () { return open(opts.tlsHost + '/echo', [], 'rt-user:/ca.pem'); }),
 ];
 
 run({ echo: echo, closes: closes, failures: failures, arguments: args, tls: tls }[opts.scenario]);
