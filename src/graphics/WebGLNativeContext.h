@@ -96,16 +96,16 @@ class WebGLNativeContext {
                             const BitmapInfo& source);
   bool texSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
                      GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
-  bool texSubImage2DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width,
-                               GLsizei height, GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
+  bool texSubImage2DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                               GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
                                const BitmapInfo& source);
   // The source holds the depth images one below the other (height rows each); flip-Y turns each.
   bool texImage3DFromSource(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                             GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
                             uint32_t byteLength, const BitmapInfo& source);
-  bool texSubImage3DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset,
-                               GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLenum type,
-                               const void* pixels, uint32_t byteLength, const BitmapInfo& source);
+  bool texSubImage3DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
+                               GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* pixels,
+                               uint32_t byteLength, const BitmapInfo& source);
   // Array data as it is, once its length covers what GL reads.
   void texSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
                      GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* pixels,
@@ -137,13 +137,11 @@ class WebGLNativeContext {
   void clearStencil(GLint stencil);
   GLenum clientWaitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
   void colorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
-  void compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width,
-                               GLsizei height, GLenum format, GLsizei imageSize, const void* data);
-  void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset,
-                               GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize,
-                               const void* data);
-  void copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset, int32_t writeOffset,
-                         int32_t size);
+  void compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                               GLenum format, GLsizei imageSize, const void* data);
+  void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
+                               GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize, const void* data);
+  void copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset, int32_t writeOffset, int32_t size);
   void copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
                          GLsizei height);
   void copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLint x, GLint y,
@@ -173,8 +171,7 @@ class WebGLNativeContext {
   void getInteger64v(GLenum pname, GLint64* values);
   void getIntegeri_v(GLenum target, GLuint index, GLint* values);
   void getIntegerv(GLenum pname, GLint* values);
-  void getInternalformatParameter(GLenum target, GLenum internalFormat, GLenum pname, GLsizei bufSize,
-                                  GLint* values);
+  void getInternalformatParameter(GLenum target, GLenum internalFormat, GLenum pname, GLsizei bufSize, GLint* values);
   void getRenderbufferParameter(GLenum target, GLenum pname, GLint* values);
   const GLubyte* getString(GLenum name);
   void getSyncParameter(WebGLObjectRecord* sync, GLenum pname, GLint* value);
@@ -218,8 +215,7 @@ class WebGLNativeContext {
   void getActiveUniformBlockName(WebGLObjectRecord* program, GLuint blockIndex, GLsizei bufSize, GLsizei* length,
                                  char* name);
   void getActiveUniformBlockParameter(WebGLObjectRecord* program, GLuint blockIndex, GLenum pname, GLint* params);
-  void getActiveUniforms(WebGLObjectRecord* program, GLsizei count, const GLuint* indices, GLenum pname,
-                         GLint* params);
+  void getActiveUniforms(WebGLObjectRecord* program, GLsizei count, const GLuint* indices, GLenum pname, GLint* params);
   GLint getAttribLocation(WebGLObjectRecord* program, const char* name);
   GLint getFragDataLocation(WebGLObjectRecord* program, const char* name);
   void getProgramInfoLog(WebGLObjectRecord* program, GLsizei bufSize, char* log);

@@ -50,7 +50,8 @@ TEST_F(GLCapabilityProbeTest, FirstBackendReadsTheDriverOnce) {
     int32_t stored;
     GLenum pname;
   } rows[] = {
-      {"combined texture units", caps.maxCombinedTextureImageUnits, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS},
+      {"combined texture units", caps.maxCombinedTextureImageUnits,
+       GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS},
       {"vertex attributes", caps.maxVertexAttribs, GL_MAX_VERTEX_ATTRIBS},
       {"texture size", caps.maxTextureSize, GL_MAX_TEXTURE_SIZE},
       {"cube map size", caps.maxCubeMapTextureSize, GL_MAX_CUBE_MAP_TEXTURE_SIZE},
@@ -79,7 +80,8 @@ TEST_F(GLCapabilityProbeTest, FirstBackendReadsTheDriverOnce) {
   // 16384 on llvmpipe: 15 levels.
   EXPECT_EQ(caps.maxTextureLevels, gl_capabilities_levels(driverLimit(GL_MAX_TEXTURE_SIZE)));
   EXPECT_EQ(caps.maxTextureLevels, 15);
-  EXPECT_EQ(caps.maxCubeMapLevels, gl_capabilities_levels(driverLimit(GL_MAX_CUBE_MAP_TEXTURE_SIZE)));
+  EXPECT_EQ(caps.maxCubeMapLevels,
+            gl_capabilities_levels(driverLimit(GL_MAX_CUBE_MAP_TEXTURE_SIZE)));
   EXPECT_EQ(caps.max3DTextureLevels, gl_capabilities_levels(driverLimit(GL_MAX_3D_TEXTURE_SIZE)));
   EXPECT_EQ(caps.renderer, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -172,8 +174,20 @@ TEST_F(GLCapabilityProbeTest, InjectedVersionAndExtensions) {
        {"OES_vertex_array_object", "ANGLE_instanced_arrays"},
        {},
        0},
-      {"Es2WithoutEntryPoints", 2, "GL_OES_vertex_array_object GL_EXT_draw_instanced", false, {}, {}, 0},
-      {"Es2HalfFloatColorBuffer", 2, "GL_EXT_color_buffer_half_float", true, {}, {"EXT_color_buffer_half_float"}, 0},
+      {"Es2WithoutEntryPoints",
+       2,
+       "GL_OES_vertex_array_object GL_EXT_draw_instanced",
+       false,
+       {},
+       {},
+       0},
+      {"Es2HalfFloatColorBuffer",
+       2,
+       "GL_EXT_color_buffer_half_float",
+       true,
+       {},
+       {"EXT_color_buffer_half_float"},
+       0},
       {"Es2HalfFloatColorBufferAndTextures",
        2,
        "GL_OES_texture_half_float GL_EXT_color_buffer_half_float",
@@ -214,16 +228,18 @@ TEST_F(GLCapabilityProbeTest, InjectedVersionAndExtensions) {
        3,
        "",
        true,
-       {"OES_texture_float", "OES_texture_half_float", "OES_vertex_array_object", "OES_element_index_uint",
-        "ANGLE_instanced_arrays", "EXT_blend_minmax", "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
+       {"OES_texture_float", "OES_texture_half_float", "OES_vertex_array_object",
+        "OES_element_index_uint", "ANGLE_instanced_arrays", "EXT_blend_minmax",
+        "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
        {"WEBGL_compressed_texture_etc"},
        0},
       {"Es3AngleDepthTexture",
        3,
        "GL_ANGLE_depth_texture",
        false,
-       {"OES_texture_float", "OES_texture_half_float", "WEBGL_depth_texture", "OES_element_index_uint",
-        "EXT_blend_minmax", "OES_fbo_render_mipmap", "WEBGL_compressed_texture_etc"},
+       {"OES_texture_float", "OES_texture_half_float", "WEBGL_depth_texture",
+        "OES_element_index_uint", "EXT_blend_minmax", "OES_fbo_render_mipmap",
+        "WEBGL_compressed_texture_etc"},
        {"WEBGL_compressed_texture_etc"},
        0},
       {"Es3FloatColorBuffer",
@@ -244,7 +260,8 @@ TEST_F(GLCapabilityProbeTest, InjectedVersionAndExtensions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     GLCapabilities caps;
-    caps.probe(row.version, row.extensions, row.entryPoints ? allEntryPoints() : WebGLEntryPoints());
+    caps.probe(row.version, row.extensions,
+               row.entryPoints ? allEntryPoints() : WebGLEntryPoints());
     EXPECT_EQ(caps.webgl1Extensions, row.webgl1);
     EXPECT_EQ(caps.webgl2Extensions, row.webgl2);
     EXPECT_EQ(caps.astcHdr, row.astcHdr);

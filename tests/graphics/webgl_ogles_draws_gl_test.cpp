@@ -52,7 +52,8 @@ class WebGLDrawsTest : public WebGLBackendTest {
     be().renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
     be().bindFramebuffer(GL_FRAMEBUFFER, fbo_, 0);
     be().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour, 0);
-    ASSERT_EQ(be().checkFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_EQ(be().checkFramebufferStatus(GL_FRAMEBUFFER),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     be().bindFramebuffer(GL_FRAMEBUFFER, nullptr, 0);
     ASSERT_EQ(be().getError(), static_cast<GLenum>(GL_NO_ERROR));
     ASSERT_EQ(be().getDrawCalls(), 0u);
@@ -71,13 +72,16 @@ TEST_F(WebGLDrawsTest, CountsByFramebufferAndMask) {
     uint32_t defaultDraws;  // added to getDefaultFramebufferDrawCalls
   } rows[] = {
       {"colour clear", [this] { be().clear(GL_COLOR_BUFFER_BIT); }, 0, 1},
-      {"colour and depth clear", [this] { be().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, 0, 0},
+      {"colour and depth clear", [this] { be().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); },
+       0, 0},
       {"depth clear", [this] { be().clear(GL_DEPTH_BUFFER_BIT); }, 0, 0},
       {"drawArrays", drawArrays, 1, 1},
       {"drawElements", [this] { be().drawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, 0); }, 1, 1},
-      {"drawRangeElements", [this] { be().drawRangeElements(GL_TRIANGLES, 0, 2, 3, GL_UNSIGNED_SHORT, 0); }, 1, 1},
+      {"drawRangeElements",
+       [this] { be().drawRangeElements(GL_TRIANGLES, 0, 2, 3, GL_UNSIGNED_SHORT, 0); }, 1, 1},
       {"drawArraysInstanced", [this] { be().drawArraysInstanced(GL_TRIANGLES, 0, 3, 2); }, 1, 1},
-      {"drawElementsInstanced", [this] { be().drawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, 0, 2); }, 1, 1},
+      {"drawElementsInstanced",
+       [this] { be().drawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, 0, 2); }, 1, 1},
       {"clearBufferfv",
        [this] {
          const GLfloat c[4] = {0, 0, 0, 1};
@@ -97,9 +101,11 @@ TEST_F(WebGLDrawsTest, CountsByFramebufferAndMask) {
       {"unbind with null", [this] { be().bindFramebuffer(GL_FRAMEBUFFER, nullptr, 0); }, 0, 0},
       {"draw after unbind", drawArrays, 1, 1},
       // The current framebuffer follows every target, the read one too.
-      {"bind fbo for reading", [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, fbo_, 0); }, 0, 0},
+      {"bind fbo for reading", [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, fbo_, 0); }, 0,
+       0},
       {"draw into default draw framebuffer", drawArrays, 1, 0},
-      {"bind default for reading", [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, nullptr, 0); }, 0, 0},
+      {"bind default for reading",
+       [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, nullptr, 0); }, 0, 0},
       {"draw again", drawArrays, 1, 1},
       {"bind fbo again", [this] { be().bindFramebuffer(GL_FRAMEBUFFER, fbo_, 0); }, 0, 0},
       {"delete the current fbo", [this] { be().deleteFramebuffer(fbo_, 0); }, 0, 0},

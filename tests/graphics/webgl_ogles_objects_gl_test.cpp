@@ -45,7 +45,8 @@ TEST_F(WebGLObjectsTest, CreateFillsTheNameAndDeleteFreesTheRecord) {
          b.createBuffer(r);
          b.bindBuffer(GL_ARRAY_BUFFER, r, 0);
        },
-       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteBuffer(r, 0); }, [](GLuint n) { return glIsBuffer(n) != 0; }},
+       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteBuffer(r, 0); },
+       [](GLuint n) { return glIsBuffer(n) != 0; }},
       {kWebGLObjectTexture,
        [](WebGL_OGLES& b, WebGLObjectRecord* r) {
          b.createTexture(r);
@@ -76,7 +77,8 @@ TEST_F(WebGLObjectsTest, CreateFillsTheNameAndDeleteFreesTheRecord) {
          b.beginQuery(GL_ANY_SAMPLES_PASSED, r, 0);
          b.endQuery(GL_ANY_SAMPLES_PASSED);
        },
-       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteQuery(r, 0); }, [](GLuint n) { return glIsQuery(n) != 0; }},
+       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteQuery(r, 0); },
+       [](GLuint n) { return glIsQuery(n) != 0; }},
       {kWebGLObjectTransformFeedback,
        [](WebGL_OGLES& b, WebGLObjectRecord* r) {
          b.createTransformFeedback(r);
@@ -97,8 +99,10 @@ TEST_F(WebGLObjectsTest, CreateFillsTheNameAndDeleteFreesTheRecord) {
       {kWebGLObjectProgram, [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.createProgram(r); },
        [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteProgram(r, 0); },
        [](GLuint n) { return glIsProgram(n) != 0; }},
-      {kWebGLObjectShader, [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.createShader(GL_VERTEX_SHADER, r); },
-       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteShader(r, 0); }, [](GLuint n) { return glIsShader(n) != 0; }},
+      {kWebGLObjectShader,
+       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.createShader(GL_VERTEX_SHADER, r); },
+       [](WebGL_OGLES& b, WebGLObjectRecord* r) { b.deleteShader(r, 0); },
+       [](GLuint n) { return glIsShader(n) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "kind " << int(row.kind));
@@ -157,12 +161,17 @@ TEST_F(WebGLObjectsTest, KindMismatchFailsTheOperation) {
   } rows[] = {
       {"bindBuffer", [&] { be().bindBuffer(GL_ARRAY_BUFFER, wrong, 0); },
        [&] { EXPECT_EQ(bound(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(buffer->glName)); }},
-      {"getAttribLocation", [&] { EXPECT_EQ(be().getAttribLocation(wrong, 0, "a_position"), -1); }, [] {}},
-      {"getFragDataLocation", [&] { EXPECT_EQ(be().getFragDataLocation(wrong, 0, "color"), -1); }, [] {}},
-      {"getUniformLocation", [&] { EXPECT_EQ(be().getUniformLocation(wrong, 0, "u_color"), 0u); }, [] {}},
-      {"getUniformBlockIndex", [&] { EXPECT_EQ(be().getUniformBlockIndex(wrong, 0, "Block"), 0u); }, [] {}},
+      {"getAttribLocation", [&] { EXPECT_EQ(be().getAttribLocation(wrong, 0, "a_position"), -1); },
+       [] {}},
+      {"getFragDataLocation", [&] { EXPECT_EQ(be().getFragDataLocation(wrong, 0, "color"), -1); },
+       [] {}},
+      {"getUniformLocation", [&] { EXPECT_EQ(be().getUniformLocation(wrong, 0, "u_color"), 0u); },
+       [] {}},
+      {"getUniformBlockIndex", [&] { EXPECT_EQ(be().getUniformBlockIndex(wrong, 0, "Block"), 0u); },
+       [] {}},
       {"checkUniformLocation",
-       [&] { EXPECT_FALSE(be().checkUniformLocation(wrong, 0, nullptr, location, "u_color", 1)); }, [] {}},
+       [&] { EXPECT_FALSE(be().checkUniformLocation(wrong, 0, nullptr, location, "u_color", 1)); },
+       [] {}},
       {"isProgram", [&] { EXPECT_FALSE(be().isProgram(wrong, 0)); }, [] {}},
       {"isBuffer", [&] { EXPECT_FALSE(be().isBuffer(wrong, 0)); }, [] {}},
       {"useProgram", [&] { be().useProgram(wrong, 0); },
@@ -275,7 +284,8 @@ TEST_F(WebGLObjectsTest, DeletingANullVertexArrayDoesNothing) {
 
 TEST_F(WebGLObjectsTest, QueriesAndLogsThroughRecords) {
   WebGLObjectRecord* program = this->program(kVertex, kFragment);
-  EXPECT_EQ(be().getAttribLocation(program, 0, "a_position"), glGetAttribLocation(program->glName, "a_position"));
+  EXPECT_EQ(be().getAttribLocation(program, 0, "a_position"),
+            glGetAttribLocation(program->glName, "a_position"));
   EXPECT_EQ(be().getFragDataLocation(program, 0, "color"), 0);
   GLuint block = be().getUniformBlockIndex(program, 0, "Block");
   EXPECT_EQ(block, glGetUniformBlockIndex(program->glName, "Block"));

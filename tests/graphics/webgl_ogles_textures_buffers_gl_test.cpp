@@ -48,9 +48,10 @@ TEST_F(WebGLTexturesTest, FloatAndHalfFloatImagesGetSizedFormats) {
   };
   std::vector<unsigned char> pixels(4 * 4 * 16, 0);
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << std::hex << "format 0x" << row.format << " type 0x" << row.type);
-    be().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(row.internal), 4, 4, 0, row.format, row.type, pixels.data(),
-                    static_cast<uint32_t>(pixels.size()));
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << "format 0x" << row.format << " type 0x" << row.type);
+    be().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(row.internal), 4, 4, 0, row.format,
+                    row.type, pixels.data(), static_cast<uint32_t>(pixels.size()));
     EXPECT_EQ(be().getError(), row.error);
     if (row.expected) {
       EXPECT_EQ(internalFormat(), row.expected);
@@ -76,7 +77,8 @@ TEST_F(WebGLTexturesTest, FloatPixelsRoundTrip) {
   be().createFramebuffer(fbo);
   be().bindFramebuffer(GL_FRAMEBUFFER, fbo, 0);
   be().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0, 0);
-  ASSERT_EQ(be().checkFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  ASSERT_EQ(be().checkFramebufferStatus(GL_FRAMEBUFFER),
+            static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
   GLfloat read[4 * 4] = {};
   be().readPixels(0, 0, 2, 2, GL_RGBA, GL_FLOAT, read);
   EXPECT_EQ(be().getError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -38,7 +38,8 @@ class Pattern {
 
 RegexResult byRegex(const std::string& source) {
   static const Pattern lead("^[[:space:]]+");
-  static const Pattern directive("#[[:space:]]*version[[:space:]]+([0-9]+)[[:space:]]+es[[:space:]]*\n");
+  static const Pattern directive(
+      "#[[:space:]]*version[[:space:]]+([0-9]+)[[:space:]]+es[[:space:]]*\n");
   RegexResult r;
   regmatch_t m[2];
   if (lead.search(source, m, 1)) r.leading = static_cast<size_t>(m[0].rm_eo - m[0].rm_so);
@@ -94,7 +95,8 @@ TEST(WebGLShaderSource, ScannersAgreeWithTheRegularExpressions) {
     RegexResult want = byRegex(s);
     size_t leading = webgl_shader_source_leading_space(s.data(), s.size());
     EXPECT_EQ(leading, want.leading);
-    WebGLVersionDirective d = webgl_shader_source_find_version(s.data() + leading, s.size() - leading);
+    WebGLVersionDirective d =
+        webgl_shader_source_find_version(s.data() + leading, s.size() - leading);
     EXPECT_EQ(d.found, want.found);
     if (d.found && want.found) {
       EXPECT_EQ(d.begin, want.begin);
@@ -108,7 +110,8 @@ TEST(WebGLShaderSource, SplitsAroundTheDirectiveLine) {
   const char* source = "  #version 300 es\nvoid main() {}";
   WebGLShaderSourceParts parts = webgl_shader_source_split(source);
   ASSERT_EQ(parts.count, 3);
-  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])), "#version 300 es\n");
+  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])),
+            "#version 300 es\n");
   EXPECT_STREQ(parts.strings[1], "layout(std140) uniform;\n");
   EXPECT_EQ(parts.lengths[1], -1);
   EXPECT_STREQ(parts.strings[2], "void main() {}");
@@ -124,7 +127,8 @@ TEST(WebGLShaderSource, SplitsAroundTheDirectiveLine) {
 TEST(WebGLShaderSource, DirectiveAfterACommentKeepsAllText) {
   WebGLShaderSourceParts parts = webgl_shader_source_split("// c\n#version 300 es\nbody");
   ASSERT_EQ(parts.count, 3);
-  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])), "// c\n#version 300 es\n");
+  EXPECT_EQ(std::string(parts.strings[0], static_cast<size_t>(parts.lengths[0])),
+            "// c\n#version 300 es\n");
   EXPECT_STREQ(parts.strings[2], "body");
 }
 
@@ -155,7 +159,8 @@ TEST(WebGLShaderSource, MegabyteSources) {
     SCOPED_TRACE(c.name);
     size_t leading = webgl_shader_source_leading_space(c.source.data(), c.source.size());
     EXPECT_EQ(leading, c.leading);
-    WebGLVersionDirective d = webgl_shader_source_find_version(c.source.data() + leading, c.source.size() - leading);
+    WebGLVersionDirective d =
+        webgl_shader_source_find_version(c.source.data() + leading, c.source.size() - leading);
     EXPECT_EQ(d.found, c.found);
     if (c.found) {
       EXPECT_EQ(d.end, c.end);

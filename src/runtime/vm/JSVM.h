@@ -40,6 +40,7 @@ class ImageDownloadHandler;
 struct WebGLExtensionHolder;
 struct _VConsoleContext;
 struct _XMLHttpRequestContext;
+struct _WebSocketContext;
 
 class JSVM {
  public:
@@ -119,6 +120,7 @@ class JSVM::Runtime {
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;
+  _WebSocketContext* webSocket = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
