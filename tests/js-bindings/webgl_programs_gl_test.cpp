@@ -213,6 +213,17 @@ TEST_F(WebGLProgramMethodsTest, DeletingTheProgramInUseThenUsingAnotherInOneFram
   EXPECT_TRUE(collected("q"));
   beginFrame();
   EXPECT_EQ(record(qSlot)->kind, kWebGLObjectFree);
+  // The command stream's deletes (22 deleteProgram, 24 deleteShader) let go alike: the program in
+  // use, and a shader still attached to a live program.
+  eval(
+      "var t = link(vertexSource, fragmentSource), keep = vs, r = link(vertexSource, fragmentSource);"
+      "gl.useProgram(r);");
+  watch("r");
+  watch("keep");
+  eval("gl._flushCommands(new Float32Array([22, r._id, 24, keep._id]), 4); r = vs = fs = keep = null;");
+  EXPECT_EQ(programInUse(), nullptr);
+  EXPECT_TRUE(collected("r"));
+  EXPECT_TRUE(collected("keep"));
   EXPECT_THAT(warnings(), IsEmpty());
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
 }

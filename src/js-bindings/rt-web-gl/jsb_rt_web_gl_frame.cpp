@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
+
 namespace vantri {
 namespace webgl {
 
@@ -195,6 +197,11 @@ void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const c
 
 void _jsb_webgl_request_delete(WebGLObjectRecord* record) {
   if (record == nullptr) return;
+  // The GL state keeps the object's script object (a deleted program: its shaders') no longer.
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  if (vantri::webgl::StateRoots* roots = vantri::webgl::StateRoots::find(engine, record->owner)) {
+    roots->forget(record);
+  }
   record->deleteRequested = 1;
   se::Object* wrapper = record->wrapper;
   record->wrapper = nullptr;

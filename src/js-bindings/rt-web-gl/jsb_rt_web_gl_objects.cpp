@@ -2,12 +2,10 @@
 // textures. Deletion is requested here and done by the native context at the next frame begin.
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
-#include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 
 using vantri::webgl::Call;
 using vantri::webgl::ObjectArg;
-using vantri::webgl::StateRoots;
 using vantri::webgl::WebGLClass;
 
 namespace {
@@ -168,12 +166,9 @@ SE_BIND_FUNC(_jsb_webgl_is_texture)
 
 // --- delete ---
 
-// A deleted program or shader is no longer kept alive for the GL state: neither as the program
-// in use nor as an attached shader (nor are the shaders a deleted program held).
 bool deleteObject(se::State& s, const char* method, const char* param, WebGLClass cls) {
   Call call(s, method);
   if (WebGLNativeContext* context = call.context()) {
-    if (StateRoots* roots = StateRoots::find(call.engine(), context)) roots->forget(call.recordOf(0, cls));
     _jsb_webgl_delete_object(s, context, method, param, vantri::webgl::className(cls));
   }
   return true;
