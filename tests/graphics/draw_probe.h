@@ -8,9 +8,11 @@
 //                               framebuffer to the colour
 //   __probeFlush(fn)            fn becomes the graphic context's flush function (null clears)
 //   __probeFrames()             "begun,ended,skipped" of the graphic context
+//   __probeWebGLContext(kind)   the WebGL bindings' script object of that native context, once
+//                               the engine has the class of the kind; else undefined
 // and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving {clearColor, clear, COLOR_BUFFER_BIT, drawingBufferWidth, drawingBufferHeight} over
-// them, so that a game written for WebGL runs unchanged.
+// giving that script object, or without the class {clearColor, clear, COLOR_BUFFER_BIT} over
+// __probeClear, so that a game written for WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -25,6 +27,7 @@
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/game/RuntimeGame.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -95,6 +98,18 @@ inline void frames(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(v8::String::NewFromUtf8(info.GetIsolate(), text.c_str()).ToLocalChecked());
 }
 
+inline void webglContext(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  GraphicContext* gc = graphicContext();
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr || engine == nullptr) return;
+  const char* cls = gc->getWebGLNativeContext()->getKind() == "webgl2" ? "WebGL2RenderingContext"
+                                                                       : "WebGLRenderingContext";
+  se::Object* object = _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), cls, nullptr);
+  if (object == nullptr) return;
+  info.GetReturnValue().Set(object->getV8Object());
+  object->release();
+}
+
 inline const char* canvasScript() {
   return "(function () {"
          "  var rt = typeof loadRuntime === 'function' ? loadRuntime() : null;"
@@ -102,6 +117,8 @@ inline const char* canvasScript() {
          "  rt.createCanvas = function () {"
          "    return { width: 0, height: 0, getContext: function (kind) {"
          "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
+         "      var bound = __probeWebGLContext(kind);"
+         "      if (bound) return bound;"
          "      var color = [0, 0, 0, 0];"
          "      return { COLOR_BUFFER_BIT: 0x4000,"
          "        clearColor: function (r, g, b, a) { color = [r, g, b, a]; },"
@@ -120,6 +137,7 @@ inline void installFunctions() {
   global->defineFunction("__probeClear", clear);
   global->defineFunction("__probeFlush", flush);
   global->defineFunction("__probeFrames", frames);
+  global->defineFunction("__probeWebGLContext", webglContext);
   engine->evalString(canvasScript());
 }
 
