@@ -3,7 +3,6 @@
 // state names them (StateRoots).
 #include <GLES3/gl3.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
