@@ -247,8 +247,9 @@ void RuntimePlayer::stop() {
   } else {
     _resetNodes();
   }
-  for (const PCMEntry& e : _pending) _releaseEntry(e);
-  _pending.clear();
+  // The item being filled goes to the cache too: a later play then decodes on from where this
+  // one ended, not after a gap.
+  _finishPending(false);
   _releaseQueue();
   _position = 0;
   setCurrentTime(0);

@@ -371,22 +371,19 @@ TEST_F(InnerAudioContextJniTest, HideAndShowResumeExactlyThePlayersThatWerePlayi
   EXPECT_EQ(callsOf(h[1]), (Texts{"pause"})) << "paused by the script: not resumed";
 }
 
-// A file of the package plays through the host's player by its real path; a path outside the
-// game's read roots never reaches the host: one error event with the file-system manager's
-// permission error.
+// A file of the package plays through the own player (the platform chain decodes WAV), with no
+// host player; a path outside the game's read roots never reaches a player: one error event
+// with the file-system manager's permission error.
 TEST_F(InnerAudioContextJniTest, LocalFilesPlayFromTheReadRootsOnly) {
   folder.write("pkg/sounds/tone.wav", wavFile(700));
   startGame();
   run("a = make('a'); a._setAutoPlay(true); a._setSrc('sounds/tone.wav')");
-  EXPECT_EQ(takeAfter("a:ended"), "a:canPlay a:play a:ended");
+  EXPECT_EQ(takeAfter("a:ended"), "a:waiting a:canPlay a:play a:ended");
   EXPECT_EQ(eval("a.duration"), "0.7");
-  std::string h = handles().at(0);
-  Texts got = callsOf(h);
-  EXPECT_NE(std::find(got.begin(), got.end(), "setSrc " + folder.root + "/pkg/sounds/tone.wav"), got.end());
 
   run("b = make('b'); b._setAutoPlay(true); b._setSrc('/etc/hosts')");
   EXPECT_EQ(takeAfter("b:error"), "b:error [{\"errCode\":2,\"errMsg\":\"fail permission denied \"}]");
-  EXPECT_EQ(handles().size(), 1u) << "no host player for it";
+  EXPECT_EQ(handles().size(), 0u) << "no host player for either";
 }
 
 // The host's answers as the natives take them: the buffered time is the duration's share of the
