@@ -154,6 +154,14 @@ Result AudioStream::Impl::stop(int64_t timeoutNanoseconds) {
   return Result::OK;
 }
 
+Result AudioStream::Impl::waitOutOfCallback(int64_t timeoutNanoseconds) {
+  std::unique_lock<std::mutex> lock(_mutex);
+  if (_thread.get_id() == std::this_thread::get_id()) return Result::OK;
+  int64_t until = nowNs() + std::max<int64_t>(0, timeoutNanoseconds);
+  return _changed.wait_until(lock, steadyAt(until), [this] { return !_inCallback; }) ? Result::OK
+                                                                                     : Result::ErrorTimeout;
+}
+
 Result AudioStream::Impl::close() {
   std::unique_lock<std::mutex> lock(_mutex);
   StreamState s = state();
@@ -354,8 +362,9 @@ Result AudioStream::requestStop() {
 Result AudioStream::start(int64_t) {
   return _impl->requestStart();
 }
-Result AudioStream::pause(int64_t) {
-  return _impl->requestPause();
+Result AudioStream::pause(int64_t timeoutNanoseconds) {
+  Result r = _impl->requestPause();
+  return r == Result::OK ? _impl->waitOutOfCallback(timeoutNanoseconds) : r;
 }
 Result AudioStream::stop(int64_t timeoutNanoseconds) {
   return _impl->stop(timeoutNanoseconds);

@@ -40,6 +40,8 @@ class AudioStream::Impl {
   Result requestStart();
   Result requestPause();
   Result stop(int64_t timeoutNanoseconds);
+  // Waits until the callback thread is out of the data callback.
+  Result waitOutOfCallback(int64_t timeoutNanoseconds);
   Result close();
   // Asks the callback thread to lose the stream; false when it is closed already.
   bool disconnect();

@@ -226,6 +226,7 @@ class AudioStream {
   Result requestPause();
   Result requestStop();
   Result start(int64_t timeoutNanoseconds = kDefaultTimeoutNanos);
+  // Pauses and waits (up to the time-out) until no data callback runs.
   Result pause(int64_t timeoutNanoseconds = kDefaultTimeoutNanos);
   // Stops the callbacks and waits (up to the time-out) until the callback thread has left the
   // data callback; from inside the data callback it only asks.
