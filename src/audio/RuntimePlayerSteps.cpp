@@ -1,9 +1,11 @@
 // The runtime player's stepping: one node step at a time as a job on the work pool, its end
 // back on the audio thread, and the build step that makes the pipeline.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "audio/AudioDecoderAndroid.h"
 #include "audio/AudioDecoderFactory.h"
 #include "audio/DemuxerMP3.h"
 #include "audio/RuntimePlayer.h"
@@ -173,6 +175,16 @@ void RuntimePlayer::_buildStep(AudioPacketList* list, uint32_t status) {
   if (status != OK) return _callFallback(playNow);
 
   // The pipeline is complete; the set-up's PCM is not used: playing starts from the beginning.
+  // A platform codec is not reset by its node (it keeps frames of the set-up's input and its
+  // state, which would play first): a fresh one takes its place.
+  if (dynamic_cast<_AudioDecoderAndroid*>(_decoder) != nullptr) {
+    std::unique_ptr<Decoder> fresh = createAudioDecoder(_track);
+    if (fresh != nullptr) {
+      std::replace(_nodes.begin(), _nodes.end(), _decoder, static_cast<AudioNode*>(fresh.get()));
+      delete _decoder;
+      _decoder = fresh.release();
+    }
+  }
   for (AudioNode* n : _nodes) {
     n->reset();
     if (n->processMode() == 1)

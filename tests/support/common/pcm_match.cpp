@@ -80,6 +80,18 @@ size_t findCallbackStartingWith(const std::vector<uint8_t>& captured, size_t fro
   return SIZE_MAX;
 }
 
+std::vector<uint8_t> withoutSilentTails(const std::vector<uint8_t>& captured, size_t frameBytes,
+                                        size_t callbackFrames) {
+  std::vector<uint8_t> out;
+  const size_t cb = frameBytes * callbackFrames;
+  for (size_t at = 0; cb != 0 && at + cb <= captured.size(); at += cb) {
+    size_t keep = callbackFrames;
+    while (keep > 0 && silentFrames(captured.data() + at + (keep - 1) * frameBytes, frameBytes)) --keep;
+    out.insert(out.end(), captured.begin() + long(at), captured.begin() + long(at + keep * frameBytes));
+  }
+  return out;
+}
+
 std::vector<uint8_t> pcmBytes(const std::vector<int16_t>& samples) {
   std::vector<uint8_t> out(samples.size() * 2);
   if (!samples.empty()) std::memcpy(out.data(), samples.data(), out.size());

@@ -32,6 +32,11 @@ size_t findCallbackStartingWith(const std::vector<uint8_t>& captured, size_t fro
                                 const std::vector<uint8_t>& want, size_t frameBytes, size_t callbackFrames,
                                 size_t frames);
 
+// The capture without what the output made up: each callback's trailing silent frames (an
+// underrun's fill, or nothing to play) are dropped. For comparisons that allow small errors.
+std::vector<uint8_t> withoutSilentTails(const std::vector<uint8_t>& captured, size_t frameBytes,
+                                        size_t callbackFrames);
+
 // Bytes of 16-bit samples (the decoders' interleaved PCM).
 std::vector<uint8_t> pcmBytes(const std::vector<int16_t>& samples);
 
