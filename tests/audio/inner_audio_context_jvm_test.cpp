@@ -28,8 +28,8 @@
 
 namespace jvm = vantri::jvm;
 using vantri::platform::AudioDevice;
-using vantri::platform::StreamRecord;
 using vantri::platform::LogRecord;
+using vantri::platform::StreamRecord;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -552,7 +552,8 @@ TEST_F(InnerAudioContextJniTest, PackageFilesPlayOnTheOwnPlayerAsFFmpegDecodesTh
       ASSERT_GT(n, size_t(c.rate * c.channels * 9 / 10)) << ours.size() << " " << ref.size();
       n -= size_t(2048 * c.channels);
       double rms = 0;
-      bestShift(ours, ref, 4096L * c.channels, c.channels, n - 4096 * c.channels, &rms);
+      long shift = bestShift(ours, ref, 4096L * c.channels, c.channels, n - 4096 * c.channels, &rms);
+      EXPECT_EQ(shift, 0) << "from the first sample";
       EXPECT_LT(rms, 1.0);
     }
     run("t._destroy()");
