@@ -15,7 +15,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  lame mpg123
+  lame mpg123 libmpg123-dev  # libmpg123: the peer of the runtime player's benchmark
   python3 python3-websockets curl
   nodejs  # `node inspect`, a client of the debugger checks, and `node --inspect`, the benches' peer
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg

@@ -34,6 +34,7 @@ void AudioDevice::reset() {
   d.records.clear();
   d.capture = false;
   d.fastPull = false;
+  d.timing = false;
   d.openFailures = 0;
   d.startFailures = 0;
 }
@@ -44,6 +45,10 @@ void AudioDevice::setCapture(bool on) {
 
 void AudioDevice::setFastPull(bool on) {
   deviceState().fastPull = on;
+}
+
+void AudioDevice::setTiming(bool on) {
+  deviceState().timing = on;
 }
 
 void AudioDevice::failOpens(oboe::Result result, int count) {

@@ -25,6 +25,7 @@ struct DeviceState {
   int32_t nextId = 1;
   std::atomic<bool> capture{false};
   std::atomic<bool> fastPull{false};
+  std::atomic<bool> timing{false};
   oboe::Result openFailure = oboe::Result::OK;
   int openFailures = 0;
   oboe::Result startFailure = oboe::Result::OK;

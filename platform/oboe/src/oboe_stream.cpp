@@ -231,6 +231,7 @@ void AudioStream::Impl::_run() {
     }
     _inCallback = true;
     lock.unlock();
+    const int64_t startedAt = d.timing.load(std::memory_order_relaxed) ? nowNs() : 0;
     DataCallbackResult result = requested.dataCallback->onAudioReady(owner, _buffer.data(), framesPerCallback);
     {
       std::lock_guard<std::mutex> dl(d.mutex);
@@ -240,6 +241,7 @@ void AudioStream::Impl::_run() {
         it->second.framesPulled += framesPerCallback;
         if (d.capture.load(std::memory_order_relaxed))
           it->second.captured.insert(it->second.captured.end(), _buffer.begin(), _buffer.end());
+        if (startedAt != 0) it->second.callbackTimes.push_back(startedAt);
       }
     }
     wavSink().write(id, _buffer.data(), framesPerCallback);

@@ -38,7 +38,8 @@ struct StreamRecord {
   int64_t framesPulled = 0;
   int32_t starts = 0;  // successful requestStart calls
   int32_t pauses = 0;
-  std::vector<uint8_t> captured;  // what the callbacks wrote, while capture was on
+  std::vector<uint8_t> captured;       // what the callbacks wrote, while capture was on
+  std::vector<int64_t> callbackTimes;  // monotonic ns at each callback's start, while timing was on
 };
 
 class AudioDevice {
@@ -48,6 +49,8 @@ class AudioDevice {
   static void reset();
   static void setCapture(bool on);
   static void setFastPull(bool on);
+  // Records when each callback starts (benchmarks of the callback pace).
+  static void setTiming(bool on);
   // The next `count` opens (or starts) fail with `result` (count 0: none).
   static void failOpens(oboe::Result result, int count);
   static void failStarts(oboe::Result result, int count);
