@@ -7,7 +7,7 @@
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
-export VANTRI_BUILD_DIR="$build" VANTRI_RUN_NO_BUILD=1
+export VANTRI_BUILD_DIR="$build" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
 . "$top/tests/support/common/temp_dir.sh" audio-out
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
