@@ -115,6 +115,7 @@ class RuntimePlayer : public AudioPlayer {
   void _endOfStream();
   void _reachedEnd();
   void _append(const uint8_t* data, uint32_t n, bool seekStep);
+  void _toS16(const uint8_t* data, uint32_t n);  // into _converted
   void _applySeek();
   // Stores or releases the pending items (updateOffset: their byte offset becomes the
   // reader's position) and empties the list.
@@ -175,6 +176,10 @@ class RuntimePlayer : public AudioPlayer {
   bool _seekDeferred = false;    // a seek arrived while a step ran: served when it ends
   bool _resetDeferred = false;   // a stop arrived while a step ran: the nodes reset when it ends
   std::atomic<uint64_t> _framesPulled{0};
+  // The decoder's encoding when the output cannot take it (U8, S24_PACKED, S32): its PCM is
+  // turned into S16, the track's encoding from then on. 0: none.
+  uint32_t _convertFrom = 0;
+  std::vector<uint8_t> _converted;
 };
 
 }  // namespace audio

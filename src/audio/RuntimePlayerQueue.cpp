@@ -303,7 +303,12 @@ void RuntimePlayer::_streamStep(AudioPacketList* list, uint32_t status) {
         _discardNext = false;
       } else {
         const AudioPacket& p = list->packets[0];
-        _append(p.data, p.length, seekStep);
+        if (_convertFrom != 0) {
+          _toS16(p.data, p.length);
+          _append(_converted.data(), uint32_t(_converted.size()), seekStep);
+        } else {
+          _append(p.data, p.length, seekStep);
+        }
       }
     }
   }
@@ -353,6 +358,21 @@ void RuntimePlayer::_append(const uint8_t* data, uint32_t n, bool seekStep) {
     _pending.pop_back();
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.push_back(done);
+  }
+}
+
+void RuntimePlayer::_toS16(const uint8_t* data, uint32_t n) {
+  const uint32_t width = _convertFrom == U8 ? 1 : _convertFrom == S24_PACKED ? 3 : 4;
+  const uint32_t samples = n / width;
+  _converted.resize(size_t(samples) * 2);
+  for (uint32_t i = 0; i < samples; ++i) {
+    const uint8_t* s = data + size_t(i) * width;
+    int16_t v;
+    if (width == 1)
+      v = int16_t((int32_t(s[0]) - 128) * 256);
+    else  // the two most significant bytes of a little-endian sample
+      v = int16_t(uint16_t(s[width - 2] | (s[width - 1] << 8)));
+    std::memcpy(&_converted[size_t(i) * 2], &v, 2);
   }
 }
 

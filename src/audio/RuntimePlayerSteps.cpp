@@ -185,6 +185,11 @@ void RuntimePlayer::_buildStep(AudioPacketList* list, uint32_t status) {
       _decoder = fresh.release();
     }
   }
+  // The output plays S16 and FLOAT: other integer PCM is turned into S16 as it is appended.
+  if (_track.encoding == U8 || _track.encoding == S24_PACKED || _track.encoding == S32) {
+    _convertFrom = _track.encoding;
+    _track.encoding = S16;
+  }
   for (AudioNode* n : _nodes) {
     n->reset();
     if (n->processMode() == 1)

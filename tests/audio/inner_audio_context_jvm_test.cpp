@@ -509,7 +509,7 @@ std::vector<int16_t> playedS16(const StreamRecord& r) {
 // Files of the package play on the own player (the platform chain for m4a, Ogg and WAV, the own
 // chain for MP3): waiting, can-play with the file's duration, play and ended, no host player,
 // and the output is FFmpeg's decode of the file within 1 LSB (RMS), on a stream of the file's
-// rate, channels and sample format.
+// rate, channels and sample format (16-bit for the integer formats the output does not take).
 TEST_F(InnerAudioContextJniTest, PackageFilesPlayOnTheOwnPlayerAsFFmpegDecodesThem) {
   startGame();
   struct Case {
@@ -518,12 +518,15 @@ TEST_F(InnerAudioContextJniTest, PackageFilesPlayOnTheOwnPlayerAsFFmpegDecodesTh
     int channels;
     oboe::AudioFormat format;
     const char* duration;
+    bool exact = false;  // FFmpeg's decode is the output bit for bit (silence aside)
   };
   const Case cases[] = {
       {"tone.m4a", 44100, 2, oboe::AudioFormat::I16, "1"},
       {"tone.ogg", 44100, 2, oboe::AudioFormat::I16, "1"},
       {"tone.wav", 22050, 2, oboe::AudioFormat::I16, "1"},
       {"tone-f32.wav", 16000, 1, oboe::AudioFormat::Float, "1"},
+      {"tone-u8.wav", 16000, 1, oboe::AudioFormat::I16, "1", true},  // turned into 16-bit samples
+      {"tone-s24.wav", 16000, 1, oboe::AudioFormat::I16, "1"},
       {"tone.mp3", 44100, 2, oboe::AudioFormat::I16, nullptr},
   };
   for (const Case& c : cases) {
@@ -546,7 +549,13 @@ TEST_F(InnerAudioContextJniTest, PackageFilesPlayOnTheOwnPlayerAsFFmpegDecodesTh
     EXPECT_EQ(streams[0].channelCount, c.channels);
     EXPECT_EQ(streams[0].format, c.format);
     std::vector<float> ref = mediaReference(c.file);
-    if (!ref.empty()) {
+    if (!ref.empty() && c.exact) {
+      std::vector<int16_t> want;
+      for (float f : ref) want.push_back(int16_t(std::lround(f * 32768.0f)));
+      PcmMatch m = matchWithSilence(streams[0].captured, pcmBytes(want), size_t(c.channels) * 2,
+                                    size_t(streams[0].framesPerCallback));
+      EXPECT_TRUE(m.ok) << m.why;
+    } else if (!ref.empty()) {
       std::vector<int16_t> ours = playedS16(streams[0]);
       size_t n = std::min(ours.size(), ref.size());
       ASSERT_GT(n, size_t(c.rate * c.channels * 9 / 10)) << ours.size() << " " << ref.size();

@@ -327,10 +327,13 @@ TEST_F(AudioDeviceTest, TheSinkMixesEveryStreamIntoOneWav) {
   ASSERT_EQ(sb->requestStart(), oboe::Result::OK);
   ASSERT_TRUE(waitUntil([&] { return b.calls > 10 && a.calls > 30; }));
 
+  // While the streams play the header tells all the data but what is being written (the header
+  // follows each write): a reader, or the end of the process, finds a complete file.
   std::vector<uint8_t> mid = readAll(path);
   ASSERT_GT(mid.size(), 44u);
-  EXPECT_EQ(le32(mid, 4), mid.size() - 8) << "RIFF size while playing";
-  EXPECT_EQ(le32(mid, 40), mid.size() - 44) << "data size while playing";
+  EXPECT_EQ(le32(mid, 4), le32(mid, 40) + 36) << "RIFF size while playing";
+  EXPECT_LE(le32(mid, 40), mid.size() - 44) << "data size while playing";
+  EXPECT_GE(le32(mid, 40) + 8 * 192 * 4, mid.size() - 44) << "at most a few callbacks behind";
 
   sa->stop();
   sb->stop();
