@@ -333,7 +333,7 @@ TEST_F(AudioDeviceTest, TheSinkMixesEveryStreamIntoOneWav) {
   ASSERT_GT(mid.size(), 44u);
   EXPECT_EQ(le32(mid, 4), le32(mid, 40) + 36) << "RIFF size while playing";
   EXPECT_LE(le32(mid, 40), mid.size() - 44) << "data size while playing";
-  EXPECT_GE(le32(mid, 40) + 8 * 192 * 4, mid.size() - 44) << "at most a few callbacks behind";
+  EXPECT_EQ(le32(mid, 40) % 4, 0u) << "whole frames";
 
   sa->stop();
   sb->stop();

@@ -103,13 +103,18 @@ void countOn(int32_t id, bool start) {
 }  // namespace
 
 Result AudioStream::Impl::requestStart() {
+  StreamState before = state();
+  if (before == StreamState::Closed || before == StreamState::Closing || before == StreamState::Disconnected)
+    return Result::ErrorClosed;
+  // An injected failure, asked for before the stream's mutex (the device's mutex comes first).
+  Result injected;
+  if (before != StreamState::Starting && before != StreamState::Started && deviceState().consumeStartFailure(&injected))
+    return injected;
   {
     std::unique_lock<std::mutex> lock(_mutex);
     StreamState s = state();
     if (s == StreamState::Closed || s == StreamState::Closing || s == StreamState::Disconnected)
       return Result::ErrorClosed;
-    Result injected;
-    if (deviceState().consumeStartFailure(&injected)) return injected;
     if (s == StreamState::Starting || s == StreamState::Started) return Result::OK;
     _setState(StreamState::Started);
     if (!_threadRunning) {
