@@ -259,6 +259,38 @@ TEST_F(WebGLProgramMethodsTest, AttachmentsKeepShadersUntilTheyEnd) {
   EXPECT_THAT(warnings(), IsEmpty());
 }
 
+TEST_F(WebGLProgramMethodsTest, TheCommandStreamKeepsObjectsAsTheMethodsDo) {
+  // Recorded attachShader (1), useProgram (70) and detachShader (29); -1 is null.
+  eval(
+      "var p = gl.createProgram(), v = gl.createShader(0x8B31), f = gl.createShader(0x8B30);"
+      "gl.shaderSource(v, vertexSource); gl.compileShader(v);"
+      "gl.shaderSource(f, fragmentSource); gl.compileShader(f);"
+      "gl._flushCommands(new Float32Array([1, p._id, v._id, 1, p._id, f._id]), 6);"
+      "gl.linkProgram(p); gl._flushCommands(new Float32Array([70, p._id]), 2);");
+  const int pSlot = id("p"), fSlot = id("f");
+  EXPECT_EQ(text("var a = gl.getAttachedShaders(p); a[0] === v && a[1] === f && gl.getProgramParameter(p, 0x8B82)"),
+            "true");
+  for (const char* name : {"p", "v", "f"}) watch(name);
+  eval("p = v = f = a = null;");
+  for (const char* name : {"p", "v", "f"}) EXPECT_FALSE(collected(name)) << name;
+  EXPECT_EQ(currentProgram(), record(pSlot));
+  EXPECT_EQ(programInUse(), wrapperOf(pSlot));
+  // The direct method and the stream take turns on the same roots.
+  eval("gl.useProgram(null);");
+  EXPECT_EQ(programInUse(), nullptr);
+  eval("gl._flushCommands(new Float32Array([70, " + std::to_string(pSlot) + "]), 2);");
+  EXPECT_EQ(programInUse(), wrapperOf(pSlot));
+  eval("gl._flushCommands(new Float32Array([29, " + std::to_string(pSlot) + ", " + std::to_string(fSlot) +
+       ", 70, -1]), 5);");
+  EXPECT_EQ(currentProgram(), nullptr);
+  EXPECT_EQ(programInUse(), nullptr);
+  EXPECT_TRUE(collected("f"));
+  EXPECT_TRUE(collected("p"));
+  EXPECT_TRUE(collected("v"));  // its program went
+  EXPECT_THAT(warnings(), IsEmpty());
+  EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
+}
+
 TEST_F(WebGLProgramMethodsTest, CheckedMethodsWarnAndRecordTheirErrors) {
   eval(
       "var p = gl.createProgram(), v = gl.createShader(0x8B31), v2 = gl.createShader(0x8B31),"

@@ -3,7 +3,6 @@
 // state names them (StateRoots).
 #include <GLES3/gl3.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +57,15 @@ bool queryText(se::State& s, const char* method) {
   return true;
 }
 
+// A parameter as the result: a status as a Boolean, anything else as a signed Number.
+void setParameter(Call& call, GLint value, bool status) {
+  if (status) {
+    call.result().setBoolean(value != 0);
+  } else {
+    call.result().setInt32(value);
+  }
+}
+
 // A WebGLActiveInfo of the variable as the result.
 void setActiveInfo(Call& call, GLint size, GLenum type, const char* name) {
   se::ScriptClass* cls = vantri::webgl::classOf(call.engine(), WebGLClass::ActiveInfo);
@@ -102,11 +110,7 @@ bool _jsb_webgl_get_shader_parameter(se::State& s) {
   const GLenum pname = call.u32(1);
   GLint value = 0;
   context->getShaderParameter(call.recordOf(0, WebGLClass::Shader), pname, &value);
-  if (pname == GL_DELETE_STATUS || pname == GL_COMPILE_STATUS) {
-    call.result().setBoolean(value != 0);
-  } else {
-    call.result().setInt32(value);
-  }
+  setParameter(call, value, pname == GL_DELETE_STATUS || pname == GL_COMPILE_STATUS);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_shader_parameter)
@@ -227,11 +231,7 @@ bool _jsb_webgl_get_program_parameter(se::State& s) {
   }
   GLint value = 0;
   context->getProgramParameter(program, pname, &value);
-  if (pname == GL_DELETE_STATUS || pname == GL_LINK_STATUS || pname == GL_VALIDATE_STATUS) {
-    call.result().setBoolean(value != 0);
-  } else {
-    call.result().setInt32(value);
-  }
+  setParameter(call, value, pname == GL_DELETE_STATUS || pname == GL_LINK_STATUS || pname == GL_VALIDATE_STATUS);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_program_parameter)
