@@ -11,8 +11,10 @@
 //   __probeWebGLContext(kind)   the WebGL bindings' script object of that native context, once
 //                               the engine has the class of the kind; else undefined
 // and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving that script object, or without the class {clearColor, clear, COLOR_BUFFER_BIT} over
-// __probeClear, so that a game written for WebGL runs unchanged.
+// giving that script object once the core script has given the classes their GL constants (a
+// game of the run command), or else {clearColor, clear, COLOR_BUFFER_BIT} over __probeClear (the
+// games of the frame tests, whose core folder is empty), so that a game written for WebGL runs
+// unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -117,7 +119,8 @@ inline const char* canvasScript() {
          "  rt.createCanvas = function () {"
          "    return { width: 0, height: 0, getContext: function (kind) {"
          "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
-         "      var bound = __probeWebGLContext(kind);"
+         "      var bound = typeof WebGLRenderingContext === 'function' && WebGLRenderingContext.COLOR_BUFFER_BIT"
+         "          ? __probeWebGLContext(kind) : null;"
          "      if (bound) return bound;"
          "      var color = [0, 0, 0, 0];"
          "      return { COLOR_BUFFER_BIT: 0x4000,"
