@@ -51,7 +51,7 @@ void BM_GameWorkerRoundTrip(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRoundTrips);
 }
-BENCHMARK(BM_GameWorkerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameWorkerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 // ---- the limit: two looper threads bouncing a message, no engines ------------------------
 
@@ -121,8 +121,10 @@ void BM_LooperRoundTrip(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRoundTrips);
 }
-BENCHMARK(BM_LooperRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LooperRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 }  // namespace
 
-VANTRI_BENCH_RATIO("BM_GameWorkerRoundTrip/real_time", "BM_LooperRoundTrip/real_time");
+// Five interleaved repetitions of each, compared by their medians.
+VANTRI_BENCH_INTERLEAVE();
+VANTRI_BENCH_RATIO_AT_MOST("BM_GameWorkerRoundTrip", "BM_LooperRoundTrip", 1.2);

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "runtime/bundle/AssetsBundle.h"
+#include "runtime/bundle/ZipEntryRead.h"
 
 class AssetsBundleZip : public AssetsBundle {
  public:
@@ -62,7 +63,9 @@ class AssetsBundleZip : public AssetsBundle {
   // The entry's index, or -1.
   int64_t _findFileInfo(const Path& path);
   int64_t _lookup(const std::string& key) const;
-  int64_t _addEntry(const Path& path, uint8_t kind, uint64_t size, int64_t mtime);
+  int64_t _addEntry(Path path, uint8_t kind, uint64_t size, int64_t mtime);
+  // mktime of the entry's date taken as local time.
+  int64_t _entryTime(const tm_unz& date);
   // Reads the record under the handle, indexes it and moves to the next one. UNZ_OK to go on,
   // UNZ_END_OF_LIST_OF_FILE at the end, another code on failure (the scan then ends).
   int _scanOne(const char* key, size_t* firstAdded);
@@ -79,10 +82,20 @@ class AssetsBundleZip : public AssetsBundle {
   bool _walkEntry(int64_t directory, const Path& base, const Visitor& visit, bool recursive);
 
   unzFile _zip = nullptr;
+  ZipEntryReader _reader;  // the synchronous reads' inflate state
   unz64_file_pos _scanPosition{0, 0};
   std::unordered_map<std::string, size_t> _index;
   std::vector<Entry> _entries;
   uint64_t _recordsRead = 0;
+  // The start of the hour of the last entry's date, and whether the hour has 3600 seconds.
+  struct HourStart {
+    bool known = false;
+    bool linear = false;
+    uInt year = 0, month = 0, day = 0, hour = 0;
+    int64_t start = 0;
+  } _hourStart;
+  // Scratch text for the parents' keys while indexing.
+  std::string _parentKey;
 };
 
 #endif  // VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_ZIP_H

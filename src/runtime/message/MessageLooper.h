@@ -139,7 +139,9 @@ class MessageLooper {
   MessageLooper();
   ~MessageLooper();
 
-  void post(Message&& msg);  // enqueue + wake, under the mutex
+  // Enqueues; wakes the loop model only when no wake-up since the last drain is still due, and
+  // does so outside the mutex (the model is kept alive by wakesInFlight_).
+  void post(Message&& msg);
   // The loop model's postDelayed (post when there is none), with the model kept alive for the
   // call: a replacement waits until the call has left the previous model.
   void postDelayed(Message&& msg, uint32_t delayMs);
@@ -161,6 +163,12 @@ class MessageLooper {
   uv_thread_t owner_;
   std::mutex mutex_;
   std::vector<Message> incoming_;  // guarded by mutex_
+  // A wake-up was sent that no drain has answered yet: further posts need none. Guarded by
+  // mutex_; cleared when a drain takes the incoming queue or the loop model changes.
+  bool wakeupDue_ = false;
+  // Posts between reading the loop model under the mutex and leaving its wakeup; a replaced
+  // model is deleted only once none is left.
+  std::atomic<int> wakesInFlight_{0};
   std::atomic<LoopModel*> loopModel_{nullptr};  // written under mutex_ by the owner thread
   std::condition_variable delayedPostLeft_;      // a model's delayedPostsInFlight_ fell to 0
   int32_t timerCounter_ = 0;
