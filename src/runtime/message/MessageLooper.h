@@ -32,6 +32,11 @@ class MessageLooper {
   // The thread's event loop: a libuv loop with an async wake-up handle. Subclasses (the script
   // threads' JSVMLoopModel, the main thread's Android model) override run/wakeup/postDelayed.
   // Owned by its looper; created and run on the looper's thread.
+  // Wake-ups go through an eventfd that a poll handle of the loop watches, the async handle
+  // standing in where no eventfd can be made: libuv's async send makes the woken loop thread
+  // wait, spinning, until the sender has returned from its own write, and a woken thread that
+  // takes the sender's processor waits out its time slice. A write to the eventfd is the whole
+  // send.
   class LoopModel {
    public:
     explicit LoopModel(MessageLooper* looper);
@@ -75,10 +80,15 @@ class MessageLooper {
    private:
     friend class MessageLooper;
     static void onAsync(uv_async_t* handle);
+    static void onWakeReadable(uv_poll_t* handle, int status, int events);
+    // The wake-up's work on the owner thread: drain, then stop when asked to.
+    void onWake();
 
     MessageLooper* looper_;
     uv_loop_t loop_;
     uv_async_t async_;   // data = this once initialised
+    uv_poll_t wakePoll_;  // watches wakeFd_; data = this once started
+    int wakeFd_ = -1;     // eventfd written by wakeup; -1: the async handle wakes instead
     uv_idle_t idle_;     // data = the caller's pointer while started
     bool idleRunning_ = false;
     bool idleInitialised_ = false;
