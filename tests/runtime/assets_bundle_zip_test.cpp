@@ -3,6 +3,7 @@
 #include <minizip/zip.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -156,6 +157,120 @@ TEST_F(ZipBundle, ReadsReturnTheBytesActuallyRead) {
   EXPECT_EQ(bundle->readBinary(Path("ten.bin"), 0, 400, nullptr), 10);
   EXPECT_EQ(bundle->readBinary(Path("explicit"), 0, 4, &out), 0);
   EXPECT_EQ(bundle->readBinary(Path("missing"), 0, 4, &out), 0);
+}
+
+// Entries larger than one piece of stored input or one block of output, whole and in part, and
+// reads from one bundle one after another (its inflate state is kept from read to read).
+TEST_F(ZipBundle, LargeEntriesReadWholeAndInPartAcrossReads) {
+  std::string noise(300000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  writeZip(at("big.zip"), {{"noise.bin", noise, kDeflated}, {"text.txt", pattern(200000), kDeflated},
+                           {"stored.bin", noise, kStored}, {"small.txt", "small", kDeflated}});
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("big.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  struct Case {
+    const char* name;
+    uint64_t length;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"noise.bin", 300000, noise},        {"small.txt", 100, "small"},
+      {"noise.bin", 70000, noise.substr(0, 70000)}, {"text.txt", 200000, pattern(200000)},
+      {"stored.bin", 300000, noise},       {"text.txt", 1, "a"},
+      {"noise.bin", 300000, noise},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(bundle->readString(Path(c.name), 0, c.length, &out), static_cast<int64_t>(c.expected.size())) << c.name;
+    EXPECT_TRUE(out == c.expected) << c.name << " " << c.length;
+  }
+}
+
+// Entry times are the entries' dates taken as local time, as mktime gives them, whatever hours
+// and minutes they carry; also in a zone with daylight saving, around its changes.
+TEST_F(ZipBundle, EntryTimesAreTheirDatesInLocalTime) {
+  struct Date {
+    int year, month, day, hour, minute, second;
+  };
+  const Date dates[] = {{2024, 4, 12, 10, 0, 0},  {2024, 4, 12, 10, 59, 58}, {2024, 4, 12, 10, 30, 2},
+                        {2024, 4, 12, 11, 0, 0},  {2024, 2, 31, 1, 59, 58},  {2024, 2, 31, 2, 30, 0},
+                        {2024, 2, 31, 3, 0, 2},   {2024, 9, 27, 2, 15, 10},  {2024, 9, 27, 2, 59, 58},
+                        {2024, 9, 27, 3, 0, 0},   {1999, 11, 31, 23, 59, 58}};
+  zipFile zf = zipOpen64(at("dated.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (size_t i = 0; i < sizeof dates / sizeof dates[0]; ++i) {
+    zip_fileinfo info = {};
+    info.tmz_date.tm_year = static_cast<uInt>(dates[i].year);
+    info.tmz_date.tm_mon = static_cast<uInt>(dates[i].month);
+    info.tmz_date.tm_mday = static_cast<uInt>(dates[i].day);
+    info.tmz_date.tm_hour = static_cast<uInt>(dates[i].hour);
+    info.tmz_date.tm_min = static_cast<uInt>(dates[i].minute);
+    info.tmz_date.tm_sec = static_cast<uInt>(dates[i].second);
+    std::string name = "f" + std::to_string(i);
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  const char* previous = getenv("TZ");
+  const std::string saved = previous != nullptr ? previous : "";
+  for (const char* zone : {"", "Europe/Berlin", "Australia/Lord_Howe"}) {
+    if (*zone != '\0') setenv("TZ", zone, 1);
+    tzset();
+    bundle.reset(AssetsBundleZip::create(&loop, Path(at("dated.zip")), Path(), false));
+    ASSERT_NE(bundle, nullptr);
+    for (size_t i = 0; i < sizeof dates / sizeof dates[0]; ++i) {
+      struct tm t = {};
+      t.tm_year = dates[i].year - 1900;
+      t.tm_mon = dates[i].month;
+      t.tm_mday = dates[i].day;
+      t.tm_hour = dates[i].hour;
+      t.tm_min = dates[i].minute;
+      t.tm_sec = dates[i].second;
+      EXPECT_EQ(bundle->stat(Path("f" + std::to_string(i))).mtime, static_cast<int64_t>(mktime(&t)))
+          << zone << " f" << i;
+    }
+  }
+  if (previous != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+// An entry whose bytes do not match its CRC, or whose deflated data is broken, reads nothing.
+TEST_F(ZipBundle, CorruptEntryDataReadsNothing) {
+  writeZip(at("bad.zip"), {{"stored.txt", "0123456789abcdef", kStored}, {"deflated.txt", pattern(5000), kDeflated},
+                           {"fine.txt", "fine", kStored}});
+  std::string whole = readFile(at("bad.zip"));
+  size_t stored = whole.find("0123456789abcdef");
+  ASSERT_NE(stored, std::string::npos);
+  whole[stored + 3] = 'X';
+  // The deflated data follows its local header (30 bytes and the name); its first bytes are the
+  // block header: garbage there makes the stream invalid.
+  size_t local = whole.find("deflated.txt");
+  ASSERT_NE(local, std::string::npos);
+  for (size_t i = 0; i < 8; ++i) whole[local + 12 + i] = static_cast<char>(0xFF);
+  writeFile(at("bad.zip"), whole);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("bad.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  LogRecord::clear();
+  std::string out = "kept";
+  EXPECT_EQ(bundle->readString(Path("stored.txt"), 0, 100, &out), 0);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "Call unzCloseCurrentFile failed! result = -105"));
+  std::vector<uint8_t> bin;
+  EXPECT_EQ(bundle->readBinary(Path("deflated.txt"), 0, 5000, &bin), 0);
+  EXPECT_TRUE(bin.empty());
+  // A part of a stored entry is not checked against the CRC of the whole.
+  EXPECT_EQ(bundle->readString(Path("stored.txt"), 0, 4, &out), 4);
+  EXPECT_EQ(out, "012X");
+  EXPECT_EQ(bundle->readString(Path("fine.txt"), 0, 100, &out), 4);
+  EXPECT_EQ(out, "fine");
 }
 
 // The sizes in the central directory come from the archive: an entry that claims far more bytes
