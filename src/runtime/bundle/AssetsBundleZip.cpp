@@ -5,6 +5,7 @@
 
 #include "runtime/bundle/AssetsBundleZipAsync.h"
 #include "runtime/bundle/ZipArchiveFile.h"
+#include "runtime/bundle/ZipCentralRecord.h"
 #include "runtime/bundle/ZipEntryRead.h"
 #include "runtime/file/FileStat.h"
 #include "scripting/utils/rt_log.h"
@@ -78,7 +79,12 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
     return nullptr;
   }
   unz_global_info64 info;
-  uint64_t expected = unzGetGlobalInfo64(bundle->_zip, &info) == UNZ_OK ? info.number_entry : 64;
+  const bool counted = unzGetGlobalInfo64(bundle->_zip, &info) == UNZ_OK;
+  uint64_t expected = counted ? info.number_entry : 64;
+  if (counted) {
+    bundle->_entryCount = info.number_entry;
+    bundle->_openDirectScan(zipFile);
+  }
   // The count comes from the archive: trust it only as far as a sensible reservation goes.
   bundle->_entries.reserve(static_cast<size_t>(std::min<uint64_t>(expected, 1 << 16)) + 1);
   bundle->_index.max_load_factor(1.0f);
@@ -103,6 +109,21 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
   }
   bundle->_subRoot = folder;
   return bundle;
+}
+
+void AssetsBundleZip::_openDirectScan(const Path& zipFile) {
+  // Only where the direct reading of the first record agrees with minizip's in every field: the
+  // archive then starts where its file starts and the positions are file offsets.
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
+  std::string name(info.size_filename, '\0');
+  if (unzGetCurrentFileInfo64(_zip, &info, &name[0], name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) return;
+  ZipCentralRecord record;
+  if (!_central.open(zipFile.c_str())) return;
+  if (!zip_central_record_read(&_central, _scanPosition.pos_in_zip_directory, &record) ||
+      !zip_central_record_matches(record, info, name.data())) {
+    _central.close();
+  }
 }
 
 AssetsBundleZip::~AssetsBundleZip() {
@@ -148,10 +169,11 @@ int64_t AssetsBundleZip::_findFileInfo(const Path& path) {
   int64_t found = _lookup(k);
   if (found < 0 && k.back() != '/') found = _lookup(withSeparator);
   if (found >= 0 || indexComplete()) return found;
-  if (!_seekScanPosition(k.c_str(), "")) return -1;
+  // Reads since the last scan have moved minizip's current record.
+  _minizipAtScanPosition = false;
   for (;;) {
     size_t first = _entries.size();
-    int r = _scanOne(k.c_str(), &first);
+    int r = _scanOne(k.c_str(), "", &first);
     for (size_t i = first; i < _entries.size(); ++i) {
       const std::string& text = _entries[i].path.str();
       if (text == k || text == withSeparator) return static_cast<int64_t>(i);
@@ -160,7 +182,42 @@ int64_t AssetsBundleZip::_findFileInfo(const Path& path) {
   }
 }
 
-int AssetsBundleZip::_scanOne(const char* key, size_t* firstAdded) {
+void AssetsBundleZip::_indexRecord(const unz_file_info64& info, const char* name) {
+  ++_recordsRead;
+  const size_t nameLength = static_cast<size_t>(info.size_filename);
+  Path path(name, nameLength);
+  if (!indexable(path)) return;
+  bool directory = nameLength > 0 && name[nameLength - 1] == '/';
+  _addEntry(std::move(path), directory ? AssetsStat::KIND_DIRECTORY : AssetsStat::KIND_FILE,
+            directory ? 0 : info.uncompressed_size, _entryTime(info.tmu_date));
+}
+
+void AssetsBundleZip::_markIndexComplete() {
+  _scanPosition.pos_in_zip_directory = kIndexComplete;
+  _central.close();  // nothing more to read from the central directory
+}
+
+int AssetsBundleZip::_scanOne(const char* key, const char* where, size_t* firstAdded) {
+  *firstAdded = _entries.size();
+  ZipCentralRecord record;
+  if (_central.isOpen() && zip_central_record_read(&_central, _scanPosition.pos_in_zip_directory, &record)) {
+    _minizipAtScanPosition = false;
+    _indexRecord(record.info, record.name);
+    // The next record, as unzGoToNextFile reaches it.
+    if (_entryCount != 0xffff && _scanPosition.num_of_file + 1 == _entryCount) {
+      _markIndexComplete();
+      return UNZ_END_OF_LIST_OF_FILE;
+    }
+    const unz64_file_pos next{record.next, _scanPosition.num_of_file + 1};
+    if (zip_central_record_read(&_central, next.pos_in_zip_directory, &record)) {
+      _scanPosition = next;
+      return UNZ_OK;
+    }
+    // minizip goes on from this record, and says what keeps it from the next one.
+    if (!_seekScanPosition(key, where)) return UNZ_BADZIPFILE;
+    return _goToNextWithMinizip(key);
+  }
+  if (!_minizipAtScanPosition && !_seekScanPosition(key, where)) return UNZ_BADZIPFILE;
   // A name that fits the buffer comes with the record; a longer one takes a second call with a
   // buffer of exactly its length.
   unz_file_info64 info;
@@ -177,27 +234,24 @@ int AssetsBundleZip::_scanOne(const char* key, size_t* firstAdded) {
     rt_log(RT_LOG_ERROR, kTag, "Call unzGetCurrentFileInfo64 failed! %s result = %d", key, r);
     return r;
   }
-  ++_recordsRead;
-  *firstAdded = _entries.size();
-  const size_t nameLength = static_cast<size_t>(info.size_filename);
-  Path path(name, nameLength);
-  if (indexable(path)) {
-    bool directory = nameLength > 0 && name[nameLength - 1] == '/';
-    _addEntry(std::move(path), directory ? AssetsStat::KIND_DIRECTORY : AssetsStat::KIND_FILE,
-              directory ? 0 : info.uncompressed_size, _entryTime(info.tmu_date));
-  }
-  r = unzGoToNextFile(_zip);
+  _indexRecord(info, name);
+  return _goToNextWithMinizip(key);
+}
+
+int AssetsBundleZip::_goToNextWithMinizip(const char* key) {
+  int r = unzGoToNextFile(_zip);
   if (r == UNZ_OK) {
     int p = unzGetFilePos64(_zip, &_scanPosition);
     if (p != UNZ_OK) {
       rt_log(RT_LOG_ERROR, kTag, "Call unzGetFilePos64 failed! %s result = %d", key, p);
-      _scanPosition.pos_in_zip_directory = kIndexComplete;
+      _markIndexComplete();
       return p;
     }
+    _minizipAtScanPosition = true;
   } else {
     if (r != UNZ_END_OF_LIST_OF_FILE) rt_log(RT_LOG_ERROR, kTag, "Call unzGoToNextFile failed! %s result = %d", key, r);
     // Past the end, or past a record that cannot be read: nothing more can be indexed.
-    _scanPosition.pos_in_zip_directory = kIndexComplete;
+    _markIndexComplete();
   }
   return r;
 }
@@ -252,10 +306,10 @@ int64_t AssetsBundleZip::_addEntry(Path path, uint8_t kind, uint64_t size, int64
 
 bool AssetsBundleZip::_indexAll() {
   if (indexComplete()) return true;
-  if (!_seekScanPosition("", " in _walk_dir")) return false;
+  _minizipAtScanPosition = false;
   size_t first = 0;
   int r;
-  while ((r = _scanOne("", &first)) == UNZ_OK) {
+  while ((r = _scanOne("", " in _walk_dir", &first)) == UNZ_OK) {
   }
   return r == UNZ_END_OF_LIST_OF_FILE;
 }

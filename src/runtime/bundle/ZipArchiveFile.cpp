@@ -121,6 +121,50 @@ int ZCALLBACK errorFile(voidpf, voidpf stream) { return static_cast<WindowedFile
 
 }  // namespace
 
+ZipArchiveWindow::~ZipArchiveWindow() { close(); }
+
+bool ZipArchiveWindow::open(const char* path) {
+  close();
+  void* f = openFile(nullptr, path, ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+  if (f == nullptr) return false;
+  struct stat st;
+  if (fstat(static_cast<WindowedFile*>(f)->fd, &st) != 0) {
+    closeFile(nullptr, f);
+    return false;
+  }
+  file_ = f;
+  size_ = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+void ZipArchiveWindow::close() {
+  if (file_ != nullptr) closeFile(nullptr, file_);
+  file_ = nullptr;
+  size_ = 0;
+}
+
+const unsigned char* ZipArchiveWindow::bytes(uint64_t offset, size_t length) {
+  auto* f = static_cast<WindowedFile*>(file_);
+  if (f == nullptr || length > kLargestFill || offset > size_ || size_ - offset < length) return nullptr;
+  if (!(offset >= f->windowStart && offset - f->windowStart <= f->windowLength &&
+        f->windowLength - (offset - f->windowStart) >= length)) {
+    const bool sequential = f->windowLength > 0 && offset >= f->windowStart &&
+                            offset <= f->windowStart + f->windowLength;
+    f->fill = sequential ? std::min(f->fill * 2, kLargestFill) : kSmallestFill;
+    // The window starts at the wanted bytes and holds them whole.
+    size_t fill = std::max(f->fill, length);
+    ssize_t n = readAt(f->fd, f->window.get(), fill, offset);
+    if (n < 0) {
+      f->windowLength = 0;
+      return nullptr;
+    }
+    f->windowStart = offset;
+    f->windowLength = static_cast<size_t>(n);
+    if (f->windowLength < length) return nullptr;
+  }
+  return f->window.get() + (offset - f->windowStart);
+}
+
 unzFile zip_archive_open(const char* path) {
   zlib_filefunc64_def io;
   io.zopen64_file = openFile;
