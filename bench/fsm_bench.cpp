@@ -1,8 +1,10 @@
-// Reading files through the FileSystemManager script class, from a script on the benchmark
-// thread: readFileSync of a 1 KB and a 1 MB file ("rt-user:/", bytes into an ArrayBuffer), and
-// 1,000 asynchronous readFile calls of the 1 KB file made in one turn and run to their last
-// callback. Each is set beside open/read/close of the same bytes in C++ (the limit); Node's fs on
-// the same files is printed beside them as a peer when /usr/bin/node exists.
+// Reading and writing files through the FileSystemManager script class, from a script on the
+// benchmark thread: readFileSync of a 1 KB and a 1 MB file ("rt-user:/", bytes into an
+// ArrayBuffer), 1,000 asynchronous readFile calls of the 1 KB file made in one turn and run to
+// their last callback; writeFileSync of 1 KB and 1 MB from an ArrayBuffer, and 1,000
+// asynchronous 1 KB writeFile calls to 1,000 files made in one turn. Each is set beside
+// open/read/close or open/write/close of the same bytes in C++ (the limit); Node's fs on the
+// same files is printed beside them as a peer when /usr/bin/node exists.
 #include <fcntl.h>
 #include <unistd.h>
 #include <uv.h>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr int kAsyncReads = 1000;
+constexpr int kAsyncWrites = 1000;
 constexpr size_t kSmall = 1024;
 constexpr size_t kLarge = 1 << 20;
 constexpr const char* kNode = "/usr/bin/node";
@@ -55,10 +58,13 @@ struct Fixture {
   uv_loop_t* loop = nullptr;
   se::Object* syncLoop = nullptr;
   se::Object* asyncBatch = nullptr;
+  se::Object* writeSyncLoop = nullptr;
+  se::Object* writeBatch = nullptr;
 
   Fixture() {
     temp.write("user/kb.bin", std::string(kSmall, 'k'));
     temp.write("user/mb.bin", std::string(kLarge, 'm'));
+    temp.write("user/w/.keep", "");
     MessageLooper* looper = MessageLooper::prepare();
     looper->setLoopModel(new MessageLooper::LoopModel(looper));
     loop = looper->loopModel()->loop();
@@ -82,9 +88,18 @@ struct Fixture {
         "function syncLoop(n, path) { var bytes = 0;"
         "  for (var i = 0; i < n; ++i) bytes += fsm.readFileSync(path).data.byteLength; return bytes; }"
         "function asyncBatch(n) {"
-        "  for (var i = 0; i < n; ++i) fsm.readFile({ filePath: 'rt-user:/kb.bin', complete: done }); }");
+        "  for (var i = 0; i < n; ++i) fsm.readFile({ filePath: 'rt-user:/kb.bin', complete: done }); }"
+        "var buffers = { 1024: new ArrayBuffer(1024), 1048576: new ArrayBuffer(1048576) };"
+        "function writeSyncLoop(n, path, size) { var failed = 0;"
+        "  for (var i = 0; i < n; ++i) if (fsm.writeFileSync(path, buffers[size], 'binary') !== undefined) ++failed;"
+        "  return failed === 0 ? n : -1; }"
+        "function writeBatch(n) {"
+        "  for (var i = 0; i < n; ++i) fsm.writeFile({ filePath: 'rt-user:/w/' + i + '.bin', encoding: 'binary',"
+        "    data: buffers[1024], complete: done }); }");
     syncLoop = vantri_bench::keepFunction(engine.get(), "syncLoop");
     asyncBatch = vantri_bench::keepFunction(engine.get(), "asyncBatch");
+    writeSyncLoop = vantri_bench::keepFunction(engine.get(), "writeSyncLoop");
+    writeBatch = vantri_bench::keepFunction(engine.get(), "writeBatch");
   }
 };
 
@@ -149,6 +164,66 @@ void BM_NativeRead1MB(benchmark::State& state) {
   nativeReads(state, fixture().user + "/mb.bin", kLarge, 10);
 }
 
+void scriptWriteSync(benchmark::State& state, const char* path, size_t size, const char* key) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  constexpr int kCalls = 10;
+  se::ValueArray args{se::ScriptValue(kCalls), se::ScriptValue(path), se::ScriptValue(static_cast<double>(size))};
+  se::ScriptValue result;
+  f.writeSyncLoop->call(args, nullptr, &result);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    f.writeSyncLoop->call(args, nullptr, &result);
+    benchmark::DoNotOptimize(result.toNumber());
+  }
+  recordPerOp(state, key, std::chrono::steady_clock::now() - start, kCalls);
+  if (result.toNumber() <= 0) state.SkipWithError("nothing written");
+}
+
+// open/write/close of `calls` files (or one file `calls` times), per iteration.
+void nativeWrites(benchmark::State& state, const std::string& dir, const char* name, size_t size, int calls,
+                  bool distinct) {
+  std::vector<char> buf(size, 'w');
+  for (auto _ : state) {
+    for (int i = 0; i < calls; ++i) {
+      std::string file = dir + "/" + (distinct ? std::to_string(i) + ".bin" : name);
+      int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ssize_t n = fd >= 0 ? write(fd, buf.data(), size) : -1;
+      if (fd >= 0) close(fd);
+      benchmark::DoNotOptimize(n);
+    }
+  }
+}
+
+void BM_WriteFileSync1KB(benchmark::State& state) {
+  scriptWriteSync(state, "rt-user:/wkb.bin", kSmall, "wsync1k");
+}
+void BM_NativeWrite1KB(benchmark::State& state) {
+  nativeWrites(state, fixture().user, "nkb.bin", kSmall, 10, false);
+}
+void BM_WriteFileSync1MB(benchmark::State& state) {
+  scriptWriteSync(state, "rt-user:/wmb.bin", kLarge, "wsync1m");
+}
+void BM_NativeWrite1MB(benchmark::State& state) {
+  nativeWrites(state, fixture().user, "nmb.bin", kLarge, 10, false);
+}
+
+void BM_WriteFileAsync1000x1KB(benchmark::State& state) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  se::ValueArray args{se::ScriptValue(kAsyncWrites)};
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    g_completed = 0;
+    f.writeBatch->call(args, nullptr);
+    while (g_completed < kAsyncWrites) uv_run(f.loop, UV_RUN_ONCE);
+  }
+  recordPerOp(state, "wasync1000", std::chrono::steady_clock::now() - start, 1);
+}
+void BM_NativeWrite1000x1KB(benchmark::State& state) {
+  nativeWrites(state, fixture().user + "/w", nullptr, kSmall, kAsyncWrites, true);
+}
+
 void BM_ReadFileAsync1000x1KB(benchmark::State& state) {
   Fixture& f = fixture();
   v8::HandleScope scope(f.engine->getIsolate());
@@ -165,7 +240,8 @@ void BM_NativeRead1000x1KB(benchmark::State& state) {
   nativeReads(state, fixture().user + "/kb.bin", kSmall, kAsyncReads);
 }
 
-// Node's fs on the same files: ns per readFileSync, and per batch of 1,000 readFile calls.
+// Node's fs on the same files: ns per readFileSync and writeFileSync, and per batch of 1,000
+// readFile or writeFile calls.
 void printNodePeer(const std::string& user) {
   if (access(kNode, X_OK) != 0) {
     std::printf("peer: skipped, %s not found\n", kNode);
@@ -176,25 +252,36 @@ void printNodePeer(const std::string& user) {
       "function sync(file, n) { for (let i = 0; i < 50; ++i) fs.readFileSync(file);"
       "  const t = process.hrtime.bigint(); for (let i = 0; i < n; ++i) fs.readFileSync(file);"
       "  return Number(process.hrtime.bigint() - t) / n; }"
+      "function wsync(file, size, n) { const buf = Buffer.alloc(size);"
+      "  for (let i = 0; i < 50; ++i) fs.writeFileSync(file, buf);"
+      "  const t = process.hrtime.bigint(); for (let i = 0; i < n; ++i) fs.writeFileSync(file, buf);"
+      "  return Number(process.hrtime.bigint() - t) / n; }"
       "const a = sync(dir + '/kb.bin', 20000), b = sync(dir + '/mb.bin', 500);"
-      "let rounds = 0, t = 0n;"
-      "function batch() { let left = 1000; const s = process.hrtime.bigint();"
-      "  for (let i = 0; i < 1000; ++i) fs.readFile(dir + '/kb.bin', () => { if (--left === 0) {"
-      "    if (rounds++ >= 3) t += process.hrtime.bigint() - s;"
-      "    if (rounds < 23) batch(); else console.log(a, b, Number(t) / 20); } }); }"
-      "batch();";
+      "const c = wsync(dir + '/pkb.bin', 1024, 5000), d = wsync(dir + '/pmb.bin', 1048576, 300);"
+      "function batches(start, done) { let rounds = 0, t = 0n;"
+      "  function batch() { let left = 1000; const s = process.hrtime.bigint();"
+      "    for (let i = 0; i < 1000; ++i) start(i, () => { if (--left === 0) {"
+      "      if (rounds++ >= 3) t += process.hrtime.bigint() - s;"
+      "      if (rounds < 23) batch(); else done(Number(t) / 20); } }); }"
+      "  batch(); }"
+      "const small = Buffer.alloc(1024);"
+      "batches((i, cb) => fs.readFile(dir + '/kb.bin', cb), (e) =>"
+      "  batches((i, cb) => fs.writeFile(dir + '/w/p' + i + '.bin', small, cb), (f) =>"
+      "    console.log(a, b, e, c, d, f)));";
   std::string command = std::string(kNode) + " -e \"" + script + "\" " + user;
   FILE* p = popen(command.c_str(), "r");
-  std::array<double, 3> node{};
-  bool ok = p != nullptr && std::fscanf(p, "%lf %lf %lf", &node[0], &node[1], &node[2]) == 3;
+  std::array<double, 6> node{};
+  bool ok = p != nullptr &&
+            std::fscanf(p, "%lf %lf %lf %lf %lf %lf", &node[0], &node[1], &node[2], &node[3], &node[4], &node[5]) == 6;
   if (p != nullptr) pclose(p);
   if (!ok) {
     std::printf("peer: node did not answer\n");
     return;
   }
-  const char* keys[] = {"sync1k", "sync1m", "async1000"};
-  const char* names[] = {"readFileSync 1 KB", "readFileSync 1 MB", "1,000 readFile 1 KB"};
-  for (int i = 0; i < 3; ++i) {
+  const char* keys[] = {"sync1k", "sync1m", "async1000", "wsync1k", "wsync1m", "wasync1000"};
+  const char* names[] = {"readFileSync 1 KB",  "readFileSync 1 MB",  "1,000 readFile 1 KB",
+                         "writeFileSync 1 KB", "writeFileSync 1 MB", "1,000 writeFile 1 KB"};
+  for (int i = 0; i < 6; ++i) {
     auto it = measured().find(keys[i]);
     if (it == measured().end() || node[i] <= 0) continue;
     std::printf("peer %s: %.0f ns, node fs %.0f ns, ratio %.3f\n", names[i], it->second, node[i], it->second / node[i]);
@@ -212,6 +299,15 @@ BENCHMARK(BM_NativeRead1000x1KB)->Unit(benchmark::kMillisecond);
 VANTRI_BENCH_RATIO("BM_ReadFileSync1KB", "BM_NativeRead1KB");
 VANTRI_BENCH_RATIO("BM_ReadFileSync1MB", "BM_NativeRead1MB");
 VANTRI_BENCH_RATIO("BM_ReadFileAsync1000x1KB", "BM_NativeRead1000x1KB");
+BENCHMARK(BM_WriteFileSync1KB);
+BENCHMARK(BM_NativeWrite1KB);
+BENCHMARK(BM_WriteFileSync1MB);
+BENCHMARK(BM_NativeWrite1MB);
+BENCHMARK(BM_WriteFileAsync1000x1KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeWrite1000x1KB)->Unit(benchmark::kMillisecond);
+VANTRI_BENCH_RATIO("BM_WriteFileSync1KB", "BM_NativeWrite1KB");
+VANTRI_BENCH_RATIO("BM_WriteFileSync1MB", "BM_NativeWrite1MB");
+VANTRI_BENCH_RATIO("BM_WriteFileAsync1000x1KB", "BM_NativeWrite1000x1KB");
 static const int kPeer = vantri_bench::registerEpilogue([] {
   if (g_fixture == nullptr) return;
   printNodePeer(g_fixture->user);

@@ -8,43 +8,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "image/ImageCodec.h"
+#include "support/bench_images.h"
 #include "support/bench_ratio.h"
 
 namespace {
 
 constexpr uint32_t kSize = 2048;
 
-// Gradients with mild noise: compressible, but not trivially.
-std::vector<uint8_t> test_pixels(uint32_t components) {
-  std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * components);
-  std::mt19937 rng(1);
-  size_t i = 0;
-  for (uint32_t y = 0; y < kSize; ++y) {
-    for (uint32_t x = 0; x < kSize; ++x) {
-      uint32_t noise = rng() & 7;
-      px[i++] = static_cast<uint8_t>((x >> 3) + noise);
-      px[i++] = static_cast<uint8_t>((y >> 3) + noise);
-      px[i++] = static_cast<uint8_t>(((x + y) >> 4) + noise);
-      if (components == 4) px[i++] = static_cast<uint8_t>(255 - (x >> 4));
-    }
-  }
-  return px;
-}
-
 std::vector<uint8_t> encoded(int format) {
-  uint32_t components = format == ImageCodec::kFormatPNG ? 4 : 3;
-  std::vector<uint8_t> px = test_pixels(components);
-  BitmapInfo info{0, components == 4 ? RGBA8888 : RGB888, kSize, 0, kSize * components, kSize, 1};
-  std::vector<uint8_t> out;
-  if (ImageCodec::createEncoder(format)->encodeToMemory(info, px.data(), out) != ImageCodec::kEncodeOk) {
-    std::fprintf(stderr, "could not make the bench image\n");
-    std::abort();
-  }
-  return out;
+  return vantri_bench::encodedImage(format, kSize, kSize, format == ImageCodec::kFormatPNG ? 4 : 3);
 }
 
 const std::vector<uint8_t>& png_file() {

@@ -16,7 +16,9 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame mpg123
-  python3 python3-websockets curl
+  # the network tests' servers and certificates, the HTTP bench's peer; the debugger checks' clients
+  python3 python3-websockets openssl curl
+  fonts-dejavu-core fontconfig  # the font a desktop test loads through Java2D, and Java2D's font lookup
   nodejs  # `node inspect`, a client of the debugger checks, and `node --inspect`, the benches' peer
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   clang-14 libclang-rt-14-dev

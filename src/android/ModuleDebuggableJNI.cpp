@@ -22,8 +22,7 @@ std::atomic<const ModuleDebuggableJNI::VConsoleAccess*> g_vConsoleAccess{nullptr
 // A local reference to the host object, or null when the game system has none (or is not the
 // Android one); the caller deletes it.
 jobject acquireHost(JNIEnv* env, GameSystem* gs) {
-  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
-  return android != nullptr ? device_module::acquireHostObject(env, &android->host.debuggable) : nullptr;
+  return device_module::acquireHostObject(env, gs, &GameSystemAndroid::HostObjects::debuggable);
 }
 
 }  // namespace

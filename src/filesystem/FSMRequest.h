@@ -67,6 +67,8 @@ class FSMRequest {
   void _armTimer(uv_loop_s* loop);
   // Ends the request once its input or output is back (FileSystemManager::_complete).
   static void _finish(FSMRequest* request, bool cancelled);
+  // cancel() has run: whatever comes back, no result callback follows.
+  bool _isCancelled() const { return _cancelled; }
 
   FileSystemManager* _owner;       // null once the manager has let the request go
   CancelCallback _cancelCallback;  // cleared when called, and before the result callback

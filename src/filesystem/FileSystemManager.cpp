@@ -96,10 +96,11 @@ int64_t FileSystemManager::_get_dir_size(uv_loop_s* loop, const Path& directory)
   std::unique_ptr<AssetsBundleDirectory> tree(AssetsBundleDirectory::create(loop, directory, Path(), true));
   if (tree == nullptr) return -1;
   int64_t total = 0;
+  // Regular files count, links count nothing and are not followed: what a removal frees.
   bool ok = tree->walkRecursive(Path(), [&](const Path& relative) {
-    FileStat st(loop, directory / relative);
-    if (st.kind != FileStat::KIND_DIRECTORY) total += static_cast<int64_t>(st.size);
-    return AssetsBundle::WALK_CONTINUE;
+    FileStat st(loop, directory / relative, true);
+    if (st.kind == FileStat::KIND_FILE) total += static_cast<int64_t>(st.size);
+    return st.kind == FileStat::KIND_LINK ? AssetsBundle::WALK_SKIP : AssetsBundle::WALK_CONTINUE;
   });
   return ok ? total : -1;
 }

@@ -18,8 +18,17 @@
 // even when the check at the call found the answer. At most kMaxInFlight requests run at a time;
 // the others wait, and start in the order in which they were made. The payload pointers handed
 // to a result callback are valid during the callback only. Callbacks must not delete the manager.
+// Writing (append, write, copy, make directory, rename, save, unlink, remove directory):
+//   fsm.writeFile(Path(userDir + "/save/a.json"), text.data(), text.size());   // sync: a code
+//   fsm.writeFileAsync(path, std::move(text), self, onCode, onCancel);          // async: later
+// Writes keep storageUsed() equal to the bytes of the regular files under the user root as far
+// as their own changes go, and refuse with 6 what would pass the storage limit; the asynchronous
+// forms reserve in the call and hand back exactly what ends up not written.
 // Paths are confined: reads stay inside the mounted bundles and writes inside the user-data and
 // temporary directories, decided by components on the real path (isReadable, isWritable).
+// Below those roots nothing that writes, renames or removes ever follows a link: a file is
+// replaced by a new one written beside it and renamed over it (a failure or a cancel leaves
+// the old one), a link is replaced or removed as a link, never written through.
 // Owns its requests (see FSMRequest.h); borrows the bundle list, which must outlive it.
 // Everything runs on the game thread that called init.
 #ifndef VANTRI_FILESYSTEM_FILE_SYSTEM_MANAGER_H
@@ -36,6 +45,7 @@
 
 #include "filesystem/FSMRequest.h"
 #include "runtime/bundle/AssetsBundleList.h"
+#include "runtime/file/ConfinedPath.h"
 #include "runtime/path/Path.h"
 
 class GameSystem;
@@ -63,10 +73,19 @@ class FileSystemManager {
   // A length that reads to the end of the file.
   static constexpr uint64_t kToEnd = UINT64_MAX;
   static constexpr size_t kMaxInFlight = 256;
+  // Open flags of appending and writing (Linux values: read-write, create, and append or
+  // truncate); files are opened with O_NOFOLLOW and O_CLOEXEC added.
+  static constexpr int kAppendFlags = 1090;
+  static constexpr int kWriteFlags = 578;
 
   using StatMap = std::unordered_map<std::string, AssetsStat>;
   using CancelCallback = FSMRequest::CancelCallback;
   using AccessCallback = void (*)(void* userData, FSM_ERROR_CODE code);
+  // The writing, moving and removing operations but saveFile.
+  using CodeCallback = void (*)(void* userData, FSM_ERROR_CODE code);
+  // saveFile: the path the file was saved to ("rt-user:/..." or "rt-temp:/..." after a rename,
+  // else the real target path).
+  using SavedPathCallback = void (*)(void* userData, const std::string* savedPath, FSM_ERROR_CODE code);
   using FileInfoCallback = void (*)(void* userData, FSM_ERROR_CODE code, uint64_t size);
   using BytesCallback = void (*)(void* userData, FSM_ERROR_CODE code, std::vector<uint8_t>* bytes);
   using TextCallback = void (*)(void* userData, FSM_ERROR_CODE code, std::string* text);
@@ -119,6 +138,39 @@ class FileSystemManager {
   FSM_ERROR_CODE stat(const Path& path, bool recursive, bool& recursiveResult, StatMap& out);
   FSMRequest* statAsync(const Path& path, bool recursive, void* userData, StatCallback cb, CancelCallback onCancel);
 
+  // Writing. The byte forms of the asynchronous operations do not copy: the caller keeps data
+  // alive until the result or cancel callback has run; the text forms take the text.
+  FSM_ERROR_CODE appendFile(const Path& path, const void* data, uint64_t size);
+  FSMRequest* appendFileAsync(const Path& path, const void* data, uint64_t size, void* userData, CodeCallback cb,
+                              CancelCallback onCancel);
+  FSMRequest* appendFileAsync(const Path& path, std::string&& text, void* userData, CodeCallback cb,
+                              CancelCallback onCancel);
+  FSM_ERROR_CODE writeFile(const Path& path, const void* data, uint64_t size);
+  FSMRequest* writeFileAsync(const Path& path, const void* data, uint64_t size, void* userData, CodeCallback cb,
+                             CancelCallback onCancel);
+  FSMRequest* writeFileAsync(const Path& path, std::string&& text, void* userData, CodeCallback cb,
+                             CancelCallback onCancel);
+  // Copying a file onto itself is 0 and changes nothing.
+  FSM_ERROR_CODE copyFile(const Path& source, const Path& target);
+  FSMRequest* copyFileAsync(const Path& source, const Path& target, void* userData, CodeCallback cb,
+                            CancelCallback onCancel);
+  FSM_ERROR_CODE mkdir(const Path& path, bool recursive);
+  FSMRequest* mkdirAsync(const Path& path, bool recursive, void* userData, CodeCallback cb, CancelCallback onCancel);
+
+  // Moving and removing. A rename or save across file systems falls back to a copy followed by
+  // a removal of the source (two requests of their own in the queue).
+  FSM_ERROR_CODE rename(const Path& source, const Path& target);
+  FSMRequest* renameAsync(const Path& source, const Path& target, void* userData, CodeCallback cb,
+                          CancelCallback onCancel);
+  // tempFile must lie in the temporary directory.
+  FSM_ERROR_CODE saveFile(const Path& tempFile, const Path& target);
+  FSMRequest* saveFileAsync(const Path& tempFile, const Path& target, void* userData, SavedPathCallback cb,
+                            CancelCallback onCancel);
+  FSM_ERROR_CODE unlink(const Path& path);
+  FSMRequest* unlinkAsync(const Path& path, void* userData, CodeCallback cb, CancelCallback onCancel);
+  FSM_ERROR_CODE rmDir(const Path& path, bool recursive);
+  FSMRequest* rmDirAsync(const Path& path, bool recursive, void* userData, CodeCallback cb, CancelCallback onCancel);
+
   // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
   // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
   // inside its real directory, links resolved, on every access. Writable: an absolute path
@@ -141,6 +193,17 @@ class FileSystemManager {
   const Mount& tempMount() const { return _temp; }
   const Mount& userMount() const { return _user; }
 
+  // Where a write lands: the real user or temporary root and the names below it. The shared
+  // ground of every operation that changes files (and of unzip):
+  //   WriteLocation where;
+  //   FileSystem::ConfinedPath at;
+  //   if (_locateWrite(path, &where) == FSM_OK && _openWrite(where, false, &at) == FSM_OK) ...
+  struct WriteLocation {
+    Path root;                       // real root directory
+    std::vector<std::string> names;  // below it, never empty
+    bool underUser = false;          // the quota applies
+  };
+
   int64_t storageLimit() const { return _storageLimit; }
   int64_t storageUsed() const { return _storageUsed; }
   uv_loop_s* loop() const { return _loop; }
@@ -160,6 +223,24 @@ class FileSystemManager {
   // with nothing changed, when that passes the limit.
   bool _reserve(FSMRequest* request, int64_t bytes);
   void _handBack(FSMRequest* request);
+  // The request's input or output is done and kept bytes of its reservation are now on disk (or
+  // freed, when negative): the rest is handed back and the reservation ends.
+  void _settle(FSMRequest* request, int64_t kept);
+
+  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and for either root itself (a root
+  // is no entry that can be written, renamed or removed). Lexical on the mounted directories or the real roots.
+  FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out) const;
+  // Opens the location's parent link-safely (making missing directories when createParents):
+  // 0, 1 for a missing directory, 2 when refused, -1 for a link or a file in the way.
+  FSM_ERROR_CODE _openWrite(const WriteLocation& where, bool createParents, FileSystem::ConfinedPath* out) const;
+  // Both in one step.
+  FSM_ERROR_CODE _openWritePath(const Path& path, bool createParents, FileSystem::ConfinedPath* out,
+                                bool* underUser) const;
+  // True when a write of path would count against the quota.
+  bool _writesUnderUser(const Path& path) const;
+  // Opens the regular file that a readable entry of a directory bundle names, read-only and
+  // confined to its bundle's real directory (never a link or a special file): fd or -errno.
+  int _openSource(const AssetsBundleList::Entry& entry);
 
   // Delivery through the zero-delay timer (early delivery, and input or output that could not
   // begin).
@@ -181,6 +262,43 @@ class FileSystemManager {
   void _sendReadDirectoryAsync(FSMRequest* request);
   void _sendReadFileAsync(FSMRequest* request);
   void _sendStatAsync(FSMRequest* request);
+  void _sendAppendFileAsync(FSMRequest* request);
+  void _sendWriteFileAsync(FSMRequest* request);
+  void _sendCopyFileAsync(FSMRequest* request);
+  void _sendMkdirAsync(FSMRequest* request);
+  void _sendRenameAsync(FSMRequest* request);
+  void _sendSaveFileAsync(FSMRequest* request);
+  void _sendUnlinkAsync(FSMRequest* request);
+  void _sendRmDirAsync(FSMRequest* request);
+
+  // The ends of the writing requests' input and output (see FSMWriteRequests.h).
+  friend class _FSMWriteFileRequest;
+  friend class _FSMCopyFileRequest;
+  friend class _FSMRenameRequest;
+  friend class _FSMSaveFileRequest;
+  friend class _FSMUnlinkRequest;
+  friend class _FSMRmDirRequest;
+  template <typename Request>
+  friend struct _FSMMove;
+  // A request whose work goes on in nested requests leaves the in-flight set without ending.
+  void _leaveInFlight(FSMRequest* request);
+  FSMRequest* _writeFileAsync(uint8_t type, const Path& path, const void* data, uint64_t size, std::string* text,
+                              void* userData, CodeCallback cb, CancelCallback onCancel);
+  FSM_ERROR_CODE _checkWriteFile(const Path& path, uint64_t size, uint64_t* replaced, bool* underUser);
+  FSM_ERROR_CODE _checkCopyFile(const Path& source, const Path& target, uint64_t* sourceSize, uint64_t* replaced,
+                                bool* underUser, bool* same);
+  // existsFirst: the asynchronous order, the target's existence checked right after the source's.
+  FSM_ERROR_CODE _checkRename(const Path& source, const Path& target, bool existsFirst, int64_t* newUsed);
+  // async: the asynchronous form's order, which makes the target's missing directories and
+  // leaves the quota to the reservation.
+  FSM_ERROR_CODE _checkSaveFile(const Path& tempFile, const Path& target, bool async, uint64_t* size,
+                                uint64_t* replaced, bool* underUser);
+  // unlink's checks: 0 with the entry to remove open in *at, or the code.
+  FSM_ERROR_CODE _checkUnlink(const Path& path, FileSystem::ConfinedPath* at, bool* underUser);
+  // rmdir's checks: 0 with the directory's location, or the code.
+  FSM_ERROR_CODE _checkRmDir(const Path& path, WriteLocation* where, FileSystem::ConfinedPath* at);
+  // The tree's bytes (regular files), links not followed; -1 when it cannot be walked.
+  int64_t _treeBytes(const Path& path);
 
   template <typename Buffer>
   FSM_ERROR_CODE _readFile(const Path& path, uint64_t position, uint64_t length, Buffer* out);

@@ -35,6 +35,30 @@ void FileSystemManager::sendAsync() {
     case FSMRequest::TYPE_STAT:
       _sendStatAsync(r);
       return;
+    case FSMRequest::TYPE_APPEND_FILE:
+      _sendAppendFileAsync(r);
+      return;
+    case FSMRequest::TYPE_WRITE_FILE:
+      _sendWriteFileAsync(r);
+      return;
+    case FSMRequest::TYPE_COPY_FILE:
+      _sendCopyFileAsync(r);
+      return;
+    case FSMRequest::TYPE_MKDIR:
+      _sendMkdirAsync(r);
+      return;
+    case FSMRequest::TYPE_RENAME:
+      _sendRenameAsync(r);
+      return;
+    case FSMRequest::TYPE_SAVE_FILE:
+      _sendSaveFileAsync(r);
+      return;
+    case FSMRequest::TYPE_UNLINK:
+      _sendUnlinkAsync(r);
+      return;
+    case FSMRequest::TYPE_RM_DIR:
+      _sendRmDirAsync(r);
+      return;
     default:
       break;
   }
@@ -43,6 +67,11 @@ void FileSystemManager::sendAsync() {
   r->cancel();
   _handBack(r);
   delete r;
+  sendAsync();
+}
+
+void FileSystemManager::_leaveInFlight(FSMRequest* request) {
+  _inFlight.erase(request);
   sendAsync();
 }
 

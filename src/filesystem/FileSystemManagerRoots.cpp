@@ -1,5 +1,10 @@
 // FileSystemManager: where paths may lead (confinement by components on the real path) and the
 // storage quota of the user root.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 
 #include "filesystem/FileSystemManager.h"
@@ -10,6 +15,11 @@ namespace {
 
 bool isPlainAbsolute(const Path& p) {
   return p.isAbsolute() && !p.hasRootName();
+}
+
+// The names a root has (its trailing separator is none).
+size_t nameCount(const Path& root) {
+  return root.componentCount() - (root.last().empty() ? 1 : 0);
 }
 
 int64_t saturated(__int128 v) {
@@ -90,4 +100,78 @@ void FileSystemManager::_handBack(FSMRequest* request) {
   if (request->_reservation == 0) return;
   _storageUsed = saturated(static_cast<__int128>(_storageUsed) - request->_reservation);
   request->_reservation = 0;
+}
+
+void FileSystemManager::_settle(FSMRequest* request, int64_t kept) {
+  request->_reservation = saturated(static_cast<__int128>(request->_reservation) - kept);
+  _handBack(request);
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& path, WriteLocation* out) const {
+  if (!isPlainAbsolute(path)) return FSM_ERROR_PERMISSION_DENIED;
+  struct Root {
+    const Path* lexical;
+    const Path* real;
+    bool user;
+  } roots[] = {{&_user.directory, &_realUserRoot, true},
+               {&_realUserRoot, &_realUserRoot, true},
+               {&_temp.directory, &_realTempRoot, false},
+               {&_realTempRoot, &_realTempRoot, false}};
+  // The deepest root that holds the path decides, should one lie inside the other.
+  const Root* best = nullptr;
+  std::vector<std::string> names;
+  for (const Root& r : roots) {
+    if (r.real->empty() || r.lexical->empty()) continue;
+    if (best != nullptr && nameCount(*r.lexical) <= nameCount(*best->lexical)) continue;
+    std::vector<std::string> below;
+    if (!FileSystem::confined_names(*r.lexical, path, &below)) continue;
+    best = &r;
+    names = std::move(below);
+  }
+  if (best == nullptr || names.empty()) return FSM_ERROR_PERMISSION_DENIED;
+  out->root = *best->real;
+  out->names = std::move(names);
+  out->underUser = best->user;
+  return FSM_OK;
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_openWrite(const WriteLocation& where, bool createParents,
+                                                                FileSystem::ConfinedPath* out) const {
+  int r = out->open(where.root, where.names, createParents);
+  if (r == 0) return FSM_OK;
+  if (r == -ENOENT) return FSM_ERROR_NOT_FOUND;
+  if (r == -EPERM || r == -EACCES) return FSM_ERROR_PERMISSION_DENIED;
+  return FSM_ERROR_UNKNOWN;
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_openWritePath(const Path& path, bool createParents,
+                                                                    FileSystem::ConfinedPath* out,
+                                                                    bool* underUser) const {
+  WriteLocation where;
+  FSM_ERROR_CODE code = _locateWrite(path, &where);
+  if (code == FSM_OK) code = _openWrite(where, createParents, out);
+  if (underUser != nullptr) *underUser = code == FSM_OK && where.underUser;
+  return code;
+}
+
+bool FileSystemManager::_writesUnderUser(const Path& path) const {
+  WriteLocation where;
+  return _locateWrite(path, &where) == FSM_OK && where.underUser;
+}
+
+int FileSystemManager::_openSource(const AssetsBundleList::Entry& entry) {
+  const Path& directory = _realDirectoryOf(entry.bundle);
+  Path real = path_resolve_real(path_absolute(entry.bundle->rootWithSubRoot() / entry.pathInBundle));
+  if (directory.empty() || real.empty() || !path_lies_within(directory, real)) return -EACCES;
+  int fd;
+  do {
+    fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -EINVAL;
+  }
+  return fd;
 }

@@ -39,7 +39,8 @@ std::unique_ptr<Encoder> createEncoder(int format) {
 }
 
 bool dimensionsAllowed(uint64_t width, uint64_t height) {
-  return width >= 1 && height >= 1 && width <= kMaxDimension && height <= kMaxDimension;
+  return width >= 1 && height >= 1 && width <= kMaxDimension && height <= kMaxDimension &&
+         width * height <= kMaxPixels;
 }
 
 bool frameBytes(const BitmapInfo* infos, int frameCount, size_t* bytes) {

@@ -10,7 +10,8 @@
 //   enc->encodeToMemory(info, pixels, out);                    // one encode per encoder
 // A decoder reads the caller's bytes in place (they must outlive it) and is owned by its
 // creator. A codec object stays on one thread; different objects may run on different threads.
-// Images wider or taller than kMaxDimension are refused by readInfo.
+// Images wider or taller than kMaxDimension, or of more than kMaxPixels, are refused by
+// readInfo, before the library or the caller allocates anything for their pixels.
 #ifndef VANTRI_IMAGE_IMAGE_CODEC_H
 #define VANTRI_IMAGE_IMAGE_CODEC_H
 
@@ -30,6 +31,9 @@ constexpr int kFormatPNG = 1;
 
 // The largest width or height a decoder accepts (the GL maximum texture size).
 constexpr uint64_t kMaxDimension = 16384;
+// The most pixels a decoded frame may have: the area of a 4096 x 4096 texture, what a phone's
+// GPU and canvas take, 64 MiB as RGBA. A few header bytes could otherwise ask for gigabytes.
+constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
 // Results of Decoder::decode.
 constexpr int kDecodeOk = 0;
@@ -74,7 +78,7 @@ std::unique_ptr<Decoder> findDecoder(const void* data, size_t length);
 // kFormatJPEG -> ImageJPEGEncoder, kFormatPNG -> ImagePNGEncoder, other -> null.
 std::unique_ptr<Encoder> createEncoder(int format);
 
-// True when both dimensions are 1..kMaxDimension.
+// True when both dimensions are 1..kMaxDimension and their product is at most kMaxPixels.
 bool dimensionsAllowed(uint64_t width, uint64_t height);
 // The byte count of `frameCount` frames (height * stride each), false when a frame's
 // dimensions are refused or the count does not fit in memory.

@@ -29,8 +29,9 @@ bool ImageJPEGDecoder::readHeader() {
   jpeg_read_header(&cinfo_, TRUE);
   // Refused before the library or the caller allocates anything for the image.
   if (!ImageCodec::dimensionsAllowed(cinfo_.image_width, cinfo_.image_height)) {
-    rt_log(RT_LOG_ERROR, kTag, "jpeg size %ux%u is out of bounds (limit %llu)", cinfo_.image_width,
-           cinfo_.image_height, static_cast<unsigned long long>(ImageCodec::kMaxDimension));
+    rt_log(RT_LOG_ERROR, kTag, "jpeg size %ux%u is out of bounds (limit %llu a side, %llu pixels)",
+           cinfo_.image_width, cinfo_.image_height, static_cast<unsigned long long>(ImageCodec::kMaxDimension),
+           static_cast<unsigned long long>(ImageCodec::kMaxPixels));
     return false;
   }
   cmyk_ = cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK;

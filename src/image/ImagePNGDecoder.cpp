@@ -39,8 +39,9 @@ bool ImagePNGDecoder::readHeader() {
   png_get_IHDR(png_, info_, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
   // Refused before anything is allocated for the pixels.
   if (!ImageCodec::dimensionsAllowed(width, height)) {
-    rt_log(RT_LOG_ERROR, kTag, "png size %ux%u is out of bounds (limit %llu)", width, height,
-           static_cast<unsigned long long>(ImageCodec::kMaxDimension));
+    rt_log(RT_LOG_ERROR, kTag, "png size %ux%u is out of bounds (limit %llu a side, %llu pixels)", width, height,
+           static_cast<unsigned long long>(ImageCodec::kMaxDimension),
+           static_cast<unsigned long long>(ImageCodec::kMaxPixels));
     return false;
   }
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);

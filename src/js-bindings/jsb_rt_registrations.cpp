@@ -1,5 +1,6 @@
 #include "js-bindings/jsb_rt_registrations.h"
 
+#include "android/HttpClientAndroid.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "filesystem/FileSystemManager.h"
 #include "js-bindings/rt-accelerometer/jsb_rt_accelerometer.h"
@@ -15,6 +16,8 @@
 #include "js-bindings/rt-device-orientation/jsb_rt_device_orientation.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
+#include "js-bindings/rt-font-set/jsb_rt_font_set.h"
+#include "js-bindings/rt-image/jsb_rt_image.h"
 #include "js-bindings/rt-input/jsb_rt_input.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
 #include "js-bindings/rt-js-vm/jsb_rt_web_assembly.h"
@@ -31,26 +34,24 @@
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
+#include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
+#include "js-bindings/rt-xml-http-request/jsb_rt_xml_http_request.h"
 #include "runtime/game/RuntimeRegistrations.h"
 
 namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
-void jsb_rt_register_image(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_xml_http_request(se_engine, se_object, MessageDispatcher*, HttpClient*) {}
-void jsb_rt_register_font_set(se_engine, se_object) {}
 void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}
 void jsb_rt_register_context2d(se_engine, se_object) {}
-se::ScriptClass* jsb_rt_register_webgl(se_engine, se_object) { return nullptr; }
-void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
@@ -114,6 +115,8 @@ void jsb_rt_install_registrations() {
       fsm->init(loop, gameSystem);
     };
     t.deleteFileSystemManager = [](FileSystemManager* fsm) { delete fsm; };
+    t.createHttpClient = [](GameSystem* gameSystem) -> HttpClient* { return new _HttpClientAndroid(gameSystem); };
+    t.deleteHttpClient = [](HttpClient* client) { delete client; };
     t.enableDebuggable = &ModuleDebuggableJNI::enableDebuggable;
     t.createAudio = &jsb_rt_create_audio;
     return t;

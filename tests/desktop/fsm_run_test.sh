@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The file-system manager's script class in a game package run by `./vantri run` against the
 # build in $1: once from its directory and once from the application package's zip archive
-# ("rt-assets:/game"); both runs get that archive as the application package, whose
-# assets/data/asset.txt is "rt-assets:/data/asset.txt". The game ends by asking to exit with one
-# line per result (stdout), right after making 1,000 more reads that must come to nothing.
+# ("rt-assets:/game"), with a storage limit of 1 MB; both runs get that archive as the
+# application package, whose assets/data/asset.txt is "rt-assets:/data/asset.txt". The game
+# reads, then writes, copies, renames, saves and removes, and ends by asking to exit with one
+# line per result (stdout), right after making 1,000 more reads that must come to nothing. A
+# third run has its temporary directory on another file system (the shared-memory one, when
+# the machine has it), where moves between it and "rt-user:/" go on as a copy and a removal.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
@@ -72,27 +75,110 @@ path absolute: "fail no such file or directory /etc/passwd"
 path control: "fail no such file or directory rt-user:/a\u0001b"
 path control async: fail, complete {"errMsg":"fail no such file or directory ","errCode":1}
 path escape async: fail inside, complete inside {"errMsg":"fail no such file or directory ","errCode":1}
+writeFile text: success, complete {}
+readFile text: success, complete "héllo"
+writeFile binary: success, complete {}
+readFile binary: 0,1,254,255
+writeFile view: success, complete {}
+appendFile missing: fail, complete {"errMsg":"fail no such file or directory ","errCode":1}
+appendFile: success, complete {}
+view bytes: 2,3,4
+writeFileSync: undefined {"data":"sync"}
+appendFileSync: undefined "sync more" "héllo!"
+appendFileSync missing: "fail no such file or directory rt-user:/nope.txt"
+writeFileSync binary: undefined 9,8
+writeFileSync assets: "fail no such file or directory rt-assets:/data/asset.txt"
+quota 600 KB: undefined
+quota another 600 KB: fail, complete {"errMsg":"the maximum size of the file storage limit is exceeded ","errCode":6}
+quota refused: "fail no such file or directory rt-user:/big2.bin"
+quota 900 KB over 600 KB: undefined
+rename to temp: undefined
+quota after: undefined
+rename back over the quota: fail, complete {"errMsg":"the maximum size of the file storage limit is exceeded ","errCode":6}
+unlink: undefined
+rename back: success, complete {}
+renamed bytes: 921600 "fail no such file or directory rt-temp:/big.bin"
+unlink big: undefined
+copyFile over a file: success, complete {}
+copied: "0123456789"
+mkdirSync: undefined
+copyFile onto a directory: fail, complete {"errMsg":"illegal operation on a directory ","errCode":9}
+copyFileSync missing parent: "fail no such file or directory , copyFile data/ten.txt -> rt-user:/nope/x"
+copyFileSync empty: "fail no such file or directory , copyFile data/ten.txt -> "
+copyFileSync itself: undefined "0123456789"
+copyFileSync directory: "illegal operation on a directory , copyFile dir -> rt-user:/dircopy"
+copyFileSync assets: undefined "from the assets zip"
+mkdirSync missing parent: "fail no such file or directory rt-user:/m/a"
+mkdirSync recursive: undefined 16822
+mkdirSync file in the chain: "file already exists rt-user:/t.txt/x"
+mkdirSync existing: "file already exists rt-user:/m" "file already exists rt-user:/t.txt"
+mkdirSync empty: "fail permission denied "
+mkdir truthy recursive: success, complete {}
+mkdir missing parent: fail, complete {"errMsg":"fail no such file or directory ","errCode":1}
+renameSync existing: "file already exists , rename rt-user:/t.txt -> rt-user:/m"
+renameSync empty: "fail no such file or directory , rename  -> x"
+rename existing: fail, complete {"errMsg":"file already exists ","errCode":3}
+rename into itself: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+saveFile makes parents: "rt-user:/saves/deep/s1.txt" "saved one"
+saveFile into temp: "rt-temp:/kept/s3.txt"
+saveFileSync no parent: "fail no such file or directory , saveFileSync rt-temp:/s2.txt -> rt-user:/nodir/s2.txt"
+saveFileSync: real /user/s2.txt
+saveFileSync empty: "fail tempFilePath file not exist , saveFileSync  -> x"
+saveFile outside temp: fail, complete {"errMsg":"fail permission denied ","errCode":2}
+saveFile missing: fail, complete {"errMsg":"fail tempFilePath file not exist ","errCode":11}
+unlinkSync directory: "not a file rt-user:/m"
+rmdirSync file: "not a directory rt-user:/s2.txt"
+rmdirSync empty: "fail permission denied "
+unlinkSync assets: "fail no such file or directory rt-assets:/data/asset.txt"
+unlink directory: fail, complete {"errMsg":"not a file ","errCode":5}
+rmdir not empty: fail, complete {"errMsg":"directory not empty ","errCode":7}
+kept: "saved one"
+rmdir recursive: success, complete {}
+removed: "fail no such file or directory rt-user:/saves"
+rmdirSync recursive: undefined
+local storage file: true undefined false v true
+user directory: [".vantri-local-storage","b.bin","b2.bin","d/","m2/","s.txt","s2.txt","t.txt","view.bin"]
 1000 reads: 1000 read, 0 inside the call
 EOF
 
-for variant in directory zip; do
-  if [ "$variant" = zip ]; then
-    run zip --option _rt_game_env_app_package_dir=rt-assets:/game
-  else
-    run directory
-  fi
-  diff -u "$work/expected" "$work/$variant.out" >"$work/$variant.diff" \
+# Across file systems a saved file's path is its real path.
+other=""
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d "$work")" ]; then
+  other="$(mktemp -d /dev/shm/vantri-fsm-run-XXXXXX)" || other=""
+  trap 'rm -rf "$work" ${other:+"$other"}' EXIT
+fi
+sed 's|^saveFile makes parents: "rt-user:/saves/deep/s1.txt"|saveFile makes parents: real /user/saves/deep/s1.txt|' \
+  "$work/expected" >"$work/expected.other"
+
+limit=(--option _rt_game_env_app_storage_limit_mb=1)
+for variant in directory zip other; do
+  expected="$work/expected"
+  case "$variant" in
+    zip) run zip "${limit[@]}" --option _rt_game_env_app_package_dir=rt-assets:/game ;;
+    other)
+      if [ -z "$other" ]; then
+        echo "no second file system here: the run across file systems is left out" >&2
+        continue
+      fi
+      run other "${limit[@]}" --option "_rt_game_env_app_temp_dir=$other"
+      expected="$work/expected.other"
+      logs other "another file system, copied and removed" ;;
+    *) run directory "${limit[@]}" ;;
+  esac
+  diff -u "$expected" "$work/$variant.out" >"$work/$variant.diff" \
     || { fail "$variant: stdout differs"; sed 's/^/  | /' "$work/$variant.diff" >&2; }
   logs "$variant" "[ERROR] Failed to invoke _jsb_fsm_constructor"
   logs "$variant" "Failed to execute 'FileSystemManager.readFile': Value 'position' is not of type 'number'."
   logs "$variant" "Failed to execute 'FileSystemManager.readFile': Value 'encoding' is not of type 'string'."
   logs "$variant" "Failed to execute 'FileSystemManager.readFileSync': Value is not of type 'number'."
-  logs "$variant" "storage limit 209715200 bytes, 0 used"
+  logs "$variant" "storage limit 1048576 bytes, 0 used"
   grep -qE "fatal|Segmentation|LoopModel closed with handles still open" "$work/$variant.err" \
     && fail "$variant: the run did not end cleanly"
 done
 
-# A limit given on the command line replaces the run command's 200 MB; -1 means none.
+# Without a limit the run command gives 200 MB; one given replaces it; -1 means none.
+run default
+logs default "storage limit 209715200 bytes, 0 used"
 run unlimited --option _rt_game_env_app_storage_limit_mb=-1
 logs unlimited "storage limit 9223372036854775807 bytes, 0 used"
 exit $((failures > 0))

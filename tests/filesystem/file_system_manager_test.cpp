@@ -12,40 +12,12 @@
 
 using vantri::platform::LogRecord;
 using vantri_test::FsmTest;
+using vantri_test::Results;
 
 namespace {
 
 using Code = FileSystemManager::FSM_ERROR_CODE;
 constexpr uint64_t kToEnd = FileSystemManager::kToEnd;
-
-// What the asynchronous forms delivered, in order.
-struct Results {
-  bool inCall = false;  // set around the call that makes a request
-  int insideCall = 0;   // results that arrived inside it
-  std::vector<int> codes;
-  std::vector<std::string> payloads;
-  int cancels = 0;
-
-  void add(int code, std::string payload) {
-    if (inCall) ++insideCall;
-    codes.push_back(code);
-    payloads.push_back(std::move(payload));
-  }
-  static void onCode(void* self, Code code) { static_cast<Results*>(self)->add(code, ""); }
-  static void onSize(void* self, Code code, uint64_t size) {
-    static_cast<Results*>(self)->add(code, std::to_string(size));
-  }
-  static void onBytes(void* self, Code code, std::vector<uint8_t>* bytes) {
-    static_cast<Results*>(self)->add(code, std::string(bytes->begin(), bytes->end()));
-  }
-  static void onText(void* self, Code code, std::string* text) { static_cast<Results*>(self)->add(code, *text); }
-  static void onNames(void* self, Code code, std::vector<std::string>* names) {
-    std::string all;
-    for (const std::string& n : *names) all += n + ";";
-    static_cast<Results*>(self)->add(code, all);
-  }
-  static void onCancel(void* self) { ++static_cast<Results*>(self)->cancels; }
-};
 
 TEST(FsmErrorTextTest, EveryCodeHasItsTextAndOthersLogAndFallBack) {
   const char* texts[] = {"unknown error occurred ",

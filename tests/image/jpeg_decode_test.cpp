@@ -122,7 +122,7 @@ TEST(JpegDecode, DimensionsAboveTheLimitAreRefused) {
   struct Case {
     uint16_t width, height;
   };
-  for (Case c : {Case{16385, 8}, Case{8, 16385}, Case{65500, 65500}}) {
+  for (Case c : {Case{16385, 8}, Case{8, 16385}, Case{65500, 65500}, Case{4097, 4096}, Case{16384, 16384}}) {
     Bytes big = file;
     // SOF0: FF C0, length (2), precision (1), height (2), width (2).
     big[sof + 5] = static_cast<uint8_t>(c.height >> 8);

@@ -192,7 +192,8 @@ TEST(PngDecode, DimensionsAboveTheLimitAreRefused) {
     bool accepted;
   };
   for (Case c : {Case{16385, 1, false}, Case{1, 16385, false}, Case{100000, 100000, false},
-                 Case{0x80000000u, 1, false}, Case{16384, 16384, true}}) {
+                 Case{0x80000000u, 1, false}, Case{16384, 16384, false}, Case{16384, 1025, false},
+                 Case{4097, 4096, false}, Case{4096, 4096, true}, Case{16384, 1024, true}}) {
     LogRecord::clear();
     Bytes file = fixtures::png_header_only(c.width, c.height);
     auto decoder = ImageCodec::findDecoder(file.data(), file.size());
@@ -220,7 +221,8 @@ TEST(ImageCodecSizes, FrameBytesRefusesOverflowAndOversize) {
   const Case cases[] = {
       {"one frame", {frame(3, 2, 12)}, true, 24},
       {"two frames", {frame(3, 2, 12), frame(1, 1, 4)}, true, 28},
-      {"largest", {frame(16384, 16384, 65536)}, true, size_t{1} << 30},
+      {"largest", {frame(4096, 4096, 16384)}, true, size_t{1} << 26},
+      {"too many pixels", {frame(16384, 16384, 65536)}, false, 0},
       {"too wide", {frame(16385, 1, 65540)}, false, 0},
       {"empty", {frame(0, 1, 0)}, false, 0},
       {"stride overflows", {frame(16, 16, 1ull << 62)}, false, 0},

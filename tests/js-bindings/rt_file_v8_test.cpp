@@ -4,7 +4,11 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
@@ -51,7 +55,9 @@ TEST_F(FileBindingTest, OneObjectThatScriptsCannotConstruct) {
   EXPECT_EQ(eval("({ m: fsm.accessSync }).m('ten.txt')"), "undefined");
   EXPECT_EQ(eval("Object.getOwnPropertyNames(Object.getPrototypeOf(fsm)).filter(function (n) {"
                  " return n !== 'constructor'; }).join()"),
-            "access,accessSync,getFileInfo,readdir,readdirSync,readFile,readFileSync,stat,statSync");
+            "access,accessSync,appendFile,appendFileSync,copyFile,copyFileSync,getFileInfo,mkdir,mkdirSync,readdir,"
+            "readdirSync,readFile,readFileSync,rename,renameSync,rmdir,rmdirSync,saveFile,saveFileSync,stat,statSync,"
+            "unlink,unlinkSync,writeFile,writeFileSync");
 }
 
 TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturns) {
@@ -88,6 +94,51 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
       {"fsm.stat({args: [5]})", "", "Failed to execute 'FileSystemManager.stat': Value is not of type 'Object'.", true},
       {"fsm.readdir({dirPath: '', fail: f})", "fail no such file or directory :1", "", false},
       {"fsm.access({path: 'rt-user:/../../x', fail: f})", "fail no such file or directory :1", "", false},
+      // The writing methods.
+      {"fsm.writeFile({filePath: 'rt-user:/a', encoding: '', fail: f})", "invalid encoding:-1",
+       "Failed to execute 'FileSystemManager.writeFile': Value '' is invalid of argument 'encoding'.", false},
+      {"fsm.writeFile({filePath: 'rt-user:/a', fail: f})", "invalid data:-1",
+       "Failed to execute 'FileSystemManager.writeFile': Value 'data' is not of type 'string/ArrayBuffer'.", false},
+      {"fsm.writeFile({filePath: 'rt-user:/a', encoding: 'binary', data: 'x', fail: f})", "invalid data:-1",
+       "Failed to execute 'FileSystemManager.writeFile': Value is not of type 'Object'.", false},
+      {"fsm.writeFile({filePath: 'rt-user:/a', encoding: 'binary', data: {}, fail: f})", "invalid data:-1",
+       "Failed to execute 'FileSystemManager.writeFile': Value 'data' is not of type 'ArrayBuffer'.", false},
+      {"fsm.appendFile({filePath: 'rt-user:/a', data: 5, fail: f})", "invalid data:-1",
+       "Failed to execute 'FileSystemManager.appendFile': Value 'data' is not of type 'string'.", false},
+      {"fsm.appendFile({filePath: 'rt-user:/a', encoding: 5, data: 'x', fail: f})", "invalid encoding:-1",
+       "Failed to execute 'FileSystemManager.appendFile': Value 'encoding' is not of type 'string'.", false},
+      {"fsm.writeFile({filePath: 'rt-assets:/x', data: 'x', fail: f})", "fail no such file or directory :1", "", false},
+      {"fsm.mkdir({dirPath: 5, fail: f})", "fail permission denied :2",
+       "Failed to execute 'FileSystemManager.mkdir': Value 'dirPath' is not of type 'string'.", false},
+      {"fsm.mkdir({dirPath: '', fail: f})", "fail permission denied :2", "", false},
+      {"fsm.rmdir({dirPath: 5, fail: f})", "fail no such file or directory :1",
+       "Failed to execute 'FileSystemManager.rmdir': Value 'dirPath' is not of type 'string'.", false},
+      {"fsm.rmdir({dirPath: '', fail: f})", "fail permission denied :2", "", false},
+      {"fsm.saveFile(5)", "", "Failed to execute 'FileSystemManager.saveFile': Value is not of type 'object'.", true},
+      {"fsm.saveFile({tempFilePath: 'rt-temp:/x', fail: f})", "fail permission denied :2", "", false},
+      {"fsm.saveFile({tempFilePath: '', filePath: 'x', fail: f})", "fail tempFilePath file not exist :11", "", false},
+      {"fsm.saveFile({tempFilePath: 5, fail: f})", "fail tempFilePath file not exist :11",
+       "Failed to execute 'FileSystemManager.saveFile': Value 'tempFilePath' is not of type 'string'.", false},
+      {"fsm.saveFile({tempFilePath: 'rt-temp:/x', filePath: 5, fail: f})", "fail permission denied :2",
+       "Failed to execute 'FileSystemManager.saveFile': Value 'filePath' is not of type 'string'.", false},
+      {"fsm.rename({oldPath: '', newPath: 5, fail: f})", "fail no such file or directory :1",
+       "Failed to execute 'FileSystemManager.rename': Value 'newPath' is not of type 'string'.", false},
+      {"fsm.rename({oldPath: 'rt-user:/a', newPath: '', fail: f})", "fail no such file or directory :1", "", false},
+      {"fsm.unlink({filePath: 'rt-assets:/a', fail: f})", "fail no such file or directory :1", "", false},
+      {"fsm.copyFile({srcPath: 'ten.txt', fail: f})", "fail no such file or directory :1",
+       "Failed to execute 'FileSystemManager.copyFile': Value 'destPath' is not of type 'string'.", false},
+      {"fsm.appendFileSync('rt-user:/a', 'x')", "",
+       "Failed to execute 'FileSystemManager.appendFileSync': Least 3 arguments required, but only 2 present.", true},
+      {"fsm.writeFileSync('rt-user:/a', 'x', '')", "",
+       "Failed to execute 'FileSystemManager.writeFileSync': Value '' is invalid of argument 'encoding'.", true},
+      {"fsm.writeFileSync('rt-user:/a', new Uint8Array(2), 'binary')", "",
+       "Failed to execute 'FileSystemManager.writeFileSync': Value is not of type 'ArrayBuffer'.", true},
+      {"fsm.writeFileSync('rt-user:/a', 5)", "",
+       "Failed to execute 'FileSystemManager.writeFileSync': Value is not of type 'string'.", true},
+      {"fsm.copyFileSync('a')", "",
+       "Failed to execute 'FileSystemManager.copyFileSync': Least 2 arguments required, but only 1 present.", true},
+      {"fsm.renameSync('a', 5)", "", "Failed to execute 'FileSystemManager.renameSync': Value is not of type 'string'.",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -97,7 +148,7 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
                    " var back = " + c.call + "; return typeof back === 'object' ? 'object' : seen.join(); })()"),
               c.result);
     if (*c.line) {
-      EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR: File jsb_rt_file_read"));
+      EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "jsb: ERROR: File jsb_rt_file_"));
       EXPECT_TRUE(logged(c.line));
     }
     EXPECT_EQ(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "[ERROR] Failed to invoke _jsb_fsm_"), c.gaveUp);
@@ -142,6 +193,68 @@ TEST_F(FileBindingTest, StatHandsItsRecordsToTheCallObjectsConverters) {
   EXPECT_EQ(eval("bare.stats.mode"), "16822");
   EXPECT_EQ(eval("JSON.stringify(fsm.statSync('ten.txt')).replace(/\\d{6,}/g, 'T')"),
             "{\"lastAccessedTime\":T,\"lastModifiedTime\":T,\"mode\":33206,\"size\":10,\"isFile\":true}");
+}
+
+TEST_F(FileBindingTest, BinaryDataIsTakenAtTheCallAndAViewWritesOnlyWhatItViews) {
+  f.env.storageLimit = 1 << 20;
+  start();
+  eval(
+      "(function () {"
+      "  var ab = new Uint8Array([1, 2, 3, 4, 5, 6]).buffer;"
+      "  var options = { filePath: 'rt-user:/whole.bin', encoding: 'binary', data: ab,"
+      "    complete: function (r) { got.push('whole ' + r.errCode); } };"
+      "  fsm.writeFile(options);"
+      "  options.data = 'replaced';"  // after the call: changes nothing
+      "  new Uint8Array(ab)[0] = 9;"
+      "  fsm.writeFile({ filePath: 'rt-user:/view.bin', encoding: 'binary', data: new Uint8Array(ab, 2, 3),"
+      "    complete: function (r) { got.push('view ' + r.errCode); } });"
+      "  fsm.writeFile({ filePath: 'rt-user:/dataview.bin', encoding: 'binary', data: new DataView(ab, 4, 2),"
+      "    complete: function (r) { got.push('dataview ' + r.errCode); } });"
+      "  fsm.writeFile({ filePath: 'rt-user:/holder.bin', encoding: 'binary', data: { buffer: ab },"
+      "    complete: function (r) { got.push('holder ' + r.errCode); } });"
+      "  new Uint8Array(ab).fill(0);"
+      "})()");
+  ASSERT_TRUE(evalUntil("got.length", "4"));
+  EXPECT_EQ(eval("got.sort().join()"), "dataview undefined,holder undefined,view undefined,whole undefined");
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/whole.bin")), std::string("\x01\x02\x03\x04\x05\x06", 6));
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/view.bin")), std::string("\x03\x04\x05", 3));
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/dataview.bin")), std::string("\x05\x06", 2));
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/holder.bin")), std::string("\x09\x02\x03\x04\x05\x06", 6));
+  // The synchronous form takes an ArrayBuffer only, whole, during the call.
+  EXPECT_EQ(eval("fsm.writeFileSync('rt-user:/sync.bin', new Uint8Array([7, 8]).buffer, 'binary')"), "undefined");
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/sync.bin")), std::string("\x07\x08", 2));
+}
+
+TEST_F(FileBindingTest, AGameThatEndsWithWritesOutLeavesTheOldFilesAndNothingHalfWritten) {
+  f.env.storageLimit = 1 << 20;
+  f.write("user/keep.txt", "kept");
+  start();
+  uv_loop_t loop;
+  ASSERT_EQ(uv_loop_init(&loop), 0);
+  {
+    vantri_test::PoolBlocker blocker(&loop);
+    EXPECT_EQ(eval("(function () { heard = 0;"
+                   "  for (var i = 0; i < 300; ++i) {"
+                   "    fsm.writeFile({ filePath: 'rt-user:/keep.txt', data: 'new ' + i, complete: function () { "
+                   "++heard; } });"
+                   "    fsm.copyFile({ srcPath: 'ten.txt', destPath: 'rt-user:/keep.txt', complete: function () { "
+                   "++heard; } });"
+                   "  }"
+                   "  return heard; })()"),
+              "0");
+    f.game.reset();
+    blocker.release();
+    uv_run(&loop, UV_RUN_DEFAULT);
+  }
+  EXPECT_EQ(uv_loop_close(&loop), 0);
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/keep.txt")), "kept");
+  std::vector<std::string> names;
+  if (DIR* d = opendir(f.temp.file("user").c_str())) {
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "keep.txt"}));
 }
 
 TEST_F(FileBindingTest, AGameThatEndsWithReadsOutHearsNothingAndLeaksNothing) {

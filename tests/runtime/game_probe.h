@@ -8,9 +8,11 @@
 //   0x7E03  hands msg.str to the engine's fatal-error handler, as V8 does on a fatal error
 //   0x7E04  the show and hide notices (kVisibility) seen so far, "arg1:text" joined by ';'
 //   0x7E05  taken and dropped: what a bare message costs the thread (no answer)
+//   0x7E06  runs a native task there (run(), below)
 // and records every kSuspend notice it sees (the suspend and resume notices).
 //   vantri::game_probe::install();
 //   std::string v = vantri::game_probe::ask(gameSystem, 0x7E00, "1 + 1");   // "2"
+//   vantri::game_probe::run(gameSystem, [] { ...on the game thread... });    // waits for it
 //   EXPECT_TRUE(vantri::game_probe::askUntil(gameSystem, "typeof done", "boolean"));
 #ifndef VANTRI_TESTS_RUNTIME_GAME_PROBE_H
 #define VANTRI_TESTS_RUNTIME_GAME_PROBE_H
@@ -18,7 +20,10 @@
 #include <v8.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +46,26 @@ constexpr uint16_t kBundles = 0x7E02;
 constexpr uint16_t kFatal = 0x7E03;
 constexpr uint16_t kNotices = 0x7E04;
 constexpr uint16_t kDropped = 0x7E05;
+constexpr uint16_t kRun = 0x7E06;
+
+// A native task for the game thread, and the wait for its end.
+struct Task : Message::Object {
+  std::function<void()> fn;
+  std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+  std::shared_ptr<std::condition_variable> cv = std::make_shared<std::condition_variable>();
+  std::shared_ptr<bool> done = std::make_shared<bool>(false);
+};
+
+// The kRun handler: runs the task's function, then wakes run() below.
+inline bool runTask(Message& m) {
+  if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
+    t->fn();
+    std::lock_guard<std::mutex> lock(*t->mutex);
+    *t->done = true;
+    t->cv->notify_all();
+  }
+  return true;
+}
 
 struct Shared {
   std::mutex mutex;
@@ -127,11 +152,15 @@ inline void installHandlers() {
     return true;
   });
   rt->dispatcher().setHandler(kDropped, [](Message&) { return true; });
-  rt->dispatcher().setHandler(message_id::kSuspend, [](Message& m) {
+  rt->dispatcher().setHandler(kRun, runTask);
+  // A listener, for the engine's life: the notice's handler stays the module's (the WebSocket
+  // binding's).
+  int32_t suspendListener = rt->dispatcher().addListener(message_id::kSuspend, [](const Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().suspendNotices.push_back(m.arg1);
-    return true;
   });
+  engine->addPostCleanupHook(
+      [rt, suspendListener] { rt->dispatcher().removeListener(message_id::kSuspend, suspendListener); });
   std::vector<Setup> steps;
   {
     std::lock_guard<std::mutex> lock(shared().mutex);
@@ -179,6 +208,23 @@ inline std::string ask(GameSystem* gs, uint16_t what, const std::string& text, u
   if (h->sendSync(std::move(m), timeoutMs)) return "<timeout>";
   std::lock_guard<std::mutex> lock(shared().mutex);
   return shared().answer;
+}
+
+// Runs `fn` on the game thread (inside a handle scope) and waits up to `timeoutMs`; false when
+// the thread did not run it in time.
+inline bool run(GameSystem* gs, std::function<void()> fn, int timeoutMs = 5000) {
+  MessageHandler* h = gs->runtime() != nullptr ? gs->runtime()->getMessageHandler() : nullptr;
+  if (h == nullptr) return false;
+  auto* task = new Task();
+  task->fn = std::move(fn);
+  auto mutex = task->mutex;
+  auto cv = task->cv;
+  auto done = task->done;
+  Message m(kRun);
+  m.obj.reset(task);
+  h->post(std::move(m));
+  std::unique_lock<std::mutex> lock(*mutex);
+  return cv->wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return *done; });
 }
 
 // Asks kEval until the answer is `want` (meanwhile the game thread runs its timers and other

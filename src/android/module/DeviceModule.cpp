@@ -71,6 +71,11 @@ jobject acquireHostObject(JNIEnv* env, jobject const* slot) {
   return *slot != nullptr ? env->NewLocalRef(*slot) : nullptr;
 }
 
+jobject acquireHostObject(JNIEnv* env, GameSystem* gs, jobject GameSystemAndroid::HostObjects::*slot) {
+  auto* android = dynamic_cast<GameSystemAndroid*>(gs);
+  return android != nullptr ? acquireHostObject(env, &(android->host.*slot)) : nullptr;
+}
+
 jobject takeHostObject(jobject* slot) {
   std::lock_guard<std::mutex> lock(hostSlotMutex());
   jobject old = *slot;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "android/GameSystemAndroidImpl.h"
 #include "runtime/message/Message.h"
 
 class GameSystem;
@@ -48,6 +49,9 @@ const DeviceModuleInfo* find(uint16_t id);
 void setHostObject(JNIEnv* env, jobject* slot, jobject obj);
 // A new local reference to the slot's object, or null when it is empty; the caller deletes it.
 jobject acquireHostObject(JNIEnv* env, jobject const* slot);
+// The same for a slot of the game system (null when it is not the Android one, or env is null):
+//   jobject host = device_module::acquireHostObject(env, gs, &GameSystemAndroid::HostObjects::httpClient);
+jobject acquireHostObject(JNIEnv* env, GameSystem* gs, jobject GameSystemAndroid::HostObjects::*slot);
 // Empties the slot and hands its global reference to the caller (null when it was empty).
 jobject takeHostObject(jobject* slot);
 // True while host answers reach the game: RUNNING or PLAYING.

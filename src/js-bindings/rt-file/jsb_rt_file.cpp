@@ -1,5 +1,5 @@
 // The FileSystemManager script class: registration, the single script object, its finaliser and
-// the delivery of results. The methods are in jsb_rt_file_read.cpp and jsb_rt_file_read_sync.cpp.
+// the delivery of results. The methods are in jsb_rt_file_read*.cpp and jsb_rt_file_write*.cpp.
 #include "js-bindings/rt-file/jsb_rt_file.h"
 
 #include <v8.h>
@@ -107,15 +107,32 @@ se::ScriptClass* jsb_rt_register_fsm(se::ScriptEngine* engine, se::Object* runti
   se::ScriptClass* cls =
       se::ScriptClass::create(engine, "FileSystemManager", runtimeObject, nullptr, SE_FN(_jsb_fsm_constructor));
   if (cls == nullptr) return nullptr;
+  // In the class's order (unzip, not built yet, goes between unlinkSync and writeFile).
   cls->defineFunction("access", SE_FN(_jsb_fsm_access));
   cls->defineFunction("accessSync", SE_FN(_jsb_fsm_access_sync));
+  cls->defineFunction("appendFile", SE_FN(_jsb_fsm_append_file));
+  cls->defineFunction("appendFileSync", SE_FN(_jsb_fsm_append_file_sync));
+  cls->defineFunction("copyFile", SE_FN(_jsb_fsm_copy_file));
+  cls->defineFunction("copyFileSync", SE_FN(_jsb_fsm_copy_file_sync));
   cls->defineFunction("getFileInfo", SE_FN(_jsb_fsm_get_file_info));
+  cls->defineFunction("mkdir", SE_FN(_jsb_fsm_mkdir));
+  cls->defineFunction("mkdirSync", SE_FN(_jsb_fsm_mkdir_sync));
   cls->defineFunction("readdir", SE_FN(_jsb_fsm_readdir));
   cls->defineFunction("readdirSync", SE_FN(_jsb_fsm_readdir_sync));
   cls->defineFunction("readFile", SE_FN(_jsb_fsm_read_file));
   cls->defineFunction("readFileSync", SE_FN(_jsb_fsm_read_file_sync));
+  cls->defineFunction("rename", SE_FN(_jsb_fsm_rename));
+  cls->defineFunction("renameSync", SE_FN(_jsb_fsm_rename_sync));
+  cls->defineFunction("rmdir", SE_FN(_jsb_fsm_rmdir));
+  cls->defineFunction("rmdirSync", SE_FN(_jsb_fsm_rmdir_sync));
+  cls->defineFunction("saveFile", SE_FN(_jsb_fsm_save_file));
+  cls->defineFunction("saveFileSync", SE_FN(_jsb_fsm_save_file_sync));
   cls->defineFunction("stat", SE_FN(_jsb_fsm_stat));
   cls->defineFunction("statSync", SE_FN(_jsb_fsm_stat_sync));
+  cls->defineFunction("unlink", SE_FN(_jsb_fsm_unlink));
+  cls->defineFunction("unlinkSync", SE_FN(_jsb_fsm_unlink_sync));
+  cls->defineFunction("writeFile", SE_FN(_jsb_fsm_write_file));
+  cls->defineFunction("writeFileSync", SE_FN(_jsb_fsm_write_file_sync));
   cls->install();
   engine->registerClass("FileSystemManager", cls);
 

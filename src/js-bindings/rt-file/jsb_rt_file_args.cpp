@@ -1,6 +1,8 @@
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
 
+#include "filesystem/fsm_virtual_path.h"
 #include "runtime/vm/JSVM.h"
+#include "scripting/js-bindings/manual/jsb_conversions.h"
 
 namespace vantri {
 namespace rt_file {
@@ -71,9 +73,28 @@ bool pathKey(const Call& call, se::Object* options, const char* key, int notStri
   return true;
 }
 
+bool recursiveKey(se::Object* options) {
+  bool recursive = false;
+  se::ScriptValue v;
+  if (options->getProperty("recursive", &v)) seval_to_boolean(v, &recursive);
+  return recursive;
+}
+
 void deliverNow(int code, se::Object* options) {
   se::ScopedObject result(se::Object::newPlainObject());
   _fsm_notify_result(code, options, result);
+}
+
+void completeWithCode(void* userData, FileSystemManager::FSM_ERROR_CODE code) {
+  completeRequest(userData, code, [](se::Object*) {});
+}
+
+bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out) {
+  int error = 0;
+  *out = forWriting ? _get_write_path(text, *fsm, &error) : _get_read_path(text, *fsm, &error);
+  if (error == 0) return true;
+  deliverNow(error, options);
+  return false;
 }
 
 bool isEncoding(const std::string& encoding) {
@@ -82,6 +103,10 @@ bool isEncoding(const std::string& encoding) {
 
 std::string failureText(int code, const std::string& path) {
   return FileSystemManager::GetErrorMessage(code) + path;
+}
+
+std::string failureText(int code, const char* operation, const std::string& first, const std::string& second) {
+  return FileSystemManager::GetErrorMessage(code) + ", " + operation + " " + first + " -> " + second;
 }
 
 void setStatsRecord(se::Object* target, const AssetsStat& stat) {

@@ -10,6 +10,8 @@
 #ifndef VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_ARGS_H
 #define VANTRI_JS_BINDINGS_RT_FILE_JSB_RT_FILE_ARGS_H
 
+#include <v8.h>
+
 #include <string>
 
 #include "filesystem/FileSystemManager.h"
@@ -49,6 +51,8 @@ bool optionsArgument(const Call& call, const se::ValueArray& args, const char* t
 // A path key that must be a non-empty string. Otherwise delivers notString (with the key's
 // report) or empty at once and gives false.
 bool pathKey(const Call& call, se::Object* options, const char* key, int notString, int empty, std::string* out);
+// `recursive` of an options object by truthiness; absent is false.
+bool recursiveKey(se::Object* options);
 // Delivers a code with a fresh result object, inside the call.
 void deliverNow(int code, se::Object* options);
 // Roots and retains `held` (the options object, or the stat call object), then starts the
@@ -62,10 +66,31 @@ void handOver(se::Object* held, se::Object* options, Start start) {
   deliverNow(FileSystemManager::FSM_ERROR_UNKNOWN, options);
 }
 
+// The completion of a request handed over with its options object as user data: a new result,
+// filled on success, delivered; then the options object is let go.
+template <typename Fill>
+void completeRequest(void* userData, int code, Fill fill) {
+  auto* options = static_cast<se::Object*>(userData);
+  v8::HandleScope scope(options->getEngine()->getIsolate());
+  se::ScopedObject result(se::Object::newPlainObject());
+  if (code == FileSystemManager::FSM_OK) fill(result.get());
+  _fsm_notify_result(code, options, result);
+  _fsm_release_options(options);
+}
+// The completion of the requests whose success result is an empty object.
+void completeWithCode(void* userData, FileSystemManager::FSM_ERROR_CODE code);
+
+// The path a checked path key maps to, for reading or for writing; delivers 1 at once when the
+// mapping fails.
+bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out);
+
 // "utf8", "utf-8" or "binary", exactly.
 bool isEncoding(const std::string& encoding);
 // The code's text followed by the path as the script gave it (the synchronous forms' failure).
 std::string failureText(int code, const std::string& path);
+// The failure of the forms with two paths: the code's text, ", ", the operation ("copyFile",
+// "rename", "saveFileSync"), " ", the first path, " -> " and the second, as given.
+std::string failureText(int code, const char* operation, const std::string& first, const std::string& second);
 
 // {lastAccessedTime, lastModifiedTime, mode, size, isFile} of one entry, set on target.
 void setStatsRecord(se::Object* target, const AssetsStat& stat);

@@ -12,29 +12,15 @@ using Code = FileSystemManager::FSM_ERROR_CODE;
 
 namespace {
 
-// The completion of a request handed over with its options object as user data: a new result,
-// filled on success, delivered; then the options object is let go.
-template <typename Fill>
-void complete(void* userData, int code, Fill fill) {
-  auto* options = static_cast<se::Object*>(userData);
-  v8::HandleScope scope(options->getEngine()->getIsolate());
-  se::ScopedObject result(se::Object::newPlainObject());
-  if (code == FileSystemManager::FSM_OK) fill(result.get());
-  _fsm_notify_result(code, options, result);
-  _fsm_release_options(options);
-}
-
-void onAccess(void* userData, Code code) {
-  complete(userData, code, [](se::Object*) {});
-}
+using vantri::rt_file::completeRequest;
 
 void onFileInfo(void* userData, Code code, uint64_t size) {
-  complete(userData, code,
-           [size](se::Object* r) { r->setProperty("size", se::ScriptValue(static_cast<double>(size))); });
+  completeRequest(userData, code,
+                  [size](se::Object* r) { r->setProperty("size", se::ScriptValue(static_cast<double>(size))); });
 }
 
 void onNames(void* userData, Code code, std::vector<std::string>* names) {
-  complete(userData, code, [names](se::Object* r) {
+  completeRequest(userData, code, [names](se::Object* r) {
     se::ScriptValue files;
     std_vector_string_to_seval(*names, &files);
     r->setProperty("files", files);
@@ -42,14 +28,14 @@ void onNames(void* userData, Code code, std::vector<std::string>* names) {
 }
 
 void onBytes(void* userData, Code code, std::vector<uint8_t>* bytes) {
-  complete(userData, code, [bytes](se::Object* r) {
+  completeRequest(userData, code, [bytes](se::Object* r) {
     se::ScopedObject data(se::Object::newArrayBuffer(bytes->data(), bytes->size()));
     r->setProperty("data", se::ScriptValue(data));
   });
 }
 
 void onText(void* userData, Code code, std::string* text) {
-  complete(userData, code, [text](se::Object* r) { r->setProperty("data", se::ScriptValue(std::move(*text))); });
+  completeRequest(userData, code, [text](se::Object* r) { r->setProperty("data", se::ScriptValue(std::move(*text))); });
 }
 
 // The options object of a stat call object, its args[0] (the value holds the wrapper's
@@ -94,13 +80,8 @@ void onStat(void* userData, Code code, bool recursive, FileSystemManager::StatMa
   _fsm_release_options(call);
 }
 
-// The read-mapped path of a checked path key; delivers 1 at once when the mapping fails.
 bool readPath(FileSystemManager* fsm, const std::string& text, se::Object* options, Path* out) {
-  int error = 0;
-  *out = _get_read_path(text, *fsm, &error);
-  if (error == 0) return true;
-  vantri::rt_file::deliverNow(error, options);
-  return false;
+  return vantri::rt_file::mapPath(fsm, text, false, options, out);
 }
 
 // The common shape of access, getFileInfo and readdir: one path key, read-mapped, one request.
@@ -122,7 +103,7 @@ bool singlePathMethod(se::State& s, const Call& call, const char* key, Start sta
 
 bool _jsb_fsm_access(se::State& s) {
   return singlePathMethod(s, FSM_CALL("access"), "path", [](FileSystemManager* fsm, const Path& p, se::Object* o) {
-    return fsm->accessAsync(p, o, onAccess, _fsm_release_options);
+    return fsm->accessAsync(p, o, vantri::rt_file::completeWithCode, _fsm_release_options);
   });
 }
 
@@ -230,9 +211,7 @@ bool _jsb_fsm_stat(se::State& s) {
     vantri::rt_file::deliverNow(Code::FSM_ERROR_NOT_FOUND, options);
     return true;
   }
-  bool recursive = false;
-  se::ScriptValue r;
-  if (options->getProperty("recursive", &r)) seval_to_boolean(r, &recursive);
+  bool recursive = vantri::rt_file::recursiveKey(options);
   vantri::rt_file::handOver(callObject, options,
                             [&] { return fsm->statAsync(path, recursive, callObject, onStat, _fsm_release_options); });
   return true;

@@ -73,9 +73,10 @@ RuntimeGame::RuntimeGame(GameSystem* gameSystem) : JSVM::Runtime(gameSystem) {
   if (r != nullptr && r->createAudio != nullptr) _audio.reset(r->createAudio());
 }
 
-// The file-system manager goes first; the audio engine (a member) then ends the audio thread:
-// the engine, and with it every script player, is gone by now.
+// The HTTP client and the file-system manager go first; the audio engine (a member) then ends
+// the audio thread: the engine, and with it every script player, is gone by now.
 RuntimeGame::~RuntimeGame() {
+  deleteHttpClient();
   deleteFileSystemManager();
 }
 
@@ -114,11 +115,20 @@ void RuntimeGame::deleteFileSystemManager() {
   fsm = nullptr;
 }
 
+void RuntimeGame::deleteHttpClient() {
+  const RuntimeRegistrations* r = rt_registrations();
+  if (_httpClient != nullptr && r != nullptr) r->deleteHttpClient(_httpClient);
+  _httpClient = nullptr;
+}
+
 void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   deleteFileSystemManager();  // it borrows the bundle list that the base makes again
   JSVM::Runtime::onCreate(engine);
-  if (const RuntimeRegistrations* r = rt_registrations()) _fileSystemManager = r->createFileSystemManager(bundleList());
-  // The HTTP client joins here once its module exists.
+  deleteHttpClient();
+  if (const RuntimeRegistrations* r = rt_registrations()) {
+    _fileSystemManager = r->createFileSystemManager(bundleList());
+    _httpClient = r->createHttpClient(gameSystem());
+  }
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   bool third = gs != nullptr && gs->env().thirdScriptAllowed;
@@ -379,8 +389,10 @@ void RuntimeGame::onBeforeCleanup(se::ScriptEngine*) {
 }
 
 void RuntimeGame::onCleanup(se::ScriptEngine*) {
-  // The script object's finaliser has cancelled the script's requests; what native callers left
-  // is cancelled here. Requests still running end on the loop before it closes.
+  // After the bindings' own clean-up: no HTTP request of theirs is left with the host.
+  deleteHttpClient();
+  // The script object's finaliser has cancelled the script's file requests; what native callers
+  // left is cancelled here. Requests still running end on the loop before it closes.
   deleteFileSystemManager();
   if (gameSystem() != nullptr) gameSystem()->postMessage(0, Message(message_id::kEngineStopped));
 }

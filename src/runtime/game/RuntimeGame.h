@@ -59,11 +59,14 @@ class RuntimeGame : public JSVM::Runtime {
   // outside) when it is missing, does not compile or throws.
   bool runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure);
   void deleteFileSystemManager();
+  void deleteHttpClient();
   int64_t msSinceStart() const;
 
   se::Object* _runtimeObject = nullptr;          // rooted
   bool _startFailed = false;                     // an entry script failed at the last start
-  HttpClient* _httpClient = nullptr;             // owned; made once the network module exists
+  // Owned: made (through the installed registrations) by each engine's creation, deleted at its
+  // clean-up after the bindings' own, so that no request of theirs is left with the host.
+  HttpClient* _httpClient = nullptr;
   // Owned: made (through the installed registrations) by each engine's creation, deleted at its
   // clean-up, on the game thread while the loop its requests run on still exists.
   FileSystemManager* _fileSystemManager = nullptr;

@@ -88,6 +88,12 @@ struct RuntimeRegistrations {
   void (*initFileSystemManager)(FileSystemManager*, uv_loop_s* loop, const GameSystem& gameSystem);
   void (*deleteFileSystemManager)(FileSystemManager*);
 
+  // The game's HTTP client (on Android over the host's ModuleHttpClientJNI): made by each
+  // engine's creation for the runtime's game system, deleted at the engine's clean-up after the
+  // bindings' own, on the game thread.
+  HttpClient* (*createHttpClient)(GameSystem* gameSystem);
+  void (*deleteHttpClient)(HttpClient*);
+
   // The debug view's switch (ModuleDebuggableJNI::enableDebuggable): game system, debug switch,
   // the runtime's v-console or null, FPS state, v-console state.
   void (*enableDebuggable)(GameSystem*, bool, _VConsoleContext*, int32_t, int32_t);

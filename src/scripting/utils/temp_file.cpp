@@ -60,13 +60,12 @@ std::string make_temp_file_name() {
   uint64_t r = 0;
   if (!random_fill(&r, sizeof r)) r = fallback_random(counter);
   char buf[96];
-  snprintf(buf, sizeof buf, "tmpfile%lld%020" PRIu64 "%" PRIu64,
-           static_cast<long long>(time(nullptr)), r, counter);
+  snprintf(buf, sizeof buf, "tmpfile%lld%020" PRIu64 "%" PRIu64, static_cast<long long>(time(nullptr)), r, counter);
   return buf;
 }
 
-int temp_file_create_named(const std::string& directory, const std::string& extension,
-                           std::string* path, const std::function<std::string()>& nextName) {
+int temp_file_create_named(const std::string& directory, const std::string& extension, std::string* path,
+                           const std::function<std::string()>& nextName) {
   if (directory.empty() || extension.find('/') != std::string::npos) return -EINVAL;
   std::string prefix = directory;
   if (prefix.back() != '/') prefix.push_back('/');
@@ -77,6 +76,20 @@ int temp_file_create_named(const std::string& directory, const std::string& exte
     int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       if (path != nullptr) *path = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return -errno;
+  }
+  return -EEXIST;
+}
+
+int temp_file_create_at(int dirfd, const std::string& prefix, std::string* name) {
+  if (dirfd < 0 || prefix.find('/') != std::string::npos) return -EINVAL;
+  for (int attempt = 0; attempt < kTempFileCreateAttempts; ++attempt) {
+    std::string candidate = prefix + make_temp_file_name();
+    int fd = openat(dirfd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (name != nullptr) *name = std::move(candidate);
       return fd;
     }
     if (errno != EEXIST && errno != EINTR) return -errno;

@@ -22,8 +22,12 @@ std::string make_temp_file_name();
 int temp_file_create(const std::string& directory, const std::string& extension, std::string* path);
 
 // As temp_file_create, with the names taken from nextName (tests give predictable names here).
-int temp_file_create_named(const std::string& directory, const std::string& extension,
-                           std::string* path, const std::function<std::string()>& nextName);
+int temp_file_create_named(const std::string& directory, const std::string& extension, std::string* path,
+                           const std::function<std::string()>& nextName);
+
+// As temp_file_create, in the directory open as dirfd (a file written beside its target): the
+// name is prefix + make_temp_file_name(), stored without directory in *name.
+int temp_file_create_at(int dirfd, const std::string& prefix, std::string* name);
 
 constexpr int kTempFileCreateAttempts = 100;
 

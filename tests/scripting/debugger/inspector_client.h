@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -132,7 +133,8 @@ class Client {
       size_t want = std::min(sizeof(buf), n - out.size());
       ssize_t got = recv(fd_, buf, want, 0);
       if (got <= 0) {
-        eof_ = got == 0;
+        // A reset is a close too: the peer closed with bytes of ours still unread.
+        eof_ = got == 0 || errno == ECONNRESET;
         break;
       }
       out.append(buf, static_cast<size_t>(got));

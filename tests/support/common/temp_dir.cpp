@@ -69,10 +69,22 @@ bool makeDirs(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool removeTree(const std::string& path) { return path.empty() || removeAt(AT_FDCWD, path.c_str()); }
+bool removeTree(const std::string& path) {
+  return path.empty() || removeAt(AT_FDCWD, path.c_str());
+}
 
-TempDir::TempDir(const std::string& tag) {
-  std::string name = systemTempDir() + "/vantri-" + tag + "-XXXXXX";
+std::string otherFileSystemDir() {
+  const char* candidate = "/dev/shm";
+  struct stat a, b;
+  if (stat(candidate, &a) != 0 || !S_ISDIR(a.st_mode) || access(candidate, W_OK) != 0) return std::string();
+  if (stat(systemTempDir().c_str(), &b) != 0 || a.st_dev == b.st_dev) return std::string();
+  return candidate;
+}
+
+TempDir::TempDir(const std::string& tag) : TempDir(tag, systemTempDir()) {}
+
+TempDir::TempDir(const std::string& tag, const std::string& base) {
+  std::string name = base + "/vantri-" + tag + "-XXXXXX";
   if (mkdtemp(&name[0]) == nullptr) throw std::runtime_error("mkdtemp " + name + ": " + std::strerror(errno));
   char real[PATH_MAX];
   if (realpath(name.c_str(), real) == nullptr) {

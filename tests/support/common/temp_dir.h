@@ -18,6 +18,8 @@ class TempDir {
  public:
   // Makes $TMPDIR/vantri-TAG-XXXXXX with mkdtemp; throws std::runtime_error when it cannot.
   explicit TempDir(const std::string& tag = "test");
+  // The same in base instead of $TMPDIR (another file system: see otherFileSystemDir).
+  TempDir(const std::string& tag, const std::string& base);
   // Removes the tree; a failure is written to stderr.
   ~TempDir();
   TempDir(TempDir&& other) noexcept;
@@ -40,6 +42,9 @@ class TempDir {
 
 // The system's temporary directory: $TMPDIR when set and not empty, else /tmp.
 std::string systemTempDir();
+// A writable directory on another file system than systemTempDir() (the shared-memory file
+// system, /dev/shm), for moves that cross file systems; empty when the machine has none.
+std::string otherFileSystemDir();
 // mkdir -p: makes `path` and its missing parents; true when it is a directory afterwards.
 bool makeDirs(const std::string& path);
 // The one recursive remover: removes `path` and, if it is a directory, all below it; symbolic

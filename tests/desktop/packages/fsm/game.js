@@ -1,7 +1,8 @@
-// The file-system manager's reading side through the desktop host: every result becomes one
-// line of the exit reason (stdout). The test runs it from a directory and from the application
-// package's zip ("rt-assets:/game"), with "rt-assets:/data/asset.txt" in that zip, and an empty
-// folder "empty" beside this file.
+// The file-system manager through the desktop host, reading and then writing: every result
+// becomes one line of the exit reason (stdout). The test runs it from a directory and from the
+// application package's zip ("rt-assets:/game"), with "rt-assets:/data/asset.txt" in that zip,
+// an empty folder "empty" beside this file, a storage limit of 1 MB and fresh user-data and
+// temporary directories.
 var rt = loadRuntime();
 var fsm = rt.getFileSystemManager();
 var lines = [];
@@ -11,6 +12,10 @@ function show(v) {
   if (v instanceof ArrayBuffer) return 'ArrayBuffer(' + v.byteLength + ')';
   return JSON.stringify(v);
 }
+function bytes(ab) { return Array.prototype.join.call(new Uint8Array(ab)); }
+// A real path below the user-data directory, shown without the run's own folders.
+function shown(p) { return typeof p !== 'string' || p.indexOf('rt-') === 0 ? show(p) : 'real ' + p.slice(p.lastIndexOf('/user/')); }
+function filled(n, v) { var a = new Uint8Array(n); a.fill(v); return a.buffer; }
 // Runs step(next) one after the other; each calls next() once its results are in.
 function sequence(steps, done) {
   var i = 0;
@@ -127,6 +132,155 @@ var steps = [
   },
   function (next) { call('readFile', watch({ filePath: 'rt-user:/a\u0001b' }, 'path control async', next)); },
   function (next) { call('access', watch({ path: 'rt-user:/../..' }, 'path escape async', next)); },
+  // Writing: text and binary round trips, appending.
+  function (next) {
+    call('writeFile', watch({ filePath: 'rt-user:/t.txt', data: 'h\u00e9llo' }, 'writeFile text', next));
+  },
+  function (next) { call('readFile', watch({ filePath: 'rt-user:/t.txt', encoding: 'utf8' }, 'readFile text', next)); },
+  function (next) {
+    call('writeFile', watch({ filePath: 'rt-user:/b.bin', encoding: 'binary', data: new Uint8Array([0, 1, 254, 255]).buffer },
+                            'writeFile binary', next));
+  },
+  function (next) {
+    fsm.readFile({ filePath: 'rt-user:/b.bin', success: function (r) { say('readFile binary', bytes(r.data)); next(); } });
+  },
+  function (next) {
+    call('writeFile', watch({ filePath: 'rt-user:/view.bin', encoding: 'binary',
+                              data: new Uint8Array([1, 2, 3, 4, 5]).subarray(1, 4) }, 'writeFile view', next));
+  },
+  function (next) { call('appendFile', watch({ filePath: 'rt-user:/nope.txt', data: 'x' }, 'appendFile missing', next)); },
+  function (next) { call('appendFile', watch({ filePath: 'rt-user:/t.txt', data: '!' }, 'appendFile', next)); },
+  function (next) {
+    say('view bytes', bytes(fsm.readFileSync('rt-user:/view.bin').data));
+    say('writeFileSync', show(fsm.writeFileSync('rt-user:/s.txt', 'sync')) + ' ' + show(fsm.readFileSync('rt-user:/s.txt', 'utf8')));
+    say('appendFileSync', show(fsm.appendFileSync('rt-user:/s.txt', ' more', 'utf-8')) + ' ' +
+        show(fsm.readFileSync('rt-user:/s.txt', 'utf8').data) + ' ' + show(fsm.readFileSync('rt-user:/t.txt', 'utf8').data));
+    say('appendFileSync missing', show(fsm.appendFileSync('rt-user:/nope.txt', 'x', 'utf8')));
+    say('writeFileSync binary', show(fsm.writeFileSync('rt-user:/b2.bin', new Uint8Array([9, 8]).buffer, 'binary')) + ' ' +
+        bytes(fsm.readFileSync('rt-user:/b2.bin').data));
+    say('writeFileSync assets', show(fsm.writeFileSync('rt-assets:/data/asset.txt', 'no')));
+    next();
+  },
+  // The quota (1 MB): 600 KB fit, another 600 KB do not; 900 KB over the 600 KB do.
+  function (next) {
+    say('quota 600 KB', show(fsm.writeFileSync('rt-user:/big.bin', filled(600 << 10, 1), 'binary')));
+    next();
+  },
+  function (next) {
+    call('writeFile', watch({ filePath: 'rt-user:/big2.bin', encoding: 'binary', data: filled(600 << 10, 2) }, 'quota another 600 KB', next));
+  },
+  function (next) {
+    say('quota refused', show(fsm.accessSync('rt-user:/big2.bin')));
+    say('quota 900 KB over 600 KB', show(fsm.writeFileSync('rt-user:/big.bin', filled(900 << 10, 3), 'binary')));
+    // Out of the quota into the temporary directory, and back in.
+    say('rename to temp', show(fsm.renameSync('rt-user:/big.bin', 'rt-temp:/big.bin')));
+    say('quota after', show(fsm.writeFileSync('rt-user:/big2.bin', filled(600 << 10, 2), 'binary')));
+    next();
+  },
+  function (next) {
+    call('rename', watch({ oldPath: 'rt-temp:/big.bin', newPath: 'rt-user:/big.bin' }, 'rename back over the quota', next));
+  },
+  function (next) {
+    say('unlink', show(fsm.unlinkSync('rt-user:/big2.bin')));
+    call('rename', watch({ oldPath: 'rt-temp:/big.bin', newPath: 'rt-user:/big.bin' }, 'rename back', next));
+  },
+  function (next) {
+    say('renamed bytes', fsm.statSync('rt-user:/big.bin').size + ' ' + show(fsm.accessSync('rt-temp:/big.bin')));
+    say('unlink big', show(fsm.unlinkSync('rt-user:/big.bin')));
+    next();
+  },
+  // Copying.
+  function (next) { call('copyFile', watch({ srcPath: 'data/ten.txt', destPath: 'rt-user:/t.txt' }, 'copyFile over a file', next)); },
+  function (next) {
+    say('copied', show(fsm.readFileSync('rt-user:/t.txt', 'utf8').data));
+    say('mkdirSync', show(fsm.mkdirSync('rt-user:/d')));
+    next();
+  },
+  function (next) { call('copyFile', watch({ srcPath: 'data/ten.txt', destPath: 'rt-user:/d' }, 'copyFile onto a directory', next)); },
+  function (next) {
+    say('copyFileSync missing parent', show(fsm.copyFileSync('data/ten.txt', 'rt-user:/nope/x')));
+    say('copyFileSync empty', show(fsm.copyFileSync('data/ten.txt', '')));
+    say('copyFileSync itself', show(fsm.copyFileSync('rt-user:/t.txt', 'rt-user:/t.txt')) + ' ' +
+        show(fsm.readFileSync('rt-user:/t.txt', 'utf8').data));
+    say('copyFileSync directory', show(fsm.copyFileSync('dir', 'rt-user:/dircopy')));
+    say('copyFileSync assets', show(fsm.copyFileSync('rt-assets:/data/asset.txt', 'rt-temp:/asset.txt')) + ' ' +
+        show(fsm.readFileSync('rt-temp:/asset.txt', 'utf8').data));
+    next();
+  },
+  // Directories.
+  function (next) {
+    say('mkdirSync missing parent', show(fsm.mkdirSync('rt-user:/m/a')));
+    say('mkdirSync recursive', show(fsm.mkdirSync('rt-user:/m/a/b', true)) + ' ' + fsm.statSync('rt-user:/m/a/b').mode);
+    say('mkdirSync file in the chain', show(fsm.mkdirSync('rt-user:/t.txt/x', true)));
+    say('mkdirSync existing', show(fsm.mkdirSync('rt-user:/m')) + ' ' + show(fsm.mkdirSync('rt-user:/t.txt')));
+    say('mkdirSync empty', show(fsm.mkdirSync('')));
+    next();
+  },
+  function (next) { call('mkdir', watch({ dirPath: 'rt-user:/m2/x', recursive: 1 }, 'mkdir truthy recursive', next)); },
+  function (next) { call('mkdir', watch({ dirPath: 'rt-user:/m3/x' }, 'mkdir missing parent', next)); },
+  // Renaming.
+  function (next) {
+    say('renameSync existing', show(fsm.renameSync('rt-user:/t.txt', 'rt-user:/m')));
+    say('renameSync empty', show(fsm.renameSync('', 'x')));
+    next();
+  },
+  function (next) { call('rename', watch({ oldPath: 'rt-user:/s.txt', newPath: 'rt-user:/t.txt' }, 'rename existing', next)); },
+  function (next) { call('rename', watch({ oldPath: 'rt-user:/m', newPath: 'rt-user:/m/a/b/m' }, 'rename into itself', next)); },
+  // Saving.
+  function (next) {
+    fsm.writeFileSync('rt-temp:/s1.txt', 'saved one');
+    fsm.saveFile({ tempFilePath: 'rt-temp:/s1.txt', filePath: 'rt-user:/saves/deep/s1.txt', complete: function (r) {
+      say('saveFile makes parents', shown(r.savedFilePath) + ' ' + show(fsm.readFileSync('rt-user:/saves/deep/s1.txt', 'utf8').data));
+      next();
+    } });
+  },
+  function (next) {
+    fsm.writeFileSync('rt-temp:/s3.txt', 'three');
+    fsm.saveFile({ tempFilePath: 'rt-temp:/s3.txt', filePath: 'rt-temp:/kept/s3.txt', complete: function (r) {
+      say('saveFile into temp', shown(r.savedFilePath));
+      next();
+    } });
+  },
+  function (next) {
+    fsm.writeFileSync('rt-temp:/s2.txt', 'two');
+    say('saveFileSync no parent', show(fsm.saveFileSync('rt-temp:/s2.txt', 'rt-user:/nodir/s2.txt')));
+    say('saveFileSync', shown(fsm.saveFileSync('rt-temp:/s2.txt', 'rt-user:/s2.txt')));
+    say('saveFileSync empty', show(fsm.saveFileSync('', 'x')));
+    next();
+  },
+  function (next) { call('saveFile', watch({ tempFilePath: 'rt-user:/s2.txt', filePath: 'rt-user:/x' }, 'saveFile outside temp', next)); },
+  function (next) { call('saveFile', watch({ tempFilePath: 'rt-temp:/none', filePath: 'rt-user:/x' }, 'saveFile missing', next)); },
+  // Removing.
+  function (next) {
+    say('unlinkSync directory', show(fsm.unlinkSync('rt-user:/m')));
+    say('rmdirSync file', show(fsm.rmdirSync('rt-user:/s2.txt')));
+    say('rmdirSync empty', show(fsm.rmdirSync('')));
+    say('unlinkSync assets', show(fsm.unlinkSync('rt-assets:/data/asset.txt')));
+    next();
+  },
+  function (next) { call('unlink', watch({ filePath: 'rt-user:/m' }, 'unlink directory', next)); },
+  function (next) { call('rmdir', watch({ dirPath: 'rt-user:/saves' }, 'rmdir not empty', next)); },
+  function (next) {
+    say('kept', show(fsm.readFileSync('rt-user:/saves/deep/s1.txt', 'utf8').data));
+    call('rmdir', watch({ dirPath: 'rt-user:/saves', recursive: true }, 'rmdir recursive', next));
+  },
+  function (next) {
+    say('removed', show(fsm.accessSync('rt-user:/saves')));
+    say('rmdirSync recursive', show(fsm.rmdirSync('rt-user:/m', 'yes')));
+    next();
+  },
+  // Local storage keeps its store file in the user-data directory.
+  function (next) {
+    localStorage.setItem('k', 'v');
+    var listed = function () { return fsm.readdirSync('rt-user:/').indexOf('.vantri-local-storage') >= 0; };
+    var before = listed();
+    var removed = show(fsm.unlinkSync('rt-user:/.vantri-local-storage'));
+    var after = listed();
+    localStorage.setItem('k2', 'w');
+    say('local storage file', before + ' ' + removed + ' ' + after + ' ' + localStorage.getItem('k') + ' ' + listed());
+    say('user directory', show(fsm.readdirSync('rt-user:/').sort()));
+    next();
+  },
   // A thousand reads made in one turn.
   function (next) {
     var done = 0, inside = 0, good = 0;

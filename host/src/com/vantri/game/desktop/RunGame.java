@@ -3,6 +3,7 @@ package com.vantri.game.desktop;
 import android.content.Context;
 import com.vantri.game.GameAudioSessionJNI;
 import com.vantri.game.GameSystemJNI;
+import com.vantri.game.ModuleHttpClientJNI;
 import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import java.io.IOException;
@@ -22,7 +23,8 @@ import java.util.stream.Stream;
  * <pre>
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
  *       --core-assets host/assets [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png] \
- *       [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json] [--app-package FILE.zip] PACKAGE
+ *       [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json] [--app-package FILE.zip] \
+ *       [--trust-store FILE [--trust-store-password PW]] PACKAGE
  * </pre>
  *
  * PACKAGE is a directory or a zip file (a device's package bundle) with game.js at its root; a
@@ -43,7 +45,9 @@ import java.util.stream.Stream;
  * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
  * written, 2 for a bad command line. Every console line of the game and of its worker goes to
  * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
- * after "[worker] "); state reports and the log go to stderr.
+ * after "[worker] "); state reports and the log go to stderr. The game's HTTP goes through
+ * ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
+ * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
 public final class RunGame {
     private static final int EXIT_OK = 0;
@@ -73,7 +77,8 @@ public final class RunGame {
         System.err.println("vantri run: " + why);
         System.err.println("usage: vantri run [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png]"
                 + " [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json]"
-                + " [--app-package FILE.zip] <package-dir|package.zip>");
+                + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]]"
+                + " <package-dir|package.zip>");
         System.exit(EXIT_USAGE);
     }
 
@@ -130,6 +135,10 @@ public final class RunGame {
                     coreAssets = args[++i];
                 } else if (a.equals("--app-package") && hasValue) {
                     appPackage = Paths.get(args[++i]).toAbsolutePath().normalize().toString();
+                } else if (a.equals("--trust-store") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStore", Paths.get(args[++i]).toAbsolutePath().toString());
+                } else if (a.equals("--trust-store-password") && hasValue) {
+                    System.setProperty("javax.net.ssl.trustStorePassword", args[++i]);
                 } else if (a.equals("--option") && hasValue) {
                     String kv = args[++i];
                     int eq = kv.indexOf('=');
@@ -320,6 +329,7 @@ public final class RunGame {
         DebugView debugView = new DebugView();
         GameAudioSessionJNI audioSession = new GameAudioSessionJNI();
         boolean[] started = new boolean[1];
+        ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
         HeadlessView[] view = new HeadlessView[1];
         ModuleRuntimeSubpackageJNI[] subpackage = new ModuleRuntimeSubpackageJNI[1];
         UiThread.runSync(() -> {
@@ -328,6 +338,8 @@ public final class RunGame {
                 return;
             }
             new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            http[0] = new ModuleHttpClientJNI(game.handle());
+            http[0].create();
             device.attach(game.handle(), user);
             audioSession.create(game.handle());
             debugView.attach(game.handle());
@@ -405,6 +417,9 @@ public final class RunGame {
             }
             UiThread.runSync(() -> {
                 debugView.detach();
+                if (http[0] != null) {
+                    http[0].destroy();
+                }
                 device.detach();
                 audioSession.destroy();
                 if (view[0] != null) {

@@ -1,0 +1,160 @@
+package com.vantri.game.net;
+
+import java.net.URI;
+import java.net.http.HttpClient;
+import java.net.http.HttpHeaders;
+import java.net.http.HttpRequest;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.Executor;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.ScheduledThreadPoolExecutor;
+import java.util.concurrent.ThreadFactory;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.BiConsumer;
+
+/**
+ * The desktop host's one HTTP transport, over the JDK's java.net.http, shared by its network
+ * modules (requests and WebSocket, and later download and upload).
+ *
+ * <pre>
+ *   HttpRequest.Builder b = HttpTransport.newRequest(url);      // IllegalArgumentException for a bad URL
+ *   HttpTransport.applyHeaders(b, pairs, "http");               // refused headers are dropped, logged
+ *   HttpTransport.client().sendAsync(b.GET().build(), HttpResponse.BodyHandlers.ofInputStream());
+ *   String[] pairs = HttpTransport.headerPairs(response.headers());
+ * </pre>
+ *
+ * Redirects are followed (never from https to http); certificates are verified against the
+ * JVM's trust store (javax.net.ssl.trustStore, which the run command's --trust-store sets);
+ * nothing here trusts a certificate of its own accord. The client's work and the time-outs of
+ * {@link #timers()} run on daemon threads. Thread-safe.
+ */
+public final class HttpTransport {
+    private static HttpClient sClient;
+    private static Executor sExecutor;
+    private static ScheduledExecutorService sTimers;
+
+    private HttpTransport() {}
+
+    private static ThreadFactory daemons(String prefix) {
+        AtomicInteger n = new AtomicInteger();
+        return r -> {
+            Thread t = new Thread(r, prefix + "-" + n.incrementAndGet());
+            t.setDaemon(true);
+            return t;
+        };
+    }
+
+    /** The shared client, made on first use. */
+    public static synchronized HttpClient client() {
+        if (sClient == null) {
+            sClient = HttpClient.newBuilder()
+                    .followRedirects(HttpClient.Redirect.NORMAL)
+                    .executor(executor())
+                    .build();
+        }
+        return sClient;
+    }
+
+    /** The daemon threads that run the work of the shared client and of clients made beside it. */
+    public static synchronized Executor executor() {
+        if (sExecutor == null) {
+            sExecutor = Executors.newCachedThreadPool(daemons("vantri-http-io"));
+        }
+        return sExecutor;
+    }
+
+    /** One thread that runs the transfers' time-outs. */
+    public static synchronized ScheduledExecutorService timers() {
+        if (sTimers == null) {
+            ScheduledThreadPoolExecutor timers = new ScheduledThreadPoolExecutor(1, daemons("vantri-http-timer"));
+            timers.setRemoveOnCancelPolicy(true);  // a transfer's time-out goes when the transfer ends
+            sTimers = timers;
+        }
+        return sTimers;
+    }
+
+    /**
+     * A request builder for an http or https URL. Plain http goes as HTTP/1.1 (no upgrade
+     * attempt); https lets the server's ALPN choose.
+     */
+    public static HttpRequest.Builder newRequest(String url) {
+        URI uri = URI.create(url);
+        String scheme = uri.getScheme() == null ? "" : uri.getScheme().toLowerCase();
+        if (!scheme.equals("http") && !scheme.equals("https")) {
+            throw new IllegalArgumentException("unsupported URL scheme: " + url);
+        }
+        HttpRequest.Builder b = HttpRequest.newBuilder(uri);
+        if (scheme.equals("http")) {
+            b.version(HttpClient.Version.HTTP_1_1);
+        }
+        return b;
+    }
+
+    /**
+     * Adds the name, value pairs (an unpaired last name is ignored). A header the transport
+     * refuses (one it sets itself, such as Host or Content-Length, or a malformed one) is
+     * dropped with a log line naming `who`.
+     */
+    public static void applyHeaders(HttpRequest.Builder b, String[] pairs, String who) {
+        applyHeaders(b::header, pairs, who);
+    }
+
+    /**
+     * As above, to any builder: `add` throws IllegalArgumentException for a header it refuses,
+     * which is then dropped with a log line.
+     */
+    public static void applyHeaders(BiConsumer<String, String> add, String[] pairs, String who) {
+        if (pairs == null) {
+            return;
+        }
+        for (int i = 0; i + 1 < pairs.length; i += 2) {
+            String name = pairs[i];
+            String value = pairs[i + 1];
+            if (name == null || value == null) {
+                continue;
+            }
+            try {
+                add.accept(name, value);
+            } catch (IllegalArgumentException e) {
+                log(who, "header '" + printable(name) + "' dropped: " + e.getMessage());
+            }
+        }
+    }
+
+    /** The response headers as name, value pairs, one per name, repeated values joined by ", ". */
+    public static String[] headerPairs(HttpHeaders headers) {
+        List<String> out = new ArrayList<>();
+        for (Map.Entry<String, List<String>> e : headers.map().entrySet()) {
+            if (e.getKey().startsWith(":")) {
+                continue;  // HTTP/2 pseudo-headers are not headers
+            }
+            out.add(e.getKey());
+            out.add(String.join(", ", e.getValue()));
+        }
+        return out.toArray(new String[0]);
+    }
+
+    /** A description of a failure for the game: never empty. */
+    public static String describe(Throwable e) {
+        if (e == null) {
+            return "request failed";
+        }
+        String m = e.getMessage();
+        return m == null || m.isEmpty() ? e.getClass().getName() : e.getClass().getSimpleName() + ": " + m;
+    }
+
+    public static void log(String who, String text) {
+        System.err.println("[" + who + "] " + text);
+    }
+
+    private static String printable(String s) {
+        StringBuilder b = new StringBuilder();
+        for (char c : s.toCharArray()) {
+            b.append(c < 0x20 || c == 0x7f ? '?' : c);
+        }
+        return b.toString();
+    }
+}

@@ -1,0 +1,104 @@
+// ModuleHttpClientJNI natives: the host's HTTP module registers itself with the game system
+// and reports the life of each request the library handed it (android/HttpClientAndroid.h).
+#include <jni.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "android/GameSystemAndroidImpl.h"
+#include "android/HttpClientAndroid.h"
+#include "android/module/DeviceModule.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+namespace {
+
+uint64_t requestId(jlong request) {
+  return static_cast<uint64_t>(request);
+}
+
+uint64_t count(jlong n) {
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+std::vector<std::string> takeStrings(JNIEnv* env, jobjectArray array) {
+  std::vector<std::string> out;
+  if (array == nullptr) return out;
+  jsize n = env->GetArrayLength(array);
+  out.reserve(static_cast<size_t>(n));
+  for (jsize i = 0; i < n; ++i) {
+    auto item = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+    out.push_back(jstring_to_std_string(env, item));
+    if (item != nullptr) env->DeleteLocalRef(item);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_NativeInit(JNIEnv* env, jclass cls) {
+  _HttpClientAndroid::cacheHostMethods(env, cls);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
+  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+    device_module::setHostObject(env, &gs->host.httpClient, thiz);
+  }
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
+  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+    device_module::setHostObject(env, &gs->host.httpClient, nullptr);
+  }
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnRequestStart(JNIEnv*, jobject, jlong handle,
+                                                                                     jlong request) {
+  _HttpClientAndroid::reportRequestStart(GameSystemAndroidImpl::fromHandle(handle), requestId(request));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseStart(JNIEnv* env, jobject,
+                                                                                      jlong handle, jlong request,
+                                                                                      jstring url, jint status,
+                                                                                      jstring statusText,
+                                                                                      jobjectArray headers) {
+  GameSystem* gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (gs == nullptr || !device_module::gateOpen(gs)) return;
+  std::string text = jstring_to_std_string(env, statusText);  // read, not kept
+  (void)text;
+  _HttpClientAndroid::reportResponseStart(gs, requestId(request), jstring_to_std_string(env, url), status,
+                                          takeStrings(env, headers));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseProgress(JNIEnv*, jobject, jlong handle,
+                                                                                         jlong request, jlong loaded,
+                                                                                         jlong total) {
+  _HttpClientAndroid::reportProgress(GameSystemAndroidImpl::fromHandle(handle), requestId(request), count(loaded),
+                                     count(total));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseFailure(JNIEnv* env, jobject,
+                                                                                        jlong handle, jlong request,
+                                                                                        jint code, jstring message,
+                                                                                        jint kind) {
+  _HttpClientAndroid::reportFailure(GameSystemAndroidImpl::fromHandle(handle), requestId(request), code,
+                                    jstring_to_std_string(env, message), kind);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseContent(JNIEnv* env, jobject,
+                                                                                        jlong handle, jlong request,
+                                                                                        jbyteArray body) {
+  std::vector<char> data;
+  if (body != nullptr) {
+    jsize n = env->GetArrayLength(body);
+    data.resize(static_cast<size_t>(n));
+    if (n > 0) env->GetByteArrayRegion(body, 0, n, reinterpret_cast<jbyte*>(data.data()));
+    if (JniHelper::checkException(env, "GetByteArrayRegion")) data.clear();
+  }
+  _HttpClientAndroid::reportContent(GameSystemAndroidImpl::fromHandle(handle), requestId(request), std::move(data));
+}
+
+}  // extern "C"

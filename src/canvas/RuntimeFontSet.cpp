@@ -1,0 +1,3 @@
+#include "canvas/RuntimeFontSet.h"
+
+RuntimeFontSet::~RuntimeFontSet() = default;
