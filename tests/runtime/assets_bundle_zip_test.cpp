@@ -406,6 +406,51 @@ TEST_F(ZipBundle, AMissNeedsOneScanOfTheCentralDirectory) {
   EXPECT_EQ(bundle->stat(Path("dir9/f499")).kind, AssetsStat::KIND_FILE);
 }
 
+// Records the bundle does not read straight from the file are read through minizip: an archive
+// behind other bytes (its offsets count from its own start) and records with a ZIP64 field. Each
+// record is still read once, and the answers are those of a plain archive.
+TEST_F(ZipBundle, ArchivesBehindOtherBytesAndZip64RecordsIndexAlike) {
+  std::vector<vantri_test::ZipItem> items;
+  for (int i = 0; i < 40; ++i) items.push_back({"d" + std::to_string(i % 4) + "/f" + std::to_string(i), pattern(i + 1)});
+  writeZip(at("plain.zip"), items);
+  writeFile(at("behind.zip"), std::string(1000, 'P') + readFile(at("plain.zip")));
+  zipFile zf = zipOpen64(at("extra.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    zip_fileinfo info = {};
+    const std::string& name = items[static_cast<size_t>(i)].name;
+    const std::string& content = items[static_cast<size_t>(i)].content;
+    // Central-directory extra fields: a ZIP64 one (its sizes are not needed: the record's own
+    // are not marked), another kind, or none.
+    static const unsigned char kZip64Field[] = {0x01, 0x00, 0x08, 0x00, 1, 2, 3, 4, 5, 6, 7, 8};
+    static const unsigned char kOtherField[] = {0xFE, 0xCA, 0x04, 0x00, 9, 9, 9, 9};
+    const void* extra = i % 3 == 0 ? kZip64Field : i % 3 == 1 ? kOtherField : nullptr;
+    const uInt extraLength = i % 3 == 0 ? sizeof kZip64Field : i % 3 == 1 ? sizeof kOtherField : 0;
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, extra, extraLength, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  for (const char* archive : {"plain.zip", "behind.zip", "extra.zip"}) {
+    bundle.reset(AssetsBundleZip::create(&loop, Path(at(archive)), Path(), false));
+    ASSERT_NE(bundle, nullptr) << archive;
+    EXPECT_EQ(bundle->stat(Path("d1/f5")).size, 6u) << archive;
+    std::string text;
+    EXPECT_EQ(bundle->readString(Path("d3/f39"), 0, 100, &text), 40) << archive;
+    EXPECT_EQ(text, pattern(40)) << archive;
+    EXPECT_EQ(bundle->stat(Path("missing")).kind, AssetsStat::KIND_NONE) << archive;
+    EXPECT_EQ(bundle->recordsRead(), 40u) << archive;
+    EXPECT_TRUE(bundle->indexComplete()) << archive;
+    EXPECT_EQ(walk(Path("d2"), false).size(), 10u) << archive;
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(bundle->readString(Path(items[static_cast<size_t>(i)].name), 0, 100, &text), i + 1) << archive << i;
+      EXPECT_EQ(text, pattern(static_cast<size_t>(i) + 1)) << archive << i;
+    }
+  }
+}
+
 TEST_F(ZipBundle, AsynchronousReadsRunOnThePoolAndReportOnTheLoopThread) {
   ASSERT_NE(open(), nullptr);
   EXPECT_EQ(bundle->readBinaryAsync(Path("ten.bin"), nullptr, 0, 10, nullptr, onRead), nullptr);
