@@ -143,13 +143,18 @@ void MessageLooper::LoopModel::onAsync(uv_async_t* handle) {
 void MessageLooper::LoopModel::onWakeReadable(uv_poll_t* handle, int status, int events) {
   auto* self = static_cast<LoopModel*>(handle->data);
   if (self == nullptr) return;
-  // Read before the drain: a wake-up written after this read is for what the drain may miss.
+  // The drain comes first, so that the message that woke the loop is not kept waiting by the
+  // read. A wake-up that the read then takes may be for a post or a stop that came after the
+  // drain had looked: a second drain, after the read, answers it (what is posted after the read
+  // leaves the descriptor readable for the next turn). A loop stopped by the first drain
+  // delivers nothing more.
+  self->onWake();
   uint64_t count;
   ssize_t n;
   do {
     n = read(self->wakeFd_, &count, sizeof count);
   } while (n < 0 && errno == EINTR);
-  self->onWake();
+  if (self->loop_.stop_flag == 0) self->onWake();
 }
 
 void MessageLooper::LoopModel::startIdle(void* data, uv_idle_cb cb) {
