@@ -1,5 +1,5 @@
 // The asynchronous writing methods of the FileSystemManager script class: appendFile, copyFile,
-// mkdir, rename, rmdir, saveFile, unlink and writeFile. The bytes to write are copied into the
+// mkdir, rename, rmdir, saveFile, unlink, unzip and writeFile. The bytes to write are copied into the
 // request when it is handed over, so that nothing the script does afterwards (replacing `data`,
 // changing or transferring its buffer) reaches the write.
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
@@ -173,6 +173,24 @@ bool _jsb_fsm_copy_file(se::State& s) {
   return true;
 }
 
+bool _jsb_fsm_unzip(se::State& s) {
+  Call call = FSM_CALL("unzip");
+  se::Object* options = nullptr;
+  FileSystemManager* fsm = nullptr;
+  if (!begin(s, call, "Object", &options, &fsm)) return false;
+  std::string from, to;
+  if (!pathKey(call, options, "zipFilePath", Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &from) ||
+      !pathKey(call, options, "targetPath", Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &to)) {
+    return true;
+  }
+  Path archive, target;
+  if (!mapPath(fsm, from, false, options, &archive) || !mapPath(fsm, to, true, options, &target)) return true;
+  vantri::rt_file::handOver(options, options, [&] {
+    return fsm->unzipAsync(archive, target, options, completeWithCode, _fsm_release_options);
+  });
+  return true;
+}
+
 bool _jsb_fsm_rename(se::State& s) {
   Call call = FSM_CALL("rename");
   se::Object* options = nullptr;
@@ -238,4 +256,5 @@ SE_BIND_FUNC(_jsb_fsm_rename)
 SE_BIND_FUNC(_jsb_fsm_rmdir)
 SE_BIND_FUNC(_jsb_fsm_save_file)
 SE_BIND_FUNC(_jsb_fsm_unlink)
+SE_BIND_FUNC(_jsb_fsm_unzip)
 SE_BIND_FUNC(_jsb_fsm_write_file)

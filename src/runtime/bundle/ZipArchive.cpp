@@ -1,0 +1,147 @@
+#include "runtime/bundle/ZipArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+const char* kTag = "rt_file_assets";
+
+// minizip's file functions over a descriptor: positioned reads from an offset of our own.
+struct DescriptorStream {
+  int fd;
+  uint64_t offset;
+  int error;
+};
+
+voidpf ZCALLBACK openStream(voidpf opaque, const void* /*filename*/, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  int fd = fcntl(*static_cast<int*>(opaque), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  return new DescriptorStream{fd, 0, 0};
+}
+
+uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* s = static_cast<DescriptorStream*>(stream);
+  uLong done = 0;
+  while (done < size) {
+    size_t want = size - done > static_cast<uLong>(INT_MAX) ? INT_MAX : static_cast<size_t>(size - done);
+    ssize_t n = pread(s->fd, static_cast<char*>(buf) + done, want, static_cast<off_t>(s->offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) s->error = errno;
+    if (n <= 0) break;
+    done += static_cast<uLong>(n);
+    s->offset += static_cast<uint64_t>(n);
+  }
+  return done;
+}
+
+uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream) { return static_cast<DescriptorStream*>(stream)->offset; }
+
+long ZCALLBACK seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* s = static_cast<DescriptorStream*>(stream);
+  uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = s->offset;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END: {
+      struct stat st;
+      if (fstat(s->fd, &st) != 0) return -1;
+      base = static_cast<uint64_t>(st.st_size);
+      break;
+    }
+    default:
+      return -1;
+  }
+  if (offset > static_cast<ZPOS64_T>(INT64_MAX) - base) return -1;
+  s->offset = base + offset;
+  return 0;
+}
+
+int ZCALLBACK closeStream(voidpf, voidpf stream) {
+  auto* s = static_cast<DescriptorStream*>(stream);
+  int r = close(s->fd);
+  delete s;
+  return r;
+}
+
+int ZCALLBACK errorStream(voidpf, voidpf stream) { return static_cast<DescriptorStream*>(stream)->error; }
+
+}  // namespace
+
+ZipArchive* ZipArchive::open(int fd) {
+  if (fd < 0) return nullptr;
+  int source = fd;
+  zlib_filefunc64_def io = {openStream, readStream, writeStream, tellStream,
+                            seekStream, closeStream, errorStream, &source};
+  // The name is only handed to openStream, which takes the descriptor instead.
+  unzFile zip = unzOpen2_64("", &io);
+  if (zip == nullptr) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! descriptor %d", fd);
+    return nullptr;
+  }
+  return new ZipArchive(zip);
+}
+
+ZipArchive* ZipArchive::open(const Path& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! %s", path.c_str());
+    return nullptr;
+  }
+  struct stat st;
+  ZipArchive* zip = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? open(fd) : nullptr;
+  ::close(fd);
+  return zip;
+}
+
+ZipArchive::~ZipArchive() {
+  unzClose(_zip);
+}
+
+int ZipArchive::records(std::vector<ZipRecord>* out) {
+  out->clear();
+  unz_global_info64 global;
+  int r = unzGetGlobalInfo64(_zip, &global);
+  if (r != UNZ_OK || global.number_entry == 0) return r;
+  r = unzGoToFirstFile(_zip);
+  while (r == UNZ_OK) {
+    unz_file_info64 info;
+    ZipRecord record;
+    r = unzGetCurrentFileInfo64(_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    if (r == UNZ_OK) {
+      record.name.assign(info.size_filename, '\0');
+      r = unzGetCurrentFileInfo64(_zip, &info, &record.name[0], record.name.size(), nullptr, 0, nullptr, 0);
+    }
+    if (r == UNZ_OK) r = unzGetFilePos64(_zip, &record.position);
+    if (r != UNZ_OK) break;
+    record.size = info.uncompressed_size;
+    record.compressedSize = info.compressed_size;
+    record.crc = static_cast<uint32_t>(info.crc);
+    record.method = static_cast<uint16_t>(info.compression_method);
+    record.flags = static_cast<uint16_t>(info.flag);
+    record.madeBy = static_cast<uint16_t>(info.version);
+    record.externalAttributes = static_cast<uint32_t>(info.external_fa);
+    out->push_back(std::move(record));
+    r = unzGoToNextFile(_zip);
+  }
+  if (r == UNZ_END_OF_LIST_OF_FILE && out->size() == global.number_entry) return UNZ_OK;
+  rt_log(RT_LOG_ERROR, kTag, "The central directory ends after %zu of %llu records, result = %d", out->size(),
+         static_cast<unsigned long long>(global.number_entry), r);
+  out->clear();
+  return r == UNZ_END_OF_LIST_OF_FILE || r == UNZ_OK ? UNZ_BADZIPFILE : r;
+}
