@@ -4,7 +4,9 @@
 //   checking stage    opens the archive, reads its whole central directory, judges every
 //                     name (UnzipPlan) and looks at what the target already holds; it writes
 //                     nothing at all
-//   game thread       reserves the new bytes less the replaced ones against the quota
+//   game thread       reserves the new bytes less the replaced ones against the quota, and
+//                     holds the new bytes against the free space (the old files stay until
+//                     the new ones are in place)
 //   extracting stage  writes every file under a hidden name beside its target, then swaps them
 //                     all in (UnzipTree); any failure or a cancel removes only what it made
 //   game thread       settles the reservation on what is now on disk and reports
@@ -77,6 +79,7 @@ class _FSMUnzipRequest : public FSMRequest {
   Path _tempRoot;
   uint64_t _oldBytes = 0;  // regular files the entries replace, as the checking stage found them
   uint64_t _newBytes = 0;  // the files' declared sizes
+  uint64_t _freeBytes = 0;  // room on the target's file system, as the checking stage found it
   // Written by the extracting stage.
   bool _committed = false;
   uint64_t _written = 0;

@@ -126,12 +126,7 @@ int _FSMUnzipRequest::_checkOn(uv_loop_t* loop) {
   if (code != 0) return code;
   _oldBytes = replaced;
   _newBytes = _plan.bytes;
-  // Every new file is written while the old ones are still there.
-  if (_newBytes > _tree->freeBytes()) {
-    rt_log(RT_LOG_ERROR, kTag, "unzip: no room for the %llu bytes of %s", static_cast<unsigned long long>(_newBytes),
-           _archiveReal.c_str());
-    return FileSystemManager::FSM_ERROR_UNKNOWN;
-  }
+  _freeBytes = _tree->freeBytes();
   return FileSystemManager::FSM_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "filesystem/FSMUnzipRequest.h"
 #include "filesystem/fsm_write_support.h"
 #include "runtime/bundle/AssetsBundleZip.h"
+#include "scripting/utils/rt_log.h"
 
 using vantri::filesystem::signedBytes;
 
@@ -118,6 +119,11 @@ void _FSMUnzipRequest::_afterCheck(uv_work_t* work, int status) {
     int64_t net = signedBytes(r->_newBytes) - signedBytes(r->_oldBytes);
     if (r->_underUser && !fsm->_reserve(r, net)) {
       r->_error = FileSystemManager::FSM_ERROR_STORAGE_LIMIT;
+    } else if (r->_newBytes > r->_freeBytes) {
+      rt_log(RT_LOG_ERROR, "rt_fsm", "unzip: no room for the %llu bytes of %s",
+             static_cast<unsigned long long>(r->_newBytes), r->_archiveReal.c_str());
+      fsm->_handBack(r);
+      r->_error = FileSystemManager::FSM_ERROR_UNKNOWN;
     } else if (uv_queue_work(fsm->loop(), &r->_work, _extract, _afterExtract) == 0) {
       r->_working = true;
       return;

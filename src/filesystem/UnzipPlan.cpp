@@ -69,7 +69,12 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
   std::unordered_map<std::string, size_t> dirs{{"", 0}};
   std::unordered_map<std::string, size_t> fileNames;
   auto refuse = [&](const ZipRecord& r, const char* what) {
-    *why = std::string(what) + ": \"" + r.name.substr(0, r.name.find('\0')) + "\"";
+    // The name as a log line may hold it: control bytes shown as '?', at most 100 bytes.
+    std::string shown = r.name.substr(0, 100);
+    for (char& c : shown) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    *why = std::string(what) + ": \"" + shown + (r.name.size() > shown.size() ? "...\"" : "\"");
     directories.assign(1, UnzipDirectory{});
     files.clear();
     bytes = 0;

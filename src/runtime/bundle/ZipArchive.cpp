@@ -78,6 +78,17 @@ int ZCALLBACK closeStream(voidpf, voidpf stream) {
 
 int ZCALLBACK errorStream(voidpf, voidpf stream) { return static_cast<DescriptorStream*>(stream)->error; }
 
+// An archive of no entries is its end record alone (and its comment), which minizip does not
+// open.
+bool isEmptyArchive(int fd) {
+  unsigned char end[22];
+  struct stat st;
+  if (fstat(fd, &st) != 0 || pread(fd, end, sizeof end, 0) != static_cast<ssize_t>(sizeof end)) return false;
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(end[at] | end[at + 1] << 8); };
+  return end[0] == 'P' && end[1] == 'K' && end[2] == 5 && end[3] == 6 && u16(8) == 0 && u16(10) == 0 &&
+         static_cast<uint64_t>(st.st_size) == sizeof end + u16(20);
+}
+
 }  // namespace
 
 ZipArchive* ZipArchive::open(int fd) {
@@ -87,11 +98,10 @@ ZipArchive* ZipArchive::open(int fd) {
                             seekStream, closeStream, errorStream, &source};
   // The name is only handed to openStream, which takes the descriptor instead.
   unzFile zip = unzOpen2_64("", &io);
-  if (zip == nullptr) {
-    rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! descriptor %d", fd);
-    return nullptr;
-  }
-  return new ZipArchive(zip);
+  if (zip != nullptr) return new ZipArchive(zip);
+  if (isEmptyArchive(fd)) return new ZipArchive(nullptr);
+  rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! descriptor %d", fd);
+  return nullptr;
 }
 
 ZipArchive* ZipArchive::open(const Path& path) {
@@ -110,11 +120,12 @@ ZipArchive* ZipArchive::open(const Path& path) {
 }
 
 ZipArchive::~ZipArchive() {
-  unzClose(_zip);
+  if (_zip != nullptr) unzClose(_zip);
 }
 
 int ZipArchive::records(std::vector<ZipRecord>* out) {
   out->clear();
+  if (_zip == nullptr) return UNZ_OK;  // no entries
   unz_global_info64 global;
   int r = unzGetGlobalInfo64(_zip, &global);
   if (r != UNZ_OK || global.number_entry == 0) return r;

@@ -46,7 +46,7 @@ class ZipArchive {
   // Every record, in the directory's order: UNZ_OK, or minizip's code when a record cannot be
   // read or the directory holds fewer records than its end says (logged).
   int records(std::vector<ZipRecord>* out);
-  // For zip_entry_open and its kin (ZipEntryRead.h).
+  // For zip_entry_open and its kin (ZipEntryRead.h); null for an archive of no entries.
   unzFile handle() const { return _zip; }
 
  private:
