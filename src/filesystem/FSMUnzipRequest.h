@@ -96,8 +96,9 @@ namespace vantri {
 namespace filesystem {
 
 // Called on the pool thread before the extracting stage writes each file entry (its index in
-// the plan); tests hold the stage there to cancel it half-way. None unless a test sets one.
-using UnzipStepObserver = void (*)(size_t file);
+// the plan), with the request's cancelled flag; tests hold the stage there until a cancel has
+// come. None unless a test sets one.
+using UnzipStepObserver = void (*)(size_t file, const std::atomic<bool>& cancelled);
 void unzip_set_step_observer(UnzipStepObserver observer);
 
 }  // namespace filesystem

@@ -148,7 +148,7 @@ int _FSMUnzipRequest::_extractOn(uv_loop_t* loop) {
   if (_stopped()) return FileSystemManager::FSM_ERROR_UNKNOWN;
   bool good = tree.makeDirectories(_plan) == 0;
   for (size_t i = 0; good && i < _plan.files.size(); ++i) {
-    if (auto observe = g_stepObserver.load()) observe(i);
+    if (auto observe = g_stepObserver.load()) observe(i, _cancelFlag);
     good = !_stopped() && tree.stage(loop, _plan, i, *_zip, _cancelFlag) == 0;
   }
   good = good && !_stopped() && tree.commit(_plan) == 0;

@@ -11,16 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <fcntl.h>
+
 #include <map>
-#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "filesystem/FSMUnzipRequest.h"
 #include "filesystem/fsm_fixture.h"
+#include "filesystem/unzip_step_gate.h"
 #include "runtime/runtime_fixtures.h"
 #include "runtime/zip_writer.h"
 #include "vantri/platform/log_record.h"
@@ -130,56 +129,6 @@ void truncateDirectory(const std::string& path) {
   std::string cut = b.substr(0, second + 10) + eocd;
   vantri_test::writeFile(path, cut);
 }
-
-// Holds the extracting stage before a given file until the test lets it go.
-struct StepGate {
-  std::mutex mutex;
-  std::condition_variable cv;
-  size_t at = 0;
-  bool reached = false;
-  bool released = false;
-  std::function<void()> onReach;  // runs on the pool thread when the gate is reached
-
-  static StepGate*& current() {
-    static StepGate* g = nullptr;
-    return g;
-  }
-  static void observe(size_t file) {
-    StepGate* g = current();
-    if (g == nullptr || file != g->at) return;
-    if (g->onReach) g->onReach();
-    std::unique_lock<std::mutex> lock(g->mutex);
-    g->reached = true;
-    g->cv.notify_all();
-    g->cv.wait(lock, [g] { return g->released; });
-  }
-  explicit StepGate(size_t file) : at(file) {
-    current() = this;
-    vantri::filesystem::unzip_set_step_observer(observe);
-  }
-  ~StepGate() {
-    release();
-    vantri::filesystem::unzip_set_step_observer(nullptr);
-    current() = nullptr;
-  }
-  // Turns the loop until the stage stands at the gate.
-  bool waitOn(uv_loop_t* loop) {
-    for (int i = 0; i < 600000; ++i) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (reached) return true;
-      }
-      uv_run(loop, UV_RUN_NOWAIT);
-      usleep(100);
-    }
-    return false;
-  }
-  void release() {
-    std::lock_guard<std::mutex> lock(mutex);
-    released = true;
-    cv.notify_all();
-  }
-};
 
 class FsmUnzipTest : public FsmTest {
  protected:
@@ -464,7 +413,7 @@ TEST_F(FsmUnzipTest, ACancelDuringExtractionHearsOnlyTheCancelAndLeavesTheTarget
       const Tree before = snapshot(at("user"));
       Results r;
       {
-        StepGate gate(at_);
+        vantri_test::UnzipStepGate gate(at_);
         FSMRequest* request = fsm->unzipAsync(Path(archive), Path(at(target)), &r, Results::onCode, Results::onCancel);
         ASSERT_TRUE(gate.waitOn(&loop));
         fsm->cancel(request);
@@ -480,7 +429,7 @@ TEST_F(FsmUnzipTest, ACancelDuringExtractionHearsOnlyTheCancelAndLeavesTheTarget
   // The manager going away half-way lets the stage end on its own, with nothing left.
   const Tree before = snapshot(at("user"));
   {
-    StepGate gate(2);
+    vantri_test::UnzipStepGate gate(2);
     Results r;
     fsm->unzipAsync(Path(archive), Path(at("user/t")), &r, Results::onCode, Results::onCancel);
     ASSERT_TRUE(gate.waitOn(&loop));
@@ -524,10 +473,10 @@ TEST_F(FsmUnzipTest, ACommitThatFailsHalfWayPutsEveryOldFileBack) {
   {
     // Before the last file is written a directory takes the place it is to go: the commit
     // meets it after a.txt has been swapped in.
-    StepGate gate(2);
+    vantri_test::UnzipStepGate gate(2);
     std::string blocker = at("user/t/b.txt");
     gate.onReach = [blocker] { ::mkdir(blocker.c_str(), 0700); };
-    gate.release();
+    gate.release();  // not held: the stage goes straight on
     EXPECT_EQ(unzip(archive, at("user/t")), -1);
   }
   Tree after = before;
