@@ -19,6 +19,7 @@ namespace {
 // Hidden beside their targets while they are written, as replaced files are.
 constexpr const char* kHiddenPrefix = ".";
 constexpr int kInTheWay = 9;  // the manager's code for an entry that meets what it cannot replace
+constexpr size_t kCachedDirectories = 32;
 
 void closeFd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -76,7 +77,8 @@ uint64_t UnzipTree::freeBytes() const {
 }
 
 void UnzipTree::_dropCache() {
-  closeFd(&_cachedFd);
+  for (auto& [index, fd] : _cached) close(fd);
+  _cached.clear();
 }
 
 int UnzipTree::_openDirectory(const UnzipPlan& plan, size_t directory) {
@@ -93,12 +95,14 @@ int UnzipTree::_openDirectory(const UnzipPlan& plan, size_t directory) {
 }
 
 int UnzipTree::_directory(const UnzipPlan& plan, size_t directory) {
-  if (_cachedFd >= 0 && _cachedIndex == directory) return _cachedFd;
-  _dropCache();
+  auto it = _cached.find(directory);
+  if (it != _cached.end()) return it->second;
+  // Archives list their files folder by folder or in turns over a few: some are kept open, never
+  // many (the process's descriptors are shared).
+  if (_cached.size() >= kCachedDirectories) _dropCache();
   int fd = _openDirectory(plan, directory);
   if (fd < 0) return fd;
-  _cachedFd = fd;
-  _cachedIndex = directory;
+  _cached.emplace(directory, fd);
   return fd;
 }
 

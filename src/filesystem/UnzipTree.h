@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "filesystem/UnzipPlan.h"
@@ -76,7 +77,7 @@ class UnzipTree {
 
   // A new descriptor of the plan's directory (0: the target). -errno when it cannot be opened.
   int _openDirectory(const UnzipPlan& plan, size_t directory);
-  // The same, kept for the next call on that directory; the tree closes it.
+  // The same, kept for later calls on that directory (a few at a time); the tree closes it.
   int _directory(const UnzipPlan& plan, size_t directory);
   void _dropCache();
   int _commitOne(const UnzipPlan& plan, Staged& s);
@@ -89,8 +90,7 @@ class UnzipTree {
   std::vector<size_t> _made;  // directories made, in order
   std::vector<Staged> _staged;
   uint64_t _written = 0;
-  size_t _cachedIndex = 0;
-  int _cachedFd = -1;
+  std::unordered_map<size_t, int> _cached;  // directory index -> descriptor
   const UnzipPlan* _plan = nullptr;  // for rollBack and finish
 };
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "scripting/utils/rt_log.h"
 
@@ -13,31 +15,69 @@ namespace {
 
 const char* kTag = "rt_file_assets";
 
-// minizip's file functions over a descriptor: positioned reads from an offset of our own.
+// minizip's file functions over a descriptor: positioned reads from an offset of our own,
+// through a buffer (minizip reads the headers a byte at a time).
+constexpr size_t kBuffer = 64 * 1024;
+
 struct DescriptorStream {
   int fd;
-  uint64_t offset;
-  int error;
+  uint64_t offset = 0;
+  int error = 0;
+  uint64_t bufferStart = 0;  // the file offset of buffer[0]
+  size_t bufferLength = 0;
+  char buffer[kBuffer];
 };
 
 voidpf ZCALLBACK openStream(voidpf opaque, const void* /*filename*/, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
   int fd = fcntl(*static_cast<int*>(opaque), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return nullptr;
-  return new DescriptorStream{fd, 0, 0};
+  auto* s = new DescriptorStream;
+  s->fd = fd;
+  return s;
+}
+
+// pread until size bytes or the end: the count read (0 at the end, -1 with s->error set).
+ssize_t readAt(DescriptorStream* s, char* to, size_t size, uint64_t at) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pread(s->fd, to + done, size - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      s->error = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
 }
 
 uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buf, uLong size) {
   auto* s = static_cast<DescriptorStream*>(stream);
+  char* to = static_cast<char*>(buf);
   uLong done = 0;
   while (done < size) {
-    size_t want = size - done > static_cast<uLong>(INT_MAX) ? INT_MAX : static_cast<size_t>(size - done);
-    ssize_t n = pread(s->fd, static_cast<char*>(buf) + done, want, static_cast<off_t>(s->offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) s->error = errno;
+    uint64_t left = size - done;
+    if (s->offset >= s->bufferStart && s->offset < s->bufferStart + s->bufferLength) {
+      size_t at = static_cast<size_t>(s->offset - s->bufferStart);
+      size_t n = static_cast<size_t>(std::min<uint64_t>(left, s->bufferLength - at));
+      std::memcpy(to + done, s->buffer + at, n);
+      done += n;
+      s->offset += n;
+      continue;
+    }
+    if (left >= kBuffer) {
+      ssize_t n = readAt(s, to + done, static_cast<size_t>(std::min<uint64_t>(left, INT_MAX)), s->offset);
+      if (n <= 0) break;
+      done += static_cast<uLong>(n);
+      s->offset += static_cast<uint64_t>(n);
+      continue;
+    }
+    ssize_t n = readAt(s, s->buffer, kBuffer, s->offset);
+    s->bufferStart = s->offset;
+    s->bufferLength = n > 0 ? static_cast<size_t>(n) : 0;
     if (n <= 0) break;
-    done += static_cast<uLong>(n);
-    s->offset += static_cast<uint64_t>(n);
   }
   return done;
 }
