@@ -52,6 +52,8 @@ class _FSMUnzipRequest : public FSMRequest {
   static void _afterCheck(uv_work_t* work, int status);
   static void _extract(uv_work_t* work);
   static void _afterExtract(uv_work_t* work, int status);
+  // The request a stage ended for, or null when its manager has let it go (it is deleted then).
+  static _FSMUnzipRequest* _afterStage(uv_work_t* work);
   // Each stage's body on its private loop: the code it ends with.
   int _checkOn(uv_loop_t* loop);
   int _extractOn(uv_loop_t* loop);
@@ -77,15 +79,15 @@ class _FSMUnzipRequest : public FSMRequest {
   unz64_file_pos _outerPosition{0, 0};
   uint64_t _outerSize = 0;
   Path _tempRoot;
-  uint64_t _oldBytes = 0;  // regular files the entries replace, as the checking stage found them
-  uint64_t _newBytes = 0;  // the files' declared sizes
+  uint64_t _oldBytes = 0;   // regular files the entries replace, as the checking stage found them
+  uint64_t _newBytes = 0;   // the files' declared sizes
   uint64_t _freeBytes = 0;  // room on the target's file system, as the checking stage found it
   // Written by the extracting stage.
   bool _committed = false;
   uint64_t _written = 0;
   uint64_t _freed = 0;
   uv_work_t _work;
-  bool _working = false;  // a stage is queued or runs
+  bool _working = false;             // a stage is queued or runs
   std::unique_ptr<ZipArchive> _zip;  // opened by the checking stage, deleted by the extracting one
   vantri::filesystem::UnzipPlan _plan;
   // The target as the checking stage opened it; the extracting stage works on the same one.

@@ -24,6 +24,8 @@
 // Writes keep storageUsed() equal to the bytes of the regular files under the user root as far
 // as their own changes go, and refuse with 6 what would pass the storage limit; the asynchronous
 // forms reserve in the call and hand back exactly what ends up not written.
+// Unzip runs on libuv's work pool and changes the target only once every entry is written:
+//   fsm.unzipAsync(Path("zips/level2.zip"), Path(userDir + "/level2"), self, onCode, onCancel);
 // Paths are confined: reads stay inside the mounted bundles and writes inside the user-data and
 // temporary directories, decided by components on the real path (isReadable, isWritable).
 // Below those roots nothing that writes, renames or removes ever follows a link: a file is

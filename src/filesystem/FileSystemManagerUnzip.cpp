@@ -105,14 +105,18 @@ void FileSystemManager::_sendUnzipAsync(FSMRequest* request) {
   _deliverLater(r);
 }
 
-void _FSMUnzipRequest::_afterCheck(uv_work_t* work, int status) {
+_FSMUnzipRequest* _FSMUnzipRequest::_afterStage(uv_work_t* work) {
   auto* r = static_cast<_FSMUnzipRequest*>(work->data);
   r->_working = false;
+  if (r->_owner != nullptr) return r;
+  delete r;  // let go by its manager: nothing to report to
+  return nullptr;
+}
+
+void _FSMUnzipRequest::_afterCheck(uv_work_t* work, int status) {
+  _FSMUnzipRequest* r = _afterStage(work);
+  if (r == nullptr) return;
   FileSystemManager* fsm = r->_owner;
-  if (fsm == nullptr) {
-    delete r;
-    return;
-  }
   bool cancelled = status == UV_ECANCELED || r->_stopped();
   if (!cancelled && r->_error == FileSystemManager::FSM_OK) {
     // Nothing is on disk yet: the files to come, less those they replace, are reserved.
@@ -136,13 +140,9 @@ void _FSMUnzipRequest::_afterCheck(uv_work_t* work, int status) {
 }
 
 void _FSMUnzipRequest::_afterExtract(uv_work_t* work, int status) {
-  auto* r = static_cast<_FSMUnzipRequest*>(work->data);
-  r->_working = false;
+  _FSMUnzipRequest* r = _afterStage(work);
+  if (r == nullptr) return;
   FileSystemManager* fsm = r->_owner;
-  if (fsm == nullptr) {
-    delete r;
-    return;
-  }
   if (r->_committed) {
     // What is on disk now: the new files less the regular files they replaced. Kept even when
     // a cancel came after the files were in place.

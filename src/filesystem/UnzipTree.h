@@ -83,7 +83,7 @@ class UnzipTree {
   int _commitOne(const UnzipPlan& plan, Staged& s);
   void _undoOne(const UnzipPlan& plan, Staged& s);
 
-  int _parent = -1;  // the target's parent; -1 when the target is the root
+  int _parent = -1;   // the target's parent; -1 when the target is the root
   std::string _name;  // the target's name in it
   int _target = -1;   // the target, once it exists
   bool _madeTarget = false;
@@ -91,7 +91,7 @@ class UnzipTree {
   std::vector<Staged> _staged;
   uint64_t _written = 0;
   std::unordered_map<size_t, int> _cached;  // directory index -> descriptor
-  const UnzipPlan* _plan = nullptr;  // for rollBack and finish
+  const UnzipPlan* _plan = nullptr;         // for rollBack and finish
 };
 
 }  // namespace filesystem

@@ -88,7 +88,8 @@ void patch(const std::string& path, const std::string& from, const std::string& 
 }
 
 uint32_t le32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -175,18 +176,12 @@ TEST_F(FsmUnzipTest, EveryKindOfEntryLandsByteExactInAMissingTargetThatIsMade) {
                                         {"zero.txt", ""},
                                         {"implied/only/by/a/file.txt", "deep"},
                                         {"./a/../dotted.txt", "folded"}});
-  const Tree expected = {{"top.txt", "top level"},
-                         {"d/", ""},
-                         {"d/empty/", ""},
-                         {"d/f/", ""},
-                         {"d/f/big.bin", big},
-                         {"d/f/text.txt", std::string(5000, 'x')},
-                         {"zero.txt", ""},
-                         {"implied/", ""},
-                         {"implied/only/", ""},
-                         {"implied/only/by/", ""},
-                         {"implied/only/by/a/", ""},
-                         {"implied/only/by/a/file.txt", "deep"},
+  const Tree expected = {{"top.txt", "top level"},   {"d/", ""},
+                         {"d/empty/", ""},           {"d/f/", ""},
+                         {"d/f/big.bin", big},       {"d/f/text.txt", std::string(5000, 'x')},
+                         {"zero.txt", ""},           {"implied/", ""},
+                         {"implied/only/", ""},      {"implied/only/by/", ""},
+                         {"implied/only/by/a/", ""}, {"implied/only/by/a/file.txt", "deep"},
                          {"dotted.txt", "folded"}};
   for (const char* target : {"user/out", "temp/out"}) {
     SCOPED_TRACE(target);
@@ -223,14 +218,10 @@ TEST_F(FsmUnzipTest, WhatStandsInTheWayGivesItsCodeAndNothingIsWritten) {
     std::string target;
     int code;
   } cases[] = {
-      {fileOverDir, at("user/t"), 9},
-      {dirOverFile, at("user/t"), 9},
-      {underFile, at("user/t"), 9},
+      {fileOverDir, at("user/t"), 9},   {dirOverFile, at("user/t"), 9},      {underFile, at("user/t"), 9},
       {archive, at("user"), 9},  // "save" is a directory of the user root
-      {at("pkg/dir"), at("user/t"), 5},
-      {archive, at("user/t/file.txt"), 2},
-      {at("pkg/missing.zip"), at("user/t"), 1},
-      {archive, at("pkg/out"), 2},   // outside the user-data and temporary directories
+      {at("pkg/dir"), at("user/t"), 5}, {archive, at("user/t/file.txt"), 2}, {at("pkg/missing.zip"), at("user/t"), 1},
+      {archive, at("pkg/out"), 2},    // outside the user-data and temporary directories
       {archive, at("user/a/b"), -1},  // the target's parent is missing: one level only
       {archive, "rt-assets:/data", 2},
   };
@@ -283,13 +274,15 @@ TEST_F(FsmUnzipTest, TheDeclaredTotalMeetsTheQuotaAndTheFreeSpaceBeforeAnythingC
   EXPECT_EQ(snapshot(at("user")), before);
   expectClean();
   // Replacing 1,000 bytes with 1,200 and adding 300 fits in 500.
-  EXPECT_EQ(unzip(zip("fits.zip", {{"a.bin", std::string(1200, 'b')}, {"b.bin", std::string(300, 'c')}}), at("user/t")), 0);
+  EXPECT_EQ(unzip(zip("fits.zip", {{"a.bin", std::string(1200, 'b')}, {"b.bin", std::string(300, 'c')}}), at("user/t")),
+            0);
   EXPECT_EQ(fsm->storageUsed(), static_cast<int64_t>(env.storageLimit));
   expectClean();
   // Sizes no disk holds, declared by the directory only: refused by the quota under the user
   // root, by the free space elsewhere, before a byte is inflated.
   std::vector<ZipItem> bombs;
-  for (int i = 0; i < 400; ++i) bombs.push_back({"bomb" + std::to_string(i) + ".bin", std::string(100, 'z'), kDeflated});
+  for (int i = 0; i < 400; ++i)
+    bombs.push_back({"bomb" + std::to_string(i) + ".bin", std::string(100, 'z'), kDeflated});
   std::string bomb = zip("bomb.zip", bombs);
   declareAllSizes(bomb, 0xFFFFFFF0u);
   env.storageLimit = INT64_MAX;
@@ -320,7 +313,9 @@ TEST_F(FsmUnzipTest, HostileEntriesFailTheWholeArchiveBeforeAnythingIsWritten) {
       {{"a\\b.txt", "x"}},
       {{"C:/x.txt", "x"}},
       {{"c:x.txt", "x"}},
-      {{"a\x01" "b.txt", "x"}},
+      {{"a\x01"
+        "b.txt",
+        "x"}},
       {{"nulXname.txt", "x"}, "nulXname", std::string("nul\0name", 8)},
       {{"", "x"}},
       {{"./", ""}},  // the target itself as a directory: fine, but see below
@@ -388,7 +383,8 @@ TEST_F(FsmUnzipTest, LinksInTheTargetAreReplacedAsLinksAndNeverEntered) {
 TEST_F(FsmUnzipTest, AnArchiveStoredInAZipBundleUnzipsIntoTheUserRoot) {
   std::string inner = at("inner.zip");
   vantri_test::writeZip(inner, {{"from/", ""}, {"from/inner.txt", "inside the package", kDeflated}, {"i.txt", "i"}});
-  vantri_test::writeZip(at("game.zip"), {{"game/game.js", "var x;"}, {"game/zips/inner.zip", readFile(inner), kDeflated}});
+  vantri_test::writeZip(at("game.zip"),
+                        {{"game/game.js", "var x;"}, {"game/zips/inner.zip", readFile(inner), kDeflated}});
   list->add(AssetsBundleZip::create(&loop, Path(at("game.zip")), Path("game"), Path("rt-game:/"), false));
   const Tree temp = snapshot(at("temp"));
   EXPECT_EQ(unzip("rt-game:/zips/inner.zip", fsm->userMount().directory.str()), 0);

@@ -36,7 +36,7 @@ TEST(UnzipPlanTest, NamesFoldBelowTheTargetOrAreRefused) {
       {"new\nline", nullptr, false},
       {"", nullptr, false},
       {"caf\xc3\xa9.txt", "caf\xc3\xa9.txt", false},  // UTF-8 names are names
-      {"ab:c.txt", "ab:c.txt", false},                  // a colon later on is an ordinary byte
+      {"ab:c.txt", "ab:c.txt", false},                // a colon later on is an ordinary byte
       {std::string(255, 'n'), "", false},
       {std::string(256, 'n'), nullptr, false},
   };
@@ -114,7 +114,7 @@ TEST(UnzipPlanTest, RecordsThatCannotBeWrittenSafelyRefuseTheWholePlan) {
       {{record("f/g"), record("f")}, "a file where another record puts a directory"},
       {{record("f/"), record("f")}, "a file where another record puts a directory"},
       {{record("d/"), record("d/"), record("./d/")}, nullptr},  // a directory listed twice is one
-      {{record("h1.bin", UINT64_MAX - 1), huge}, nullptr},     // the total saturates
+      {{record("h1.bin", UINT64_MAX - 1), huge}, nullptr},      // the total saturates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why == nullptr ? "holds" : c.why);

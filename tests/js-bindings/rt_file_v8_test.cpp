@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/unzip_step_gate.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
-#include "filesystem/unzip_step_gate.h"
 #include "runtime/runtime_fixtures.h"
 #include "runtime/zip_writer.h"
 #include "vantri/platform/log_record.h"
@@ -23,6 +23,17 @@ using vantri_test::GameFixture;
 using vantri_test::TestGame;
 
 namespace {
+
+// The names in a directory, sorted, "." and ".." included.
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class FileBindingTest : public ::testing::Test {
  protected:
@@ -138,10 +149,10 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
       {"fsm.unzip({zipFilePath: 'a.zip', targetPath: '', fail: f})", "fail no such file or directory :1", "", false},
       {"fsm.unzip({zipFilePath: 'a.zip', targetPath: 'rt-assets:/x', fail: f})", "fail no such file or directory :1",
        "", false},
-      {"fsm.unzip({zipFilePath: '/etc/passwd', targetPath: 'rt-user:/', fail: f})",
-       "fail no such file or directory :1", "", false},
-      {"fsm.unzip()", "", "Failed to execute 'FileSystemManager.unzip': Least 1 arguments required, but only 0 present.",
-       true},
+      {"fsm.unzip({zipFilePath: '/etc/passwd', targetPath: 'rt-user:/', fail: f})", "fail no such file or directory :1",
+       "", false},
+      {"fsm.unzip()", "",
+       "Failed to execute 'FileSystemManager.unzip': Least 1 arguments required, but only 0 present.", true},
       {"fsm.appendFileSync('rt-user:/a', 'x')", "",
        "Failed to execute 'FileSystemManager.appendFileSync': Least 3 arguments required, but only 2 present.", true},
       {"fsm.writeFileSync('rt-user:/a', 'x', '')", "",
@@ -263,13 +274,7 @@ TEST_F(FileBindingTest, AGameThatEndsWithWritesOutLeavesTheOldFilesAndNothingHal
   }
   EXPECT_EQ(uv_loop_close(&loop), 0);
   EXPECT_EQ(vantri_test::readFile(f.temp.file("user/keep.txt")), "kept");
-  std::vector<std::string> names;
-  if (DIR* d = opendir(f.temp.file("user").c_str())) {
-    while (dirent* e = readdir(d)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "keep.txt"}));
+  EXPECT_EQ(namesIn(f.temp.file("user")), (std::vector<std::string>{".", "..", "keep.txt"}));
 }
 
 TEST_F(FileBindingTest, UnzipReportsThroughSuccessFailAndComplete) {
@@ -289,9 +294,10 @@ TEST_F(FileBindingTest, UnzipReportsThroughSuccessFailAndComplete) {
       "})()");
   ASSERT_TRUE(evalUntil("got.length", "7"));
   EXPECT_EQ(eval("got[0]"), "returned");
-  EXPECT_EQ(eval("got.slice(1).sort().join('|')"),
-            "a directory complete|a directory fail 5 not a file |into a new folder complete|into a new folder success {}"
-            "|onto a file complete|onto a file fail 2 fail permission denied ");
+  EXPECT_EQ(
+      eval("got.slice(1).sort().join('|')"),
+      "a directory complete|a directory fail 5 not a file |into a new folder complete|into a new folder success {}"
+      "|onto a file complete|onto a file fail 2 fail permission denied ");
   EXPECT_EQ(vantri_test::readFile(f.temp.file("user/out/d/x.txt")), "unzipped");
 }
 
@@ -309,13 +315,7 @@ TEST_F(FileBindingTest, AGameThatEndsHalfWayThroughAnUnzipLeavesTheTargetAsItWas
     ASSERT_TRUE(gate.wait());
     f.game.reset();  // the engine's clean-up cancels the unzip; the stage sees it and undoes itself
   }
-  std::vector<std::string> names;
-  if (DIR* d = opendir(f.temp.file("user/t").c_str())) {
-    while (dirent* e = readdir(d)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "keep.txt"}));
+  EXPECT_EQ(namesIn(f.temp.file("user/t")), (std::vector<std::string>{".", "..", "keep.txt"}));
   EXPECT_EQ(vantri_test::readFile(f.temp.file("user/t/keep.txt")), "kept");
   EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_message", "LoopModel closed with handles still open!"));
 }

@@ -21,7 +21,7 @@ struct ZipItem {
   std::string name;  // a name ending in '/' is a directory record
   std::string content;
   int method = kStored;
-  unsigned mode = 0;     // Unix mode bits, S_IFMT included; 0: none given
+  unsigned mode = 0;  // Unix mode bits, S_IFMT included; 0: none given
   const char* password = nullptr;
 };
 
@@ -36,9 +36,9 @@ inline void writeZip(const std::string& path, const std::vector<ZipItem>& items)
     info.tmz_date.tm_hour = 10;
     info.external_fa = static_cast<uLong>(item.mode) << 16;
     constexpr uLong kUnixHost = 3 << 8 | 20;
-    uLong crc = item.password != nullptr
-                    ? crc32(0, reinterpret_cast<const Bytef*>(item.content.data()), static_cast<uInt>(item.content.size()))
-                    : 0;
+    uLong crc = item.password != nullptr ? crc32(0, reinterpret_cast<const Bytef*>(item.content.data()),
+                                                 static_cast<uInt>(item.content.size()))
+                                         : 0;
     ASSERT_EQ(zipOpenNewFileInZip4_64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, item.method,
                                       item.method == kStored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                       Z_DEFAULT_STRATEGY, item.password, crc, item.mode != 0 ? kUnixHost : 0, 0, 0),

@@ -82,9 +82,13 @@ uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buf, uLong size) {
   return done;
 }
 
-uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong) {
+  return 0;
+}
 
-ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream) { return static_cast<DescriptorStream*>(stream)->offset; }
+ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream) {
+  return static_cast<DescriptorStream*>(stream)->offset;
+}
 
 long ZCALLBACK seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto* s = static_cast<DescriptorStream*>(stream);
@@ -116,7 +120,9 @@ int ZCALLBACK closeStream(voidpf, voidpf stream) {
   return r;
 }
 
-int ZCALLBACK errorStream(voidpf, voidpf stream) { return static_cast<DescriptorStream*>(stream)->error; }
+int ZCALLBACK errorStream(voidpf, voidpf stream) {
+  return static_cast<DescriptorStream*>(stream)->error;
+}
 
 // An archive of no entries is its end record alone (and its comment), which minizip does not
 // open.
@@ -134,7 +140,7 @@ bool isEmptyArchive(int fd) {
 ZipArchive* ZipArchive::open(int fd) {
   if (fd < 0) return nullptr;
   int source = fd;
-  zlib_filefunc64_def io = {openStream, readStream, writeStream, tellStream,
+  zlib_filefunc64_def io = {openStream, readStream,  writeStream, tellStream,
                             seekStream, closeStream, errorStream, &source};
   // The name is only handed to openStream, which takes the descriptor instead.
   unzFile zip = unzOpen2_64("", &io);

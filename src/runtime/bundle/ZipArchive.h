@@ -21,13 +21,13 @@
 
 // One record of the central directory.
 struct ZipRecord {
-  std::string name;  // the stored bytes (a NUL among them included)
-  uint64_t size = 0;            // declared uncompressed size
+  std::string name;   // the stored bytes (a NUL among them included)
+  uint64_t size = 0;  // declared uncompressed size
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  uint16_t method = 0;          // 0 stored, 8 deflated, ...
-  uint16_t flags = 0;           // general purpose bits (bit 0: encrypted)
-  uint16_t madeBy = 0;          // version made by: the high byte is the host system
+  uint16_t method = 0;              // 0 stored, 8 deflated, ...
+  uint16_t flags = 0;               // general purpose bits (bit 0: encrypted)
+  uint16_t madeBy = 0;              // version made by: the high byte is the host system
   uint32_t externalAttributes = 0;  // Unix hosts: the mode in the high 16 bits
   unz64_file_pos position{0, 0};
 };
