@@ -143,3 +143,32 @@ int64_t ZipEntryReader::readEntry(unzFile zip, const unz64_file_pos& position, u
   }
   return static_cast<int64_t>(done);
 }
+
+int zip_entry_open(unzFile zip, const unz64_file_pos& position) {
+  int r = unzGoToFilePos64(zip, &position);
+  if (r != UNZ_OK) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzGoToFilePos64 failed!");
+    return r;
+  }
+  r = unzOpenCurrentFile(zip);
+  if (r != UNZ_OK) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpenCurrentFile failed!");
+    unzCloseCurrentFile(zip);
+  }
+  return r;
+}
+
+int zip_entry_read(unzFile zip, void* buf, unsigned size) {
+  int n = unzReadCurrentFile(zip, buf, size);
+  if (n < 0) rt_log(RT_LOG_ERROR, kTag, "Call unzReadCurrentFile failed!");
+  return n;
+}
+
+int zip_entry_close(unzFile zip) {
+  int r = unzCloseCurrentFile(zip);
+  if (r == UNZ_CRCERROR) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
+    return r;
+  }
+  return UNZ_OK;
+}
