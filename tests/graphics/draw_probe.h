@@ -1,16 +1,17 @@
-// Test stand-in of the WebGL drawing a game does through its canvas: the script bindings of
-// canvases and WebGL contexts come later, so tests draw through the graphic context's own WebGL
-// context with these script functions (header-only: the V8 and GL tests and the JVM probe
-// library share it). Installed beside the game probe (tests/runtime/game_probe.h), on the game
-// thread, once the game's engine has registered its bindings:
+// Test stand-in of the WebGL drawing a game does through its canvas: the canvas and its rules
+// for getContext('webgl' | 'webgl2') are real, but the WebGL script bindings come later, so the
+// canvas's WebGL context gets its script object from this probe's maker (the seam the WebGL
+// binding fills, jsb_rt_canvas_set_webgl_context_maker; the probe installs its maker only while
+// none is installed): {clearColor, clear, COLOR_BUFFER_BIT, canvas} over the graphic context's
+// WebGL context, so that a game written for WebGL runs unchanged. Header-only: the V8 and GL
+// tests and the JVM probe library share it. Installed beside the game probe
+// (tests/runtime/game_probe.h), on the game thread, once the game's engine has registered its
+// bindings, with these script functions:
 //   __probeWebGL(kind)          GraphicContext::createWebGLContext(kind): true when made
 //   __probeClear(r, g, b, a)    begins the frame (as the draw bindings do), clears the default
 //                               framebuffer to the colour
 //   __probeFlush(fn)            fn becomes the graphic context's flush function (null clears)
 //   __probeFrames()             "begun,ended,skipped" of the graphic context
-// and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving {clearColor, clear, COLOR_BUFFER_BIT, drawingBufferWidth, drawingBufferHeight} over
-// them, so that a game written for WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -25,6 +26,7 @@
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 #include "runtime/game/RuntimeGame.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -95,21 +97,34 @@ inline void frames(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(v8::String::NewFromUtf8(info.GetIsolate(), text.c_str()).ToLocalChecked());
 }
 
-inline const char* canvasScript() {
-  return "(function () {"
-         "  var rt = typeof loadRuntime === 'function' ? loadRuntime() : null;"
-         "  if (!rt || typeof rt.createCanvas === 'function') return;"
-         "  rt.createCanvas = function () {"
-         "    return { width: 0, height: 0, getContext: function (kind) {"
-         "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
-         "      var color = [0, 0, 0, 0];"
-         "      return { COLOR_BUFFER_BIT: 0x4000,"
-         "        clearColor: function (r, g, b, a) { color = [r, g, b, a]; },"
-         "        clear: function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); } "
-         "};"
-         "    } };"
-         "  };"
-         "})();";
+// The script object of a canvas's WebGL context, one per kind and engine.
+inline const char* contextScript() {
+  return "var __probeWebGLObjects = {};"
+         "function __probeWebGLObject(kind, canvas) {"
+         "  if (__probeWebGLObjects[kind]) return __probeWebGLObjects[kind];"
+         "  var color = [0, 0, 0, 0];"
+         "  return __probeWebGLObjects[kind] = { COLOR_BUFFER_BIT: 0x4000, canvas: canvas,"
+         "    clearColor: function (r, g, b, a) { color = [r, g, b, a]; },"
+         "    clear: function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); } };"
+         "}";
+}
+
+// The maker the canvas calls (jsb_rt_canvas.h): __probeWebGLObject(kind, canvas).
+inline se::Object* contextObject(se::ScriptEngine* engine, WebGLNativeContext* context, const char*,
+                                 se::Object* canvas) {
+  se::ScriptValue fn;
+  if (engine == nullptr || context == nullptr || !engine->globalObject()->getProperty("__probeWebGLObject", &fn) ||
+      !fn.isObject() || !fn.toObject()->isCallable()) {
+    return nullptr;
+  }
+  se::ScriptValue result;
+  if (!fn.toObject()->call({se::ScriptValue(context->getKind()), se::ScriptValue(canvas)}, nullptr, &result) ||
+      !result.isObject()) {
+    return nullptr;
+  }
+  se::Object* obj = result.toObject();
+  obj->retain();  // the caller's
+  return obj;
 }
 
 inline void installFunctions() {
@@ -120,7 +135,8 @@ inline void installFunctions() {
   global->defineFunction("__probeClear", clear);
   global->defineFunction("__probeFlush", flush);
   global->defineFunction("__probeFrames", frames);
-  engine->evalString(canvasScript());
+  engine->evalString(contextScript());
+  if (jsb_rt_canvas_webgl_context_maker() == nullptr) jsb_rt_canvas_set_webgl_context_maker(&contextObject);
 }
 
 inline void install() {

@@ -1,0 +1,133 @@
+// Image draws of the Android 2D context: the source's pixels go once into a temporary host
+// bitmap (premultiplied RGBA), which the host then draws. Every copy is bounded by the rows,
+// columns and stride that the bitmap's lock gave and by the bytes the source holds.
+#include <android/bitmap.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "android/CanvasRenderingContext2DAndroid.h"
+#include "image/BitmapInfo.h"
+#include "image/Image.h"
+#include "image/rt_pixel.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+constexpr uint64_t kMaxHostSize = 0x7fffffff;  // the host takes the size as Java ints
+
+}  // namespace
+
+bool CanvasRenderingContext2DAndroid::_lockTmpBitmap(uint64_t width, uint64_t height, TmpBitmap* tmp) {
+  if (width < 1 || height < 1 || width > kMaxHostSize || height > kMaxHostSize) return false;
+  jmethodID id = _method(kRecreateTmpBitmap);
+  if (id == nullptr) return false;
+  jvalue args[2];
+  args[0].i = static_cast<jint>(width);
+  args[1].i = static_cast<jint>(height);
+  jobject bitmap = _env->CallObjectMethodA(_host, id, args);
+  if (_failed(kRecreateTmpBitmap)) {
+    if (bitmap != nullptr) _env->DeleteLocalRef(bitmap);
+    return false;
+  }
+  if (bitmap == nullptr) return false;
+  AndroidBitmapInfo info;
+  void* pixels = nullptr;
+  if (AndroidBitmap_getInfo(_env, bitmap, &info) != ANDROID_BITMAP_RESULT_SUCCESS) {
+    rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
+  } else if (info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
+             static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
+             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS || pixels == nullptr) {
+    rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
+    pixels = nullptr;
+  }
+  if (pixels == nullptr) {
+    _env->DeleteLocalRef(bitmap);
+    return false;
+  }
+  tmp->bitmap = bitmap;
+  tmp->pixels = static_cast<uint8_t*>(pixels);
+  tmp->width = info.width;
+  tmp->height = info.height;
+  tmp->stride = info.stride;
+  return true;
+}
+
+void CanvasRenderingContext2DAndroid::_drawTmpBitmap(TmpBitmap* tmp, float sx, float sy, float sw, float sh, float dx,
+                                                     float dy, float dw, float dh) {
+  AndroidBitmap_unlockPixels(_env, tmp->bitmap);
+  _call(kDrawImageTmpBitmap, sx, sy, sw, sh, dx, dy, dw, dh);
+  _env->DeleteLocalRef(tmp->bitmap);
+  *tmp = TmpBitmap();
+}
+
+void CanvasRenderingContext2DAndroid::drawImageData(const uint8_t* data, uint64_t byteLength, float sx, float sy,
+                                                    float sw, float sh, float dx, float dy, float dw, float dh,
+                                                    float width, float height) {
+  if (!_hasArea() || data == nullptr) return;
+  // Sizes that are not finite, below 1 or beyond the host's ints never reach it.
+  if (!(width >= 1.0f && width <= static_cast<float>(kMaxHostSize)) ||
+      !(height >= 1.0f && height <= static_cast<float>(kMaxHostSize))) {
+    return;
+  }
+  const uint64_t w = static_cast<uint64_t>(width);
+  const uint64_t h = static_cast<uint64_t>(height);
+  TmpBitmap tmp;
+  if (!_lockTmpBitmap(w, h, &tmp)) return;
+  // Source rows of 4 * w bytes; at most what both the data and the bitmap hold.
+  const uint64_t rowBytes = w * 4;
+  const uint64_t rows = std::min<uint64_t>(h, tmp.height);
+  const uint64_t copyBytes = std::min<uint64_t>(w, tmp.width) * 4;
+  for (uint64_t r = 0; r < rows; ++r) {
+    const uint64_t from = r * rowBytes;
+    if (from >= byteLength) break;
+    const uint64_t n = std::min(copyBytes, byteLength - from);
+    rt_pixel_premultiply_rgba(tmp.pixels + r * tmp.stride, data + from, static_cast<size_t>(n));
+  }
+  _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
+}
+
+void CanvasRenderingContext2DAndroid::drawImage(const Image* image, float sx, float sy, float sw, float sh, float dx,
+                                                float dy, float dw, float dh, float, float) {
+  if (!_hasArea() || image == nullptr || image->frameCount() < 1 || image->infos() == nullptr ||
+      image->pixels() == nullptr) {
+    return;
+  }
+  // The decoded frame's own size is what its pixels hold.
+  const BitmapInfo& info = image->infos()[0];
+  TmpBitmap tmp;
+  if (!_lockTmpBitmap(info.width, info.height, &tmp)) return;
+  const uint8_t* source = image->pixels() + info.offset;
+  const uint64_t rows = std::min<uint64_t>(info.height, tmp.height);
+  const uint64_t columns = std::min<uint64_t>(info.width, tmp.width);
+  for (uint64_t r = 0; r < rows; ++r) {
+    uint8_t* to = tmp.pixels + r * tmp.stride;
+    const uint8_t* from = source + r * info.stride;
+    switch (info.format) {
+      case RGB888:
+        rt_pixel_rgb_to_rgba(to, from, columns, 1, info.stride);
+        break;
+      case L8:
+        rt_pixel_l_to_rgba(to, from, columns, 1, info.stride);
+        break;
+      case LA88:
+        rt_pixel_la_to_rgba(to, from, columns, 1, info.stride);
+        break;
+      default:  // 4-byte pixels, never more than the source row holds
+        memcpy(to, from, static_cast<size_t>(std::min<uint64_t>(columns * 4, info.stride)));
+        break;
+    }
+    if (info.premultiplied == 0 && info.hasAlpha()) {
+      rt_pixel_premultiply_rgba(to, to, static_cast<size_t>(columns * 4));
+    }
+  }
+  _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
+}
+
+void CanvasRenderingContext2DAndroid::drawCanvas(CanvasRenderingContext2D* source, float sx, float sy, float sw,
+                                                 float sh, float dx, float dy, float dw, float dh) {
+  if (!_hasArea() || source == nullptr) return;
+  auto* android = dynamic_cast<CanvasRenderingContext2DAndroid*>(source);
+  jobject sourceHost = android != nullptr ? android->hostObject() : nullptr;
+  if (sourceHost != nullptr) _call(kDrawImage, sourceHost, sx, sy, sw, sh, dx, dy, dw, dh);
+}
