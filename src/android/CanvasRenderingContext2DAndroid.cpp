@@ -276,9 +276,12 @@ void CanvasRenderingContext2DAndroid::clip(const std::string& fillRule) {
   _callWithText(kClip, fillRule, nullptr, 0);
 }
 void CanvasRenderingContext2DAndroid::save() {
+  _pushState();
   _call(kSaveContext);
 }
+
 void CanvasRenderingContext2DAndroid::restore() {
+  _popState();
   _call(kRestoreContext);
 }
 void CanvasRenderingContext2DAndroid::translate(float x, float y) {

@@ -1,6 +1,7 @@
 #include "canvas/CanvasRenderingContext2D.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/GLCapabilities.h"
 #include "scripting/utils/rt_log.h"
@@ -12,6 +13,29 @@ namespace {
 constexpr int32_t kLeastSizeLimit = 4000;
 
 }  // namespace
+
+struct CanvasRenderingContext2D::SavedState {
+  float lineWidth;
+  float lineDashOffset;
+  float miterLimit;
+  std::string lineJoin;
+  std::string lineCap;
+  std::string font;
+  std::string textAlign;
+  std::string textBaseline;
+  std::string fillStyle;
+  std::string strokeStyle;
+  std::string shadowColor;
+  float shadowBlur;
+  float shadowOffsetX;
+  float shadowOffsetY;
+  std::string globalCompositeOperation;
+  float globalAlpha;
+  CanvasGradient* fillGradient;
+  CanvasGradient* strokeGradient;
+  CanvasPattern* fillPattern;
+  CanvasPattern* strokePattern;
+};
 
 CanvasRenderingContext2D::PixelLock::PixelLock(CanvasRenderingContext2D* c) : context(c) {
   if (context != nullptr) pixels = context->lockPixels(&handle, &width, &height, &stride);
@@ -25,7 +49,7 @@ CanvasRenderingContext2D::PixelLock::~PixelLock() {
 CanvasRenderingContext2D::CanvasRenderingContext2D(float width, float height)
     : _sizeLimit(std::max(gl_capabilities().maxTextureSize, kLeastSizeLimit)), _width(width), _height(height) {}
 
-CanvasRenderingContext2D::~CanvasRenderingContext2D() = default;
+CanvasRenderingContext2D::~CanvasRenderingContext2D() = default;  // SavedState is complete here
 
 bool CanvasRenderingContext2D::setWidth(float width) {
   const float old = _width;
@@ -103,4 +127,39 @@ void CanvasRenderingContext2D::_resetState() {
   _strokeGradient = nullptr;
   _fillPattern = nullptr;
   _strokePattern = nullptr;
+  _saved.clear();
+}
+
+void CanvasRenderingContext2D::_pushState() {
+  _saved.push_back(SavedState{_lineWidth,   _lineDashOffset, _miterLimit,     _lineJoin,      _lineCap,
+                              _font,        _textAlign,      _textBaseline,   _fillStyle,     _strokeStyle,
+                              _shadowColor, _shadowBlur,     _shadowOffsetX,  _shadowOffsetY, _globalCompositeOperation,
+                              _globalAlpha, _fillGradient,   _strokeGradient, _fillPattern,   _strokePattern});
+}
+
+bool CanvasRenderingContext2D::_popState() {
+  if (_saved.empty()) return false;
+  SavedState& s = _saved.back();
+  _lineWidth = s.lineWidth;
+  _lineDashOffset = s.lineDashOffset;
+  _miterLimit = s.miterLimit;
+  _lineJoin = std::move(s.lineJoin);
+  _lineCap = std::move(s.lineCap);
+  _font = std::move(s.font);
+  _textAlign = std::move(s.textAlign);
+  _textBaseline = std::move(s.textBaseline);
+  _fillStyle = std::move(s.fillStyle);
+  _strokeStyle = std::move(s.strokeStyle);
+  _shadowColor = std::move(s.shadowColor);
+  _shadowBlur = s.shadowBlur;
+  _shadowOffsetX = s.shadowOffsetX;
+  _shadowOffsetY = s.shadowOffsetY;
+  _globalCompositeOperation = std::move(s.globalCompositeOperation);
+  _globalAlpha = s.globalAlpha;
+  _fillGradient = s.fillGradient;
+  _strokeGradient = s.strokeGradient;
+  _fillPattern = s.fillPattern;
+  _strokePattern = s.strokePattern;
+  _saved.pop_back();
+  return true;
 }

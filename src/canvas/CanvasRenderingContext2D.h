@@ -54,6 +54,7 @@ class CanvasRenderingContext2D {
   // android/CanvasRenderingContext2DAndroid.cpp); never null.
   static CanvasRenderingContext2D* create(RuntimeFontSet* fontSet, float width, float height);
 
+  // The fields of a new context; the back-end's constructor makes the first buffer.
   CanvasRenderingContext2D(float width, float height);
   virtual ~CanvasRenderingContext2D();
   CanvasRenderingContext2D(const CanvasRenderingContext2D&) = delete;
@@ -118,6 +119,8 @@ class CanvasRenderingContext2D {
   virtual void ellipse(float x, float y, float radiusX, float radiusY, float rotation, float startAngle, float endAngle,
                        bool anticlockwise) = 0;
   virtual void clip(const std::string& fillRule) = 0;
+  // Push and pop the drawing state, the fields scripts read back with it (a restore without a
+  // save changes nothing); a new buffer forgets what was saved.
   virtual void save() = 0;
   virtual void restore() = 0;
   // Straight-alpha RGBA rows of 4 * width bytes (width, height truncated); at most byteLength
@@ -176,8 +179,12 @@ class CanvasRenderingContext2D {
   // False, with the log line, when width x height cannot be a buffer (beyond sizeLimit, not
   // finite or negative).
   bool _bufferSizeAllowed() const;
-  // Every state field back to its default (the size and the limits stay).
+  // Every state field back to its default (the size and the limits stay), no state saved.
   void _resetState();
+  // save and restore keep the fields scripts read back in step with the host's drawing state.
+  void _pushState();
+  // False when nothing was saved.
+  bool _popState();
 
   const int32_t _sizeLimit;
   int32_t _defaultTextBaseline = kBaselineAlphabetic;
@@ -203,6 +210,10 @@ class CanvasRenderingContext2D {
   CanvasGradient* _strokeGradient = nullptr;
   CanvasPattern* _fillPattern = nullptr;
   CanvasPattern* _strokePattern = nullptr;
+
+ private:
+  struct SavedState;
+  std::vector<SavedState> _saved;
 };
 
 #endif  // VANTRI_CANVAS_CANVAS_RENDERING_CONTEXT_2D_H

@@ -68,6 +68,11 @@ public class ModuleContext2DJNI {
         default Bitmap bitmap(Bitmap drawing) {
             return drawing;
         }
+
+        /** What _recreateTmpBitmap hands over in place of the bitmap it made. */
+        default Bitmap tmpBitmap(Bitmap made) {
+            return made;
+        }
     }
 
     private static volatile Observer sObserver;
@@ -120,6 +125,10 @@ public class ModuleContext2DJNI {
     Bitmap _recreateTmpBitmap(int width, int height) {
         record("_recreateTmpBitmap", width, height);
         mTmpBitmap = width >= 1 && height >= 1 ? Bitmap.createBitmap(width, height, Bitmap.Config.ARGB_8888) : null;
+        Observer o = sObserver;
+        if (o != null) {
+            mTmpBitmap = o.tmpBitmap(mTmpBitmap);
+        }
         return mTmpBitmap;
     }
 
@@ -568,15 +577,22 @@ public class ModuleContext2DJNI {
         double ky = th / h;
         double ox = tx + (x0 - x) * kx;
         double oy = ty + (y0 - y) * ky;
+        // Only the source rectangle's pixels are sampled: its whole-pixel bounds as an image of
+        // their own, whose edges the filtering repeats.
+        int ix0 = (int) Math.floor(x0);
+        int iy0 = (int) Math.floor(y0);
+        int ix1 = (int) Math.ceil(x1);
+        int iy1 = (int) Math.ceil(y1);
+        BufferedImage source = image.getSubimage(ix0, iy0, ix1 - ix0, iy1 - iy0);
         AffineTransform t = new AffineTransform(mState.transform);
         t.translate(ox, oy);
         t.scale(kx, ky);
-        t.translate(-x0, -y0);
+        t.translate(ix0 - x0, iy0 - y0);
         Shape area = mState.transform.createTransformedShape(
                 new Rectangle2D.Double(ox, oy, (x1 - x0) * kx, (y1 - y0) * ky));
         render(g -> {
             g.clip(area);
-            g.drawImage(image, t, null);
+            g.drawImage(source, t, null);
         });
     }
 
