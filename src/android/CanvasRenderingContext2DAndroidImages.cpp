@@ -1,15 +1,11 @@
 // Image draws of the Android 2D context: the source's pixels go once into a temporary host
-// bitmap (premultiplied RGBA), which the host then draws. Every copy is bounded by the rows,
-// columns and stride that the bitmap's lock gave and by the bytes the source holds.
+// bitmap (premultiplied RGBA, canvas/CanvasPixelCopy.h), which the host then draws.
 #include <android/bitmap.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "android/CanvasRenderingContext2DAndroid.h"
+#include "canvas/CanvasPixelCopy.h"
 #include "image/BitmapInfo.h"
 #include "image/Image.h"
-#include "image/rt_pixel.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
@@ -74,16 +70,7 @@ void CanvasRenderingContext2DAndroid::drawImageData(const uint8_t* data, uint64_
   const uint64_t h = static_cast<uint64_t>(height);
   TmpBitmap tmp;
   if (!_lockTmpBitmap(w, h, &tmp)) return;
-  // Source rows of 4 * w bytes; at most what both the data and the bitmap hold.
-  const uint64_t rowBytes = w * 4;
-  const uint64_t rows = std::min<uint64_t>(h, tmp.height);
-  const uint64_t copyBytes = std::min<uint64_t>(w, tmp.width) * 4;
-  for (uint64_t r = 0; r < rows; ++r) {
-    const uint64_t from = r * rowBytes;
-    if (from >= byteLength) break;
-    const uint64_t n = std::min(copyBytes, byteLength - from);
-    rt_pixel_premultiply_rgba(tmp.pixels + r * tmp.stride, data + from, static_cast<size_t>(n));
-  }
+  canvas_copy_straight_rgba({tmp.pixels, tmp.width, tmp.height, tmp.stride}, data, byteLength, w, h);
   _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
 }
 
@@ -97,30 +84,7 @@ void CanvasRenderingContext2DAndroid::drawImage(const Image* image, float sx, fl
   const BitmapInfo& info = image->infos()[0];
   TmpBitmap tmp;
   if (!_lockTmpBitmap(info.width, info.height, &tmp)) return;
-  const uint8_t* source = image->pixels() + info.offset;
-  const uint64_t rows = std::min<uint64_t>(info.height, tmp.height);
-  const uint64_t columns = std::min<uint64_t>(info.width, tmp.width);
-  for (uint64_t r = 0; r < rows; ++r) {
-    uint8_t* to = tmp.pixels + r * tmp.stride;
-    const uint8_t* from = source + r * info.stride;
-    switch (info.format) {
-      case RGB888:
-        rt_pixel_rgb_to_rgba(to, from, columns, 1, info.stride);
-        break;
-      case L8:
-        rt_pixel_l_to_rgba(to, from, columns, 1, info.stride);
-        break;
-      case LA88:
-        rt_pixel_la_to_rgba(to, from, columns, 1, info.stride);
-        break;
-      default:  // 4-byte pixels, never more than the source row holds
-        memcpy(to, from, static_cast<size_t>(std::min<uint64_t>(columns * 4, info.stride)));
-        break;
-    }
-    if (info.premultiplied == 0 && info.hasAlpha()) {
-      rt_pixel_premultiply_rgba(to, to, static_cast<size_t>(columns * 4));
-    }
-  }
+  canvas_copy_bitmap({tmp.pixels, tmp.width, tmp.height, tmp.stride}, info, image->pixels());
   _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
 }
 
