@@ -319,32 +319,47 @@ bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   return true;
 }
 
-uint8_t* CanvasRenderingContext2DAndroid::lockPixels(void** handle, uint32_t* width, uint32_t* height,
-                                                     uint32_t* stride) {
-  *handle = nullptr;
-  *width = *height = *stride = 0;
-  jmethodID id = _method(kGetBitmap);
-  if (id == nullptr) return nullptr;
-  jobject bitmap = _env->CallObjectMethodA(_host, id, nullptr);
-  if (_failed(kGetBitmap)) {
+bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out,
+                                                  bool logFailures) {
+  jmethodID id = _method(m);
+  if (id == nullptr) return false;
+  jobject bitmap = _env->CallObjectMethodA(_host, id, args);
+  if (_failed(m)) {
     if (bitmap != nullptr) _env->DeleteLocalRef(bitmap);
-    return nullptr;
+    return false;
   }
-  if (bitmap == nullptr) return nullptr;
+  if (bitmap == nullptr) return false;
   AndroidBitmapInfo info;
   void* pixels = nullptr;
-  if (AndroidBitmap_getInfo(_env, bitmap, &info) != ANDROID_BITMAP_RESULT_SUCCESS || info.width == 0 ||
-      info.height == 0 || info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
-      static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
-      AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS || pixels == nullptr) {
-    _env->DeleteLocalRef(bitmap);
-    return nullptr;
+  if (AndroidBitmap_getInfo(_env, bitmap, &info) != ANDROID_BITMAP_RESULT_SUCCESS) {
+    if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
+  } else if (info.width == 0 || info.height == 0 || info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
+             static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
+             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
+    if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
+    pixels = nullptr;
   }
-  *handle = bitmap;
-  *width = info.width;
-  *height = info.height;
-  *stride = info.stride;
-  return static_cast<uint8_t*>(pixels);
+  if (pixels == nullptr) {
+    _env->DeleteLocalRef(bitmap);
+    return false;
+  }
+  out->bitmap = bitmap;
+  out->pixels = static_cast<uint8_t*>(pixels);
+  out->width = info.width;
+  out->height = info.height;
+  out->stride = info.stride;
+  return true;
+}
+
+uint8_t* CanvasRenderingContext2DAndroid::lockPixels(void** handle, uint32_t* width, uint32_t* height,
+                                                     uint32_t* stride) {
+  LockedBitmap locked;
+  _lockBitmap(kGetBitmap, nullptr, &locked, false);
+  *handle = locked.bitmap;
+  *width = locked.width;
+  *height = locked.height;
+  *stride = locked.stride;
+  return locked.pixels;
 }
 
 bool CanvasRenderingContext2DAndroid::unlockPixels(void** handle) {

@@ -171,19 +171,22 @@ class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
   // Host part of the gradient and pattern styles.
   void _applyGradient(const CanvasGradient* gradient, bool isFill);
   void _applyPattern(const CanvasPattern* pattern, bool isFill);
-  // A new temporary host bitmap of width x height (1 to 2^31 - 1 each, checked here), locked:
-  // its pixels with the size and stride the lock gave, or null (nothing left to release).
-  // The caller unlocks it (_drawTmpBitmap).
-  struct TmpBitmap {
+  // A host bitmap, locked: its pixels with the size and stride the lock gave.
+  struct LockedBitmap {
     jobject bitmap = nullptr;  // local reference
     uint8_t* pixels = nullptr;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t stride = 0;
   };
-  bool _lockTmpBitmap(uint64_t width, uint64_t height, TmpBitmap* tmp);
+  // The bitmap that host method `m` gives, locked when it is a non-empty RGBA_8888 bitmap;
+  // false (nothing left to release, failures logged when asked) otherwise.
+  bool _lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out, bool logFailures);
+  // A new temporary host bitmap of width x height (1 to 2^31 - 1 each, checked here), locked.
+  bool _lockTmpBitmap(uint64_t width, uint64_t height, LockedBitmap* tmp);
   // Unlocks it, draws it with _drawImageTmpBitmap and deletes the reference.
-  void _drawTmpBitmap(TmpBitmap* tmp, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh);
+  void _drawTmpBitmap(LockedBitmap* tmp, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
+                      float dh);
 
   JNIEnv* _env = nullptr;   // of the creating thread
   jobject _host = nullptr;  // global reference

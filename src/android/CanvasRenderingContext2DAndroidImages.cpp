@@ -6,7 +6,6 @@
 #include "canvas/CanvasPixelCopy.h"
 #include "image/BitmapInfo.h"
 #include "image/Image.h"
-#include "scripting/utils/rt_log.h"
 
 namespace {
 
@@ -14,47 +13,20 @@ constexpr uint64_t kMaxHostSize = 0x7fffffff;  // the host takes the size as Jav
 
 }  // namespace
 
-bool CanvasRenderingContext2DAndroid::_lockTmpBitmap(uint64_t width, uint64_t height, TmpBitmap* tmp) {
+bool CanvasRenderingContext2DAndroid::_lockTmpBitmap(uint64_t width, uint64_t height, LockedBitmap* tmp) {
   if (width < 1 || height < 1 || width > kMaxHostSize || height > kMaxHostSize) return false;
-  jmethodID id = _method(kRecreateTmpBitmap);
-  if (id == nullptr) return false;
   jvalue args[2];
   args[0].i = static_cast<jint>(width);
   args[1].i = static_cast<jint>(height);
-  jobject bitmap = _env->CallObjectMethodA(_host, id, args);
-  if (_failed(kRecreateTmpBitmap)) {
-    if (bitmap != nullptr) _env->DeleteLocalRef(bitmap);
-    return false;
-  }
-  if (bitmap == nullptr) return false;
-  AndroidBitmapInfo info;
-  void* pixels = nullptr;
-  if (AndroidBitmap_getInfo(_env, bitmap, &info) != ANDROID_BITMAP_RESULT_SUCCESS) {
-    rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
-  } else if (info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
-             static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
-             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS || pixels == nullptr) {
-    rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
-    pixels = nullptr;
-  }
-  if (pixels == nullptr) {
-    _env->DeleteLocalRef(bitmap);
-    return false;
-  }
-  tmp->bitmap = bitmap;
-  tmp->pixels = static_cast<uint8_t*>(pixels);
-  tmp->width = info.width;
-  tmp->height = info.height;
-  tmp->stride = info.stride;
-  return true;
+  return _lockBitmap(kRecreateTmpBitmap, args, tmp, true);
 }
 
-void CanvasRenderingContext2DAndroid::_drawTmpBitmap(TmpBitmap* tmp, float sx, float sy, float sw, float sh, float dx,
-                                                     float dy, float dw, float dh) {
+void CanvasRenderingContext2DAndroid::_drawTmpBitmap(LockedBitmap* tmp, float sx, float sy, float sw, float sh,
+                                                     float dx, float dy, float dw, float dh) {
   AndroidBitmap_unlockPixels(_env, tmp->bitmap);
   _call(kDrawImageTmpBitmap, sx, sy, sw, sh, dx, dy, dw, dh);
   _env->DeleteLocalRef(tmp->bitmap);
-  *tmp = TmpBitmap();
+  *tmp = LockedBitmap();
 }
 
 void CanvasRenderingContext2DAndroid::drawImageData(const uint8_t* data, uint64_t byteLength, float sx, float sy,
@@ -68,7 +40,7 @@ void CanvasRenderingContext2DAndroid::drawImageData(const uint8_t* data, uint64_
   }
   const uint64_t w = static_cast<uint64_t>(width);
   const uint64_t h = static_cast<uint64_t>(height);
-  TmpBitmap tmp;
+  LockedBitmap tmp;
   if (!_lockTmpBitmap(w, h, &tmp)) return;
   canvas_copy_straight_rgba({tmp.pixels, tmp.width, tmp.height, tmp.stride}, data, byteLength, w, h);
   _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
@@ -82,7 +54,7 @@ void CanvasRenderingContext2DAndroid::drawImage(const Image* image, float sx, fl
   }
   // The decoded frame's own size is what its pixels hold.
   const BitmapInfo& info = image->infos()[0];
-  TmpBitmap tmp;
+  LockedBitmap tmp;
   if (!_lockTmpBitmap(info.width, info.height, &tmp)) return;
   canvas_copy_bitmap({tmp.pixels, tmp.width, tmp.height, tmp.stride}, info, image->pixels());
   _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
