@@ -2,6 +2,8 @@
 // bitmap (premultiplied RGBA, canvas/CanvasPixelCopy.h), which the host then draws.
 #include <android/bitmap.h>
 
+#include <algorithm>
+
 #include "android/CanvasRenderingContext2DAndroid.h"
 #include "canvas/CanvasPixelCopy.h"
 #include "image/BitmapInfo.h"
@@ -40,8 +42,12 @@ void CanvasRenderingContext2DAndroid::drawImageData(const uint8_t* data, uint64_
   }
   const uint64_t w = static_cast<uint64_t>(width);
   const uint64_t h = static_cast<uint64_t>(height);
+  // The temporary bitmap needs no rows (nor, within a first row, columns) that the data cannot
+  // fill: they would stay clear, and a size the data does not hold costs no memory.
+  const uint64_t rows = std::min<uint64_t>(h, (byteLength + w * 4 - 1) / (w * 4));
+  const uint64_t columns = rows > 1 || byteLength >= w * 4 ? w : (byteLength + 3) / 4;
   LockedBitmap tmp;
-  if (!_lockTmpBitmap(w, h, &tmp)) return;
+  if (rows == 0 || !_lockTmpBitmap(columns, rows, &tmp)) return;
   canvas_copy_straight_rgba({tmp.pixels, tmp.width, tmp.height, tmp.stride}, data, byteLength, w, h);
   _drawTmpBitmap(&tmp, sx, sy, sw, sh, dx, dy, dw, dh);
 }

@@ -124,7 +124,7 @@ class CanvasRenderingContext2D {
   virtual void save() = 0;
   virtual void restore() = 0;
   // Straight-alpha RGBA rows of 4 * width bytes (width, height truncated); at most byteLength
-  // bytes are read.
+  // bytes are read, and what they do not reach is not drawn.
   virtual void drawImageData(const uint8_t* data, uint64_t byteLength, float sx, float sy, float sw, float sh, float dx,
                              float dy, float dw, float dh, float width, float height) = 0;
   virtual void drawCanvas(CanvasRenderingContext2D* source, float sx, float sy, float sw, float sh, float dx, float dy,

@@ -346,6 +346,12 @@ TEST_F(Context2DJvmTest, ImageDataIsCopiedOncePremultipliedAndNeverPastItsBytes)
       "ctx._drawImageData({data: new Uint8Array([0, 0, 255, 255, 0, 0, 255, 255]), width: 3, height: 2},"
       " 0, 0, 3, 2, 0, 0, 3, 2)");
   EXPECT_EQ(eval("ctx._probePixels(0, 0, 3, 2).join(',')"), "0,0,255,255,0,0,255,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  // The temporary bitmap has no rows or columns the data cannot fill, whatever size it claims.
+  EXPECT_EQ(callsOf("ctx._drawImageData({data: new Uint8Array(16), width: 2, height: 100000},"
+                    " 0, 0, 2, 2, 0, 0, 2, 2)"),
+            Lines({"_recreateTmpBitmap(2,2)", "_drawImageTmpBitmap(0.0,0.0,2.0,2.0,0.0,0.0,2.0,2.0)"}));
+  EXPECT_EQ(callsOf("ctx._drawImageData({data: new Uint8Array(9), width: 1e9, height: 1e9}, 0, 0, 1, 1, 0, 0, 1, 1)"),
+            Lines({"_recreateTmpBitmap(3,1)", "_drawImageTmpBitmap(0.0,0.0,1.0,1.0,0.0,0.0,1.0,1.0)"}));
   // Sizes that are not finite, negative or below a pixel never reach the host.
   for (const char* size : {"NaN", "Infinity", "-1", "0.5", "1e10"}) {
     SCOPED_TRACE(size);

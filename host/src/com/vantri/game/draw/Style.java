@@ -88,22 +88,22 @@ public final class Style {
     }
 
     /**
-     * A pattern of premultiplied RGBA bytes (rows of width * 4 bytes; rows the bytes do not
-     * hold stay transparent) repeated as "repeat-x", "repeat-y", "no-repeat" or both ways.
+     * A pattern of premultiplied RGBA bytes (rows of width * 4 bytes; a tile only as high as the
+     * whole rows the bytes hold) repeated as "repeat-x", "repeat-y", "no-repeat" or both ways.
      */
     public static Style pattern(String repetition, byte[] rgba, float width, float height) {
-        if (rgba == null || !(width >= 1f) || !(height >= 1f) || width > 1 << 15 || height > 1 << 15) {
+        if (rgba == null || !(width >= 1f) || !(height >= 1f)) {
             return NOTHING;
         }
         int w = (int) width;
-        int h = (int) height;
-        if ((long) w * h * 4 > Integer.MAX_VALUE) {
+        // No rows the bytes do not hold: the tile costs no more than they do.
+        int h = (int) Math.min((long) height, rgba.length / (w * 4L));
+        if (h < 1) {
             return NOTHING;
         }
         BufferedImage tile = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB_PRE);
         int[] row = new int[w];
-        int rows = Math.min(h, rgba.length / (w * 4));
-        for (int y = 0; y < rows; ++y) {
+        for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 int i = (y * w + x) * 4;
                 row[x] = (rgba[i + 3] & 0xff) << 24 | (rgba[i] & 0xff) << 16 | (rgba[i + 1] & 0xff) << 8
