@@ -145,6 +145,15 @@ TEST_F(Context2DJvmTest, DrawingReachesTheBitmapAndReadsBackPremultiplied) {
       {"ctx.clearRect(0, 0, 64, 32); ctx.strokeStyle = 'red'; ctx.lineWidth = 2; ctx.setLineDash([4, 4]);"
        "ctx.beginPath(); ctx.moveTo(0, 10); ctx.lineTo(64, 10); ctx.stroke(); ctx.setLineDash([])",
        "px(1, 10) + ' ' + px(5, 10) + ' ' + px(9, 10)", "255,0,0,255 0,0,0,0 255,0,0,255"},
+      // A blend mode of the host's own, and an operation that acts on the whole clip area.
+      {"ctx.clearRect(0, 0, 64, 32); ctx.fillStyle = 'red'; ctx.fillRect(0, 0, 4, 4);"
+       "ctx.globalCompositeOperation = 'lighten'; ctx.fillStyle = 'blue'; ctx.fillRect(0, 0, 4, 4);"
+       "ctx.globalCompositeOperation = 'source-over'",
+       "px(1, 1)", "255,0,255,255"},
+      {"ctx.clearRect(0, 0, 64, 32); ctx.fillStyle = 'red'; ctx.fillRect(0, 0, 8, 8);"
+       "ctx.globalCompositeOperation = 'source-in'; ctx.fillStyle = 'blue'; ctx.fillRect(4, 0, 8, 8);"
+       "ctx.globalCompositeOperation = 'source-over'",
+       "px(2, 2) + ' ' + px(6, 2) + ' ' + px(10, 2)", "0,0,0,0 0,0,255,255 0,0,0,0"},
       {"ctx.clearRect(0, 0, 64, 32); ctx.globalAlpha = 0.5; ctx.fillStyle = 'red'; ctx.fillRect(0, 0, 4, 4);"
        "ctx.globalAlpha = 1",
        "px(1, 1)", "128,0,0,128"},
