@@ -3,7 +3,8 @@
 # of the runtime library in $1 (com.vantri.game.testing.ProbeRun: the 2D context's script face
 # and its pixel read-back are the test stand-ins of tests/canvas/context2d_probe.h): rectangles,
 # paths, text, transforms and images drawn by the host's Java2D read back as premultiplied RGBA,
-# the context's defaults, and the reset a new size brings.
+# the context's defaults, and the reset a new size brings; gradients, patterns, line dash, caps,
+# shadows, compositing and alpha as they draw, and the values the context refuses.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -47,11 +48,27 @@ console.log('text: true true true 0 0')
 console.log('transform: 255,255,0,255 0,0,0,0 #0f0')
 console.log('resized: 80x48|$defaults 80x48 stride 320 0,0,0,0')
 console.log('too wide: 80 80x48 stride 320')
+console.log('linear: #000 true true true')
+console.log('radial: true true true')
+console.log('stroke gradient: #000 true 0,0,0,0')
+console.log('pattern repeat-x: 255,0,0,255,0,0,255,255,255,0,0,255,0,0,255,255 0,0,0,0')
+console.log('pattern repeat: 0,128,0,128,0,0,0,0,0,128,0,128,0,0,0,0')
+console.log('dash: 4,4 255,0,0,255 0,0,0,0 255,0,0,255')
+console.log('dash offset: 5,5 4 0,0,0,0 255,0,0,255')
+console.log('no dash: 0')
+console.log('cap: square 0,0,0,0 0,0,255,255')
+console.log('shadow: blue 10 255,0,0,255 0,0,255,255')
+console.log('composite: source-over destination-over 255,0,0,255 0,0,255,255')
+console.log('alpha: 1 0.5 128,0,0,128')
+console.log('refused: start alphabetic miter')
 console.log('images: 0,255,0,255 128,0,0,128')
 EOT
 grep "^console.log(" "$work/out" >"$work/lines"
 diff -u "$work/expected" "$work/lines" >"$work/diff" || { fail "stdout differs"; sed 's/^/  | /' "$work/diff" >&2; }
 grep -qF "[ERROR] CanvasRenderingContext2D width:5000.000000 height:48.000000 is out of GL_MAX_TEXTURE_SIZE" \
   "$work/err" || fail "the refused size was not logged"
+for line in "setTextAlign param error: start" "setTextBaseline param error: hanging"; do
+  grep -qF "$line" "$work/err" || fail "not logged: $line"
+done
 grep -qE "fatal|Segmentation" "$work/err" && fail "the run did not end cleanly"
 exit $((failures > 0))

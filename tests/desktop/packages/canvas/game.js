@@ -1,7 +1,8 @@
 // A 2D canvas drawn by the host's Java2D and read back through the test build's pixel probe
 // (tests/canvas/context2d_probe.h): one line per result on stdout, then the exit. The run test
 // (tests/desktop/canvas_run_test.sh) puts rgb.png (opaque green) and rgba.png (red at alpha 128)
-// beside this file.
+// beside this file. The second canvas shows the styles: gradients and patterns, line dash, caps,
+// shadows, compositing and alpha, and the values the context refuses.
 var rt = loadRuntime();
 var lines = [];
 function say(line) { lines.push(line); console.log(line); }
@@ -86,6 +87,113 @@ canvas.width = 80;
 say('resized: ' + state(ctx) + ' ' + ctx._probeBitmap() + ' ' + px(ctx, 10, 10));
 canvas.width = 5000;
 say('too wide: ' + canvas.width + ' ' + ctx._probeBitmap());
+
+// Styles on a second canvas: gradients and patterns (the records the 2D context binding will
+// make, built here by the probe), line dash, caps, shadows, compositing and alpha.
+var styled = rt.createCanvas();
+styled.width = 64;
+styled.height = 32;
+var s2 = styled.getContext('2d');
+function clear() { s2.clearRect(0, 0, 64, 32); }
+function near(p, r, g, b, a) {
+  return Math.abs(p[0] - r) < 16 && Math.abs(p[1] - g) < 16 && Math.abs(p[2] - b) < 16 && Math.abs(p[3] - a) < 16;
+}
+function at(x, y) { return s2._probePixels(x, y, 1, 1); }
+
+s2.fillStyle = 'red';
+s2._probeGradient(true, 0, 0, 64, 0, -1, 0, [0, 1], ['red', 'blue']);
+s2.fillRect(0, 0, 64, 4);
+var middle = at(32, 1);
+say('linear: ' + s2.fillStyle + ' ' + near(at(0, 1), 255, 0, 0, 255) + ' ' + near(at(63, 1), 0, 0, 255, 255) + ' ' +
+    (middle[0] > 64 && middle[2] > 64));
+clear();
+s2._probeGradient(true, 16, 16, 16, 16, 0, 12, [0, 1], ['white', 'rgba(0, 0, 0, 0.5)']);
+s2.fillRect(0, 0, 32, 32);
+say('radial: ' + near(at(16, 16), 255, 255, 255, 255) + ' ' + near(at(30, 16), 0, 0, 0, 128) + ' ' +
+    near(at(1, 1), 0, 0, 0, 128));
+clear();
+s2.strokeStyle = 'lime';
+s2._probeGradient(false, 0, 0, 0, 32, -1, 0, [0, 1], ['lime', 'lime']);
+s2.lineWidth = 2;
+s2.strokeRect(40, 4, 16, 16);
+say('stroke gradient: ' + s2.strokeStyle + ' ' + near(at(40, 12), 0, 255, 0, 255) + ' ' + at(48, 12).join(','));
+clear();
+s2._probePattern(true, 'repeat-x', 2, 1, [255, 0, 0, 255, 0, 0, 255, 255]);
+s2.fillRect(0, 0, 4, 2);
+say('pattern repeat-x: ' + s2._probePixels(0, 0, 4, 1).join(',') + ' ' + at(0, 1).join(','));
+clear();
+s2._probePattern(true, 'repeat', 1, 2, [0, 128, 0, 128, 0, 0, 0, 0]);
+s2.fillRect(4, 4, 2, 4);
+say('pattern repeat: ' + s2._probePixels(4, 4, 1, 4).join(','));
+
+clear();
+s2.strokeStyle = 'red';
+s2.lineWidth = 2;
+s2.setLineDash([4, 4]);
+s2.beginPath();
+s2.moveTo(0, 10);
+s2.lineTo(64, 10);
+s2.stroke();
+say('dash: ' + s2.getLineDash().join(',') + ' ' + at(1, 10).join(',') + ' ' + at(5, 10).join(',') + ' ' +
+    at(9, 10).join(','));
+s2.lineDashOffset = 4;
+s2.setLineDash([5]);
+var odd = s2.getLineDash().join(',');
+s2.setLineDash([4, 4]);
+clear();
+s2.stroke();
+say('dash offset: ' + odd + ' ' + s2.lineDashOffset + ' ' + at(1, 10).join(',') + ' ' + at(5, 10).join(','));
+s2.setLineDash([]);
+s2.lineDashOffset = 0;
+say('no dash: ' + s2.getLineDash().length);
+
+clear();
+s2.lineWidth = 4;
+s2.strokeStyle = 'blue';
+s2.lineCap = 'Square';
+s2.beginPath();
+s2.moveTo(10, 20);
+s2.lineTo(20, 20);
+s2.stroke();
+var butt = at(21, 20).join(',');
+s2.lineCap = 'square';
+s2.stroke();
+say('cap: ' + s2.lineCap + ' ' + butt + ' ' + at(21, 20).join(','));
+s2.lineCap = 'butt';
+
+clear();
+s2.shadowColor = 'blue';
+s2.shadowOffsetX = 10;
+s2.fillStyle = 'red';
+s2.fillRect(0, 0, 4, 4);
+say('shadow: ' + s2.shadowColor + ' ' + s2.shadowOffsetX + ' ' + at(1, 1).join(',') + ' ' + at(11, 1).join(','));
+s2.shadowOffsetX = 0;
+s2.shadowColor = 'rgba(0, 0, 0, 0)';
+
+clear();
+s2.fillStyle = 'red';
+s2.fillRect(0, 0, 8, 8);
+s2.globalCompositeOperation = 'copy';
+var refused = s2.globalCompositeOperation;
+s2.globalCompositeOperation = 'destination-over';
+s2.fillStyle = 'blue';
+s2.fillRect(4, 0, 8, 8);
+say('composite: ' + refused + ' ' + s2.globalCompositeOperation + ' ' + at(6, 2).join(',') + ' ' +
+    at(10, 2).join(','));
+s2.globalCompositeOperation = 'source-over';
+
+clear();
+s2.globalAlpha = 2;
+var kept = s2.globalAlpha;
+s2.globalAlpha = 0.5;
+s2.fillStyle = 'red';
+s2.fillRect(0, 0, 4, 4);
+say('alpha: ' + kept + ' ' + s2.globalAlpha + ' ' + at(1, 1).join(','));
+s2.globalAlpha = 1;
+s2.textAlign = 'start';
+s2.textBaseline = 'hanging';
+s2.lineJoin = 'Round';
+say('refused: ' + s2.textAlign + ' ' + s2.textBaseline + ' ' + s2.lineJoin);
 
 function image(src, done) {
   var img = rt.createImage();
