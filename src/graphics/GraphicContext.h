@@ -8,11 +8,13 @@
 //   gc->beginFrame(); ...animation callbacks...; gc->endFrame(tick, nativeCalls);
 //   gc->scheduleFrame();                                  // asks for the next tick
 // The game system owns the graphic context; the context owns its WebGL context, native context,
-// the end-frame handler (main looper) and the render-thread handler (game looper, deleted on that
-// thread). GL work, pacing and the counters belong to the script thread; setSurface,
-// onGameStateChanged and the callback map to the main thread. The window and size travel between
-// them under the hand-over's lock; counters, mode and interval are atomics so that the main
-// thread's reset at game creation is ordered with the script thread's use.
+// the end-frame handler (main looper) and the render-thread handler (game looper) until it hands
+// the handler to the delete action, whose message owns it from then on and deletes it on the game
+// thread, delivered or dropped with a quit loop's queue. GL work, pacing and the counters belong
+// to the script thread; setSurface, onGameStateChanged and the callback map to the main thread.
+// The window and size travel between them under the hand-over's lock; counters, mode and interval
+// are atomics so that the main thread's reset at game creation is ordered with the script
+// thread's use.
 #ifndef VANTRI_GRAPHICS_GRAPHICCONTEXT_H
 #define VANTRI_GRAPHICS_GRAPHICCONTEXT_H
 
@@ -99,7 +101,8 @@ class GraphicContext {
   // Game states and end-frame callbacks (main thread).
   void onGameStateChanged(uint8_t from, uint8_t to);
   // The game's script thread is about to end: a render-thread handler still kept is handed to
-  // it for deletion there.
+  // it for deletion there (the delete action's message owns it, so a loop that quits before
+  // reaching it deletes it at its release).
   void onGameThreadEnding();
   void addEndFrameCallback(const std::string& name, EndFrameCallback callback);
   void removeEndFrameCallback(const std::string& name);

@@ -1,4 +1,5 @@
 // The graphic context's surface hand-over, game-state steps and render actions.
+#include <memory>
 #include <utility>
 
 #include "graphics/FramePacing.h"
@@ -11,6 +12,20 @@
 namespace {
 
 constexpr uint16_t kSurfaceWaitMs = 200;
+
+// The payload of the delete action: owns the render-thread handler it carries. The message is
+// destroyed on the game thread whether it is delivered or dropped unhandled (a looper quit
+// before reaching it leaves it to the release), and the handler goes with it there.
+class HandlerDeletion : public Message::Object {
+ public:
+  explicit HandlerDeletion(MessageHandler* handler) : _handler(handler) {}
+  ~HandlerDeletion() override { delete _handler; }
+  HandlerDeletion(const HandlerDeletion&) = delete;
+  HandlerDeletion& operator=(const HandlerDeletion&) = delete;
+
+ private:
+  MessageHandler* _handler;  // owned
+};
 
 }  // namespace
 
@@ -67,6 +82,7 @@ void GraphicContext::onGameThreadEnding() {
   _renderHandler = nullptr;
   Message msg(_RT_GRAPHIC_CONTEXT_ACTION_DELETE_HANDLER);
   msg.arg3 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handler));
+  msg.obj = std::make_unique<HandlerDeletion>(handler);
   handler->post(std::move(msg));
 }
 
@@ -138,8 +154,9 @@ void GraphicContext::_RenderThreadHandler::handleMessage(Message& msg) {
       gc->resumeCheck();
       return;
     case _RT_GRAPHIC_CONTEXT_ACTION_DELETE_HANDLER:
-      // The handler may be this one: nothing of it is touched after the delete.
-      delete reinterpret_cast<_RenderThreadHandler*>(static_cast<uintptr_t>(msg.arg3));
+      // The payload owns the handler of the third argument, which may be this one: nothing of
+      // it is touched after the delete. A bare pointer alone is never deleted.
+      msg.obj.reset();
       return;
     default:
       rt_log(RT_LOG_WARN, kGraphicContextTag, "message is not handled type=%d", msg.what);

@@ -183,6 +183,42 @@ uint32_t WebGLNativeContext::getError() {
   return _impl != nullptr ? _impl->getError() : GL_NO_ERROR;
 }
 
+bool WebGLNativeContext::isEnabled(GLenum cap) {
+  return _impl->isEnabled(cap);
+}
+
+void WebGLNativeContext::getTexParameteriv(GLenum target, GLenum pname, GLint* value) {
+  _impl->getTexParameteriv(target, pname, value);
+}
+
+void WebGLNativeContext::getTexParameterfv(GLenum target, GLenum pname, GLfloat* value) {
+  _impl->getTexParameterfv(target, pname, value);
+}
+
+bool WebGLNativeContext::isBuffer(WebGLObjectRecord* buffer) {
+  return _impl->isBuffer(buffer, 0);
+}
+
+bool WebGLNativeContext::isFramebuffer(WebGLObjectRecord* framebuffer) {
+  return _impl->isFramebuffer(framebuffer, 0);
+}
+
+bool WebGLNativeContext::isProgram(WebGLObjectRecord* program) {
+  return _impl->isProgram(program, 0);
+}
+
+bool WebGLNativeContext::isRenderbuffer(WebGLObjectRecord* renderbuffer) {
+  return _impl->isRenderbuffer(renderbuffer, 0);
+}
+
+bool WebGLNativeContext::isShader(WebGLObjectRecord* shader) {
+  return _impl->isShader(shader, 0);
+}
+
+bool WebGLNativeContext::isTexture(WebGLObjectRecord* texture) {
+  return _impl->isTexture(texture, 0);
+}
+
 void WebGLNativeContext::sweepDeletedObjects() {
   if (_swept != 0) return;
   _swept = 1;
@@ -192,4 +228,5 @@ void WebGLNativeContext::sweepDeletedObjects() {
       _deleteRequested(record);
     }
   }
+  _sweepCollected();
 }

@@ -10,6 +10,7 @@ void WebGLObjectRecord::prepare(WebGLNativeContext* newOwner, uint8_t newKind, i
   glName = 0;
   deleteRequested = 0;
   wrapper = nullptr;
+  wrapperCollected = 0;
   target = 0;
   byteSize = 0;
   usage = 0;
@@ -38,6 +39,7 @@ void WebGLObjectRecord::prepare(WebGLNativeContext* newOwner, uint8_t newKind, i
 
 void WebGLObjectRecord::release() {
   kind = kWebGLObjectFree;
+  wrapperCollected = 0;
   glName = 0;
   syncHandle = nullptr;
   std::vector<WebGLObjectRecord*>().swap(feedbackBuffers);

@@ -51,6 +51,7 @@ struct WebGLVertexAttribute {
   uint8_t normalized = 0;
   uint8_t integer = 0;  // set by vertexAttribIPointer
   uint8_t enabled = 0;
+  uint32_t divisor = 0;  // instances per element; 0 = one element per vertex
 };
 
 struct WebGLObjectRecord {
@@ -78,6 +79,9 @@ struct WebGLObjectRecord {
   uint32_t glName = 0;  // 0 = none; for a uniform location, the GL location plus 1
   uint8_t deleteRequested = 0;
   se::Object* wrapper = nullptr;  // not owned
+  // The script object was collected while the context's state still used the object: the record
+  // waits, without a wrapper, until a frame begin finds it unused.
+  uint8_t wrapperCollected = 0;
 
   // Per-kind part.
   // buffer, texture, query, renderbuffer: the last target bound to (or begun for, a query).

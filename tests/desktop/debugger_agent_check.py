@@ -225,7 +225,8 @@ def check_node_inspect():
     if not os.access(NODE, os.X_OK):
         print("node inspect skipped: %s is absent" % NODE)
         return
-    run = Run(PACKAGE, 10)
+    # A long budget for a loaded machine; the last step ends the game.
+    run = Run(PACKAGE, 60)
     if check(run.wait_for("Debugger listening..."), "node inspect run: the endpoint starts"):
         prompt = rb"debug> "
         out = node_inspect(run.port, [
@@ -239,8 +240,9 @@ def check_node_inspect():
             ("cb('game.js', %d)" % (TICK_LINE + 1), prompt),
             ("cont", prompt),
             ("exec stopTicking() > 0", prompt),
+            ("exec endGame()", rb"ending"),
         ])
-        out += [None] * (10 - len(out))
+        out += [None] * (11 - len(out))
         check(out[0] is not None and "ok" in out[0], "node inspect attaches: %r" % out[0])
         check(out[1] is not None and "42" in out[1], "exec 6*7 prints 42: %r" % out[1])
         check(out[4] is not None, "a breakpoint set with sb stops there")

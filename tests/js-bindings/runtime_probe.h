@@ -6,6 +6,7 @@
 //   vantri::runtime_probe::install();                          // before the game starts
 //   std::string v = vantri::runtime_probe::eval(gameSystem, "rt._loadSubpackage"); // as text
 //   bool ok = vantri::runtime_probe::waitFor(gameSystem, "typeof done !== 'undefined'");
+//   vantri::game_probe::run(gameSystem, [] { ...on the game thread... });  // its native task
 #ifndef VANTRI_TESTS_JS_BINDINGS_RUNTIME_PROBE_H
 #define VANTRI_TESTS_JS_BINDINGS_RUNTIME_PROBE_H
 
@@ -20,6 +21,7 @@
 #include "runtime/game/GameSystem.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/game/RuntimeRegistrations.h"
+#include "runtime/game_probe.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
 
@@ -43,6 +45,7 @@ inline void onRegistration(const char* name) {
   auto* game = dynamic_cast<RuntimeGame*>(JSVM::Runtime::fromEngine(engine));
   if (game == nullptr || game->runtimeObject() == nullptr) return;
   engine->globalObject()->setProperty("rt", se::ScriptValue(game->runtimeObject()));
+  game->dispatcher().setHandler(game_probe::kRun, game_probe::runTask);
   game->dispatcher().setHandler(kEval, [](Message& m) {
     se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
     v8::HandleScope scope(e->getIsolate());

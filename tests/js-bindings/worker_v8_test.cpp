@@ -3,11 +3,14 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "js-bindings/game_package.h"
+#include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVMContext.h"
 #include "runtime/worker/WorkerProxy.h"
 #include "vantri/platform/log_record.h"
@@ -125,6 +128,35 @@ TEST_F(WorkerTest, TerminateDropsTheQueueOfABusyWorker) {
   int answered = std::stoi(pkg.eval("got.length"));
   EXPECT_LT(answered, 50) << "the worker worked off its queue";
   EXPECT_FALSE(LogRecord::contains(-1, "rt_vm", "Runtime receive unhandled message"));
+}
+
+// The worker's replies that wait in the game thread's queue when it is terminated go with it:
+// they reach no dispatcher, so nothing is logged as unhandled. The game thread is held until
+// the reply to its message is queued behind the task that terminates the worker.
+TEST_F(WorkerTest, TerminateDropsTheRepliesWaitingInTheGameQueue) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js');");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  LogRecord::clear();
+  bool replyQueued = false;
+  ASSERT_TRUE(vantri::game_probe::run(
+      pkg.game.get(),
+      [&] {
+        se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+        MessageLooper* looper = MessageLooper::current();
+        engine->evalString("w._postMessage('held')");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (looper->incomingCount() == 0 && std::chrono::steady_clock::now() < end) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        replyQueued = looper->incomingCount() > 0;  // nothing but the worker posts here now
+        engine->evalString("w._terminate()");
+      },
+      20000));
+  ASSERT_TRUE(replyQueued);
+  EXPECT_EQ(pkg.eval("got.join(',')"), "started");  // answered after the reply's turn
+  EXPECT_FALSE(LogRecord::contains(-1, "rt_vm", "Runtime receive unhandled message"));
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_DEBUG, "rt_vm_worker", "message of an ended worker"));
 }
 
 // Running script is stopped: a worker in an endless loop, at its top level or in a handler,

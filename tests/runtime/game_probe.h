@@ -56,6 +56,17 @@ struct Task : Message::Object {
   std::shared_ptr<bool> done = std::make_shared<bool>(false);
 };
 
+// The kRun handler: runs the task's function, then wakes run() below.
+inline bool runTask(Message& m) {
+  if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
+    t->fn();
+    std::lock_guard<std::mutex> lock(*t->mutex);
+    *t->done = true;
+    t->cv->notify_all();
+  }
+  return true;
+}
+
 struct Shared {
   std::mutex mutex;
   std::string answer;
@@ -141,20 +152,15 @@ inline void installHandlers() {
     return true;
   });
   rt->dispatcher().setHandler(kDropped, [](Message&) { return true; });
-  rt->dispatcher().setHandler(kRun, [](Message& m) {
-    if (auto* t = dynamic_cast<Task*>(m.obj.get())) {
-      t->fn();
-      std::lock_guard<std::mutex> lock(*t->mutex);
-      *t->done = true;
-      t->cv->notify_all();
-    }
-    return true;
-  });
-  rt->dispatcher().setHandler(message_id::kSuspend, [](Message& m) {
+  rt->dispatcher().setHandler(kRun, runTask);
+  // A listener, for the engine's life: the notice's handler stays the module's (the WebSocket
+  // binding's).
+  int32_t suspendListener = rt->dispatcher().addListener(message_id::kSuspend, [](const Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().suspendNotices.push_back(m.arg1);
-    return true;
   });
+  engine->addPostCleanupHook(
+      [rt, suspendListener] { rt->dispatcher().removeListener(message_id::kSuspend, suspendListener); });
   std::vector<Setup> steps;
   {
     std::lock_guard<std::mutex> lock(shared().mutex);

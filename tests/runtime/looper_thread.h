@@ -6,6 +6,8 @@
 //   ASSERT_TRUE(rec->waitFor(1));
 //   t.destroy(rec);                                  // deleted on the looper thread
 // The destructor quits the loop, joins, and releases the looper on its thread.
+//   HandlerDeaths deaths;                            // outlives the thread
+//   LooperThread d([&](MessageLooper* l) { return deaths.makeModel(l); });
 #ifndef VANTRI_TESTS_RUNTIME_LOOPER_THREAD_H
 #define VANTRI_TESTS_RUNTIME_LOOPER_THREAD_H
 
@@ -100,19 +102,53 @@ class Recorder : public MessageHandler {
   std::vector<Received> got_;
 };
 
+// Notes every handler destroyed on its looper (the handler's destructor tells the loop model)
+// and whether that happened on the looper's thread. Any thread reads it.
+class HandlerDeaths {
+ public:
+  struct Death {
+    const MessageHandler* handler;
+    bool onLooperThread;
+  };
+  std::vector<Death> all() {
+    std::lock_guard<std::mutex> l(m_);
+    return deaths_;
+  }
+  // The loop model that tells this record.
+  MessageLooper::LoopModel* makeModel(MessageLooper* looper) { return new Model(looper, this); }
+
+ private:
+  class Model : public MessageLooper::LoopModel {
+   public:
+    Model(MessageLooper* looper, HandlerDeaths* deaths) : LoopModel(looper), deaths_(deaths) {}
+    void removeMessages(MessageHandler* handler) override {
+      std::lock_guard<std::mutex> l(deaths_->m_);
+      deaths_->deaths_.push_back({handler, looper()->isOwnerThread()});
+    }
+
+   private:
+    HandlerDeaths* deaths_;
+  };
+  std::mutex m_;
+  std::vector<Death> deaths_;
+};
+
 class LooperThread {
  public:
   enum class Model { Plain, JSVM };
+  using ModelFactory = std::function<MessageLooper::LoopModel*(MessageLooper*)>;
 
-  explicit LooperThread(Model model = Model::Plain, GameSystem* gameSystem = nullptr) {
+  explicit LooperThread(Model model = Model::Plain, GameSystem* gameSystem = nullptr)
+      : LooperThread([model, gameSystem](MessageLooper* looper) -> MessageLooper::LoopModel* {
+          if (model == Model::JSVM) return JSVMLoopModel::create(looper, gameSystem);
+          return new MessageLooper::LoopModel(looper);
+        }) {}
+  // With the loop model `makeModel` makes on the thread (e.g. HandlerDeaths::makeModel).
+  explicit LooperThread(ModelFactory makeModel) {
     auto ready = std::make_shared<Gate>();
-    thread_ = std::thread([this, model, gameSystem, ready, released = released_] {
+    thread_ = std::thread([this, makeModel = std::move(makeModel), ready, released = released_] {
       looper_ = MessageLooper::prepare();
-      if (model == Model::JSVM) {
-        looper_->setLoopModel(JSVMLoopModel::create(looper_, gameSystem));
-      } else {
-        looper_->setLoopModel(new MessageLooper::LoopModel(looper_));
-      }
+      looper_->setLoopModel(makeModel(looper_));
       runner_ = new TaskRunner(looper_);
       ready->open();
       looper_->loopModel()->run();
@@ -140,6 +176,8 @@ class LooperThread {
   }
 
   MessageLooper* looper() const { return looper_; }
+  // The thread's own handler (it runs the posted functions; deleted before the release).
+  const MessageHandler* runner() const { return runner_; }
 
   // Runs fn on the looper thread and waits for it.
   void runSync(std::function<void()> fn) {

@@ -390,6 +390,69 @@ TEST(MessageLooper, QuitFromAnotherThreadLeavesTheQueueUndelivered) {
   EXPECT_EQ(got, (std::vector<uint32_t>{1}));
 }
 
+// A payload may own the handler its message is aimed at (a handler posting its own deletion).
+// Left in the queue of a loop quit from another thread, such a message is destroyed at release,
+// on the looper's thread, and the handler with it, from the drain's queue as from the incoming
+// one; the handler's other messages, wherever they wait, go exactly once.
+TEST(MessageLooper, APayloadOwningItsHandlerDestroysItWhenTheReleaseDropsIt) {
+  struct OwnsHandler : Message::Object {
+    OwnsHandler(MessageHandler* h, std::atomic<int>* onOwner) : handler(h), onOwnerThread(onOwner) {}
+    ~OwnsHandler() override {
+      if (handler->looper()->isOwnerThread()) onOwnerThread->fetch_add(1);
+      delete handler;
+    }
+    MessageHandler* handler;
+    std::atomic<int>* onOwnerThread;
+  };
+  std::atomic<int> destroyed{0};
+  std::atomic<int> deletedOnOwner{0};
+  auto counted = [&](uint32_t n) {
+    Message m = numbered(n);
+    m.obj = std::make_unique<CountedPayload>(&destroyed);
+    m.data.assign(64, 7);
+    return m;
+  };
+  auto deletion = [&](MessageHandler* h) {
+    Message m = numbered(0);
+    m.obj = std::make_unique<OwnsHandler>(h, &deletedOnOwner);
+    return m;
+  };
+  Gate entered, resume;
+  MessageLooper* looper = nullptr;
+  Recorder* inIncoming = nullptr;
+  std::vector<uint32_t> got;
+  std::thread th([&] {
+    looper = MessageLooper::prepare();
+    looper->setLoopModel(new MessageLooper::LoopModel(looper));
+    {
+      Recorder holder(looper);
+      holder.onMessage = [&](Message&) {
+        entered.open();
+        resume.wait();
+      };
+      auto* inDrain = new Recorder(looper);
+      inIncoming = new Recorder(looper);
+      holder.post(numbered(1));
+      inDrain->post(counted(2));  // all four are in the drain's queue when the loop quits
+      inDrain->post(deletion(inDrain));
+      inDrain->post(counted(3));
+      looper->loopModel()->run();
+      got = holder.arg2s();
+    }
+    MessageLooper::release();
+  });
+  entered.wait();
+  inIncoming->post(counted(4));
+  inIncoming->post(deletion(inIncoming));
+  inIncoming->post(counted(5));
+  MessageLooper::quit(looper);
+  resume.open();
+  th.join();
+  EXPECT_EQ(got, (std::vector<uint32_t>{1}));
+  EXPECT_EQ(deletedOnOwner.load(), 2);
+  EXPECT_EQ(destroyed.load(), 4);
+}
+
 TEST(MessageLooper, QuitOnTheOwnerThreadStopsAfterTheCurrentTurn) {
   LooperThread t;
   t.post([&] { MessageLooper::quit(t.looper()); });

@@ -8,6 +8,7 @@
 #include "graphics/WebGLContext.h"
 #include "js-bindings/jsb_rt_device_module.h"
 #include "js-bindings/rt-canvas/Canvas.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/vm/JSVM.h"
@@ -181,7 +182,8 @@ bool _jsb_canvas_get_context(se::State& s) {
   }
   WebGLNativeContext* context = canvas->getWebGLContext(kind, attributesOf(args));
   WebGLContextObjectMaker maker = g_webglMaker.load(std::memory_order_acquire);
-  se::Object* obj = context != nullptr && maker != nullptr ? maker(s.engine(), context, className, self) : nullptr;
+  if (maker == nullptr) maker = &_jsb_webgl_context_object;
+  se::Object* obj = context != nullptr ? maker(s.engine(), context, className, self) : nullptr;
   if (obj != nullptr) {
     s.returnValue().setObject(obj);
     obj->release();

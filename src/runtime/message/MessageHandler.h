@@ -8,7 +8,10 @@
 //   receiver->postDelayed(Message(message_id::kFrameTick, 1), 16);      // delivered 16 ms later
 //   bool timedOut = receiver->sendSync(Message(message_id::kRuntimeStop), 200);  // until handled
 // The handler does not own its looper. It must be destroyed on its looper's thread, before the
-// looper is released; destroying it drops every message still queued or delayed for it.
+// looper is released; destroying it drops every message still queued or delayed for it. A
+// message's payload may own a handler of the message's looper and destroy it, as long as no
+// other thread removes that message: delivered, dropped by a handler's destruction or left for
+// the release (a quit looper's queue), it goes on the looper's thread while the looper stands.
 #ifndef VANTRI_RUNTIME_MESSAGE_MESSAGE_HANDLER_H
 #define VANTRI_RUNTIME_MESSAGE_MESSAGE_HANDLER_H
 

@@ -30,8 +30,12 @@ MessageLooper::~MessageLooper() {
     incoming.swap(incoming_);
   }
   incoming.clear();
-  local_.clear();
+  // Taken out before it is destroyed: a dropped message's payload may destroy a handler of this
+  // looper, whose destructor edits the local queue.
+  std::vector<Message> local;
+  local.swap(local_);
   localPos_ = 0;
+  local.clear();
   // Timers are closed while their loop still exists; the loop model's destructor lets the close
   // callbacks run before it closes the loop.
   for (auto& kv : delayed_) closeDelayed(kv.second.get());
@@ -150,6 +154,25 @@ void MessageLooper::removeMessages(MessageHandler* handler) {
     incoming_.erase(keep, incoming_.end());
   }
   // Destroyed outside the lock: a payload's destructor may post again.
+}
+
+size_t MessageLooper::removeMessagesIf(const std::function<bool(const Message&)>& match) {
+  std::vector<Message> removed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto keep =
+        std::stable_partition(incoming_.begin(), incoming_.end(), [&match](const Message& m) { return !match(m); });
+    std::move(keep, incoming_.end(), std::back_inserter(removed));
+    incoming_.erase(keep, incoming_.end());
+  }
+  if (isOwnerThread()) {
+    auto first = local_.begin() + static_cast<std::ptrdiff_t>(localPos_);
+    auto keep = std::stable_partition(first, local_.end(), [&match](const Message& m) { return !match(m); });
+    std::move(keep, local_.end(), std::back_inserter(removed));
+    local_.erase(keep, local_.end());
+  }
+  // Destroyed outside the lock, as in removeMessages.
+  return removed.size();
 }
 
 void MessageLooper::removeLocalMessages(MessageHandler* handler) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -106,6 +107,10 @@ class MessageLooper {
   void enqueue(Message&& msg);
   // Destroys every incoming message aimed at `handler`. Any thread.
   void removeMessages(MessageHandler* handler);
+  // Destroys the queued messages `match` selects: the incoming ones and, on the owner thread,
+  // those still ahead in the drain under way (delayed messages stay). Returns how many. Any
+  // thread; `match` runs under the looper's lock and must not post.
+  size_t removeMessagesIf(const std::function<bool(const Message&)>& match);
   // Holds `msg` back for `delayMs` as a one-shot timer on `loop`. Owner thread.
   void scheduleMessage(uv_loop_t* loop, Message&& msg, uint64_t delayMs);
 

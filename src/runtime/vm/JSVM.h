@@ -37,8 +37,10 @@ class Canvas;
 class FileSystemManager;
 class RuntimeFontSet;
 class ImageDownloadHandler;
+struct WebGLExtensionHolder;
 struct _VConsoleContext;
 struct _XMLHttpRequestContext;
+struct _WebSocketContext;
 
 class JSVM {
  public:
@@ -114,12 +116,16 @@ class JSVM::Runtime {
   WorkerProxy* workerProxy = nullptr;
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
+  void* webglCommandStream = nullptr;  // js-bindings/rt-web-gl-opt: the flush function's record
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;
+  _WebSocketContext* webSocket = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;
+  // The WebGL extension holder (js-bindings/rt-web-gl): owned, freed by its post-cleanup hook.
+  WebGLExtensionHolder* webglExtensions = nullptr;
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;

@@ -35,8 +35,23 @@ WorkerProxy::~WorkerProxy() {
     _scriptObject = nullptr;
   }
   // Ends the worker's thread and joins it (bounded: the script was terminated above).
+  if (_workerVM == nullptr) return;
   delete _workerVM;
   _workerVM = nullptr;
+  dropQueuedMessages();
+}
+
+void WorkerProxy::dropQueuedMessages() {
+  // The worker has been joined, so nothing of it follows what waits here. Left in the queue,
+  // those messages would reach a dispatcher with no worker handler (or the next worker's).
+  MessageLooper* looper = MessageLooper::current();
+  if (looper == nullptr) return;
+  const uint64_t channel = _channel;
+  const size_t dropped = looper->removeMessagesIf(
+      [channel](const Message& m) { return m.what == message_id::kWorker && m.arg3 == channel; });
+  if (dropped == 0) return;
+  rt_log(RT_LOG_DEBUG, "rt_vm_worker", "message of an ended worker (%llu) dropped: %zu queued",
+         static_cast<unsigned long long>(channel), dropped);
 }
 
 void WorkerProxy::post(std::string text) {

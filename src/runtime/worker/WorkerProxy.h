@@ -7,9 +7,10 @@
 //   p->post("text");                    // message_id::kWorker to the peer
 //   delete p;                           // clears its handler, releases the object, ends the VM
 // A received kWorker message calls the object's `_handleMessage(text)`. Both sides of one worker
-// share its channel number (arg3 of every message): a message of an ended worker that is still
-// on its way is dropped by the next worker's proxy. Lives on its engine's thread and is deleted
-// there. Owns the worker VM when given one; the peer handler is not owned.
+// share its channel number (arg3 of every message): deleting the game-side proxy joins the
+// worker, then drops that channel's messages still queued on the game thread; the next worker's
+// proxy drops any other channel's. Lives on its engine's thread and is deleted there. Owns the
+// worker VM when given one; the peer handler is not owned.
 #ifndef VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 #define VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 
@@ -40,6 +41,8 @@ class WorkerProxy {
 
  private:
   bool onMessage(Message& msg);
+  // Game side, once the worker has ended: drops its messages still queued on this thread.
+  void dropQueuedMessages();
 
   MessageHandler* _peer;                // not owned
   MessageDispatcher* _dispatcher;       // of this proxy's thread

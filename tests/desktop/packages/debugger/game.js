@@ -10,4 +10,6 @@ function tick() {
 }
 function startTicking() { if (!timer) timer = setInterval(tick, 20); return 'ticking'; }
 function stopTicking() { clearInterval(timer); timer = 0; return ticks; }
+// Ends the run before its budget, for checks that give a slow machine a long one.
+function endGame() { loadRuntime()._exitApplication('done'); return 'ending'; }
 console.log('debugger game loaded');

@@ -1,0 +1,201 @@
+// Registration of the WebGL 1 classes, their constructors and finalisers, and the script object
+// of a context.
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+
+#include <string>
+
+#include "graphics/GraphicContext.h"
+
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/vm/JSVM.h"
+
+using vantri::webgl::WebGLClass;
+
+namespace {
+
+// Scripts cannot make WebGL objects: every constructor throws the string.
+bool refuseConstruction(se::State& s) {
+  s.engine()->throwError("Illegal constructor");
+  return false;
+}
+
+bool _jsb_webgl_texture_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_texture_constructor)
+bool _jsb_webgl_program_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_program_constructor)
+bool _jsb_webgl_buffer_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_buffer_constructor)
+bool _jsb_webgl_renderbuffer_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_renderbuffer_constructor)
+bool _jsb_webgl_framebuffer_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_framebuffer_constructor)
+bool _jsb_webgl_shader_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_shader_constructor)
+bool _jsb_webgl_active_info_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_active_info_constructor)
+bool _jsb_webgl_uniform_location_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_uniform_location_constructor)
+bool _jsb_webgl_rendering_context_constructor(se::State& s) {
+  return refuseConstruction(s);
+}
+SE_BIND_CTOR(_jsb_webgl_rendering_context_constructor)
+
+// A collected wrapper's record, when it is of the class's kind, goes to its context: deleted at
+// once unless the GL state still uses it.
+bool releaseRecord(se::State& s, uint8_t kind) {
+  auto* record = static_cast<WebGLObjectRecord*>(s.nativeThis());
+  if (record->kind == kind && record->owner != nullptr) record->owner->releaseCollected(record);
+  return true;
+}
+
+bool _jsb_webgl_buffer_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectBuffer);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_buffer_finalize)
+bool _jsb_webgl_shader_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectShader);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_shader_finalize)
+bool _jsb_webgl_texture_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectTexture);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_texture_finalize)
+bool _jsb_webgl_program_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectProgram);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_program_finalize)
+bool _jsb_webgl_framebuffer_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectFramebuffer);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_framebuffer_finalize)
+bool _jsb_webgl_renderbuffer_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectRenderbuffer);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_renderbuffer_finalize)
+bool _jsb_webgl_uniform_location_finalize(se::State& s) {
+  return releaseRecord(s, kWebGLObjectUniformLocation);
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_uniform_location_finalize)
+
+GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
+  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
+  if (runtime == nullptr) return nullptr;
+  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
+  return gs != nullptr ? gs->graphicContext() : nullptr;
+}
+
+// The native context stays with the graphic context. The extension objects handed out for this
+// engine are let go, so every extension counts as disabled until it is requested again, and the
+// end of frame no longer calls the script's flush function.
+bool _jsb_webgl_rendering_context_finalize(se::State& s) {
+  _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
+  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
+  return true;
+}
+SE_BIND_FINALIZE_FUNC(_jsb_webgl_rendering_context_finalize)
+
+// Creates, installs and registers one class; null when the engine cannot make it.
+se::ScriptClass* makeClass(se::ScriptEngine* engine, se::Object* global, WebGLClass which, se::Object* parentProto,
+                           v8::FunctionCallback ctor, se::Object::Finalizer finalizer) {
+  const char* name = vantri::webgl::className(which);
+  se::ScriptClass* cls = se::ScriptClass::create(engine, name, global, parentProto, ctor);
+  if (cls == nullptr) return nullptr;
+  if (finalizer != nullptr) cls->setFinalizer(finalizer);
+  return cls;
+}
+
+bool installClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* cls) {
+  if (cls == nullptr || !cls->install()) return false;
+  engine->registerClass(vantri::webgl::className(which), cls);
+  vantri::webgl::setClass(engine, which, cls);
+  return true;
+}
+
+}  // namespace
+
+void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
+  if (contextClass == nullptr) return;
+  vantri::webgl::defineObjectMethodsCommon(contextClass);
+  vantri::webgl::defineQueryMethodsCommon(contextClass);
+  vantri::webgl::definePendingMethodsCommon(contextClass);
+}
+
+se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* global) {
+  if (engine == nullptr || global == nullptr) return nullptr;
+  se::ScriptClass* object = makeClass(engine, global, WebGLClass::Object, nullptr, nullptr, nullptr);
+  if (!installClass(engine, WebGLClass::Object, object)) return nullptr;
+  se::Object* base = object->getPrototype();
+
+  struct ObjectClass {
+    WebGLClass which;
+    v8::FunctionCallback ctor;
+    se::Object::Finalizer finalizer;
+  };
+  const ObjectClass objectClasses[] = {
+      {WebGLClass::Texture, SE_FN(_jsb_webgl_texture_constructor), SE_FN(_jsb_webgl_texture_finalize)},
+      {WebGLClass::Program, SE_FN(_jsb_webgl_program_constructor), SE_FN(_jsb_webgl_program_finalize)},
+      {WebGLClass::Buffer, SE_FN(_jsb_webgl_buffer_constructor), SE_FN(_jsb_webgl_buffer_finalize)},
+      {WebGLClass::Renderbuffer, SE_FN(_jsb_webgl_renderbuffer_constructor), SE_FN(_jsb_webgl_renderbuffer_finalize)},
+      {WebGLClass::Framebuffer, SE_FN(_jsb_webgl_framebuffer_constructor), SE_FN(_jsb_webgl_framebuffer_finalize)},
+      {WebGLClass::Shader, SE_FN(_jsb_webgl_shader_constructor), SE_FN(_jsb_webgl_shader_finalize)},
+  };
+  for (const ObjectClass& c : objectClasses) {
+    if (!installClass(engine, c.which, makeClass(engine, global, c.which, base, c.ctor, c.finalizer))) return nullptr;
+  }
+  if (!installClass(engine, WebGLClass::ActiveInfo,
+                    makeClass(engine, global, WebGLClass::ActiveInfo, nullptr,
+                              SE_FN(_jsb_webgl_active_info_constructor), nullptr)) ||
+      !installClass(
+          engine, WebGLClass::UniformLocation,
+          makeClass(engine, global, WebGLClass::UniformLocation, nullptr,
+                    SE_FN(_jsb_webgl_uniform_location_constructor), SE_FN(_jsb_webgl_uniform_location_finalize)))) {
+    return nullptr;
+  }
+
+  se::ScriptClass* context =
+      makeClass(engine, global, WebGLClass::RenderingContext, nullptr, SE_FN(_jsb_webgl_rendering_context_constructor),
+                SE_FN(_jsb_webgl_rendering_context_finalize));
+  if (context == nullptr) return nullptr;
+  jsb_rt_register_webgl_common(context);
+  vantri::webgl::defineObjectMethodsOwn(context);
+  vantri::webgl::definePendingMethodsOwn(context);
+  return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
+}
+
+se::Object* _jsb_webgl_context_object(se::ScriptEngine* engine, WebGLNativeContext* context, const char* className,
+                                      se::Object* canvas) {
+  if (engine == nullptr || context == nullptr || className == nullptr) return nullptr;
+  // Only a context class may carry a native context: any other class would take it for its own
+  // kind of native data.
+  const std::string name = className;
+  if (name != vantri::webgl::kWebGLLabel && name != vantri::webgl::kWebGL2Label) return nullptr;
+  if (se::Object* existing = engine->lookupNativeObject(context)) return existing;
+  se::ScriptClass* cls = engine->findClass(className);
+  if (cls == nullptr) return nullptr;
+  se::Object* obj = se::Object::newOfClass(engine, cls);
+  if (obj == nullptr) return nullptr;
+  obj->setPrivateData(context);  // the engine's native-object map keeps the creation reference
+  if (canvas != nullptr) obj->setProperty("canvas", se::ScriptValue(canvas));
+  if (WebGLExtensionHolder* holder = _jsb_webgl_extension_holder_of(engine)) holder->context = context;
+  obj->retain();  // the caller's
+  return obj;
+}

@@ -1,0 +1,193 @@
+// The shared method frame of the WebGL bindings: the per-engine class table, warnings,
+// argument tests and conversions, records of object arguments and the records' script objects.
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
+
+#include <cstddef>
+
+namespace vantri {
+namespace webgl {
+
+const char kWebGLLabel[] = "WebGLRenderingContext";
+const char kWebGL2Label[] = "WebGL2RenderingContext";
+const char kWebGLBindingTag[] = "rt_jsb_web_gl";
+
+namespace {
+
+constexpr size_t kClassCount = static_cast<size_t>(WebGLClass::Count);
+
+const char* const kClassNames[kClassCount] = {
+    "WebGLObject",
+    "WebGLBuffer",
+    "WebGLFramebuffer",
+    "WebGLProgram",
+    "WebGLRenderbuffer",
+    "WebGLShader",
+    "WebGLTexture",
+    "WebGLUniformLocation",
+    "WebGLActiveInfo",
+    "WebGLRenderingContext",
+    "WebGLQuery",
+    "WebGLSampler",
+    "WebGLSync",
+    "WebGLTransformFeedback",
+    "WebGLVertexArrayObject",
+    "WebGLVertexArrayObjectOES",
+    "WebGL2RenderingContext",
+};
+
+// The classes of the engine that runs on this thread (one engine per script thread); another
+// engine of the thread finds its classes by name.
+struct ThreadClasses {
+  se::ScriptEngine* engine = nullptr;
+  se::ScriptClass* classes[kClassCount] = {};
+};
+thread_local ThreadClasses tClasses;
+
+}  // namespace
+
+const char* className(WebGLClass which) {
+  return kClassNames[static_cast<size_t>(which)];
+}
+
+se::ScriptClass* classOf(se::ScriptEngine* engine, WebGLClass which) {
+  if (engine == nullptr) return nullptr;
+  if (tClasses.engine == engine) {
+    if (se::ScriptClass* cls = tClasses.classes[static_cast<size_t>(which)]) return cls;
+  }
+  return engine->findClass(className(which));
+}
+
+void setClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* cls) {
+  if (engine == nullptr) return;
+  if (tClasses.engine != engine) {
+    tClasses = ThreadClasses();
+    tClasses.engine = engine;
+    // The classes die with the engine's clean-up; a later engine at the same address starts
+    // from nothing.
+    engine->addPostCleanupHook([engine] {
+      if (tClasses.engine == engine) tClasses = ThreadClasses();
+    });
+  }
+  tClasses.classes[static_cast<size_t>(which)] = cls;
+}
+
+WebGLNativeContext* Call::context() {
+  if (_context != nullptr) return _context;
+  _context = static_cast<WebGLNativeContext*>(_s.nativeThis());
+  if (_context == nullptr) engine()->callConsoleWarn("Failed to execute '%s.%s': Illegal invocation.", _label, _method);
+  return _context;
+}
+
+void Call::warnCount(size_t required) {
+  engine()->callConsoleWarn("Failed to execute '%s.%s': Least %d arguments required, but only %d present.", _label,
+                            _method, static_cast<int>(required), static_cast<int>(argc()));
+}
+
+void Call::warnType(const char* param, const char* type) {
+  engine()->callConsoleWarn("Failed to execute '%s.%s': Value is not of type '%s'.", _label, param, type);
+}
+
+void Call::reject(int32_t code, const std::string& message) {
+  engine()->callConsoleWarn("Failed to execute '%s.%s': %s", _label, _method, message.c_str());
+  if (_context != nullptr) _context->setError(static_cast<uint32_t>(code));
+}
+
+bool Call::count(size_t required) {
+  if (argc() >= required) return true;
+  warnCount(required);
+  return false;
+}
+
+bool Call::number(size_t i, const char* param) {
+  if (i < argc() && args()[i].isNumber()) return true;
+  warnType(param, "number");
+  return false;
+}
+
+bool Call::boolean(size_t i) const {
+  if (i >= argc()) return false;
+  const se::ScriptValue& v = args()[i];
+  if (v.isBoolean()) return v.toBoolean();
+  return v.isNumber() && v.toUint32() != 0;
+}
+
+WebGLObjectRecord* Call::_record(const se::ScriptValue& value, WebGLClass cls) {
+  if (!value.isObject() || _context == nullptr) return nullptr;
+  se::ScriptClass* expected = classOf(engine(), cls);
+  if (expected == nullptr) return nullptr;
+  // The type tag decides: a canvas, an image, the context itself or a WebGL object of another
+  // class carries no record of this class, whatever its private data is.
+  auto* record = value.toObject()->getTypedPrivateData<WebGLObjectRecord>(expected);
+  if (record == nullptr || record->owner != _context || record->kind == kWebGLObjectFree) return nullptr;
+  return record;
+}
+
+ObjectArg Call::object(size_t i, const char* param, WebGLClass cls) {
+  ObjectArg arg;
+  if (i >= argc() || args()[i].isNullOrUndefined()) {
+    arg.ok = true;
+    arg.null = true;
+    return arg;
+  }
+  if (!args()[i].isObject()) {
+    warnType(param, className(cls));
+    return arg;
+  }
+  arg.ok = true;
+  arg.record = _record(args()[i], cls);
+  return arg;
+}
+
+WebGLObjectRecord* Call::recordOf(size_t i, WebGLClass cls) {
+  return i < argc() ? _record(args()[i], cls) : nullptr;
+}
+
+void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls) {
+  if (record == nullptr) return;
+  se::ScriptClass* c = classOf(call.engine(), cls);
+  se::Object* obj = c != nullptr ? se::Object::newOfClass(call.engine(), c) : nullptr;
+  if (obj == nullptr) {
+    record->deleteRequested = 1;  // nobody can name it: the next frame begin deletes it
+    return;
+  }
+  obj->setPrivateData(record);  // the engine's native-object map keeps the creation reference
+  obj->setProperty("_id", se::ScriptValue(record->id));
+  record->wrapper = obj;
+  call.result().setObject(obj);
+}
+
+void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record) {
+  if (record != nullptr && record->wrapper != nullptr && !record->wrapper->isReleased()) {
+    out.setObject(record->wrapper);
+  } else {
+    out.setNull();
+  }
+}
+
+}  // namespace webgl
+}  // namespace vantri
+
+void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const char* method, const char* param,
+                              const char* className) {
+  vantri::webgl::Call call(s, method);  // always 'WebGLRenderingContext', whoever calls
+  const se::ValueArray& args = s.args();
+  if (args.empty()) return call.warnCount(1);
+  const se::ScriptValue& v = args[0];
+  if (v.isNullOrUndefined()) return;
+  if (!v.isObject()) return call.warnType(param, className);
+  se::ScriptClass* cls = s.engine()->findClass(className);
+  auto* record = cls != nullptr ? v.toObject()->getTypedPrivateData<WebGLObjectRecord>(cls) : nullptr;
+  if (record == nullptr || record->owner != context || record->kind == kWebGLObjectFree) return;
+  _jsb_webgl_request_delete(record);
+}
+
+void _jsb_webgl_request_delete(WebGLObjectRecord* record) {
+  if (record == nullptr) return;
+  record->deleteRequested = 1;
+  se::Object* wrapper = record->wrapper;
+  record->wrapper = nullptr;
+  if (wrapper != nullptr) {
+    wrapper->clearPrivateData(true);
+    wrapper->release();  // the reference the map kept since the wrapper was made
+  }
+}

@@ -1,0 +1,151 @@
+// The frame that every method of the WebGL bindings shares: the native context of `this`, the
+// argument count and type tests with their console warnings, the conversions, WebGL object
+// arguments turned into records (checked by class and by context), validator refusals, and the
+// script objects of records. Internal to js-bindings/rt-web-gl and its WebGL 2 and extension kin.
+//   static bool _jsb_webgl_bind_renderbuffer(se::State& s) {
+//     vantri::webgl::Call call(s, "bindRenderbuffer");
+//     WebGLNativeContext* context = call.context();       // warned and null for a foreign this
+//     if (context == nullptr || !call.count(2) || !call.number(0, "target")) return true;
+//     vantri::webgl::ObjectArg rb = call.object(1, "renderbuffer", vantri::webgl::WebGLClass::Renderbuffer);
+//     if (!rb.ok) return true;
+//     std::string message;
+//     GLenum target = call.u32(0);
+//     if (call.refused(_jsb_webgl_validate_bind_renderbuffer(target, rb.record, rb.null, message), message)) return
+//     true; context->bindRenderbuffer(target, rb.record); return true;
+//   }
+// Warnings go to the script console's warn, one per failing call, formatted into 1,024 bytes.
+// A Call borrows the state, and the context is owned by the graphic context. Script thread only.
+#ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_FRAME_H
+#define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_FRAME_H
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/WebGLNativeContext.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+
+namespace vantri {
+namespace webgl {
+
+// The script classes of the WebGL bindings, per engine.
+enum class WebGLClass : uint8_t {
+  Object,
+  Buffer,
+  Framebuffer,
+  Program,
+  Renderbuffer,
+  Shader,
+  Texture,
+  UniformLocation,
+  ActiveInfo,
+  RenderingContext,
+  Query,
+  Sampler,
+  Sync,
+  TransformFeedback,
+  VertexArrayObject,
+  VertexArrayObjectOES,
+  RenderingContext2,
+  Count,
+};
+
+// The class's script name ("WebGLBuffer").
+const char* className(WebGLClass which);
+// The engine's class, or null before its registration (or for another engine's thread).
+se::ScriptClass* classOf(se::ScriptEngine* engine, WebGLClass which);
+// Kept for classOf by the registrations, until the engine's clean-up.
+void setClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* cls);
+
+extern const char kWebGLLabel[];       // "WebGLRenderingContext"
+extern const char kWebGL2Label[];      // "WebGL2RenderingContext"
+extern const char kWebGLBindingTag[];  // "rt_jsb_web_gl"
+
+// A WebGL object argument: `ok` false after a type warning; `null` for undefined and null (no
+// record, null allowed); otherwise `record` is the object's record, or null (null not allowed)
+// when the object is no live object of the expected class made by this context: a plain object,
+// a deleted wrapper, an object of another class or of another context.
+struct ObjectArg {
+  bool ok = false;
+  bool null = false;
+  WebGLObjectRecord* record = nullptr;
+};
+
+class Call {
+ public:
+  Call(se::State& s, const char* method, const char* label = kWebGLLabel) : _s(s), _method(method), _label(label) {}
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  // The native context of `this`; null, with one warning, when `this` is no context object of
+  // the method's class.
+  WebGLNativeContext* context();
+  // For methods whose context is not `this` (extension objects act on the holder's context).
+  void useContext(WebGLNativeContext* context) { _context = context; }
+  se::State& state() { return _s; }
+  se::ScriptEngine* engine() const { return _s.engine(); }
+  const se::ValueArray& args() const { return _s.args(); }
+  size_t argc() const { return _s.args().size(); }
+  se::ScriptValue& result() { return _s.returnValue(); }
+
+  // Tests that warn and answer false.
+  bool count(size_t required);               // "Least %d arguments required, but only %d present."
+  bool number(size_t i, const char* param);  // a Number (a Boolean fails)
+  // A WebGL object of `cls`, undefined or null; other types warn with the class name. Records
+  // are those of the call's context: call context() (or useContext) first.
+  ObjectArg object(size_t i, const char* param, WebGLClass cls);
+  // The same without the type test: any value that is not an object gives no record.
+  WebGLObjectRecord* recordOf(size_t i, WebGLClass cls);
+
+  // Conversions of argument i; a missing argument reads as undefined (0, false).
+  uint32_t u32(size_t i) const { return i < argc() ? args()[i].toUint32() : 0; }
+  int32_t i32(size_t i) const { return i < argc() ? args()[i].toInt32() : 0; }
+  float f32(size_t i) const { return i < argc() ? args()[i].toFloat() : 0.0f; }
+  bool boolean(size_t i) const;
+
+  void warnCount(size_t required);
+  void warnType(const char* param, const char* type);
+  // "Failed to execute '<label>.<method>': <message>" and the code recorded in the context.
+  void reject(int32_t code, const std::string& message);
+  // reject() when `code` is not 0; true when it was refused.
+  bool refused(int32_t code, const std::string& message) {
+    if (code == 0) return false;
+    reject(code, message);
+    return true;
+  }
+
+ private:
+  WebGLObjectRecord* _record(const se::ScriptValue& value, WebGLClass cls);
+
+  se::State& _s;
+  const char* _method;
+  const char* _label;
+  WebGLNativeContext* _context = nullptr;
+};
+
+// Gives a new record its script object (an instance of `cls` with the record as private data
+// and `_id`) and makes it the call's result. Without a record, or when no object can be made
+// (the record is then left to the next frame's sweep), the result stays undefined.
+void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls);
+// The record's existing script object as a result; null for no record or no wrapper.
+void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record);
+
+}  // namespace webgl
+}  // namespace vantri
+
+// The shared body of every delete method, over `context` (the native context of `this`, or the
+// extension holder's for extension methods): warns for a missing argument or one that is not an
+// object, undefined or null; for a live object of the class named `className` made by `context`,
+// requests its deletion at the next frame begin and unlinks its script object, which from then on
+// carries no record. Anything else does nothing. No GL error; the result stays undefined. The
+// warnings always name 'WebGLRenderingContext'.
+void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const char* method, const char* param,
+                              const char* className);
+
+// The deletion itself, for a record already found (the delete methods and the command stream's
+// delete commands): deletion requested for the next frame begin, the record's script object
+// unlinked from it and let go. Nothing for null.
+void _jsb_webgl_request_delete(WebGLObjectRecord* record);
+
+#endif  // VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_FRAME_H

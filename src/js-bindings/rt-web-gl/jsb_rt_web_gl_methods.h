@@ -1,0 +1,29 @@
+// The method tables of the WebGL 1 context class, one pair of functions per group of methods:
+// `...Common` defines the group's methods that WebGLRenderingContext shares with
+// WebGL2RenderingContext (jsb_rt_register_webgl_common), `...Own` those of WebGLRenderingContext
+// alone (jsb_rt_register_webgl). Internal to js-bindings/rt-web-gl.
+//   vantri::webgl::defineObjectMethodsCommon(cls);   // createBuffer, bindTexture, isShader, ...
+#ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
+#define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
+
+namespace se {
+class ScriptClass;
+}
+
+namespace vantri {
+namespace webgl {
+
+// Create, bind, is and delete of the six object kinds (jsb_rt_web_gl_objects.cpp).
+void defineObjectMethodsCommon(se::ScriptClass* cls);
+void defineObjectMethodsOwn(se::ScriptClass* cls);
+// Context queries built so far: getError, isEnabled (jsb_rt_web_gl_queries.cpp).
+void defineQueryMethodsCommon(se::ScriptClass* cls);
+// Methods whose bodies are not built yet: each answers undefined and changes nothing
+// (jsb_rt_web_gl_pending.cpp; a group leaves that list when its own file defines it).
+void definePendingMethodsCommon(se::ScriptClass* cls);
+void definePendingMethodsOwn(se::ScriptClass* cls);
+
+}  // namespace webgl
+}  // namespace vantri
+
+#endif  // VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
