@@ -124,6 +124,7 @@ bool returnPattern(se::State& s, std::unique_ptr<CanvasPattern> record) {
 
 }  // namespace
 
+// Both forms name their first parameter "image" in the reports.
 #define CTX2D_PATTERN_CHECKS(param, typeWord)                                                              \
   const auto& args = s.args();                                                                             \
   CTX2D_CHECK(args.size() >= 2, kContext2DSource, kCountMessage, "createPattern", 2,                       \
@@ -140,9 +141,9 @@ bool _jsb_context2d_createPatternImage(se::State& s) {
 SE_BIND_FUNC(_jsb_context2d_createPatternImage)
 
 bool _jsb_context2d_createPatternCanvas(se::State& s) {
-  CTX2D_PATTERN_CHECKS("canvas", "Canvas");
+  CTX2D_PATTERN_CHECKS("image", "Canvas");
   auto* canvas = se::unwrap<Canvas>(args[0], s.engine()->findClass("Canvas"));
-  CTX2D_CHECK(canvas != nullptr, kContext2DSource, kTypeMessage, "createPattern", "canvas", "Canvas");
+  CTX2D_CHECK(canvas != nullptr, kContext2DSource, kTypeMessage, "createPattern", "image", "Canvas");
   return returnPattern(s, canvas_pattern_from_context(canvas->getContext2D(), args[1].toString()));
 }
 SE_BIND_FUNC(_jsb_context2d_createPatternCanvas)
