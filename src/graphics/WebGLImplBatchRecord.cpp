@@ -8,6 +8,7 @@
 
 using vantri::graphics::put;
 using vantri::graphics::putPointer;
+using vantri::graphics::putWords;
 
 // Room for the command, or a return from the operation (or lambda) when it cannot be recorded.
 #define RECORD(id, size)                         \
@@ -141,8 +142,7 @@ void WebGLImplBatch::colorMask(GLboolean red, GLboolean green, GLboolean blue, G
 #define TWO_ARGUMENTS(op, Id, A, B)   \
   void WebGLImplBatch::op(A a, B b) { \
     RECORD(Id, 16);                   \
-    put<A>(r, 8, a);                  \
-    put<B>(r, 12, b);                 \
+    putWords(r, 8, a, b);             \
   }
 
 TWO_ARGUMENTS(blendEquationSeparate, BlendEquationSeparate, GLenum, GLenum)
@@ -157,8 +157,7 @@ TWO_ARGUMENTS(polygonOffset, PolygonOffset, GLfloat, GLfloat)
 GLint WebGLImplBatch::getBufferParameteriv(GLenum target, GLenum pname) {
   return static_cast<GLint>(_syncCall([&] {
     RECORD(GetBufferParameteriv, 16);
-    put<uint32_t>(r, 8, target);
-    put<uint32_t>(r, 12, pname);
+    putWords(r, 8, target, pname);
   }));
 }
 
@@ -171,9 +170,7 @@ void WebGLImplBatch::sampleCoverage(GLfloat value, GLboolean invert) {
 #define THREE_ARGUMENTS(op, Id, A, B, C)   \
   void WebGLImplBatch::op(A a, B b, C c) { \
     RECORD(Id, 20);                        \
-    put<A>(r, 8, a);                       \
-    put<B>(r, 12, b);                      \
-    put<C>(r, 16, c);                      \
+    putWords(r, 8, a, b, c);               \
   }
 
 THREE_ARGUMENTS(drawArrays, DrawArrays, GLenum, GLint, GLsizei)
@@ -185,10 +182,7 @@ THREE_ARGUMENTS(texParameterf, TexParameterf, GLenum, GLenum, GLfloat)
 #define FOUR_ARGUMENTS(op, Id, A, B, C, D)      \
   void WebGLImplBatch::op(A a, B b, C c, D d) { \
     RECORD(Id, 24);                             \
-    put<A>(r, 8, a);                            \
-    put<B>(r, 12, b);                           \
-    put<C>(r, 16, c);                           \
-    put<D>(r, 20, d);                           \
+    putWords(r, 8, a, b, c, d);                 \
   }
 
 FOUR_ARGUMENTS(blendFuncSeparate, BlendFuncSeparate, GLenum, GLenum, GLenum, GLenum)
@@ -205,11 +199,7 @@ FOUR_ARGUMENTS(clearColor, ClearColor, GLfloat, GLfloat, GLfloat, GLfloat)
 void WebGLImplBatch::drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, uint32_t offset,
                                            GLsizei instanceCount) {
   RECORD(DrawElementsInstanced, 28);
-  put<uint32_t>(r, 8, mode);
-  put<int32_t>(r, 12, count);
-  put<uint32_t>(r, 16, type);
-  put<uint32_t>(r, 20, offset);
-  put<int32_t>(r, 24, instanceCount);
+  putWords(r, 8, mode, count, type, offset, instanceCount);
 }
 
 // --- Vertex attributes ---
@@ -229,11 +219,7 @@ VERTEX_ATTRIB(vertexAttrib4fv, VertexAttrib4fv, 4)
 void WebGLImplBatch::vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                          uint32_t offset) {
   RECORD(VertexAttribPointer, 32);
-  put<uint32_t>(r, 8, index);
-  put<int32_t>(r, 12, size);
-  put<uint32_t>(r, 16, type);
-  put<int32_t>(r, 20, stride);
-  put<uint32_t>(r, 24, offset);
+  putWords(r, 8, index, size, type, stride, offset);
   put<uint8_t>(r, 28, normalized);
 }
 
@@ -300,8 +286,7 @@ IS_OBJECT(isVertexArrayObject, IsVertexArrayObject)
   void WebGLImplBatch::op(GLenum target, WebGLObjectRecord* object, GLuint name) { \
     RECORD(Id, 24);                                                                \
     putPointer(r, 8, object);                                                      \
-    put<uint32_t>(r, 16, target);                                                  \
-    put<uint32_t>(r, 20, name);                                                    \
+    putWords(r, 16, target, name);                                                 \
   }
 
 BIND(bindBuffer, BindBuffer)
@@ -315,8 +300,7 @@ BIND(bindTexture, BindTexture)
     RECORD(Id, 32);                                                                                  \
     putPointer(r, 8, program);                                                                       \
     putPointer(r, 16, shader);                                                                       \
-    put<uint32_t>(r, 24, programName);                                                               \
-    put<uint32_t>(r, 28, shaderName);                                                                \
+    putWords(r, 24, programName, shaderName);                                                        \
   }
 
 SHADER_LINK(attachShader, AttachShader)
@@ -326,21 +310,14 @@ void WebGLImplBatch::framebufferRenderbuffer(GLenum target, GLenum attachment, G
                                              WebGLObjectRecord* renderbuffer, GLuint renderbufferName) {
   RECORD(FramebufferRenderbuffer, 32);
   putPointer(r, 8, renderbuffer);
-  put<uint32_t>(r, 16, target);
-  put<uint32_t>(r, 20, attachment);
-  put<uint32_t>(r, 24, renderbufferTarget);
-  put<uint32_t>(r, 28, renderbufferName);
+  putWords(r, 16, target, attachment, renderbufferTarget, renderbufferName);
 }
 
 void WebGLImplBatch::framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget,
                                           WebGLObjectRecord* texture, GLuint textureName, GLint level) {
   RECORD(FramebufferTexture2D, 40);
   putPointer(r, 8, texture);
-  put<uint32_t>(r, 16, target);
-  put<uint32_t>(r, 20, attachment);
-  put<uint32_t>(r, 24, textureTarget);
-  put<uint32_t>(r, 28, textureName);
-  put<int32_t>(r, 32, level);
+  putWords(r, 16, target, attachment, textureTarget, textureName, level);
 }
 
 // --- Texts ---
@@ -350,9 +327,7 @@ void WebGLImplBatch::bindAttribLocation(WebGLObjectRecord* program, GLuint progr
   const uint64_t length = name != nullptr ? std::strlen(name) : 0;
   RECORD_WITH_DATA(BindAttribLocation, 32, length == 0 ? 0 : length + 1);
   putPointer(r, 8, program);
-  put<uint32_t>(r, 16, programName);
-  put<uint32_t>(r, 20, index);
-  put<uint32_t>(r, 24, static_cast<uint32_t>(length));
+  putWords(r, 16, programName, index, static_cast<uint32_t>(length));
   copyData(r, 28, name, length);  // the NUL is the zero byte after it
 }
 
@@ -360,8 +335,7 @@ void WebGLImplBatch::shaderSource(WebGLObjectRecord* shader, GLuint shaderName, 
   const uint64_t length = source != nullptr ? std::strlen(source) : 0;
   RECORD_WITH_DATA(ShaderSource, 24, length == 0 ? 0 : length + 1);
   putPointer(r, 8, shader);
-  put<uint32_t>(r, 16, shaderName);
-  put<uint32_t>(r, 20, static_cast<uint32_t>(length));
+  putWords(r, 16, shaderName, static_cast<uint32_t>(length));
   copyData(r, 24, source, length);
 }
 
@@ -369,44 +343,27 @@ void WebGLImplBatch::shaderSource(WebGLObjectRecord* shader, GLuint shaderName, 
 
 void WebGLImplBatch::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
   RECORD_WITH_DATA(BufferData, 20, size);
-  put<uint32_t>(r, 8, target);
-  put<uint32_t>(r, 12, size);
-  put<uint32_t>(r, 16, usage);
+  putWords(r, 8, target, size, usage);
   copyData(r, 20, data, size);  // zeros without data
 }
 
 void WebGLImplBatch::bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data) {
   RECORD_WITH_DATA(BufferSubData, 20, size);
-  put<uint32_t>(r, 8, target);
-  put<uint32_t>(r, 12, offset);
-  put<uint32_t>(r, 16, size);
+  putWords(r, 8, target, offset, size);
   copyData(r, 20, data, size);
 }
 
 void WebGLImplBatch::compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
                                           GLsizei height, GLint border, GLsizei imageSize, const void* data) {
   RECORD_WITH_DATA(CompressedTexImage2D, 36, countBytes(imageSize, 1));
-  put<uint32_t>(r, 8, target);
-  put<int32_t>(r, 12, level);
-  put<uint32_t>(r, 16, internalFormat);
-  put<int32_t>(r, 20, width);
-  put<int32_t>(r, 24, height);
-  put<int32_t>(r, 28, border);
-  put<int32_t>(r, 32, imageSize);
+  putWords(r, 8, target, level, internalFormat, width, height, border, imageSize);
   copyData(r, 36, data, countBytes(imageSize, 1));
 }
 
 void WebGLImplBatch::compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width,
                                              GLsizei height, GLenum format, GLsizei imageSize, const void* data) {
   RECORD_WITH_DATA(CompressedTexSubImage2D, 40, countBytes(imageSize, 1));
-  put<uint32_t>(r, 8, target);
-  put<int32_t>(r, 12, level);
-  put<int32_t>(r, 16, xOffset);
-  put<int32_t>(r, 20, yOffset);
-  put<int32_t>(r, 24, width);
-  put<int32_t>(r, 28, height);
-  put<uint32_t>(r, 32, format);
-  put<int32_t>(r, 36, imageSize);
+  putWords(r, 8, target, level, xOffset, yOffset, width, height, format, imageSize);
   copyData(r, 40, data, countBytes(imageSize, 1));
 }
 
@@ -415,15 +372,7 @@ void WebGLImplBatch::texImage2D(GLenum target, GLint level, GLint internalFormat
                                 GLint border, GLenum format, GLenum type, const void* pixels, uint32_t pixelBytes) {
   const uint32_t length = pixels != nullptr ? pixelBytes : 0;
   RECORD_WITH_DATA(TexImage2D, 44, length);
-  put<uint32_t>(r, 8, target);
-  put<int32_t>(r, 12, level);
-  put<int32_t>(r, 16, internalFormat);
-  put<int32_t>(r, 20, width);
-  put<int32_t>(r, 24, height);
-  put<int32_t>(r, 28, border);
-  put<uint32_t>(r, 32, format);
-  put<uint32_t>(r, 36, type);
-  put<uint32_t>(r, 40, length);
+  putWords(r, 8, target, level, internalFormat, width, height, border, format, type, length);
   copyData(r, 44, pixels, length);
 }
 
@@ -432,15 +381,7 @@ void WebGLImplBatch::texSubImage2D(GLenum target, GLint level, GLint xOffset, GL
                                    uint32_t pixelBytes) {
   const uint32_t length = pixels != nullptr ? pixelBytes : 0;
   RECORD_WITH_DATA(TexSubImage2D, 44, length);
-  put<uint32_t>(r, 8, target);
-  put<int32_t>(r, 12, level);
-  put<int32_t>(r, 16, xOffset);
-  put<int32_t>(r, 20, yOffset);
-  put<int32_t>(r, 24, width);
-  put<int32_t>(r, 28, height);
-  put<uint32_t>(r, 32, format);
-  put<uint32_t>(r, 36, type);
-  put<uint32_t>(r, 40, length);
+  putWords(r, 8, target, level, xOffset, yOffset, width, height, format, type, length);
   copyData(r, 44, pixels, length);
 }
 
@@ -449,14 +390,7 @@ void WebGLImplBatch::texSubImage2D(GLenum target, GLint level, GLint xOffset, GL
 #define EIGHT_ARGUMENTS(op, Id, A, B, C, D, E, F, G, H)             \
   void WebGLImplBatch::op(A a, B b, C c, D d, E e, F f, G g, H h) { \
     RECORD(Id, 40);                                                 \
-    put<A>(r, 8, a);                                                \
-    put<B>(r, 12, b);                                               \
-    put<C>(r, 16, c);                                               \
-    put<D>(r, 20, d);                                               \
-    put<E>(r, 24, e);                                               \
-    put<F>(r, 28, f);                                               \
-    put<G>(r, 32, g);                                               \
-    put<H>(r, 36, h);                                               \
+    putWords(r, 8, a, b, c, d, e, f, g, h);                         \
   }
 
 EIGHT_ARGUMENTS(copyTexImage2D, CopyTexImage2D, GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint)
@@ -468,8 +402,7 @@ EIGHT_ARGUMENTS(copyTexSubImage2D, CopyTexSubImage2D, GLenum, GLint, GLint, GLin
   void WebGLImplBatch::op(WebGLObjectRecord* location, GLuint locationValue, GLsizei count, const type* data) { \
     RECORD_WITH_DATA(Id, 24, countBytes(count, 4));                                                             \
     putPointer(r, 8, location);                                                                                 \
-    put<uint32_t>(r, 16, locationValue);                                                                        \
-    put<int32_t>(r, 20, count);                                                                                 \
+    putWords(r, 16, locationValue, count);                                                                      \
     copyData(r, 24, data, countBytes(count, 4));                                                                \
   }
 
@@ -504,12 +437,7 @@ void WebGLImplBatch::readPixels(GLint x, GLint y, GLsizei width, GLsizei height,
                                 void* destination) {
   _syncCall([&] {
     RECORD(ReadPixels, 40);
-    put<int32_t>(r, 8, x);
-    put<int32_t>(r, 12, y);
-    put<int32_t>(r, 16, width);
-    put<int32_t>(r, 20, height);
-    put<uint32_t>(r, 24, format);
-    put<uint32_t>(r, 28, type);
+    putWords(r, 8, x, y, width, height, format, type);
     putPointer(r, 32, destination);
   });
 }
@@ -532,8 +460,7 @@ GET_STATE(getIntegerv, GetIntegerv, GLint)
     _syncCall([&] {                                          \
       RECORD(Id, 24);                                        \
       putPointer(r, 8, values);                              \
-      put<uint32_t>(r, 16, a);                               \
-      put<uint32_t>(r, 20, pname);                           \
+      putWords(r, 16, a, pname);                             \
     });                                                      \
   }
 
@@ -548,9 +475,7 @@ void WebGLImplBatch::getFramebufferAttachmentParameteriv(GLenum target, GLenum a
   _syncCall([&] {
     RECORD(GetFramebufferAttachmentParameteriv, 32);
     putPointer(r, 8, values);
-    put<uint32_t>(r, 16, target);
-    put<uint32_t>(r, 20, attachment);
-    put<uint32_t>(r, 24, pname);
+    putWords(r, 16, target, attachment, pname);
   });
 }
 
@@ -560,8 +485,7 @@ void WebGLImplBatch::getFramebufferAttachmentParameteriv(GLenum target, GLenum a
       RECORD(Id, 32);                                                                            \
       putPointer(r, 8, object);                                                                  \
       putPointer(r, 16, text);                                                                   \
-      put<uint32_t>(r, 24, name);                                                                \
-      put<int32_t>(r, 28, bufSize);                                                              \
+      putWords(r, 24, name, bufSize);                                                            \
     });                                                                                          \
   }
 
@@ -575,8 +499,7 @@ GET_TEXT(getShaderSource, GetShaderSource)
       RECORD(Id, 32);                                                                            \
       putPointer(r, 8, object);                                                                  \
       putPointer(r, 16, values);                                                                 \
-      put<uint32_t>(r, 24, name);                                                                \
-      put<uint32_t>(r, 28, pname);                                                               \
+      putWords(r, 24, name, pname);                                                              \
     });                                                                                          \
   }
 
@@ -599,8 +522,7 @@ void WebGLImplBatch::getAttachedShaders(WebGLObjectRecord* program, GLuint progr
     putPointer(r, 8, program);
     putPointer(r, 16, count);
     putPointer(r, 24, shaders);
-    put<uint32_t>(r, 32, programName);
-    put<int32_t>(r, 36, maxCount);
+    putWords(r, 32, programName, maxCount);
   });
 }
 
@@ -612,8 +534,7 @@ void WebGLImplBatch::getAttachedShaders(WebGLObjectRecord* program, GLuint progr
       putPointer(r, 8, program);                                                                       \
       putPointer(r, 16, location);                                                                     \
       putPointer(r, 24, values);                                                                       \
-      put<uint32_t>(r, 32, programName);                                                               \
-      put<uint32_t>(r, 36, locationValue);                                                             \
+      putWords(r, 32, programName, locationValue);                                                     \
     });                                                                                                \
   }
 
@@ -627,9 +548,7 @@ bool WebGLImplBatch::checkUniformLocation(WebGLObjectRecord* program, GLuint pro
            putPointer(r, 8, program);
            putPointer(r, 16, location);
            putPointer(r, 24, name);
-           put<uint32_t>(r, 32, programName);
-           put<uint32_t>(r, 36, locationValue);
-           put<int32_t>(r, 40, size);
+           putWords(r, 32, programName, locationValue, size);
          }) != 0;
 }
 
@@ -642,9 +561,7 @@ bool WebGLImplBatch::checkUniformLocation(WebGLObjectRecord* program, GLuint pro
       putPointer(r, 16, size);                                                                                        \
       putPointer(r, 24, type);                                                                                        \
       putPointer(r, 32, name);                                                                                        \
-      put<uint32_t>(r, 40, programName);                                                                              \
-      put<uint32_t>(r, 44, index);                                                                                    \
-      put<int32_t>(r, 48, bufSize);                                                                                   \
+      putWords(r, 40, programName, index, bufSize);                                                                   \
     });                                                                                                               \
   }
 

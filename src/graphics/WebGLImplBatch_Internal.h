@@ -1,5 +1,6 @@
 // What the recording back-end's files share: the little-endian field access of a record.
 //   put(record, 8, target);                 // u32 at offset 8
+//   putWords(record, 12, level, width);     // u32/i32/f32 fields from 12 on
 //   putPointer(record, 16, output);         // u64
 //   GLenum t = get<GLenum>(record, 8);
 // Included by WebGLImplBatch*.cpp only.
@@ -16,6 +17,15 @@ namespace graphics {
 template <typename T>
 inline void put(uint8_t* record, size_t at, const T& value) {
   std::memcpy(record + at, &value, sizeof(T));
+}
+
+// Writes 4-byte fields one after another from `at`.
+inline void putWords(uint8_t*, size_t) {}
+template <typename T, typename... Rest>
+inline void putWords(uint8_t* record, size_t at, T first, Rest... rest) {
+  static_assert(sizeof(T) == 4, "a 4-byte field");
+  put<T>(record, at, first);
+  putWords(record, at + 4, rest...);
 }
 
 inline void putPointer(uint8_t* record, size_t at, const void* pointer) {
