@@ -36,6 +36,7 @@
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
 #include "js-bindings/rt-upload/jsb_rt_upload.h"
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
+#include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
@@ -51,7 +52,6 @@ void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}
 void jsb_rt_register_context2d(se_engine, se_object) {}
-void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}

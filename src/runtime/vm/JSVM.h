@@ -118,6 +118,7 @@ class JSVM::Runtime {
   WorkerProxy* workerProxy = nullptr;
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
+  void* webglCommandStream = nullptr;  // js-bindings/rt-web-gl-opt: the flush function's record
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;

@@ -1,5 +1,6 @@
 #include "support/gl/webgl_script_fixture.h"
 
+#include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "vantri/platform/log_record.h"
@@ -29,7 +30,10 @@ void WebGLScriptTest::SetUp() {
   const bool started = _thread->start({[](se::Object* global) {
     se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
     _jsb_webgl_extension_holder_create(engine);
-    return jsb_rt_register_webgl(engine, global) != nullptr;
+    // As the game runtime registers them: the class, then the command stream on it.
+    se::ScriptClass* cls = jsb_rt_register_webgl(engine, global);
+    jsb_rt_register_webgl_command_stream(engine, cls);
+    return cls != nullptr;
   }});
   ASSERT_TRUE(started);
   const bool ready = _thread->run([this](se::ScriptEngine& e) {
