@@ -12,23 +12,20 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/bench_ratio.h"
+#include "support/loopback_server.h"
 #include "support/common/temp_dir.h"
 
 namespace {
@@ -36,13 +33,7 @@ namespace {
 constexpr size_t kBytes = 100u * 1024 * 1024;
 
 bool writeAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
+  return vantri_bench::LoopbackServer::writeAll(fd, p, n);
 }
 
 // Reads up to the end of an HTTP head; the bytes after it stay in *in.
@@ -70,51 +61,14 @@ size_t contentLength(const std::string& head) {
 // HTTP/1.1 with keep-alive on 127.0.0.1, a thread per connection: GET /large (kBytes of
 // i % 251) and POST /upload (the body read and dropped; the answer "received N", N its length;
 // an Expect: 100-continue is answered at once).
-class LoopbackServer {
+class TransferServer {
  public:
-  LoopbackServer() : _chunk(1 << 20) {
+  TransferServer() : _chunk(1 << 20), _server([this](int fd) { serve(fd); }) {
     for (size_t i = 0; i < _chunk.size(); ++i) _chunk[i] = static_cast<char>(i % 251);
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 64) != 0 ||
-        getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      std::perror("transfer bench: listen");
-      return;
-    }
-    _port = ntohs(addr.sin_port);
-    _acceptor = std::thread([this] { acceptLoop(); });
   }
-  ~LoopbackServer() {
-    _stopping = true;
-    shutdown(_listen, SHUT_RDWR);
-    if (_acceptor.joinable()) _acceptor.join();
-    close(_listen);
-    std::lock_guard<std::mutex> lock(_mutex);
-    for (int fd : _connections) shutdown(fd, SHUT_RDWR);
-    for (std::thread& t : _threads) t.join();
-  }
-  int port() const { return _port; }
+  int port() const { return _server.port(); }
 
  private:
-  void acceptLoop() {
-    for (;;) {
-      int fd = accept(_listen, nullptr, nullptr);
-      if (fd < 0) {
-        if (_stopping) return;
-        continue;
-      }
-      int on = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      std::lock_guard<std::mutex> lock(_mutex);
-      _connections.push_back(fd);
-      _threads.emplace_back([this, fd] { serve(fd); });
-    }
-  }
   void serve(int fd) {
     std::string in, head;
     char buf[1 << 16];
@@ -143,19 +97,12 @@ class LoopbackServer {
       for (size_t sent = 0; ok && large && sent < kBytes; sent += _chunk.size()) {
         ok = writeAll(fd, _chunk.data(), std::min(_chunk.size(), kBytes - sent));
       }
-      if (!ok) break;
+      if (!ok) return;
     }
-    close(fd);
   }
 
   std::vector<char> _chunk;
-  int _listen = -1;
-  int _port = 0;
-  std::atomic<bool> _stopping{false};
-  std::thread _acceptor;
-  std::mutex _mutex;
-  std::vector<int> _connections;
-  std::vector<std::thread> _threads;
+  vantri_bench::LoopbackServer _server;  // last: its threads use the chunk
 };
 
 struct Figures {
@@ -239,7 +186,7 @@ Figures rawCopy(int port, const std::string& path) {
 }
 
 struct Measurements {
-  LoopbackServer server;
+  TransferServer server;
   vantri_test::TempDir dir{"transfer-bench"};
   std::map<std::string, Figures> peers;
 
