@@ -3,7 +3,11 @@
 // HTTP server on 127.0.0.1, with -Xcheck:jni watching every call: transfers that end while the
 // game is stopped and its thread suspended complete once it runs again.
 #include <android/log.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -71,6 +75,26 @@ class TransferJniTest : public jvm::JvmTest {
     jvm::expectNoException(e, "advanceClock");
   }
 
+  // The body of the server's answer to GET path (one exchange of its own, the connection closed).
+  std::string get(const std::string& path) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(std::stoi(server.port())));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+      if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buf[4096];
+        for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+      }
+    }
+    close(fd);
+    size_t body = answer.find("\r\n\r\n");
+    return body == std::string::npos ? answer : answer.substr(body + 4);
+  }
+
   vantri_test::ScriptServer server{VANTRI_SOURCE_DIR "/tests/network/server/http_test_server.py"};
   JNIEnv* e = nullptr;
   jvm::GameFolder folder;
@@ -79,10 +103,11 @@ class TransferJniTest : public jvm::JvmTest {
 
 TEST_F(TransferJniTest, TransfersThatEndWhileTheGameIsSuspendedCompleteOnceItRunsAgain) {
   eval("fsm.writeFileSync('rt-user:/u.bin', 'upload me', 'utf8'), 0");
-  eval("rt._downloadFile({filePath: 'rt-user:/d.bin'}, 'd', '" + server.url("/slow?ms=1500") + "'), 0");
-  eval("rt._uploadFile({filePath: 'rt-user:/u.bin', name: 'f'}, 'u', '" + server.url("/upload") + "'), 0");
+  // The server answers both only once the test lets it, while the game is suspended.
+  eval("rt._downloadFile({filePath: 'rt-user:/d.bin'}, 'd', '" + server.url("/hold?name=d") + "'), 0");
+  eval("rt._uploadFile({filePath: 'rt-user:/u.bin', name: 'f'}, 'u', '" + server.url("/hold?name=u") + "'), 0");
   eval("rt._downloadFile({}, 'gone', '" + server.url("/status/404") + "'), 0");
-  ASSERT_TRUE(driver.evalUntil("log.join()", "download gone 404 HTTP status 404")) << "before the stop";
+  ASSERT_TRUE(driver.evalUntil("log.join()", "download gone 404 HTTP status 404")) << "only this one ended";
   eval("log.length = 0");
   ASSERT_TRUE(step("stop"));
   advanceClock(6 * kSecondNs);  // past the suspend deadline: the next loop turn suspends
@@ -92,10 +117,12 @@ TEST_F(TransferJniTest, TransfersThatEndWhileTheGameIsSuspendedCompleteOnceItRun
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "game thread will suspend"));
-  // The slow download and the upload end meanwhile (later ones only make the test weaker).
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  EXPECT_EQ(get("/release?name=d"), "released");
+  EXPECT_EQ(get("/release?name=u"), "released");
+  // The host ends both meanwhile (should it end them only after the start, the test is weaker, not wrong).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(step("start"));
-  ASSERT_TRUE(driver.evalUntil("log.slice().sort().join()", "download d 200 /user/d.bin,upload u 200 ok"));
+  ASSERT_TRUE(driver.evalUntil("log.slice().sort().join()", "download d 200 /user/d.bin,upload u 200 held"));
 }
 
 }  // namespace

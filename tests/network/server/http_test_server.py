@@ -25,6 +25,8 @@ is killed. Routes (every response but /stall and /close has a Content-Length or 
                            (the bytes are i % 251), sha256}, boundaryLength}; "bad" CR LF and
                            the reason, status 400, for a body that does not parse
   /seen                    the paths asked for so far, in order, as a JSON array
+  /hold?name=X             "held" once /release?name=X has been asked for (at most 30 s later)
+  /release?name=X          "released": lets the holds named X answer
 """
 import base64
 import binascii
@@ -56,6 +58,12 @@ BOM = {
 PATTERN = bytes(i % 251 for i in range(251 * 262))  # 65762 bytes, a whole number of periods
 SEEN = []
 SEEN_LOCK = threading.Lock()
+HOLDS = {}
+
+
+def hold(name):
+    with SEEN_LOCK:
+        return HOLDS.setdefault(name, threading.Event())
 
 
 def is_pattern(data):
@@ -129,6 +137,12 @@ class Handler(BaseHTTPRequestHandler):
             with SEEN_LOCK:
                 text = json.dumps(SEEN)
             return self.reply(200, text.encode(), "application/json")
+        if path == "/hold":
+            hold(q.get("name", [""])[0]).wait(30)
+            return self.reply(200, b"held")
+        if path == "/release":
+            hold(q.get("name", [""])[0]).set()
+            return self.reply(200, b"released")
         if path == "/blob":
             size = int(q.get("size", ["0"])[0])
             self.send_response(200)
