@@ -96,19 +96,12 @@ bool _jsb_webgl_uniform_location_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_uniform_location_finalize)
 
-GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
-  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
-  if (runtime == nullptr) return nullptr;
-  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
-  return gs != nullptr ? gs->graphicContext() : nullptr;
-}
-
 // The native context stays with the graphic context. The extension objects handed out for this
 // engine are let go, so every extension counts as disabled until it is requested again, and the
 // end of frame no longer calls the script's flush function.
 bool _jsb_webgl_rendering_context_finalize(se::State& s) {
   _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
-  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
+  if (GraphicContext* gc = vantri::webgl::graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
   return true;
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_rendering_context_finalize)
@@ -177,6 +170,7 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   if (context == nullptr) return nullptr;
   jsb_rt_register_webgl_common(context);
   vantri::webgl::defineObjectMethodsOwn(context);
+  vantri::webgl::defineQueryMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }
@@ -187,9 +181,19 @@ se::Object* _jsb_webgl_context_object(se::ScriptEngine* engine, WebGLNativeConte
   // Only a context class may carry a native context: any other class would take it for its own
   // kind of native data.
   const std::string name = className;
-  if (name != vantri::webgl::kWebGLLabel && name != vantri::webgl::kWebGL2Label) return nullptr;
-  if (se::Object* existing = engine->lookupNativeObject(context)) return existing;
+  const bool webgl2 = name == vantri::webgl::kWebGL2Label;
+  if (name != vantri::webgl::kWebGLLabel && !webgl2) return nullptr;
+  // The class follows the native context's kind: WebGL 1 methods over a "webgl2" context (or the
+  // reverse) would validate by the wrong rules.
+  if ((context->getKind() == "webgl2") != webgl2) return nullptr;
   se::ScriptClass* cls = engine->findClass(className);
+  if (se::Object* existing = engine->lookupNativeObject(context)) {
+    // The object an earlier getContext made answers only a request for its own class: a
+    // WebGL 1 object is no answer to getContext('webgl2').
+    if (cls != nullptr && existing->getTypedPrivateData<WebGLNativeContext>(cls) == context) return existing;
+    existing->release();
+    return nullptr;
+  }
   if (cls == nullptr) return nullptr;
   se::Object* obj = se::Object::newOfClass(engine, cls);
   if (obj == nullptr) return nullptr;

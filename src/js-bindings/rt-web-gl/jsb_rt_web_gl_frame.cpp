@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+#include "graphics/GraphicContext.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/vm/JSVM.h"
+
 namespace vantri {
 namespace webgl {
 
@@ -161,6 +165,21 @@ void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record) {
     out.setObject(record->wrapper);
   } else {
     out.setNull();
+  }
+}
+
+GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
+  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
+  if (runtime == nullptr) return nullptr;
+  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
+  return gs != nullptr ? gs->graphicContext() : nullptr;
+}
+
+void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context) {
+  if (context == nullptr || context->isSwept()) return;
+  if (GraphicContext* gc = graphicContextOf(engine)) {
+    gc->scheduleFrame();
+    gc->beginFrame();
   }
 }
 

@@ -16,8 +16,10 @@ namespace webgl {
 // Create, bind, is and delete of the six object kinds (jsb_rt_web_gl_objects.cpp).
 void defineObjectMethodsCommon(se::ScriptClass* cls);
 void defineObjectMethodsOwn(se::ScriptClass* cls);
-// Context queries built so far: getError, isEnabled (jsb_rt_web_gl_queries.cpp).
+// The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
+// isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
+void defineQueryMethodsOwn(se::ScriptClass* cls);
 // Methods whose bodies are not built yet: each answers undefined and changes nothing
 // (jsb_rt_web_gl_pending.cpp; a group leaves that list when its own file defines it).
 void definePendingMethodsCommon(se::ScriptClass* cls);

@@ -62,10 +62,6 @@ const char* const kPendingCommon[] = {
     "uniform3i",
     "uniform4f",
     "uniform4i",
-    // Context queries.
-    "getContextAttributes",
-    "getExtension",
-    "getSupportedExtensions",
     // Fixed-function state.
     "blendColor",
     "blendEquation",
@@ -143,8 +139,6 @@ const char* const kPendingOwn[] = {
     "getFramebufferAttachmentParameter",
     "getRenderbufferParameter",
     "renderbufferStorage",
-    // Context queries.
-    "getParameter",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/gl/webgl_script_fixture.h"
 
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "vantri/platform/log_record.h"
 
@@ -28,8 +29,9 @@ void WebGLScriptTest::SetUp() {
   });
   const bool started = _thread->start({[](se::Object* global) {
     se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-    _jsb_webgl_extension_holder_create(engine);
-    return jsb_rt_register_webgl(engine, global) != nullptr;
+    se::ScriptClass* cls = jsb_rt_register_webgl(engine, global);
+    jsb_rt_register_webgl_extension(engine, global);  // the extension classes and the holder
+    return cls != nullptr;
   }});
   ASSERT_TRUE(started);
   const bool ready = _thread->run([this](se::ScriptEngine& e) {
