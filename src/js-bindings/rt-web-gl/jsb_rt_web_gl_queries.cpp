@@ -66,6 +66,18 @@ GLint readInteger(WebGLNativeContext* context, GLenum pname) {
   return v.i[0];
 }
 
+// An unsigned value (the stencil masks). GL hands it to getIntegerv clamped into a signed int
+// (a mask of all ones reads 2147483647), so GL ES 3 is asked for the 64-bit value instead.
+uint32_t readUnsigned(WebGLNativeContext* context, GLenum pname) {
+  WebGL_Impl* gl = backEnd(context);
+  if (gl == nullptr) return 0;
+  if (gl_capabilities().esMajorVersion < 3) return static_cast<uint32_t>(readInteger(context, pname));
+  GLint64 value[4] = {};
+  gl->getInteger64v(pname, value);
+  if (value[0] < 0) return static_cast<uint32_t>(value[0]);  // a driver that sign-extended -1
+  return value[0] > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(value[0]);
+}
+
 GLfloat readFloat(WebGLNativeContext* context, GLenum pname) {
   Values v;
   readFloats(context, pname, v.f);
@@ -453,7 +465,7 @@ bool _jsb_webgl_get_parameter_common(se::State& s) {
       out.setInt32(readInteger(context, pname));
       return true;
     case Getter::Uint:
-      out.setUint32(static_cast<uint32_t>(readInteger(context, pname)));
+      out.setUint32(readUnsigned(context, pname));
       return true;
     case Getter::Float:
       out.setFloat(readFloat(context, pname));
