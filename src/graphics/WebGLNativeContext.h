@@ -23,6 +23,8 @@
 
 #include "graphics/WebGLBindingState.h"
 #include "graphics/WebGLObjectRecord.h"
+#include "graphics/WebGLUnpackLayout.h"
+#include "image/BitmapInfo.h"
 
 class WebGL_Impl;
 
@@ -77,6 +79,200 @@ class WebGLNativeContext {
   void setError(uint32_t code) { _state.recordedError = code; }
   uint32_t getError();
 
+  // Texture uploads (WebGLNativeContextUploads.cpp). Client pixels are brought into the layout
+  // GL reads: the pixel format of (type, format) (webgl_pixel_format), the unpack premultiply
+  // and flip-Y flags, rows padded to UNPACK_ALIGNMENT; pixels that already have it go to GL
+  // unconverted. False, with no GL call, only when no converter joins the two pixel formats.
+  // Pixels fewer than GL would read, client pixels while a PIXEL_UNPACK_BUFFER is bound, and a
+  // source whose size is not the upload's record INVALID_OPERATION (INVALID_VALUE for the size)
+  // and answer true. A byte length of 0 uploads no pixels (with a PIXEL_UNPACK_BUFFER bound the
+  // pointer is its offset). The image forms record the width, height and internal format in the
+  // texture bound to the target. The array forms read `pixels` as GL's unpack parameters lay them
+  // out; a source's pixels start at its first row (its offset is not added) with its stride.
+  bool texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                  GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
+  bool texImage2DFromSource(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
+                            const BitmapInfo& source);
+  bool texSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
+  bool texSubImage2DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                               GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
+                               const BitmapInfo& source);
+  // The source holds the depth images one below the other (height rows each); flip-Y turns each.
+  bool texImage3DFromSource(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
+                            uint32_t byteLength, const BitmapInfo& source);
+  bool texSubImage3DFromSource(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
+                               GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* pixels,
+                               uint32_t byteLength, const BitmapInfo& source);
+  // Array data as it is, once its length covers what GL reads.
+  void texSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
+                     GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* pixels,
+                     uint32_t byteLength);
+  // The unpack parameters GL holds for uploads (the kept alignment and, with OpenGL ES 3, the row
+  // length, image height and skips as GL accepted them).
+  WebGLUnpackParams getUnpackParams() const;
+
+  // Operations passed to the back-end (WebGLNativeContextForward.cpp): the same arguments, an
+  // object's GL name after it (0 for null; a uniform location's value is the GL location plus 1),
+  // booleans reduced to 0 or 1; nothing is recorded.
+  void beginTransformFeedback(GLenum primitiveMode);
+  void blendColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+  void blendEquation(GLenum mode);
+  void blendEquationSeparate(GLenum modeRGB, GLenum modeAlpha);
+  void blendFunc(GLenum sfactor, GLenum dfactor);
+  void blendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
+  void blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+                       GLint dstY1, GLbitfield mask, GLenum filter);
+  void bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data);
+  GLenum checkFramebufferStatus(GLenum target);
+  void clear(GLbitfield mask);
+  void clearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat depth, GLint stencil);
+  void clearBufferfv(GLenum buffer, GLint drawBuffer, const GLfloat* values);
+  void clearBufferiv(GLenum buffer, GLint drawBuffer, const GLint* values);
+  void clearBufferuiv(GLenum buffer, GLint drawBuffer, const GLuint* values);
+  void clearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+  void clearDepth(GLfloat depth);
+  void clearStencil(GLint stencil);
+  GLenum clientWaitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
+  void colorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
+  void compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                               GLenum format, GLsizei imageSize, const void* data);
+  void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
+                               GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize, const void* data);
+  void copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset, int32_t writeOffset, int32_t size);
+  void copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
+                         GLsizei height);
+  void copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLint x, GLint y,
+                         GLsizei width, GLsizei height);
+  void cullFace(GLenum mode);
+  void depthFunc(GLenum func);
+  void depthMask(GLboolean flag);
+  void depthRange(GLfloat zNear, GLfloat zFar);
+  void disable(GLenum cap);
+  void drawArrays(GLenum mode, GLint first, GLsizei count);
+  void drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instanceCount);
+  void drawBuffers(GLsizei count, const GLenum* buffers);
+  void drawElements(GLenum mode, GLsizei count, GLenum type, uint32_t offset);
+  void drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, uint32_t offset, GLsizei instanceCount);
+  void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, uint32_t offset);
+  void enable(GLenum cap);
+  void endTransformFeedback();
+  void finish();
+  void flush();
+  void frontFace(GLenum mode);
+  void generateMipmap(GLenum target);
+  void getBooleanv(GLenum pname, GLboolean* values);
+  GLint getBufferParameter(GLenum target, GLenum pname);
+  void getBufferSubData(GLenum target, int32_t offset, int32_t length, void* destination);
+  void getFloatv(GLenum pname, GLfloat* values);
+  void getFramebufferAttachmentParameter(GLenum target, GLenum attachment, GLenum pname, GLint* values);
+  void getInteger64v(GLenum pname, GLint64* values);
+  void getIntegeri_v(GLenum target, GLuint index, GLint* values);
+  void getIntegerv(GLenum pname, GLint* values);
+  void getInternalformatParameter(GLenum target, GLenum internalFormat, GLenum pname, GLsizei bufSize, GLint* values);
+  void getRenderbufferParameter(GLenum target, GLenum pname, GLint* values);
+  const GLubyte* getString(GLenum name);
+  void getSyncParameter(WebGLObjectRecord* sync, GLenum pname, GLint* value);
+  void getVertexAttribfv(GLuint index, GLenum pname, GLfloat* values);
+  void getVertexAttribiv(GLuint index, GLenum pname, GLint* values);
+  void hint(GLenum target, GLenum mode);
+  void invalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments);
+  void invalidateSubFramebuffer(GLenum target, GLsizei count, const GLenum* attachments, GLint x, GLint y,
+                                GLsizei width, GLsizei height);
+  bool isSync(WebGLObjectRecord* sync);
+  void lineWidth(GLfloat width);
+  void pauseTransformFeedback();
+  void polygonOffset(GLfloat factor, GLfloat units);
+  void readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* destination);
+  void releaseShaderCompiler();
+  void resumeTransformFeedback();
+  void sampleCoverage(GLfloat value, GLboolean invert);
+  void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+  void stencilFunc(GLenum func, GLint ref, GLuint mask);
+  void stencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask);
+  void stencilMask(GLuint mask);
+  void stencilMaskSeparate(GLenum face, GLuint mask);
+  void stencilOp(GLenum stencilFail, GLenum depthFail, GLenum pass);
+  void stencilOpSeparate(GLenum face, GLenum stencilFail, GLenum depthFail, GLenum pass);
+  void texParameterf(GLenum target, GLenum pname, GLfloat value);
+  void texParameteri(GLenum target, GLenum pname, GLint value);
+  void vertexAttrib1fv(GLuint index, const GLfloat* values);
+  void vertexAttrib2fv(GLuint index, const GLfloat* values);
+  void vertexAttrib3fv(GLuint index, const GLfloat* values);
+  void vertexAttrib4fv(GLuint index, const GLfloat* values);
+  void vertexAttribI4iv(GLuint index, const GLint* values);
+  void vertexAttribI4uiv(GLuint index, const GLuint* values);
+  void viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+  void waitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
+  // Programs.
+  void bindAttribLocation(WebGLObjectRecord* program, GLuint index, const char* name);
+  void getActiveAttrib(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLint* size, GLenum* type,
+                       char* name);
+  void getActiveUniform(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLint* size, GLenum* type,
+                        char* name);
+  void getActiveUniformBlockName(WebGLObjectRecord* program, GLuint blockIndex, GLsizei bufSize, GLsizei* length,
+                                 char* name);
+  void getActiveUniformBlockParameter(WebGLObjectRecord* program, GLuint blockIndex, GLenum pname, GLint* params);
+  void getActiveUniforms(WebGLObjectRecord* program, GLsizei count, const GLuint* indices, GLenum pname, GLint* params);
+  GLint getAttribLocation(WebGLObjectRecord* program, const char* name);
+  GLint getFragDataLocation(WebGLObjectRecord* program, const char* name);
+  void getProgramInfoLog(WebGLObjectRecord* program, GLsizei bufSize, char* log);
+  void getProgramParameter(WebGLObjectRecord* program, GLenum pname, GLint* values);
+  void getTransformFeedbackVarying(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLsizei* length,
+                                   GLsizei* size, GLenum* type, char* name);
+  GLuint getUniformBlockIndex(WebGLObjectRecord* program, const char* blockName);
+  void getUniformIndices(WebGLObjectRecord* program, GLsizei count, const char* const* names, GLuint* indices);
+  void linkProgram(WebGLObjectRecord* program);
+  void transformFeedbackVaryings(WebGLObjectRecord* program, GLsizei count, const char* const* varyings,
+                                 GLenum bufferMode);
+  void uniformBlockBinding(WebGLObjectRecord* program, GLuint blockIndex, GLuint binding);
+  void validateProgram(WebGLObjectRecord* program);
+  // Shaders.
+  void compileShader(WebGLObjectRecord* shader);
+  void getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log);
+  void getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values);
+  void getShaderSource(WebGLObjectRecord* shader, GLsizei bufSize, char* source);
+  void shaderSource(WebGLObjectRecord* shader, const char* source);
+  // Uniforms: counts are the number of values (floats or integers), not of vectors or matrices.
+  bool checkUniformLocation(WebGLObjectRecord* program, WebGLObjectRecord* location, const char* name, GLint size);
+  void getUniformfv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLfloat* values);
+  void getUniformiv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLint* values);
+  void getUniformuiv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLuint* values);
+  void uniform1fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
+  void uniform1iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
+  void uniform1uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
+  void uniform2fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
+  void uniform2iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
+  void uniform2uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
+  void uniform3fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
+  void uniform3iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
+  void uniform3uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
+  void uniform4fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
+  void uniform4iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
+  void uniform4uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
+  void uniformMatrix2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix2x3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix2x4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix3x2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix3x4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix4x2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  void uniformMatrix4x3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
+  // Queries and samplers.
+  void getQueryParameter(WebGLObjectRecord* query, GLenum pname, GLuint* value);
+  void getSamplerParameterfv(WebGLObjectRecord* sampler, GLenum pname, GLfloat* values);
+  void getSamplerParameteriv(WebGLObjectRecord* sampler, GLenum pname, GLint* values);
+  void samplerParameterf(WebGLObjectRecord* sampler, GLenum pname, GLfloat value);
+  void samplerParameteri(WebGLObjectRecord* sampler, GLenum pname, GLint value);
+  // The tested object's GL name to GL.
+  bool isQuery(WebGLObjectRecord* query);
+  bool isSampler(WebGLObjectRecord* sampler);
+  bool isTransformFeedback(WebGLObjectRecord* feedback);
+  bool isVertexArray(WebGLObjectRecord* array);
+
   // Creation: a record in a free slot (the table grows when full), its GL object made by the
   // back-end.
   WebGLObjectRecord* createObject(uint8_t kind);
@@ -118,6 +314,8 @@ class WebGLNativeContext {
   void readBuffer(GLenum mode);
   void enableVertexAttribArray(GLuint index);
   void disableVertexAttribArray(GLuint index);
+  // The attribute keeps the array buffer bound (none for none); a non-zero offset with no array
+  // buffer would point GL at client memory: INVALID_OPERATION, nothing kept or forwarded.
   void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                            uint32_t offset);
   void vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset);
@@ -133,6 +331,7 @@ class WebGLNativeContext {
                       GLsizei height, GLint border);
   void texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height);
   void texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height, GLsizei depth);
+  // Array data as it is (WebGLNativeContextUploads.cpp), once its length covers what GL reads.
   void texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
                   GLint border, GLenum format, GLenum type, const void* pixels, uint32_t pixelBytes);
   void pixelStorei(GLenum pname, GLint param);
@@ -197,6 +396,26 @@ class WebGLNativeContext {
   void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, uint32_t offset,
                         bool integer);
   bool _isAttributeIndex(GLuint index) const;
+  // True, with INVALID_OPERATION recorded, for a non-zero offset while no array buffer is bound.
+  bool _refusesClientArray(uint32_t offset);
+  // Uploads (WebGLNativeContextUploads.cpp).
+  struct _Upload;
+  // The back-end operation of the upload, with `pixels` as they are.
+  void _issue(const _Upload& upload, const void* pixels, uint32_t bytes);
+  // Three-dimensional array data: measured, then handed over as it is.
+  void _uploadArray3D(_Upload& upload, const void* pixels, uint32_t byteLength);
+  bool _uploadClientPixels(_Upload& upload, GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
+  bool _uploadSource(_Upload& upload, GLenum format, GLenum type, const void* pixels, uint32_t byteLength,
+                     const BitmapInfo& source);
+  // Converts `source` (and the images after it, `imageStride` apart) to `pixelFormat` with the
+  // unpack flags and alignment, and uploads the result with GL's row length and skips at 0.
+  bool _uploadConverted(_Upload& upload, const uint8_t* firstRow, const BitmapInfo& source, uint64_t imageStride,
+                        uint32_t pixelFormat);
+  // The pointer GL may be given for `pixels` when a PIXEL_UNPACK_BUFFER may be bound: its offset
+  // when one is bound and no client bytes are given, null for no pixels; false (error recorded)
+  // for client bytes while one is bound.
+  bool _unpackPointer(const void* pixels, uint32_t byteLength, const void** out);
+  void _keepUnpackParameter(GLenum pname);
   // Removes `record` from the records that may refer to others (framebuffers, programs,
   // transform feedbacks, vertex arrays) and frees its slot.
   void _free(WebGLObjectRecord* record);
@@ -210,6 +429,8 @@ class WebGLNativeContext {
   std::vector<std::unique_ptr<WebGLObjectRecord>> _objects;
   WebGL_Impl* _impl = nullptr;
   WebGLBindingState _state;
+  // The unpack parameters GL accepted besides the alignment (kept in the binding state).
+  WebGLUnpackParams _unpack;
   // The live records that can hold references to other records.
   std::vector<WebGLObjectRecord*> _holders;
   // The records kept after their script object was collected (wrapperCollected set).

@@ -224,7 +224,6 @@ void WebGLNativeContext::disableVertexAttribArray(GLuint index) {
 
 void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                           uint32_t offset, bool integer) {
-  if (_state.arrayBuffer == nullptr) return;
   WebGLObjectRecord* array = _vertexArray();
   if (index >= array->attributes.size()) return;
   WebGLVertexAttribute& a = array->attributes[index];
@@ -238,16 +237,25 @@ void WebGLNativeContext::_recordAttribute(GLuint index, GLint size, GLenum type,
   a.integer = integer ? 1 : 0;
 }
 
+bool WebGLNativeContext::_refusesClientArray(uint32_t offset) {
+  // Without an array buffer GL would take the offset as an address of client memory and read it
+  // at the next draw: WebGL refuses that, and an offset of 0 leaves the attribute with no buffer,
+  // which the draw checks refuse while it is enabled.
+  if (_state.arrayBuffer != nullptr || offset == 0) return false;
+  setError(GL_INVALID_OPERATION);
+  return true;
+}
+
 void WebGLNativeContext::vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                              GLsizei stride, uint32_t offset) {
-  if (!_isAttributeIndex(index)) return;
+  if (!_isAttributeIndex(index) || _refusesClientArray(offset)) return;
   const GLboolean flag = normalized != 0 ? GL_TRUE : GL_FALSE;
   _recordAttribute(index, size, type, flag, stride, offset, false);
   _impl->vertexAttribPointer(index, size, type, flag, stride, offset);
 }
 
 void WebGLNativeContext::vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset) {
-  if (!_isAttributeIndex(index)) return;
+  if (!_isAttributeIndex(index) || _refusesClientArray(offset)) return;
   _recordAttribute(index, size, type, GL_FALSE, stride, offset, true);
   _impl->vertexAttribIPointer(index, size, type, stride, offset);
 }
@@ -326,13 +334,6 @@ void WebGLNativeContext::texStorage3D(GLenum target, GLsizei levels, GLenum inte
   _recordTextureImage(target, width, height, internalFormat);
 }
 
-void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                                    GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels,
-                                    uint32_t pixelBytes) {
-  _impl->texImage3D(target, level, internalFormat, width, height, depth, border, format, type, pixels, pixelBytes);
-  _recordTextureImage(target, width, height, static_cast<GLenum>(internalFormat));
-}
-
 void WebGLNativeContext::pixelStorei(GLenum pname, GLint param) {
   switch (pname) {
     case kGLUnpackFlipYWebGL:
@@ -348,10 +349,13 @@ void WebGLNativeContext::pixelStorei(GLenum pname, GLint param) {
     case GL_UNPACK_ALIGNMENT:
       if (param == _state.unpackAlignment) return;
       _impl->pixelStorei(pname, param);
-      _state.unpackAlignment = param;
+      // GL keeps its alignment for any value but 1, 2, 4 and 8 (INVALID_VALUE): so does the
+      // context, whose uploads lay rows out as GL reads them.
+      if (param == 1 || param == 2 || param == 4 || param == 8) _state.unpackAlignment = param;
       return;
     default:
       _impl->pixelStorei(pname, param);
+      _keepUnpackParameter(pname);
       return;
   }
 }

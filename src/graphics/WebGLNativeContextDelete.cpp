@@ -8,16 +8,16 @@
 
 namespace {
 
-inline void clear(WebGLObjectRecord*& binding, const WebGLObjectRecord* object) {
+inline void unbind(WebGLObjectRecord*& binding, const WebGLObjectRecord* object) {
   if (binding == object) binding = nullptr;
 }
 
 void clearIn(std::vector<WebGLObjectRecord*>& table, const WebGLObjectRecord* object) {
-  for (WebGLObjectRecord*& entry : table) clear(entry, object);
+  for (WebGLObjectRecord*& entry : table) unbind(entry, object);
 }
 
 void clearAttachments(WebGLObjectRecord* framebuffer, const WebGLObjectRecord* object) {
-  for (WebGLObjectRecord*& slot : framebuffer->attachments) clear(slot, object);
+  for (WebGLObjectRecord*& slot : framebuffer->attachments) unbind(slot, object);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
   for (WebGLObjectRecord** binding :
        {&_state.copyReadBuffer, &_state.copyWriteBuffer, &_state.pixelPackBuffer, &_state.pixelUnpackBuffer,
         &_state.transformFeedbackBuffer, &_state.uniformBuffer, &_state.arrayBuffer}) {
-    clear(*binding, buffer);
+    unbind(*binding, buffer);
   }
   clearIn(_state.uniformBufferBindings, buffer);
   // GL detaches the buffer from the bound vertex array, which leaves its attributes pointing
@@ -63,7 +63,7 @@ void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
     if (holder->kind == kWebGLObjectVertexArray) arrays.push_back(holder);
   }
   for (WebGLObjectRecord* array : arrays) {
-    clear(array->elementArrayBuffer, buffer);
+    unbind(array->elementArrayBuffer, buffer);
     for (size_t i = 0; i < array->attributes.size(); ++i) {
       WebGLVertexAttribute& a = array->attributes[i];
       if (a.buffer != buffer) continue;
@@ -83,8 +83,8 @@ void WebGLNativeContext::deleteFramebuffer(WebGLObjectRecord* framebuffer) {
   if (framebuffer->kind != kWebGLObjectFramebuffer) {
     return _impl->deleteFramebuffer(framebuffer, 0);
   }
-  clear(_state.drawFramebuffer, framebuffer);
-  clear(_state.readFramebuffer, framebuffer);
+  unbind(_state.drawFramebuffer, framebuffer);
+  unbind(_state.readFramebuffer, framebuffer);
   _impl->deleteFramebuffer(framebuffer, framebuffer->glName);
   _free(framebuffer);
 }
@@ -92,7 +92,7 @@ void WebGLNativeContext::deleteFramebuffer(WebGLObjectRecord* framebuffer) {
 void WebGLNativeContext::deleteProgram(WebGLObjectRecord* program) {
   if (program == nullptr) return;
   if (program->kind != kWebGLObjectProgram) return _impl->deleteProgram(program, 0);
-  clear(_state.currentProgram, program);
+  unbind(_state.currentProgram, program);
   _impl->deleteProgram(program, program->glName);
   _free(program);
 }
@@ -100,8 +100,8 @@ void WebGLNativeContext::deleteProgram(WebGLObjectRecord* program) {
 void WebGLNativeContext::deleteQuery(WebGLObjectRecord* query) {
   if (query == nullptr) return;
   if (query->kind != kWebGLObjectQuery) return _impl->deleteQuery(query, 0);
-  clear(_state.activeOcclusionQuery, query);
-  clear(_state.activePrimitivesQuery, query);
+  unbind(_state.activeOcclusionQuery, query);
+  unbind(_state.activePrimitivesQuery, query);
   _impl->deleteQuery(query, query->glName);
   _free(query);
 }
@@ -111,7 +111,7 @@ void WebGLNativeContext::deleteRenderbuffer(WebGLObjectRecord* renderbuffer) {
   if (renderbuffer->kind != kWebGLObjectRenderbuffer) {
     return _impl->deleteRenderbuffer(renderbuffer, 0);
   }
-  clear(_state.renderbuffer, renderbuffer);
+  unbind(_state.renderbuffer, renderbuffer);
   for (WebGLObjectRecord* holder : _holders) {
     if (holder->kind == kWebGLObjectFramebuffer) clearAttachments(holder, renderbuffer);
   }
@@ -132,8 +132,8 @@ void WebGLNativeContext::deleteShader(WebGLObjectRecord* shader) {
   if (shader->kind != kWebGLObjectShader) return _impl->deleteShader(shader, 0);
   for (WebGLObjectRecord* holder : _holders) {
     if (holder->kind != kWebGLObjectProgram) continue;
-    clear(holder->vertexShader, shader);
-    clear(holder->fragmentShader, shader);
+    unbind(holder->vertexShader, shader);
+    unbind(holder->fragmentShader, shader);
   }
   _impl->deleteShader(shader, shader->glName);
   _free(shader);
@@ -150,10 +150,10 @@ void WebGLNativeContext::deleteTexture(WebGLObjectRecord* texture) {
   if (texture == nullptr) return;
   if (texture->kind != kWebGLObjectTexture) return _impl->deleteTexture(texture, 0);
   for (WebGLTextureUnitBindings& unit : _state.textureBindings) {
-    clear(unit.texture2D, texture);
-    clear(unit.texture2DArray, texture);
-    clear(unit.texture3D, texture);
-    clear(unit.textureCubeMap, texture);
+    unbind(unit.texture2D, texture);
+    unbind(unit.texture2DArray, texture);
+    unbind(unit.texture3D, texture);
+    unbind(unit.textureCubeMap, texture);
   }
   for (WebGLObjectRecord* holder : _holders) {
     if (holder->kind == kWebGLObjectFramebuffer) clearAttachments(holder, texture);
@@ -167,7 +167,7 @@ void WebGLNativeContext::deleteTransformFeedback(WebGLObjectRecord* feedback) {
   if (feedback->kind != kWebGLObjectTransformFeedback) {
     return _impl->deleteTransformFeedback(feedback, 0);
   }
-  clear(_state.transformFeedback, feedback);
+  unbind(_state.transformFeedback, feedback);
   _impl->deleteTransformFeedback(feedback, feedback->glName);
   _free(feedback);
 }

@@ -34,8 +34,10 @@
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
+#include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
+#include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
 #include "js-bindings/rt-xml-http-request/jsb_rt_xml_http_request.h"
 #include "runtime/game/RuntimeRegistrations.h"
@@ -44,7 +46,6 @@ namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-void jsb_rt_register_web_socket(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
@@ -52,7 +53,6 @@ void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}
 void jsb_rt_register_context2d(se_engine, se_object) {}
-void jsb_rt_register_webgl_command_stream(se_engine, se::ScriptClass*) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
 

@@ -109,13 +109,28 @@ TEST_F(WebGLNativeBindingsTest, ElementArrayBufferBelongsToTheBoundVertexArray) 
   EXPECT_EQ(glValue(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<GLint>(a->glName));
 }
 
-TEST_F(WebGLNativeBindingsTest, VertexAttributesAreKeptOnlyWithAnArrayBufferAndAValidIndex) {
+TEST_F(WebGLNativeBindingsTest, VertexAttributesAreKeptWithTheirArrayBufferAndAValidIndex) {
   WebGLNativeContext& n = native();
   const GLuint count = static_cast<GLuint>(gl_capabilities().maxVertexAttribs);
   WebGLObjectRecord* va = n.getDefaultVertexArray();
-  n.vertexAttribPointer(0, 3, GL_FLOAT, 0, 12, 0);  // no array buffer: nothing kept
-  EXPECT_EQ(va->attributes[0].size, 0);
   WebGLObjectRecord* buffer = n.createBuffer();
+  n.bindBuffer(GL_ARRAY_BUFFER, buffer);
+  n.vertexAttribPointer(0, 3, GL_FLOAT, 0, 12, 0);
+  EXPECT_EQ(va->attributes[0].buffer, buffer);
+  n.bindBuffer(GL_ARRAY_BUFFER, nullptr);
+  // No array buffer: an offset would be a client address, refused and not passed to GL; offset
+  // 0 leaves the attribute without a buffer.
+  n.vertexAttribPointer(0, 2, GL_FLOAT, 0, 8, 4);
+  n.vertexAttribIPointer(0, 2, GL_INT, 8, 4);
+  EXPECT_EQ(n.getError(), static_cast<uint32_t>(GL_INVALID_OPERATION));
+  EXPECT_EQ(va->attributes[0].buffer, buffer);
+  EXPECT_EQ(va->attributes[0].size, 3);
+  GLint size = 0;
+  glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+  EXPECT_EQ(size, 3);
+  n.vertexAttribPointer(0, 4, GL_FLOAT, 0, 0, 0);
+  EXPECT_EQ(va->attributes[0].buffer, nullptr);
+  EXPECT_EQ(va->attributes[0].size, 4);
   n.bindBuffer(GL_ARRAY_BUFFER, buffer);
   n.vertexAttribPointer(2, 3, GL_FLOAT, 2, 12, 8);  // any non-zero byte is true
   n.vertexAttribIPointer(3, 2, GL_INT, 8, 4);

@@ -5,56 +5,13 @@
 
 #include <string>
 
-#include "graphics/GraphicContext.h"
-#include "graphics/WebGLNativeContext.h"
-#include "graphics/draw_probe.h"
-#include "graphics/frame_game.h"
-#include "js-bindings/jsb_rt_registrations.h"
-#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/webgl_game.h"
 
 using vantri_test::FrameGame;
 
 namespace {
 
-class WebGLGameFrameTest : public vantri_test::FrameGameTest {
- protected:
-  void SetUp() override {
-    jsb_rt_install_registrations();
-    FrameGameTest::SetUp();
-    vantri::draw_probe::install();
-  }
-  // A game with a window and the graphic context's "webgl" native context as the global `glc`,
-  // made as the canvas's getContext makes it.
-  FrameGame* startWithContext() {
-    FrameGame* game = startGame("var frames = 0; function tick() { frames++; }");
-    EXPECT_EQ(eval("__probeWebGL('webgl')"), "true");
-    GraphicContext* gc = game->gc();
-    EXPECT_TRUE(vantri::game_probe::run(game, [gc] {
-      se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-      v8::HandleScope scope(engine->getIsolate());
-      se::Object* object =
-          _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), "WebGLRenderingContext", nullptr);
-      engine->globalObject()->setProperty("glc", se::ScriptValue(object));
-      object->release();
-    }));
-    return game;
-  }
-  // Runs one animation frame and waits for it (the probe evaluates expressions).
-  void frame(FrameGame*) {
-    const std::string before = eval("frames");
-    ASSERT_NE(eval("requestAnimationFrame(tick)"), "<failed>");
-    ASSERT_TRUE(evalUntil("frames", std::to_string(std::stoi(before) + 1)));
-  }
-  uint8_t kindOf(FrameGame* game, int id) {
-    uint8_t kind = 0;
-    GraphicContext* gc = game->gc();
-    vantri::game_probe::run(game, [&] {
-      WebGLObjectRecord* r = gc->getWebGLNativeContext()->getObject(id);
-      kind = r != nullptr ? r->kind : 0;
-    });
-    return kind;
-  }
-};
+class WebGLGameFrameTest : public vantri_test::WebGLGameTest {};
 
 TEST_F(WebGLGameFrameTest, TheGameEngineHasTheClasses) {
   startGame("");

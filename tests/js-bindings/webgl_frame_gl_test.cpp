@@ -203,11 +203,13 @@ TEST_F(WebGLFrameTest, ContextClassCarriesExactlyTheMethodsOfTheTable) {
   std::set<std::string> expected(kShared.begin(), kShared.end());
   expected.insert(kOwn.begin(), kOwn.end());
   ASSERT_EQ(expected.size(), 142u);
+  // The command stream's two, which its registration puts on the same prototype.
+  expected.insert({"_flushCommands", "_setFlushCommandsFunction"});
   const std::vector<std::string> names =
       split(text("Object.getOwnPropertyNames(WebGLRenderingContext.prototype).filter(function (n) {"
                  "  return n !== 'constructor'; }).join(',')"));
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
-  EXPECT_EQ(names.size(), 142u);
+  EXPECT_EQ(names.size(), 144u);
   // Functions only: no accessor, no constant, no enumerant on the class or its prototype.
   EXPECT_EQ(text("Object.getOwnPropertyNames(WebGLRenderingContext.prototype).every(function (n) {"
                  "  return typeof Object.getOwnPropertyDescriptor(WebGLRenderingContext.prototype, n).value"

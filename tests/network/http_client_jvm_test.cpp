@@ -92,12 +92,7 @@ class HttpClientJniTest : public jvm::JvmTest {
   void endGame() {
     step("stop");
     step("destroy");
-    for (int i = 0; i < 500; ++i) {
-      bool unavailable = false;
-      for (const std::string& ev : driver.events()) unavailable = unavailable || ev == "state 0";
-      if (unavailable) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    driver.waitForEvent("state 0");
     call("destroy");
     step("destruct");
   }
@@ -114,14 +109,7 @@ class HttpClientJniTest : public jvm::JvmTest {
     return out;
   }
   std::string eval(const std::string& expr) { return driver.eval(expr); }
-  bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 1000; ++i) {
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ADD_FAILURE() << expr << " is " << eval(expr) << ", not " << want;
-    return false;
-  }
+  bool evalUntil(const std::string& expr, const std::string& want) { return driver.evalUntil(expr, want); }
 
   vantri_test::HttpTestServer server;
   JNIEnv* e = nullptr;

@@ -7,29 +7,16 @@ set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
 . "$top/tests/support/common/temp_dir.sh" xhr-run
-servers=()
-trap 'for p in "${servers[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$top/tests/network/run_checks.sh"
 server="$top/tests/network/server/http_test_server.py"
 package="$top/tests/network/packages/xhr"
-
-# serve NAME ARGS...: starts a server, sets NAME_port once it listens.
-serve() {
-  local name="$1"; shift
-  /usr/bin/python3 "$server" "$work/$name.port" "$@" &
-  servers+=($!)
-  for _ in $(seq 100); do [ -s "$work/$name.port" ] && break; sleep 0.1; done
-  [ -s "$work/$name.port" ] || { echo "FAIL: the $name server did not start" >&2; exit 1; }
-  printf -v "${name}_port" '%s' "$(cat "$work/$name.port")"
-}
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
   -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null || { echo "FAIL: openssl" >&2; exit 1; }
 keytool -importcert -noprompt -alias vantri-test -file "$work/cert.pem" -keystore "$work/trust.jks" \
   -storetype JKS -storepass changeit >/dev/null 2>&1 || { echo "FAIL: keytool" >&2; exit 1; }
-serve plain
-serve tls --tls "$work/cert.pem" "$work/key.pem"
+serve plain "$server"
+serve tls "$server" --tls "$work/cert.pem" "$work/key.pem"
 # A port that refuses: bound once, then let go.
 refused_port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 
@@ -44,12 +31,6 @@ run() {
   [ "$got" = 0 ] || { fail "$tag: exit status $got"; sed 's/^/  | /' "$work/$tag.err" >&2; }
   grep -qF "[vantri run] state UNAVAILABLE" "$work/$tag.err" || fail "$tag: the game did not end"
 }
-says() {
-  if ! diff <(printf '%s\n' "$2") "$work/$1.out" >"$work/$1.diff"; then
-    fail "$1: stdout differs (expected < > got)"; sed 's/^/  | /' "$work/$1.diff" >&2
-  fi
-}
-logs() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
 
 run requests
 says requests "text 200 hello

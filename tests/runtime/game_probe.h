@@ -153,11 +153,14 @@ inline void installHandlers() {
   });
   rt->dispatcher().setHandler(kDropped, [](Message&) { return true; });
   rt->dispatcher().setHandler(kRun, runTask);
-  rt->dispatcher().setHandler(message_id::kSuspend, [](Message& m) {
+  // A listener, for the engine's life: the notice's handler stays the module's (the WebSocket
+  // binding's).
+  int32_t suspendListener = rt->dispatcher().addListener(message_id::kSuspend, [](const Message& m) {
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().suspendNotices.push_back(m.arg1);
-    return true;
   });
+  engine->addPostCleanupHook(
+      [rt, suspendListener] { rt->dispatcher().removeListener(message_id::kSuspend, suspendListener); });
   std::vector<Setup> steps;
   {
     std::lock_guard<std::mutex> lock(shared().mutex);

@@ -2,10 +2,10 @@
 // WEBGL_compressed_texture_astc, and the finaliser of the vertex-array objects.
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_objects.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "graphics/GLCapabilities.h"
-#include "graphics/WebGL_Impl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
@@ -90,8 +90,7 @@ bool _jsb_webgl_extension_vertex_array_object_is_vertex_array(se::State& s) {
   WebGLObjectRecord* record = nullptr;
   bool isNull = false;
   if (!vertexArrayArg(call, &record, &isNull)) return true;
-  WebGL_Impl* gl = context->getImpl();
-  call.result().setBoolean(record != nullptr && gl != nullptr && gl->isVertexArrayObject(record, 0));
+  call.result().setBoolean(record != nullptr && context->isVertexArray(record));
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_extension_vertex_array_object_is_vertex_array)
@@ -130,7 +129,7 @@ bool _jsb_webgl_extension_instanced_arrays_draw_arrays_instanced(se::State& s) {
                    message)) {
     return true;
   }
-  if (WebGL_Impl* gl = context->getImpl()) gl->drawArraysInstanced(mode, first, count, instanceCount);
+  context->drawArraysInstanced(mode, first, count, instanceCount);
   vantri::webgl::beginFrameAfterDraw(call.engine(), context);
   return true;
 }
@@ -155,7 +154,7 @@ bool _jsb_webgl_extension_instanced_arrays_draw_elements_instanced(se::State& s)
                    message)) {
     return true;
   }
-  if (WebGL_Impl* gl = context->getImpl()) gl->drawElementsInstanced(mode, count, type, offset, instanceCount);
+  context->drawElementsInstanced(mode, count, type, offset, instanceCount);
   vantri::webgl::beginFrameAfterDraw(call.engine(), context);
   return true;
 }

@@ -197,6 +197,11 @@ void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const c
   se::ScriptClass* cls = s.engine()->findClass(className);
   auto* record = cls != nullptr ? v.toObject()->getTypedPrivateData<WebGLObjectRecord>(cls) : nullptr;
   if (record == nullptr || record->owner != context || record->kind == kWebGLObjectFree) return;
+  _jsb_webgl_request_delete(record);
+}
+
+void _jsb_webgl_request_delete(WebGLObjectRecord* record) {
+  if (record == nullptr) return;
   record->deleteRequested = 1;
   se::Object* wrapper = record->wrapper;
   record->wrapper = nullptr;

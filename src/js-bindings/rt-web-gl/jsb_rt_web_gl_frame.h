@@ -151,4 +151,9 @@ void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* con
 void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const char* method, const char* param,
                               const char* className);
 
+// The deletion itself, for a record already found (the delete methods and the command stream's
+// delete commands): deletion requested for the next frame begin, the record's script object
+// unlinked from it and let go. Nothing for null.
+void _jsb_webgl_request_delete(WebGLObjectRecord* record);
+
 #endif  // VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_FRAME_H

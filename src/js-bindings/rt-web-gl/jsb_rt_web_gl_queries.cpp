@@ -10,7 +10,6 @@
 #include "graphics/GraphicContext.h"
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLTables.h"
-#include "graphics/WebGL_Impl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
@@ -42,22 +41,18 @@ struct Values {
   GLfloat f[4] = {};
 };
 
-WebGL_Impl* backEnd(WebGLNativeContext* context) {
-  return context->getImpl();
-}
-
 GLboolean readBoolean(WebGLNativeContext* context, GLenum pname) {
   Values v;
-  if (WebGL_Impl* gl = backEnd(context)) gl->getBooleanv(pname, v.b);
+  context->getBooleanv(pname, v.b);
   return v.b[0];
 }
 
 void readIntegers(WebGLNativeContext* context, GLenum pname, GLint* out) {
-  if (WebGL_Impl* gl = backEnd(context)) gl->getIntegerv(pname, out);
+  context->getIntegerv(pname, out);
 }
 
 void readFloats(WebGLNativeContext* context, GLenum pname, GLfloat* out) {
-  if (WebGL_Impl* gl = backEnd(context)) gl->getFloatv(pname, out);
+  context->getFloatv(pname, out);
 }
 
 GLint readInteger(WebGLNativeContext* context, GLenum pname) {
@@ -69,11 +64,9 @@ GLint readInteger(WebGLNativeContext* context, GLenum pname) {
 // An unsigned value (the stencil masks). GL hands it to getIntegerv clamped into a signed int
 // (a mask of all ones reads 2147483647), so GL ES 3 is asked for the 64-bit value instead.
 uint32_t readUnsigned(WebGLNativeContext* context, GLenum pname) {
-  WebGL_Impl* gl = backEnd(context);
-  if (gl == nullptr) return 0;
   if (gl_capabilities().esMajorVersion < 3) return static_cast<uint32_t>(readInteger(context, pname));
   GLint64 value[4] = {};
-  gl->getInteger64v(pname, value);
+  context->getInteger64v(pname, value);
   if (value[0] < 0) return static_cast<uint32_t>(value[0]);  // a driver that sign-extended -1
   return value[0] > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(value[0]);
 }

@@ -2,7 +2,6 @@
 
 #include <v8.h>
 
-#include <cstdio>
 #include <string>
 
 #include "network/HttpHeaderSyntax.h"
@@ -11,6 +10,7 @@
 #include "runtime/message/MessageLooper.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "scripting/utils/string_printable.h"
 
 #define XHR_LEAST(fn, need, got)                                                                                   \
   SE_PRECONDITION2((got) >= (need), false,                                                                         \
@@ -36,21 +36,6 @@ _XMLHttpRequestContext* contextOf(se::ScriptEngine* engine) {
 int64_t environmentTimeout(se::ScriptEngine* engine) {
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   return rt != nullptr && rt->gameSystem() != nullptr ? rt->gameSystem()->env().xmlHttpRequestTimeout : -1;
-}
-
-// Text for a log line: control bytes written as \xHH, so that a line stays one line.
-std::string printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      char buf[5];
-      std::snprintf(buf, sizeof(buf), "\\x%02X", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
 }
 
 // Calls the script object's event function `name` when it is one, with the object as this.
@@ -160,8 +145,8 @@ bool _xhr_setRequestHeader(se::State& s) {
   XHR_TYPE(!name.empty(), "setRequestHeader", "string");
   std::string value = args[1].toStringForced();
   // A header is data: no other header line and no split request may come out of it.
-  XHR_INVALID(httpHeaderNameValid(name), "setRequestHeader", printable(name).c_str(), "name");
-  XHR_INVALID(httpHeaderValueValid(value), "setRequestHeader", printable(value).c_str(), "value");
+  XHR_INVALID(httpHeaderNameValid(name), "setRequestHeader", string_printable(name).c_str(), "name");
+  XHR_INVALID(httpHeaderValueValid(value), "setRequestHeader", string_printable(value).c_str(), "value");
   xhr->setRequestHeader(name, value);
   return true;
 }
@@ -317,7 +302,7 @@ bool _xhr_setResponseType(se::State& s) {
   } else if (type == "arraybuffer") {
     xhr->setResponseType(XMLHttpRequest::ARRAY_BUFFER);
   } else {
-    XHR_INVALID(false, "responseType", printable(type).c_str(), "responseType");
+    XHR_INVALID(false, "responseType", string_printable(type).c_str(), "responseType");
   }
   return true;
 }

@@ -40,6 +40,7 @@ class ImageDownloadHandler;
 struct WebGLExtensionHolder;
 struct _VConsoleContext;
 struct _XMLHttpRequestContext;
+struct _WebSocketContext;
 
 class JSVM {
  public:
@@ -115,9 +116,11 @@ class JSVM::Runtime {
   WorkerProxy* workerProxy = nullptr;
   void* timerRecord = nullptr;
   void* animationRecord = nullptr;
+  void* webglCommandStream = nullptr;  // js-bindings/rt-web-gl-opt: the flush function's record
   _VConsoleContext* vConsole = nullptr;
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;
+  _WebSocketContext* webSocket = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "support/jvm/jvm_fixture.h"
 
@@ -33,10 +35,11 @@ void GameFolder::write(const std::string& rel, const std::string& text) const {
 }
 
 std::vector<std::string> GameFolder::launchOptions(const std::string& coreDir, bool withEntry) const {
-  std::vector<std::string> out = {
-      "_rt_game_env_app_config_path", root + "/pkg/game.json", "_rt_game_env_app_package_dir", root + "/pkg",
-      "_rt_game_env_app_user_data_dir", root + "/user", "_rt_game_env_app_temp_dir", root + "/temp",
-      "_rt_game_env_core_assets_dir", coreDir};
+  std::vector<std::string> out = {"_rt_game_env_app_config_path",   root + "/pkg/game.json",
+                                  "_rt_game_env_app_package_dir",   root + "/pkg",
+                                  "_rt_game_env_app_user_data_dir", root + "/user",
+                                  "_rt_game_env_app_temp_dir",      root + "/temp",
+                                  "_rt_game_env_core_assets_dir",   coreDir};
   if (withEntry) {
     out.push_back("_rt_game_env_entry_script_paths");
     out.push_back("game.js");
@@ -97,6 +100,25 @@ std::vector<std::string> GameDriver::events() {
       e_->CallObjectMethod(driver_, e_->GetMethodID(class_, "takeEvents", "()[Ljava/lang/String;")));
   expectNoException(e_, "events");
   return takeStrings(e_, arr);
+}
+
+bool GameDriver::evalUntil(const std::string& code, const std::string& want) {
+  for (int i = 0; i < 1000; ++i) {
+    if (eval(code) == want) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << code << " is " << eval(code) << ", not " << want;
+  return false;
+}
+
+bool GameDriver::waitForEvent(const std::string& event, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 10) {
+    for (const std::string& ev : events()) {
+      if (ev == event) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 std::vector<std::string> takeStrings(JNIEnv* e, jobjectArray arr) {

@@ -17,6 +17,7 @@
 //   auto opts = folder.launchOptions(folder.root + "/core");   // the _rt_game_env_* pairs
 //   driver.step("construct", nullptr, &opts);
 //   driver.eval("x");  driver.events();                        // "pre 1", "state 1", "exit TEXT", ...
+//   driver.evalUntil("done", "true");  driver.waitForEvent("state 0");
 //
 // GameFolder owns its directory until remove() or its end; GameDriver holds local references of the
 // thread that made it (the test's main thread) and is copyable as a plain handle.
@@ -70,8 +71,13 @@ class GameDriver {
   // GameDriver.ask(handle, what, text, timeoutMs): a probe question answered on the game thread.
   std::string ask(int what, const char* text, int timeoutMs = 5000);
   std::string eval(const std::string& code) { return ask(kProbeEval, code.c_str()); }
+  // Evaluates until the answer is `want` (about 10 s at most; a failure of the test otherwise).
+  bool evalUntil(const std::string& code, const std::string& want);
   // The host events recorded since the last call.
   std::vector<std::string> events();
+  // Takes the events until `event` ("state 0") comes; false when it did not within timeoutMs
+  // (the events taken meanwhile are gone).
+  bool waitForEvent(const std::string& event, int timeoutMs = 5000);
 
   jobject object() const { return driver_; }
   jclass cls() const { return class_; }

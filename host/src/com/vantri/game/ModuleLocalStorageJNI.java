@@ -171,21 +171,7 @@ public class ModuleLocalStorageJNI {
     }
 
     private static long bytes(String s) {
-        long n = 0;
-        for (int i = 0; i < s.length(); ++i) {
-            char c = s.charAt(i);
-            if (c < 0x80) {
-                n += 1;
-            } else if (c < 0x800) {
-                n += 2;
-            } else if (Character.isHighSurrogate(c) && i + 1 < s.length() && Character.isLowSurrogate(s.charAt(i + 1))) {
-                n += 4;
-                ++i;
-            } else {
-                n += 3;
-            }
-        }
-        return n;
+        return Utf8.length(s);
     }
 
     private byte[] encode() throws IOException {

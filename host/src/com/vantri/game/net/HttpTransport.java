@@ -7,15 +7,17 @@ import java.net.http.HttpRequest;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.Executor;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.ThreadFactory;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.BiConsumer;
 
 /**
  * The desktop host's one HTTP transport, over the JDK's java.net.http, shared by its network
- * modules (requests, and later WebSocket, download and upload).
+ * modules (requests and WebSocket, and later download and upload).
  *
  * <pre>
  *   HttpRequest.Builder b = HttpTransport.newRequest(url);      // IllegalArgumentException for a bad URL
@@ -31,6 +33,7 @@ import java.util.concurrent.atomic.AtomicInteger;
  */
 public final class HttpTransport {
     private static HttpClient sClient;
+    private static Executor sExecutor;
     private static ScheduledExecutorService sTimers;
 
     private HttpTransport() {}
@@ -49,10 +52,18 @@ public final class HttpTransport {
         if (sClient == null) {
             sClient = HttpClient.newBuilder()
                     .followRedirects(HttpClient.Redirect.NORMAL)
-                    .executor(Executors.newCachedThreadPool(daemons("vantri-http-io")))
+                    .executor(executor())
                     .build();
         }
         return sClient;
+    }
+
+    /** The daemon threads that run the work of the shared client and of clients made beside it. */
+    public static synchronized Executor executor() {
+        if (sExecutor == null) {
+            sExecutor = Executors.newCachedThreadPool(daemons("vantri-http-io"));
+        }
+        return sExecutor;
     }
 
     /** One thread that runs the transfers' time-outs. */
@@ -88,6 +99,14 @@ public final class HttpTransport {
      * dropped with a log line naming `who`.
      */
     public static void applyHeaders(HttpRequest.Builder b, String[] pairs, String who) {
+        applyHeaders(b::header, pairs, who);
+    }
+
+    /**
+     * As above, to any builder: `add` throws IllegalArgumentException for a header it refuses,
+     * which is then dropped with a log line.
+     */
+    public static void applyHeaders(BiConsumer<String, String> add, String[] pairs, String who) {
         if (pairs == null) {
             return;
         }
@@ -98,7 +117,7 @@ public final class HttpTransport {
                 continue;
             }
             try {
-                b.header(name, value);
+                add.accept(name, value);
             } catch (IllegalArgumentException e) {
                 log(who, "header '" + printable(name) + "' dropped: " + e.getMessage());
             }

@@ -41,6 +41,12 @@ public final class Probe {
      */
     public static native long[] httpRequests();
 
+    /** The number the game's WebSocket connection `id` gave its host object; 0 when it has none. */
+    public static native long webSocketHandle(long game, long id);
+
+    /** The WebSocket connections whose host objects can still reach them. */
+    public static native long webSocketRoutes();
+
     // The main thread's loop model. A recording handler on the main looper takes every message
     // posted below; loopReceived gives (what, kernel thread id) pairs in delivery order.
 

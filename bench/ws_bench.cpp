@@ -1,0 +1,296 @@
+// WebSocket through the game (the script WebSocket over the host's websocket.WebSocket, run by
+// `./vantri run`) beside a python3-websockets client (the peer), both against the same small
+// loopback echo server of this file, so that the server is not what is measured:
+//   - echo round trips of 64-byte text messages, one in flight and 100 in flight (time per
+//     round trip; round trips per second),
+//   - echo round trips of 1 MB binary messages, one in flight (time per message; MB/s of
+//     messages echoed).
+// Each figure is measured once (a manual-time benchmark of one iteration) by the game and the
+// peer themselves, start-up and a first untimed round excluded; the ratios printed are game /
+// peer time. The game's figures are bounded by the JDK's java.net.http.WebSocket under the
+// desktop host, and include its hops: script thread, host thread and back.
+//   ./vantri bench ws
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scripting/js-bindings/jswrapper/v8/debugger/WebSocketFrames.h"
+#include "support/bench_ratio.h"
+
+namespace {
+
+constexpr int kSmallRounds = 2000;  // one in flight; ten times as many with 100 in flight
+constexpr int kLargeMessages = 50;
+
+// RFC 6455 echo on 127.0.0.1: every data frame back as it came (unmasked), a pong for a ping,
+// the close frame back before the connection closes; a thread per connection.
+class EchoServer {
+ public:
+  EchoServer() {
+    _listen = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 16) != 0 ||
+        getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      std::perror("ws bench: listen");
+      return;
+    }
+    _port = ntohs(addr.sin_port);
+    _acceptor = std::thread([this] { acceptLoop(); });
+  }
+  ~EchoServer() {
+    _stopping = true;
+    shutdown(_listen, SHUT_RDWR);
+    if (_acceptor.joinable()) _acceptor.join();
+    close(_listen);
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (int fd : _connections) shutdown(fd, SHUT_RDWR);
+    for (std::thread& t : _threads) t.join();
+  }
+  int port() const { return _port; }
+
+ private:
+  void acceptLoop() {
+    for (;;) {
+      int fd = accept(_listen, nullptr, nullptr);
+      if (fd < 0) {
+        if (_stopping) return;
+        continue;
+      }
+      int on = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      std::lock_guard<std::mutex> lock(_mutex);
+      _connections.push_back(fd);
+      _threads.emplace_back([this, fd] {
+        serve(fd);
+        close(fd);
+      });
+    }
+  }
+  static bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+      ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
+      if (w <= 0) return false;
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    return true;
+  }
+  // Reads until `in` holds at least n bytes past `at`.
+  static bool fill(int fd, std::string& in, size_t at, size_t n) {
+    char buf[65536];
+    while (in.size() - at < n) {
+      ssize_t r = recv(fd, buf, sizeof buf, 0);
+      if (r <= 0) return false;
+      in.append(buf, static_cast<size_t>(r));
+    }
+    return true;
+  }
+  static std::string clientKey(const std::string& head) {
+    std::string lower(head);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = lower.find("\r\nsec-websocket-key:");
+    if (at == std::string::npos) return std::string();
+    at += 20;
+    size_t end = head.find("\r\n", at);
+    std::string key = head.substr(at, end - at);
+    while (!key.empty() && key.front() == ' ') key.erase(0, 1);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+  }
+  void serve(int fd) {
+    std::string in;
+    size_t end;
+    while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+      if (!fill(fd, in, 0, in.size() + 1)) return;
+    }
+    std::string accept = vantri::debugger::inspector::WebSocketAcceptKey(clientKey(in.substr(0, end)));
+    std::string answer =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        accept + "\r\n\r\n";
+    if (!writeAll(fd, answer.data(), answer.size())) return;
+    in.erase(0, end + 4);
+    size_t at = 0;
+    std::string out;
+    for (;;) {
+      if (!fill(fd, in, at, 2)) return;
+      uint8_t b0 = static_cast<uint8_t>(in[at]), b1 = static_cast<uint8_t>(in[at + 1]);
+      size_t header = 2;
+      uint64_t length = b1 & 0x7F;
+      size_t extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+      if (!fill(fd, in, at, header + extra + 4)) return;
+      if (extra != 0) {
+        length = 0;
+        for (size_t i = 0; i < extra; ++i) length = (length << 8) | static_cast<uint8_t>(in[at + 2 + i]);
+      }
+      header += extra;
+      bool masked = (b1 & 0x80) != 0;
+      if (masked) header += 4;
+      if (!fill(fd, in, at, header + length)) return;
+      const char* mask = in.data() + at + header - 4;
+      char* payload = &in[at + header];
+      if (masked) {
+        for (uint64_t i = 0; i < length; ++i) payload[i] ^= mask[i & 3];
+      }
+      uint8_t opcode = b0 & 0x0F;
+      uint8_t first = opcode == 9 ? static_cast<uint8_t>(0x8A) : b0;  // a ping gets a pong
+      out.clear();
+      out.push_back(static_cast<char>(first));
+      if (length < 126) {
+        out.push_back(static_cast<char>(length));
+      } else if (length <= 0xFFFF) {
+        out.push_back(static_cast<char>(126));
+        out.push_back(static_cast<char>(length >> 8));
+        out.push_back(static_cast<char>(length & 0xFF));
+      } else {
+        out.push_back(static_cast<char>(127));
+        for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>((length >> shift) & 0xFF));
+      }
+      out.append(payload, static_cast<size_t>(length));
+      if (opcode != 10 && !writeAll(fd, out.data(), out.size())) return;
+      if (opcode == 8) return;
+      at += header + length;
+      if (at > (1u << 20)) {  // drop what was echoed
+        in.erase(0, at);
+        at = 0;
+      }
+    }
+  }
+
+  int _listen = -1;
+  int _port = 0;
+  std::atomic<bool> _stopping{false};
+  std::thread _acceptor;
+  std::mutex _mutex;
+  std::vector<int> _connections;
+  std::vector<std::thread> _threads;
+};
+
+// Milliseconds for the three figures.
+struct Figures {
+  double ms1 = 0, ms100 = 0, msLarge = 0;
+  bool ok = false;
+};
+
+std::string runCommand(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// The figures of a line "NAME ms1=T ms100=T msLarge=T ok=true" in `text`.
+Figures parse(const std::string& text, const std::string& name) {
+  Figures f;
+  size_t at = text.find(name + " ms1=");
+  if (at == std::string::npos) return f;
+  char ok[8] = {0};
+  f.ok = std::sscanf(text.c_str() + at + name.size(), " ms1=%lf ms100=%lf msLarge=%lf ok=%7s", &f.ms1, &f.ms100,
+                     &f.msLarge, ok) == 4 &&
+         std::strcmp(ok, "true") == 0;
+  return f;
+}
+
+struct Measurements {
+  EchoServer server;
+  std::map<std::string, Figures> peers;
+
+  Measurements() {
+    std::string url = "ws://127.0.0.1:" + std::to_string(server.port()) + "/echo";
+    std::string src = VANTRI_SOURCE_DIR;
+    char launch[256];
+    std::snprintf(launch, sizeof launch, "{\"url\":\"%s\",\"small\":%d,\"large\":%d}", url.c_str(), kSmallRounds,
+                  kLargeMessages);
+    peers["game"] = parse(runCommand("VANTRI_RUN_NO_BUILD=1 VANTRI_BUILD_DIR='" + std::string(VANTRI_BINARY_DIR) +
+                                     "' '" + src + "/vantri' run '" + src + "/bench/packages/ws' --seconds 600" +
+                                     " --option _rt_game_env_launch_option='" + launch + "' 2>/dev/null"),
+                          "ws-bench");
+    peers["python"] = parse(runCommand("/usr/bin/python3 '" + src + "/bench/tools/ws_echo_client.py' '" + url + "' " +
+                                       std::to_string(kSmallRounds) + " " + std::to_string(kLargeMessages)),
+                            "python");
+    for (const auto& p : peers) {
+      if (!p.second.ok) std::fprintf(stderr, "ws bench: no figures from %s\n", p.first.c_str());
+    }
+  }
+};
+
+Measurements& measurements() {
+  static Measurements* m = new Measurements();
+  return *m;
+}
+
+enum Figure { kOne, kHundred, kLarge };
+
+void report(benchmark::State& state, const char* who, Figure which) {
+  const Figures& f = measurements().peers[who];
+  double ms = which == kOne       ? f.ms1 / kSmallRounds
+              : which == kHundred ? f.ms100 / (kSmallRounds * 10)
+                                  : f.msLarge / kLargeMessages;
+  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
+  if (!f.ok) state.SkipWithError("no figures");
+}
+
+void BM_Game64BEcho1InFlight(benchmark::State& s) {
+  report(s, "game", kOne);
+}
+void BM_Python64BEcho1InFlight(benchmark::State& s) {
+  report(s, "python", kOne);
+}
+void BM_Game64BEcho100InFlight(benchmark::State& s) {
+  report(s, "game", kHundred);
+}
+void BM_Python64BEcho100InFlight(benchmark::State& s) {
+  report(s, "python", kHundred);
+}
+void BM_Game1MBEcho(benchmark::State& s) {
+  report(s, "game", kLarge);
+}
+void BM_Python1MBEcho(benchmark::State& s) {
+  report(s, "python", kLarge);
+}
+
+#define WS_BENCH(fn) BENCHMARK(fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+WS_BENCH(BM_Game64BEcho1InFlight);
+WS_BENCH(BM_Python64BEcho1InFlight);
+WS_BENCH(BM_Game64BEcho100InFlight);
+WS_BENCH(BM_Python64BEcho100InFlight);
+WS_BENCH(BM_Game1MBEcho);
+WS_BENCH(BM_Python1MBEcho);
+
+#define WS_RATIO(game, peer) VANTRI_BENCH_RATIO(#game "/iterations:1/manual_time", #peer "/iterations:1/manual_time")
+WS_RATIO(BM_Game64BEcho1InFlight, BM_Python64BEcho1InFlight);
+WS_RATIO(BM_Game64BEcho100InFlight, BM_Python64BEcho100InFlight);
+WS_RATIO(BM_Game1MBEcho, BM_Python1MBEcho);
+
+const int kEpilogue = vantri_bench::registerEpilogue([] {
+  for (const char* who : {"game", "python"}) {
+    const Figures& f = measurements().peers[who];
+    if (!f.ok) continue;
+    std::printf("ws %-6s: 64-byte echoes %.0f/s (1 in flight), %.0f/s (100 in flight); 1 MB echoes %.0f MB/s\n", who,
+                kSmallRounds * 1000.0 / f.ms1, kSmallRounds * 10 * 1000.0 / f.ms100,
+                kLargeMessages * 1000.0 / f.msLarge);
+  }
+});
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Natives of the host's com.vantri.game.websocket.WebSocket: one connection's reports, on host
+// threads, each naming the connection by its id and the number its host object was given
+// (android/WebSocketAndroid.h). A number of 0, or one whose connection is gone, reaches nothing.
+#include <jni.h>
+
+#include <cstdint>
+#include <string>
+
+#include "android/WebSocketAndroid.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_NativeInit(JNIEnv* env, jclass cls) {
+  WebSocketAndroid::cacheHostMethods(env, cls);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_nativeOnOpen(JNIEnv* env, jclass, jstring protocol,
+                                                                             jstring headers, jlong id, jlong handler) {
+  if (handler == 0) return;
+  WebSocketAndroid::reportOpen(handler, id, jstring_to_std_string(env, protocol), jstring_to_std_string(env, headers));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_nativeOnStringMessage(JNIEnv* env, jclass, jstring text,
+                                                                                      jlong id, jlong handler) {
+  if (handler == 0) return;
+  WebSocketAndroid::reportText(handler, id, jstring_to_std_string(env, text));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_nativeOnBinaryMessage(JNIEnv* env, jclass,
+                                                                                      jbyteArray data, jlong id,
+                                                                                      jlong handler) {
+  if (handler == 0 || data == nullptr) return;
+  jsize n = env->GetArrayLength(data);
+  if (n <= 0) return;
+  jbyte* bytes = env->GetByteArrayElements(data, nullptr);
+  if (bytes == nullptr) {
+    JniHelper::checkException(env, "GetByteArrayElements");
+    return;
+  }
+  WebSocketAndroid::reportBinary(handler, id, reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(n));
+  env->ReleaseByteArrayElements(data, bytes, JNI_ABORT);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_nativeOnClosed(JNIEnv* env, jclass, jint code,
+                                                                               jstring reason, jlong id,
+                                                                               jlong handler) {
+  if (handler == 0) return;
+  WebSocketAndroid::reportClosed(handler, id, static_cast<int32_t>(code), jstring_to_std_string(env, reason));
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_websocket_WebSocket_nativeOnError(JNIEnv* env, jclass, jstring message,
+                                                                              jlong id, jlong handler) {
+  if (handler == 0) return;
+  std::string text = jstring_to_std_string(env, message);  // read; the script sees CONNECTION_FAILURE
+  (void)text;
+  WebSocketAndroid::reportError(handler, id);
+}
+
+}  // extern "C"
