@@ -28,29 +28,103 @@ using vantri::platform::LogRecord;
 
 namespace {
 
-const char* const kClasses[] = {"WebGLVertexArrayObjectOES",
-                                "OES_vertex_array_object",
-                                "ANGLE_instanced_arrays",
-                                "WEBGL_compressed_texture_etc1",
-                                "WEBGL_compressed_texture_pvrtc",
-                                "EXT_sRGB",
-                                "WEBGL_depth_texture",
-                                "OES_texture_half_float",
-                                "OES_texture_float",
-                                "WEBGL_compressed_texture_s3tc",
-                                "WEBGL_compressed_texture_s3tc_srgb",
-                                "WEBGL_compressed_texture_etc",
-                                "WEBGL_compressed_texture_astc",
-                                "EXT_texture_filter_anisotropic",
-                                "EXT_color_buffer_float",
-                                "EXT_color_buffer_half_float",
-                                "WEBGL_color_buffer_float",
-                                "OES_texture_float_linear",
-                                "OES_texture_half_float_linear",
-                                "EXT_float_blend",
-                                "OES_element_index_uint",
-                                "EXT_blend_minmax",
-                                "OES_fbo_render_mipmap"};
+// Every class of the extension registration: its methods, and the value of each constant.
+struct Constant {
+  const char* name;
+  uint32_t value;
+};
+struct ExtensionClass {
+  const char* cls;
+  std::vector<const char*> methods;
+  std::vector<Constant> constants;
+};
+
+const ExtensionClass kClasses[] = {
+    {"WebGLVertexArrayObjectOES", {}, {}},
+    {"OES_vertex_array_object",
+     {"createVertexArrayOES", "bindVertexArrayOES", "deleteVertexArrayOES", "isVertexArrayOES"},
+     {{"VERTEX_ARRAY_BINDING_OES", 0x85B5}}},
+    {"ANGLE_instanced_arrays",
+     {"drawArraysInstancedANGLE", "drawElementsInstancedANGLE", "vertexAttribDivisorANGLE"},
+     {{"VERTEX_ATTRIB_ARRAY_DIVISOR_ANGLE", 0x88FE}}},
+    {"WEBGL_compressed_texture_etc1", {}, {{"COMPRESSED_RGB_ETC1_WEBGL", 0x8D64}}},
+    {"WEBGL_compressed_texture_pvrtc",
+     {},
+     {{"COMPRESSED_RGB_PVRTC_4BPPV1_IMG", 0x8C00},
+      {"COMPRESSED_RGB_PVRTC_2BPPV1_IMG", 0x8C01},
+      {"COMPRESSED_RGBA_PVRTC_4BPPV1_IMG", 0x8C02},
+      {"COMPRESSED_RGBA_PVRTC_2BPPV1_IMG", 0x8C03}}},
+    {"EXT_sRGB",
+     {},
+     {{"SRGB_EXT", 0x8C40},
+      {"SRGB_ALPHA_EXT", 0x8C42},
+      {"SRGB8_ALPHA8_EXT", 0x8C43},
+      {"FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING_EXT", 0x8210}}},
+    {"WEBGL_depth_texture", {}, {{"UNSIGNED_INT_24_8_WEBGL", 0x84FA}}},
+    {"OES_texture_half_float", {}, {{"HALF_FLOAT_OES", 0x8D61}}},
+    {"OES_texture_float", {}, {}},
+    {"WEBGL_compressed_texture_s3tc",
+     {},
+     {{"COMPRESSED_RGB_S3TC_DXT1_EXT", 0x83F0},
+      {"COMPRESSED_RGBA_S3TC_DXT1_EXT", 0x83F1},
+      {"COMPRESSED_RGBA_S3TC_DXT3_EXT", 0x83F2},
+      {"COMPRESSED_RGBA_S3TC_DXT5_EXT", 0x83F3}}},
+    {"WEBGL_compressed_texture_s3tc_srgb",
+     {},
+     {{"COMPRESSED_SRGB_S3TC_DXT1_EXT", 0x8C4C},
+      {"COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT", 0x8C4D},
+      {"COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT", 0x8C4E},
+      {"COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT", 0x8C4F}}},
+    {"WEBGL_compressed_texture_etc",
+     {},
+     {{"COMPRESSED_R11_EAC", 0x9270},
+      {"COMPRESSED_SIGNED_R11_EAC", 0x9271},
+      {"COMPRESSED_RG11_EAC", 0x9272},
+      {"COMPRESSED_SIGNED_RG11_EAC", 0x9273},
+      {"COMPRESSED_RGB8_ETC2", 0x9274},
+      {"COMPRESSED_SRGB8_ETC2", 0x9275},
+      {"COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2", 0x9276},
+      {"COMPRESSED_SRGB8_PUNCHTHROUGH_ALPHA1_ETC2", 0x9277},
+      {"COMPRESSED_RGBA8_ETC2_EAC", 0x9278},
+      {"COMPRESSED_SRGB8_ALPHA8_ETC2_EAC", 0x9279}}},
+    {"WEBGL_compressed_texture_astc",
+     {"getSupportedProfiles"},
+     {{"COMPRESSED_RGBA_ASTC_4x4_KHR", 0x93B0},           {"COMPRESSED_RGBA_ASTC_5x4_KHR", 0x93B1},
+      {"COMPRESSED_RGBA_ASTC_5x5_KHR", 0x93B2},           {"COMPRESSED_RGBA_ASTC_6x5_KHR", 0x93B3},
+      {"COMPRESSED_RGBA_ASTC_6x6_KHR", 0x93B4},           {"COMPRESSED_RGBA_ASTC_8x5_KHR", 0x93B5},
+      {"COMPRESSED_RGBA_ASTC_8x6_KHR", 0x93B6},           {"COMPRESSED_RGBA_ASTC_8x8_KHR", 0x93B7},
+      {"COMPRESSED_RGBA_ASTC_10x5_KHR", 0x93B8},          {"COMPRESSED_RGBA_ASTC_10x6_KHR", 0x93B9},
+      {"COMPRESSED_RGBA_ASTC_10x8_KHR", 0x93BA},          {"COMPRESSED_RGBA_ASTC_10x10_KHR", 0x93BB},
+      {"COMPRESSED_RGBA_ASTC_12x10_KHR", 0x93BC},         {"COMPRESSED_RGBA_ASTC_12x12_KHR", 0x93BD},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR", 0x93D0},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_5x4_KHR", 0x93D1},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_5x5_KHR", 0x93D2},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_6x5_KHR", 0x93D3},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_6x6_KHR", 0x93D4},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x5_KHR", 0x93D5},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x6_KHR", 0x93D6},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x8_KHR", 0x93D7},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x5_KHR", 0x93D8},  {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x6_KHR", 0x93D9},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x8_KHR", 0x93DA},  {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR", 0x93DB},
+      {"COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR", 0x93DC}, {"COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR", 0x93DD}}},
+    {"EXT_texture_filter_anisotropic",
+     {},
+     {{"TEXTURE_MAX_ANISOTROPY_EXT", 0x84FE}, {"MAX_TEXTURE_MAX_ANISOTROPY_EXT", 0x84FF}}},
+    {"EXT_color_buffer_float", {}, {}},
+    {"EXT_color_buffer_half_float",
+     {},
+     {{"RGBA16F_EXT", 0x881A},
+      {"RGB16F_EXT", 0x881B},
+      {"FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT", 0x8211},
+      {"UNSIGNED_NORMALIZED_EXT", 0x8C17}}},
+    {"WEBGL_color_buffer_float",
+     {},
+     {{"RGBA32F_EXT", 0x8814},
+      {"FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT", 0x8211},
+      {"UNSIGNED_NORMALIZED_EXT", 0x8C17}}},
+    {"OES_texture_float_linear", {}, {}},
+    {"OES_texture_half_float_linear", {}, {}},
+    {"EXT_float_blend", {}, {}},
+    {"OES_element_index_uint", {}, {}},
+    {"EXT_blend_minmax", {}, {{"MIN_EXT", 0x8007}, {"MAX_EXT", 0x8008}}},
+    {"OES_fbo_render_mipmap", {}, {}},
+};
 
 std::string vertexArrayWarning(const std::string& tail) {
   return "Failed to execute 'WebGLVertexArrayObjectOES." + tail;
@@ -65,9 +139,8 @@ class WebGLExtensionsTest : public vantri_test::WebGLScriptTest {
   std::string text(const std::string& code) { return eval(code).text; }
   double number(const std::string& code) { return eval(code).number; }
   bool enabled(const char* name) {
-    return run([&](se::ScriptEngine& e) {
-      return _jsb_webgl_is_extension_enabled(_jsb_webgl_extension_holder_of(&e), name);
-    });
+    return run(
+        [&](se::ScriptEngine& e) { return _jsb_webgl_is_extension_enabled(_jsb_webgl_extension_holder_of(&e), name); });
   }
   WebGLExtensionHolder* holder() {
     return run([](se::ScriptEngine& e) { return _jsb_webgl_extension_holder_of(&e); });
@@ -86,7 +159,8 @@ class WebGLExtensionsTest : public vantri_test::WebGLScriptTest {
 };
 
 TEST_F(WebGLExtensionsTest, ClassesAreRegisteredButNotOnTheGlobalObject) {
-  for (const char* name : kClasses) {
+  for (const ExtensionClass& c : kClasses) {
+    const char* name = c.cls;
     SCOPED_TRACE(name);
     EXPECT_EQ(text(std::string("'") + name + "' in this"), "false");
     EXPECT_TRUE(run([&](se::ScriptEngine& e) { return e.findClass(name) != nullptr; }));
@@ -163,131 +237,24 @@ TEST_F(WebGLExtensionsTest, ObjectsLastUntilTheContextObjectIsFinalised) {
   EXPECT_FALSE(enabled("OES_vertex_array_object"));
 }
 
-// Every class, its members, and the value of each constant.
 TEST_F(WebGLExtensionsTest, ConstantsAreReadOnlyNumbersOnEveryClass) {
-  struct Constant {
-    const char* name;
-    uint32_t value;
-  };
-  const struct {
-    const char* cls;
-    std::vector<const char*> methodsFirst;
-    std::vector<Constant> constants;
-    std::vector<const char*> methodsLast;
-  } classes[] = {
-      {"WebGLVertexArrayObjectOES", {}, {}, {}},
-      {"OES_vertex_array_object",
-       {"createVertexArrayOES", "bindVertexArrayOES", "deleteVertexArrayOES", "isVertexArrayOES"},
-       {{"VERTEX_ARRAY_BINDING_OES", 0x85B5}},
-       {}},
-      {"ANGLE_instanced_arrays",
-       {"drawArraysInstancedANGLE", "drawElementsInstancedANGLE", "vertexAttribDivisorANGLE"},
-       {{"VERTEX_ATTRIB_ARRAY_DIVISOR_ANGLE", 0x88FE}},
-       {}},
-      {"WEBGL_compressed_texture_etc1", {}, {{"COMPRESSED_RGB_ETC1_WEBGL", 0x8D64}}, {}},
-      {"WEBGL_compressed_texture_pvrtc",
-       {},
-       {{"COMPRESSED_RGB_PVRTC_4BPPV1_IMG", 0x8C00},
-        {"COMPRESSED_RGB_PVRTC_2BPPV1_IMG", 0x8C01},
-        {"COMPRESSED_RGBA_PVRTC_4BPPV1_IMG", 0x8C02},
-        {"COMPRESSED_RGBA_PVRTC_2BPPV1_IMG", 0x8C03}},
-       {}},
-      {"EXT_sRGB",
-       {},
-       {{"SRGB_EXT", 0x8C40},
-        {"SRGB_ALPHA_EXT", 0x8C42},
-        {"SRGB8_ALPHA8_EXT", 0x8C43},
-        {"FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING_EXT", 0x8210}},
-       {}},
-      {"WEBGL_depth_texture", {}, {{"UNSIGNED_INT_24_8_WEBGL", 0x84FA}}, {}},
-      {"OES_texture_half_float", {}, {{"HALF_FLOAT_OES", 0x8D61}}, {}},
-      {"OES_texture_float", {}, {}, {}},
-      {"WEBGL_compressed_texture_s3tc",
-       {},
-       {{"COMPRESSED_RGB_S3TC_DXT1_EXT", 0x83F0},
-        {"COMPRESSED_RGBA_S3TC_DXT1_EXT", 0x83F1},
-        {"COMPRESSED_RGBA_S3TC_DXT3_EXT", 0x83F2},
-        {"COMPRESSED_RGBA_S3TC_DXT5_EXT", 0x83F3}},
-       {}},
-      {"WEBGL_compressed_texture_s3tc_srgb",
-       {},
-       {{"COMPRESSED_SRGB_S3TC_DXT1_EXT", 0x8C4C},
-        {"COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT", 0x8C4D},
-        {"COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT", 0x8C4E},
-        {"COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT", 0x8C4F}},
-       {}},
-      {"WEBGL_compressed_texture_etc",
-       {},
-       {{"COMPRESSED_R11_EAC", 0x9270},
-        {"COMPRESSED_SIGNED_R11_EAC", 0x9271},
-        {"COMPRESSED_RG11_EAC", 0x9272},
-        {"COMPRESSED_SIGNED_RG11_EAC", 0x9273},
-        {"COMPRESSED_RGB8_ETC2", 0x9274},
-        {"COMPRESSED_SRGB8_ETC2", 0x9275},
-        {"COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2", 0x9276},
-        {"COMPRESSED_SRGB8_PUNCHTHROUGH_ALPHA1_ETC2", 0x9277},
-        {"COMPRESSED_RGBA8_ETC2_EAC", 0x9278},
-        {"COMPRESSED_SRGB8_ALPHA8_ETC2_EAC", 0x9279}},
-       {}},
-      {"WEBGL_compressed_texture_astc",
-       {},
-       {{"COMPRESSED_RGBA_ASTC_4x4_KHR", 0x93B0},           {"COMPRESSED_RGBA_ASTC_5x4_KHR", 0x93B1},
-        {"COMPRESSED_RGBA_ASTC_5x5_KHR", 0x93B2},           {"COMPRESSED_RGBA_ASTC_6x5_KHR", 0x93B3},
-        {"COMPRESSED_RGBA_ASTC_6x6_KHR", 0x93B4},           {"COMPRESSED_RGBA_ASTC_8x5_KHR", 0x93B5},
-        {"COMPRESSED_RGBA_ASTC_8x6_KHR", 0x93B6},           {"COMPRESSED_RGBA_ASTC_8x8_KHR", 0x93B7},
-        {"COMPRESSED_RGBA_ASTC_10x5_KHR", 0x93B8},          {"COMPRESSED_RGBA_ASTC_10x6_KHR", 0x93B9},
-        {"COMPRESSED_RGBA_ASTC_10x8_KHR", 0x93BA},          {"COMPRESSED_RGBA_ASTC_10x10_KHR", 0x93BB},
-        {"COMPRESSED_RGBA_ASTC_12x10_KHR", 0x93BC},         {"COMPRESSED_RGBA_ASTC_12x12_KHR", 0x93BD},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR", 0x93D0},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_5x4_KHR", 0x93D1},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_5x5_KHR", 0x93D2},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_6x5_KHR", 0x93D3},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_6x6_KHR", 0x93D4},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x5_KHR", 0x93D5},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x6_KHR", 0x93D6},   {"COMPRESSED_SRGB8_ALPHA8_ASTC_8x8_KHR", 0x93D7},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x5_KHR", 0x93D8},  {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x6_KHR", 0x93D9},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x8_KHR", 0x93DA},  {"COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR", 0x93DB},
-        {"COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR", 0x93DC}, {"COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR", 0x93DD}},
-       {"getSupportedProfiles"}},
-      {"EXT_texture_filter_anisotropic",
-       {},
-       {{"TEXTURE_MAX_ANISOTROPY_EXT", 0x84FE}, {"MAX_TEXTURE_MAX_ANISOTROPY_EXT", 0x84FF}},
-       {}},
-      {"EXT_color_buffer_float", {}, {}, {}},
-      {"EXT_color_buffer_half_float",
-       {},
-       {{"RGBA16F_EXT", 0x881A},
-        {"RGB16F_EXT", 0x881B},
-        {"FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT", 0x8211},
-        {"UNSIGNED_NORMALIZED_EXT", 0x8C17}},
-       {}},
-      {"WEBGL_color_buffer_float",
-       {},
-       {{"RGBA32F_EXT", 0x8814}, {"FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT", 0x8211}, {"UNSIGNED_NORMALIZED_EXT", 0x8C17}},
-       {}},
-      {"OES_texture_float_linear", {}, {}, {}},
-      {"OES_texture_half_float_linear", {}, {}, {}},
-      {"EXT_float_blend", {}, {}, {}},
-      {"OES_element_index_uint", {}, {}, {}},
-      {"EXT_blend_minmax", {}, {{"MIN_EXT", 0x8007}, {"MAX_EXT", 0x8008}}, {}},
-      {"OES_fbo_render_mipmap", {}, {}, {}},
-  };
-  ASSERT_EQ(sizeof(classes) / sizeof(classes[0]), sizeof(kClasses) / sizeof(kClasses[0]));
   // An object of every class, offered by this driver or not, as the global __objects[name].
   ASSERT_TRUE(eval("var __objects = {};").ok);
   run([](se::ScriptEngine& e) {
     se::ScriptValue objects;
     e.globalObject()->getProperty("__objects", &objects);
-    for (const char* name : kClasses) {
-      se::Object* o = se::Object::newOfClass(&e, e.findClass(name));
-      objects.toObject()->setProperty(name, se::ScriptValue(o));
+    for (const ExtensionClass& c : kClasses) {
+      se::Object* o = se::Object::newOfClass(&e, e.findClass(c.cls));
+      objects.toObject()->setProperty(c.cls, se::ScriptValue(o));
       o->release();
     }
     return 0;
   });
-  for (const auto& c : classes) {
+  for (const ExtensionClass& c : kClasses) {
     SCOPED_TRACE(c.cls);
     const std::string object = std::string("__objects.") + c.cls;
-    std::vector<std::string> members(c.methodsFirst.begin(), c.methodsFirst.end());
+    std::vector<std::string> members(c.methods.begin(), c.methods.end());
     for (const Constant& k : c.constants) members.push_back(k.name);
-    members.insert(members.end(), c.methodsLast.begin(), c.methodsLast.end());
     std::sort(members.begin(), members.end());
     std::string expected;
     for (const std::string& m : members) expected += (expected.empty() ? "" : ",") + m;
@@ -359,26 +326,33 @@ TEST_F(WebGLExtensionsTest, VertexArrayMethodsWarnAsTheirInterface) {
     const char* result;
     std::vector<std::string> warnings;
   } rows[] = {
-      {"ext.bindVertexArrayOES()", "undefined",
+      {"ext.bindVertexArrayOES()",
+       "undefined",
        {vertexArrayWarning("bindVertexArrayOES': Least 1 arguments required, but only 0 present.")}},
-      {"ext.bindVertexArrayOES(5)", "undefined",
+      {"ext.bindVertexArrayOES(5)",
+       "undefined",
        {vertexArrayWarning("vertexArray': Value is not of type 'WebGLVertexArrayObject'.")}},
-      {"ext.bindVertexArrayOES('a')", "undefined",
+      {"ext.bindVertexArrayOES('a')",
+       "undefined",
        {vertexArrayWarning("vertexArray': Value is not of type 'WebGLVertexArrayObject'.")}},
       {"ext.bindVertexArrayOES(undefined)", "undefined", {}},
-      {"ext.isVertexArrayOES()", "undefined",
+      {"ext.isVertexArrayOES()",
+       "undefined",
        {vertexArrayWarning("isVertexArrayOES': Least 1 arguments required, but only 0 present.")}},
-      {"ext.isVertexArrayOES(true)", "undefined",
+      {"ext.isVertexArrayOES(true)",
+       "undefined",
        {vertexArrayWarning("vertexArray': Value is not of type 'WebGLVertexArrayObject'.")}},
       {"ext.isVertexArrayOES(null)", "false", {}},
       {"ext.isVertexArrayOES(undefined)", "false", {}},
       {"ext.isVertexArrayOES(buffer)", "false", {}},
       {"ext.isVertexArrayOES({})", "false", {}},
       // The delete shares the context methods' body and words.
-      {"ext.deleteVertexArrayOES()", "undefined",
+      {"ext.deleteVertexArrayOES()",
+       "undefined",
        {"Failed to execute 'WebGLRenderingContext.deleteVertexArrayOES': Least 1 arguments required, but only 0 "
         "present."}},
-      {"ext.deleteVertexArrayOES(1)", "undefined",
+      {"ext.deleteVertexArrayOES(1)",
+       "undefined",
        {"Failed to execute 'WebGLRenderingContext.vertexArray': Value is not of type 'WebGLVertexArrayObjectOES'."}},
       {"ext.deleteVertexArrayOES(null)", "undefined", {}},
       {"ext.deleteVertexArrayOES(buffer)", "undefined", {}},
@@ -522,8 +496,8 @@ TEST_F(WebGLInstancedTest, RefusedCallsWarnAndDrawNothing) {
       {"ext.drawElementsInstancedANGLE(5, 4, 0x1403, '0', 2)", "offset': Value is not of type 'number'.", 0},
       {"ext.drawElementsInstancedANGLE(5, 4, 0x1403, 0, -2)", "drawElementsInstancedANGLE': primCount < 0",
        GL_INVALID_VALUE},
-      {"ext.drawElementsInstancedANGLE(5, 4, 0x1403, 1, 2)", "drawElementsInstancedANGLE': range out of bounds for buffer",
-       GL_INVALID_OPERATION},
+      {"ext.drawElementsInstancedANGLE(5, 4, 0x1403, 1, 2)",
+       "drawElementsInstancedANGLE': range out of bounds for buffer", GL_INVALID_OPERATION},
       {"ext.drawElementsInstancedANGLE(5, 4, 0x1406, 0, 2)", "drawElementsInstancedANGLE': invalid type",
        GL_INVALID_ENUM},
       {"ext.vertexAttribDivisorANGLE(1)", "vertextAttribDivisorANGLE': Least 2 arguments required, but only 1 present.",
@@ -556,7 +530,7 @@ TEST_F(WebGLExtensionsTest, AstcProfilesAndUploads) {
   // the enabled extension and by GL.
   const struct {
     int width, height;
-  } footprints[] = {{4, 4}, {5, 4}, {5, 5},  {6, 5},   {6, 6},   {8, 5},   {8, 6},
+  } footprints[] = {{4, 4}, {5, 4},  {5, 5},  {6, 5},  {6, 6},   {8, 5},   {8, 6},
                     {8, 8}, {10, 5}, {10, 6}, {10, 8}, {10, 10}, {12, 10}, {12, 12}};
   ASSERT_TRUE(eval("var t = gl.createTexture(); gl.bindTexture(0x0DE1, t);").ok);
   for (GLenum base : {0x93B0u, 0x93D0u}) {

@@ -156,7 +156,8 @@ TEST_F(WebGLQueriesTest, EveryCallMakesNewArrays) {
     const std::string p = std::to_string(pname);
     EXPECT_EQ(text("(function () { var a = gl.getParameter(" + p + "), b = gl.getParameter(" + p +
                    "); var was = b[0]; a[0] = 7; return a !== b && (Array.isArray(a) || a.buffer !== b.buffer) &&"
-                   " b[0] === was && gl.getParameter(" + p + ")[0] === was; })()"),
+                   " b[0] === was && gl.getParameter(" +
+                   p + ")[0] === was; })()"),
               "true");
   }
   EXPECT_EQ(text("gl.getParameter(0x1F02) === gl.getParameter(0x1F02)"), "true");  // strings compare by value
@@ -297,7 +298,8 @@ TEST_F(WebGLQueriesTest, ContextAttributesNeedTheGamesWebGLContext) {
   EXPECT_EQ(text("show(gl.getContextAttributes())"), "Undefined undefined");
   EXPECT_THAT(warnings(), ElementsAreArray({"Failed to execute 'WebGLRenderingContext.getContextAttributes with "
                                             "context undefined': number"}));
-  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _jsb_webgl_get_context_attributes"));
+  EXPECT_TRUE(
+      LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper", "Failed to invoke _jsb_webgl_get_context_attributes"));
   EXPECT_EQ(eval("gl.getError()").number, 0);
 }
 

@@ -32,8 +32,9 @@ struct Constant {
   v8::AccessorNameGetterCallback getter;
 };
 
-#define WEBGL_EXTENSION_CONSTANT(name, value) \
-  { #name, &constantGetter<value> }
+// clang-format off
+#define WEBGL_EXTENSION_CONSTANT(name, value) {#name, &constantGetter<value>}
+// clang-format on
 
 const Constant kVertexArrayObject[] = {WEBGL_EXTENSION_CONSTANT(VERTEX_ARRAY_BINDING_OES, 0x85B5)};
 const Constant kInstancedArrays[] = {WEBGL_EXTENSION_CONSTANT(VERTEX_ATTRIB_ARRAY_DIVISOR_ANGLE, 0x88FE)};
@@ -208,7 +209,9 @@ void jsb_rt_register_webgl_extension(se::ScriptEngine* engine, se::Object* globa
       continue;
     }
     if (c.methods != nullptr && !c.methodsLast) c.methods(cls);
-    for (const Constant* k = c.constants.begin; k != c.constants.end; ++k) cls->defineProperty(k->name, k->getter, nullptr);
+    for (const Constant* k = c.constants.begin; k != c.constants.end; ++k) {
+      cls->defineProperty(k->name, k->getter, nullptr);
+    }
     if (c.methods != nullptr && c.methodsLast) c.methods(cls);
     installHidden(engine, global, c.name, cls);
   }

@@ -138,8 +138,7 @@ SE_BIND_FUNC(_jsb_webgl_extension_instanced_arrays_draw_arrays_instanced)
 bool _jsb_webgl_extension_instanced_arrays_draw_elements_instanced(se::State& s) {
   Call call(s, "drawElementsInstancedANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(5) ||
-      !numbers(call, {"mode", "count", "type", "offset", "instanceCount"})) {
+  if (context == nullptr || !call.count(5) || !numbers(call, {"mode", "count", "type", "offset", "instanceCount"})) {
     return true;
   }
   const GLenum mode = call.u32(0);
@@ -150,7 +149,7 @@ bool _jsb_webgl_extension_instanced_arrays_draw_elements_instanced(se::State& s)
   const GLsizei instanceCount = call.i32(4);
   std::string message;
   if (call.refused(_jsb_webgl2_validate_draw_elements_instanced(context, count, type, static_cast<GLint>(offset),
-                                                                 instanceCount, message),
+                                                                instanceCount, message),
                    message)) {
     return true;
   }

@@ -130,7 +130,8 @@ void setCompressedTextureFormats(se::ScriptValue& out, const WebGLExtensionHolde
   if (holder != nullptr) {
     for (const auto& entry : holder->instances) {
       for (const CompressedFormats& family : compressedFormats()) {
-        if (entry.first == family.extension) formats.insert(formats.end(), family.formats.begin(), family.formats.end());
+        if (entry.first != family.extension) continue;
+        formats.insert(formats.end(), family.formats.begin(), family.formats.end());
       }
     }
   }
