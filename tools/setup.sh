@@ -15,7 +15,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  lame mpg123
+  lame mpg123 libmpg123-dev  # libmpg123: the peer of the runtime player's benchmark
   # the network tests' servers and certificates, the HTTP bench's peer; the debugger checks' clients
   python3 python3-websockets openssl curl
   fonts-dejavu-core fontconfig  # the font a desktop test loads through Java2D, and Java2D's font lookup

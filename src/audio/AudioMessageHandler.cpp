@@ -109,7 +109,14 @@ void _AudioMessageHandler::handleMessage(Message& msg) {
                static_cast<int>(msg.arg2));
         return;
       }
-      if (RuntimePlayer* runtime = p->runtimePlayer()) runtime->requestAudioData(static_cast<uint32_t>(msg.arg3));
+      RuntimePlayer* runtime = p->runtimePlayer();
+      if (runtime == nullptr) return;
+      if (msg.arg1 == kRequestOutputRestart) {
+        // Only for the player whose output it was: a newer one of the same id has its own.
+        if (msg.arg3 == runtime->serial()) runtime->restartOutput();
+        return;
+      }
+      runtime->requestAudioData(static_cast<uint32_t>(msg.arg3));
       return;
     }
     default:

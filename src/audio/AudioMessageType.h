@@ -36,7 +36,7 @@ enum AudioMessageType : uint16_t {
   PLAYER_RESUME = 14,
   PAUSE_ALL = 15,
   RESUME_ALL = 16,
-  REQUEST_AUDIO_DATA = 17,  // arg3: the amount asked for (source bytes)
+  REQUEST_AUDIO_DATA = 17,  // arg3: the amount asked for (source bytes); see kRequestOutputRestart
   EVENT_BUFFERED = 18,      // arg3: buffered ms (int32, sign-extended)
   EVENT_CAN_PLAY = 19,      // data: the duration in ms, 4 bytes (int32, native order)
   EVENT_ENDED = 20,
@@ -48,6 +48,10 @@ enum AudioMessageType : uint16_t {
   EVENT_STOP = 26,
   EVENT_WAITING = 27,
 };
+
+// arg1 of a REQUEST_AUDIO_DATA that asks the RuntimePlayer whose serial is in arg3 to reopen
+// the output the platform closed (arg1 0: an ordinary request for data).
+constexpr uint16_t kRequestOutputRestart = 1;
 
 inline bool isPlayerEvent(uint16_t what) {
   return what >= EVENT_BUFFERED && what <= EVENT_WAITING;

@@ -1,9 +1,15 @@
 // Inner audio contexts of games driven from Java as the host drives them, with the desktop
 // host's core scripts and its stand-ins: the platform player (ModuleRuntimeAudioJNI), which
 // fetches WAV files from a loopback server and plays them against the clock, and the audio
-// session (GameAudioSessionJNI). The stand-in records every call the library makes.
+// session (GameAudioSessionJNI). The stand-in records every call the library makes. Files of
+// the package play on the own player, whose output streams the test captures from the audio
+// device (the library shares it with this process).
 #include <android/log.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -12,13 +18,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/common/media_fixtures.h"
+#include "support/common/pcm_match.h"
 #include "support/common/script_server.h"
 #include "support/jvm/game_driver_fixture.h"
 #include "support/jvm/jvm_fixture.h"
+#include "vantri/platform/audio_device.h"
 #include "vantri/platform/log_record.h"
 
 namespace jvm = vantri::jvm;
+using vantri::platform::AudioDevice;
 using vantri::platform::LogRecord;
+using vantri::platform::StreamRecord;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -185,6 +196,10 @@ class InnerAudioContextJniTest : public jvm::JvmTest {
     return eval("take()");
   }
   std::string wav(int ms) const { return server.url("/wav/" + std::to_string(ms) + ".wav"); }
+  // Copies a file into the package as `rel`.
+  void package(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    folder.write("pkg/" + rel, std::string(bytes.begin(), bytes.end()));
+  }
 
   JNIEnv* e = nullptr;
   vantri_test::ScriptServer server{VANTRI_SOURCE_DIR "/tests/audio/server/wav_server.py"};
@@ -371,22 +386,19 @@ TEST_F(InnerAudioContextJniTest, HideAndShowResumeExactlyThePlayersThatWerePlayi
   EXPECT_EQ(callsOf(h[1]), (Texts{"pause"})) << "paused by the script: not resumed";
 }
 
-// A file of the package plays through the host's player by its real path; a path outside the
-// game's read roots never reaches the host: one error event with the file-system manager's
-// permission error.
+// A file of the package plays through the own player (the platform chain decodes WAV), with no
+// host player; a path outside the game's read roots never reaches a player: one error event
+// with the file-system manager's permission error.
 TEST_F(InnerAudioContextJniTest, LocalFilesPlayFromTheReadRootsOnly) {
   folder.write("pkg/sounds/tone.wav", wavFile(700));
   startGame();
   run("a = make('a'); a._setAutoPlay(true); a._setSrc('sounds/tone.wav')");
-  EXPECT_EQ(takeAfter("a:ended"), "a:canPlay a:play a:ended");
+  EXPECT_EQ(takeAfter("a:ended"), "a:waiting a:canPlay a:play a:ended");
   EXPECT_EQ(eval("a.duration"), "0.7");
-  std::string h = handles().at(0);
-  Texts got = callsOf(h);
-  EXPECT_NE(std::find(got.begin(), got.end(), "setSrc " + folder.root + "/pkg/sounds/tone.wav"), got.end());
 
   run("b = make('b'); b._setAutoPlay(true); b._setSrc('/etc/hosts')");
   EXPECT_EQ(takeAfter("b:error"), "b:error [{\"errCode\":2,\"errMsg\":\"fail permission denied \"}]");
-  EXPECT_EQ(handles().size(), 1u) << "no host player for it";
+  EXPECT_EQ(handles().size(), 0u) << "no host player for either";
 }
 
 // The host's answers as the natives take them: the buffered time is the duration's share of the
@@ -473,6 +485,189 @@ TEST_F(InnerAudioContextJniTest, EndingTheGameRemovesLivePlayersOnTheHost) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a looping host player's ticks
   detachSession();
   ASSERT_TRUE(step("destruct"));
+}
+
+// The own player's output as 16-bit samples, without the silence the output made up.
+std::vector<int16_t> playedS16(const StreamRecord& r) {
+  bool isFloat = r.format == oboe::AudioFormat::Float;
+  size_t frameBytes = size_t(r.channelCount) * (isFloat ? 4 : 2);
+  std::vector<uint8_t> pcm = withoutSilentTails(r.captured, frameBytes, size_t(r.framesPerCallback));
+  std::vector<int16_t> out;
+  if (isFloat) {
+    for (size_t i = 0; i + 4 <= pcm.size(); i += 4) {
+      float f;
+      std::memcpy(&f, &pcm[i], 4);
+      out.push_back(int16_t(std::lround(std::fmax(-32768.0, std::fmin(32767.0, f * 32768.0)))));
+    }
+  } else {
+    out.resize(pcm.size() / 2);
+    if (!out.empty()) std::memcpy(out.data(), pcm.data(), out.size() * 2);
+  }
+  return out;
+}
+
+// Files of the package play on the own player (the platform chain for m4a, Ogg and WAV, the own
+// chain for MP3): waiting, can-play with the file's duration, play and ended, no host player,
+// and the output is FFmpeg's decode of the file within 1 LSB (RMS), on a stream of the file's
+// rate, channels and sample format (16-bit for the integer formats the output does not take).
+TEST_F(InnerAudioContextJniTest, PackageFilesPlayOnTheOwnPlayerAsFFmpegDecodesThem) {
+  startGame();
+  struct Case {
+    const char* file;
+    int rate;
+    int channels;
+    oboe::AudioFormat format;
+    const char* duration;
+    bool exact = false;  // FFmpeg's decode is the output bit for bit (silence aside)
+  };
+  const Case cases[] = {
+      {"tone.m4a", 44100, 2, oboe::AudioFormat::I16, "1"},
+      {"tone.ogg", 44100, 2, oboe::AudioFormat::I16, "1"},
+      {"tone.wav", 22050, 2, oboe::AudioFormat::I16, "1"},
+      {"tone-f32.wav", 16000, 1, oboe::AudioFormat::Float, "1"},
+      {"tone-u8.wav", 16000, 1, oboe::AudioFormat::I16, "1", true},  // turned into 16-bit samples
+      {"tone-s24.wav", 16000, 1, oboe::AudioFormat::I16, "1"},
+      {"tone.mp3", 44100, 2, oboe::AudioFormat::I16, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = mediaFixture(c.file);
+    ASSERT_FALSE(path.empty());
+    package(std::string("music/") + c.file, readFileBytes(path));
+    AudioDevice::reset();
+    AudioDevice::setCapture(true);
+    AudioDevice::setFastPull(true);
+    run(std::string("t = make('t'); t._setSrc('music/") + c.file + "'); t.play()");
+    EXPECT_EQ(takeAfter("t:ended"), "t:waiting t:canPlay t:play t:ended");
+    if (c.duration != nullptr) {
+      EXPECT_EQ(eval("t.duration"), c.duration);
+    }
+    EXPECT_GT(std::stod(eval("t.duration")), 0.9);
+    std::vector<StreamRecord> streams = AudioDevice::streams();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].sampleRate, c.rate);
+    EXPECT_EQ(streams[0].channelCount, c.channels);
+    EXPECT_EQ(streams[0].format, c.format);
+    std::vector<float> ref = mediaReference(c.file);
+    if (!ref.empty() && c.exact) {
+      std::vector<int16_t> want;
+      for (float f : ref) want.push_back(int16_t(std::lround(f * 32768.0f)));
+      PcmMatch m = matchWithSilence(streams[0].captured, pcmBytes(want), size_t(c.channels) * 2,
+                                    size_t(streams[0].framesPerCallback));
+      EXPECT_TRUE(m.ok) << m.why;
+    } else if (!ref.empty()) {
+      std::vector<int16_t> ours = playedS16(streams[0]);
+      size_t n = std::min(ours.size(), ref.size());
+      ASSERT_GT(n, size_t(c.rate * c.channels * 9 / 10)) << ours.size() << " " << ref.size();
+      n -= size_t(2048 * c.channels);
+      double rms = 0;
+      long shift = bestShift(ours, ref, 4096L * c.channels, c.channels, n - 4096 * c.channels, &rms);
+      EXPECT_EQ(shift, 0) << "from the first sample";
+      EXPECT_LT(rms, 1.0);
+    }
+    run("t._destroy()");
+  }
+  EXPECT_EQ(handles().size(), 0u) << "no host player";
+}
+
+// A seek of an m4a through the context: seeking, then seeked and play once the platform chain
+// has decoded from the previous sync sample; the position reads from there, and the output goes
+// on as FFmpeg's decode from about that time.
+TEST_F(InnerAudioContextJniTest, AnM4aSeeksThroughTheContext) {
+  std::string path = mediaFixture("tone.m4a");
+  ASSERT_FALSE(path.empty());
+  package("music/tone.m4a", readFileBytes(path));
+  startGame();
+  AudioDevice::reset();
+  AudioDevice::setCapture(true);
+  run("t = make('t'); t._setSrc('music/tone.m4a'); t.play()");
+  ASSERT_TRUE(heard({"t:play"}));
+  size_t before = AudioDevice::stream(1).captured.size();
+  eval("take()");
+  run("t.seek(0.6)");
+  EXPECT_EQ(takeAfter("t:play"), "t:seeking t:seeked t:play");
+  EXPECT_GE(std::stod(eval("t.currentTime")), 0.57);
+  EXPECT_EQ(takeAfter("t:ended"), "t:ended");
+  std::vector<float> ref = mediaReference("tone.m4a");
+  if (ref.empty()) return;
+  StreamRecord r = AudioDevice::stream(1);
+  r.captured.erase(r.captured.begin(), r.captured.begin() + long(before));
+  std::vector<int16_t> ours = playedS16(r);
+  // Two AAC frames into the new decode it is FFmpeg's decode again (the codec is not flushed).
+  size_t n = 44100 * 2 / 5;
+  double best = 1e9;
+  for (size_t from = 0; from + 2048 * 2 + n < ours.size() && from < 44100 * 2 / 2; from += 2) {
+    std::vector<int16_t> tail(ours.begin() + long(from + 2048 * 2), ours.end());
+    for (long off = 2 * 44100 * 55 / 100; off < 2 * 44100 * 80 / 100; off += 2)
+      best = std::min(best, rmsLsb(tail, 0, ref, size_t(off), 2048));
+    if (best < 1.0) break;
+  }
+  EXPECT_LT(best, 1.0) << "the PCM after the seek is the file's from about 0.6 s";
+}
+
+// The own player gives the source to the host's player: a file whose first frames the MP3
+// decoder refuses, one that is no sound at all, and a WAV whose output stream cannot be opened
+// (the host's player then plays it at once, to its end).
+TEST_F(InnerAudioContextJniTest, TheOwnPlayerHandsOverToTheHostPlayer) {
+  std::vector<uint8_t> mp3 = readFileBytes(mediaFixture("tone.mp3"));
+  ASSERT_GT(mp3.size(), 8192u);
+  // Side information of every frame of the first 8 KiB: window switching with block type 0.
+  for (size_t i = 0; i + 16 < 8192; ++i) {
+    if (mp3[i] != 0xFF || (mp3[i + 1] & 0xFE) != 0xFA || (mp3[i + 2] >> 4) == 0 || (mp3[i + 2] >> 4) == 15) continue;
+    mp3[i + 10] |= 0x04;  // bit 85: window switching
+    mp3[i + 10] &= 0xFC;  // bits 86, 87: block type 0
+  }
+  package("music/refused.mp3", mp3);
+  folder.write("pkg/music/text.mp3", "no sound in here, just words that make up more than a few bytes\n");
+  folder.write("pkg/music/tone.wav", wavFile(600));
+  startGame();
+  struct Case {
+    const char* file;
+    bool failOpen;
+    const char* heard;  // what the game hears last
+  };
+  const Case cases[] = {
+      {"refused.mp3", false, "t:error"},
+      {"text.mp3", false, "t:error"},
+      {"tone.wav", true, "t:ended"},
+  };
+  size_t made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    AudioDevice::reset();
+    if (c.failOpen) AudioDevice::failOpens(oboe::Result::ErrorNoService, 1);
+    run(std::string("t = make('t'); t._setSrc('music/") + c.file + "'); t.play()");
+    std::string got = takeAfter(c.heard);
+    EXPECT_EQ(got.rfind("t:waiting", 0), 0u) << got;
+    EXPECT_NE(got.find(c.heard), std::string::npos) << got;
+    ASSERT_EQ(handles().size(), made + 1) << "a host player for it";
+    Texts h = callsOf(handles().back());
+    std::string src = "setSrc " + folder.root + "/pkg/music/" + c.file;
+    EXPECT_NE(std::find(h.begin(), h.end(), src), h.end());
+    auto at = std::find(h.begin(), h.end(), src);
+    EXPECT_NE(std::find(at, h.end(), "play"), h.end()) << "playing at once";
+    ++made;
+    run("t._destroy()");
+  }
+}
+
+// With a codec that decodes nothing, the own player reads on to the end of the file and ends
+// rather than waiting for ever.
+TEST_F(InnerAudioContextJniTest, APlayerWhoseCodecGivesNothingStillEnds) {
+  std::string path = mediaFixture("tone.m4a");
+  ASSERT_FALSE(path.empty());
+  package("music/tone.m4a", readFileBytes(path));
+  void* ndk = dlopen("libmediandk.so", RTLD_NOW);
+  ASSERT_NE(ndk, nullptr) << dlerror();
+  auto setOutput = reinterpret_cast<void (*)(int)>(dlsym(ndk, "vantri_media_set_codec_output"));
+  ASSERT_NE(setOutput, nullptr);
+  setOutput(0);
+  startGame();
+  AudioDevice::reset();
+  AudioDevice::setFastPull(true);
+  run("t = make('t'); t._setSrc('music/tone.m4a'); t.play()");
+  EXPECT_EQ(takeAfter("t:ended"), "t:waiting t:canPlay t:play t:ended");
+  setOutput(1);
 }
 
 }  // namespace

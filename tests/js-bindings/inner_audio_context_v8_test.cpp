@@ -114,8 +114,9 @@ TEST_F(InnerAudioContextTest, ACollectedContextGetsNoEvents) {
 }
 
 // A local source is the file it names in the game's read roots, given to the player by its real
-// path; one outside every root, or naming nothing there, never reaches a player: one error
-// event with the file-system manager's error instead.
+// path (these are no sound files: the own player takes them, says it is waiting, and hands them
+// to the platform player); one outside every root, or naming nothing there, never reaches a
+// player: one error event with the file-system manager's error instead.
 TEST_F(InnerAudioContextTest, LocalSourcesResolveInsideTheReadRootsOnly) {
   f.write("pkg/sounds/a.wav", "RIFF");
   f.write("user/u.wav", "RIFF");
@@ -128,9 +129,9 @@ TEST_F(InnerAudioContextTest, LocalSourcesResolveInsideTheReadRootsOnly) {
     std::string events;  // what the game hears (a network source's start time is a seek)
   };
   const Case cases[] = {
-      {"sounds/a.wav", f.root + "/pkg/sounds/a.wav", ""},
-      {"rt-user:/u.wav", f.root + "/user/u.wav", ""},
-      {f.root + "/pkg/sounds/a.wav", f.root + "/pkg/sounds/a.wav", ""},
+      {"sounds/a.wav", f.root + "/pkg/sounds/a.wav", "a:waiting"},
+      {"rt-user:/u.wav", f.root + "/user/u.wav", "a:waiting"},
+      {f.root + "/pkg/sounds/a.wav", f.root + "/pkg/sounds/a.wav", "a:waiting"},
       {"HTTP://h/a.wav", "HTTP://h/a.wav", "a:seeking"},
       {"/etc/hosts", "", denied},
       {f.root + "/outside.wav", "", denied},

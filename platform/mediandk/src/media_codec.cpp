@@ -15,6 +15,7 @@
 
 #include "media_decoder.h"
 #include "media_format.h"
+#include "vantri/mediandk/media_switches.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ ssize_t AMediaCodec_dequeueOutputBuffer(AMediaCodec* c, AMediaCodecBufferInfo* i
   if (c == nullptr || info == nullptr) return AMEDIA_ERROR_INVALID_OBJECT;
   if (c->state != State::STARTED) return AMEDIA_ERROR_INVALID_OPERATION;
   c->pump();
+  if (vantri_media_codec_output() == 0) c->ready.clear();  // a codec that decodes nothing
   if (c->ready.empty() || c->outputEnded) return AMEDIACODEC_INFO_TRY_AGAIN_LATER;
   const Ready& next = c->ready.front();
   if (!next.bytes.empty() &&

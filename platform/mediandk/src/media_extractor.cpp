@@ -296,9 +296,16 @@ media_status_t AMediaExtractor_seekTo(AMediaExtractor* ex, int64_t seekPosUs, Se
   int64_t ts = av_rescale_q(seekPosUs, AVRational{1, 1000000}, st->time_base);
   if (st->start_time != AV_NOPTS_VALUE && ts < st->start_time) ts = st->start_time;
   int flags = mode == AMEDIAEXTRACTOR_SEEK_NEXT_SYNC ? 0 : AVSEEK_FLAG_BACKWARD;
-  if (av_seek_frame(ex->ctx, stream, ts, flags) < 0 &&
-      av_seek_frame(ex->ctx, stream, ts, flags ^ AVSEEK_FLAG_BACKWARD) < 0)
+  if (seekPosUs == 0) {
+    // The start is the first sample, also where the first samples lie before time 0 (an edit
+    // list's priming), as a device's extractor goes back to its first sample.
+    if (avformat_seek_file(ex->ctx, stream, INT64_MIN, INT64_MIN, ts, 0) < 0 &&
+        av_seek_frame(ex->ctx, stream, ts, AVSEEK_FLAG_BACKWARD) < 0)
+      return AMEDIA_ERROR_UNKNOWN;
+  } else if (av_seek_frame(ex->ctx, stream, ts, flags) < 0 &&
+             av_seek_frame(ex->ctx, stream, ts, flags ^ AVSEEK_FLAG_BACKWARD) < 0) {
     return AMEDIA_ERROR_UNKNOWN;
+  }
   ex->ahead.clear();
   ex->ended = false;
   return AMEDIA_OK;

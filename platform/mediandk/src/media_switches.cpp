@@ -14,6 +14,14 @@ std::atomic<int>& mpegAudio() {
   return on;
 }
 
+std::atomic<int>& codecOutput() {
+  static std::atomic<int> on([] {
+    const char* e = std::getenv("VANTRI_MEDIA_CODEC_OUTPUT");
+    return e != nullptr && std::strcmp(e, "0") == 0 ? 0 : 1;
+  }());
+  return on;
+}
+
 }  // namespace
 
 extern "C" void vantri_media_set_mpeg_audio(int on) {
@@ -22,4 +30,12 @@ extern "C" void vantri_media_set_mpeg_audio(int on) {
 
 extern "C" int vantri_media_mpeg_audio(void) {
   return mpegAudio().load();
+}
+
+extern "C" void vantri_media_set_codec_output(int on) {
+  codecOutput().store(on != 0 ? 1 : 0);
+}
+
+extern "C" int vantri_media_codec_output(void) {
+  return codecOutput().load();
 }

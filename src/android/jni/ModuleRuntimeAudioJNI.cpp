@@ -1,7 +1,10 @@
 // ModuleRuntimeAudioJNI natives: the host's platform players answer. Each answer names its
 // player by the number the host object was made with; an unknown or stale number (the player or
 // that host object gone) is dropped. Any host thread; they only post events and write atomics.
+// The static nativeSetDefaultStreamValues tells the audio output the device's preferred rate and
+// burst, before audio starts.
 #include <jni.h>
+#include <oboe/Oboe.h>
 
 #include <string>
 
@@ -16,6 +19,13 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAudioJNI_NativeInit(JNIEnv* env, jclass cls) {
   PlatformPlayerAndroid::cacheHostMethods(env, cls);
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAudioJNI_nativeSetDefaultStreamValues(JNIEnv*, jclass,
+                                                                                               jint sampleRate,
+                                                                                               jint framesPerBurst) {
+  oboe::DefaultStreamValues::SampleRate = sampleRate;
+  oboe::DefaultStreamValues::FramesPerBurst = framesPerBurst;
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAudioJNI_nativeReadyToPlay(JNIEnv*, jobject, jlong handle,

@@ -75,10 +75,17 @@ public class ModuleRuntimeAudioJNI {
         });
     }
 
-    /** Caches the library's method identifiers; once per process, after the library is loaded. */
+    /**
+     * Caches the library's method identifiers and tells the library's audio output the device's
+     * preferred sample rate and burst (the system properties vantri.audio.sampleRate and
+     * vantri.audio.framesPerBurst, 48000 and 192 by default); once per process, after the library
+     * is loaded, before any game plays.
+     */
     public static synchronized void init() {
         if (!sInitialized) {
             NativeInit();
+            nativeSetDefaultStreamValues(Integer.getInteger("vantri.audio.sampleRate", 48000),
+                    Integer.getInteger("vantri.audio.framesPerBurst", 192));
             sInitialized = true;
         }
     }
@@ -374,6 +381,7 @@ public class ModuleRuntimeAudioJNI {
     }
 
     private static native void NativeInit();
+    private static native void nativeSetDefaultStreamValues(int sampleRate, int framesPerBurst);
     private native void nativeReadyToPlay(long handle, int durationMs);
     private native void nativeBufferUpdate(long handle, int percent);
     private native void nativePlayComplete(long handle);

@@ -24,7 +24,7 @@ import java.util.stream.Stream;
  *   java -Djava.library.path=... -cp vantri_host.jar com.vantri.game.desktop.RunGame \
  *       --core-assets host/assets [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png] \
  *       [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json] [--app-package FILE.zip] \
- *       [--trust-store FILE [--trust-store-password PW]] PACKAGE
+ *       [--trust-store FILE [--trust-store-password PW]] [--audio-out FILE.wav] PACKAGE
  * </pre>
  *
  * PACKAGE is a directory or a zip file (a device's package bundle) with game.js at its root; a
@@ -41,7 +41,9 @@ import java.util.stream.Stream;
  * (DeviceServices). Ends at the first of: N presented frames, the time budget, the game asking
  * to exit (the reason goes to stdout), a failed start (an entry script that is missing, does not
  * compile or throws: the reason goes to stderr), a fatal error. With --screenshot the last
- * presented frame is written as a PNG file at the end. Exit status 0 when the budget ends or the
+ * presented frame is written as a PNG file at the end. With --audio-out every output stream the game
+ * plays is mixed into one WAV file (AudioOut), complete however the run ends; without it the
+ * sound is discarded at real-time pace. Exit status 0 when the budget ends or the
  * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
  * written, 2 for a bad command line. Every console line of the game and of its worker goes to
  * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
@@ -69,6 +71,7 @@ public final class RunGame {
     private int mHeight = 720;
     private Path mScreenshot;
     private Path mSubpackages;
+    private Path mAudioOut;
 
     private RunGame() {
     }
@@ -78,7 +81,7 @@ public final class RunGame {
         System.err.println("usage: vantri run [--frames N] [--seconds S] [--size WxH] [--screenshot FILE.png]"
                 + " [--subpackages DIR] [--option KEY=VALUE]... [--device FILE.json]"
                 + " [--app-package FILE.zip] [--trust-store FILE [--trust-store-password PW]]"
-                + " <package-dir|package.zip>");
+                + " [--audio-out FILE.wav] <package-dir|package.zip>");
         System.exit(EXIT_USAGE);
     }
 
@@ -129,6 +132,8 @@ public final class RunGame {
                     }
                 } else if (a.equals("--screenshot") && hasValue) {
                     runner.mScreenshot = Paths.get(args[++i]).toAbsolutePath().normalize();
+                } else if (a.equals("--audio-out") && hasValue) {
+                    runner.mAudioOut = Paths.get(args[++i]).toAbsolutePath().normalize();
                 } else if (a.equals("--subpackages") && hasValue) {
                     runner.mSubpackages = Paths.get(args[++i]).toAbsolutePath().normalize();
                 } else if (a.equals("--core-assets") && hasValue) {
@@ -183,6 +188,14 @@ public final class RunGame {
             keptUser = keptUserDataDir(extra);
         } catch (IOException e) {
             usage("user-data directory: " + e);
+        }
+        if (runner.mAudioOut != null) {
+            String why = AudioOut.open(runner.mAudioOut.toString());
+            if (why != null) {
+                usage("--audio-out " + runner.mAudioOut + ": " + why);
+            }
+            // The header is complete throughout; this writes what a stream still held back.
+            Runtime.getRuntime().addShutdownHook(new Thread(AudioOut::close, "vantri-audio-out"));
         }
         System.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
                 frames, seconds, extra, keptUser, device));
@@ -430,6 +443,10 @@ public final class RunGame {
                 }
                 game.destruct();
             });
+        }
+        if (mAudioOut != null) {
+            AudioOut.close();
+            System.err.println("[vantri run] audio " + mAudioOut);
         }
         return mEnd;
     }
