@@ -8,9 +8,14 @@
 //                               framebuffer to the colour
 //   __probeFlush(fn)            fn becomes the graphic context's flush function (null clears)
 //   __probeFrames()             "begun,ended,skipped" of the graphic context
+//   __probeContext(kind)        the bindings' context object over that context, as the canvas's
+//                               getContext will give it: undefined while the engine has no
+//                               WebGL bindings, null when they refuse (a context of the other
+//                               kind, a class not registered yet)
 // and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving {clearColor, clear, COLOR_BUFFER_BIT, drawingBufferWidth, drawingBufferHeight} over
-// them, so that a game written for WebGL runs unchanged.
+// giving that object (or, without the bindings, a plain {COLOR_BUFFER_BIT}) with clearColor
+// and clear over the probe's, which also call the bindings' own, so that a game written for
+// WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -25,6 +30,7 @@
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/game/RuntimeGame.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
@@ -95,6 +101,21 @@ inline void frames(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(v8::String::NewFromUtf8(info.GetIsolate(), text.c_str()).ToLocalChecked());
 }
 
+inline void context(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  GraphicContext* gc = graphicContext();
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  const bool webgl2 = info.Length() > 0 && info[0]->IsString() &&
+                      *v8::String::Utf8Value(info.GetIsolate(), info[0]) == std::string("webgl2");
+  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr || engine->findClass("WebGLRenderingContext") == nullptr) {
+    return;
+  }
+  const char* className = webgl2 ? "WebGL2RenderingContext" : "WebGLRenderingContext";
+  se::Object* object = _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), className, nullptr);
+  if (object == nullptr) return info.GetReturnValue().SetNull();
+  info.GetReturnValue().Set(object->getV8Object());
+  object->release();
+}
+
 inline const char* canvasScript() {
   return "(function () {"
          "  var rt = typeof loadRuntime === 'function' ? loadRuntime() : null;"
@@ -102,11 +123,19 @@ inline const char* canvasScript() {
          "  rt.createCanvas = function () {"
          "    return { width: 0, height: 0, getContext: function (kind) {"
          "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
-         "      var color = [0, 0, 0, 0];"
-         "      return { COLOR_BUFFER_BIT: 0x4000,"
-         "        clearColor: function (r, g, b, a) { color = [r, g, b, a]; },"
-         "        clear: function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); } "
-         "};"
+         "      var gl = __probeContext(kind);"
+         "      if (gl === null) return null;"
+         "      gl = gl || { COLOR_BUFFER_BIT: 0x4000 };"
+         "      var own = Object.getPrototypeOf(gl), color = [0, 0, 0, 0];"
+         "      gl.clearColor = function (r, g, b, a) {"
+         "        color = [r, g, b, a];"
+         "        if (own.clearColor) own.clearColor.call(gl, r, g, b, a);"
+         "      };"
+         "      gl.clear = function (mask) {"
+         "        if (own.clear) own.clear.call(gl, mask);"
+         "        if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]);"
+         "      };"
+         "      return gl;"
          "    } };"
          "  };"
          "})();";
@@ -120,6 +149,7 @@ inline void installFunctions() {
   global->defineFunction("__probeClear", clear);
   global->defineFunction("__probeFlush", flush);
   global->defineFunction("__probeFrames", frames);
+  global->defineFunction("__probeContext", context);
   engine->evalString(canvasScript());
 }
 
