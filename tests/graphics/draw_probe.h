@@ -13,9 +13,9 @@
 //                               WebGL bindings, null when they refuse (a context of the other
 //                               kind, a class not registered yet)
 // and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving that object (or, without the bindings, a plain {COLOR_BUFFER_BIT}) with clearColor
-// and clear over the probe's, which also call the bindings' own, so that a game written for
-// WebGL runs unchanged.
+// giving that object (or, without the bindings, a plain object) with COLOR_BUFFER_BIT when the
+// runtime script gave it none, and clearColor and clear over the probe's in place of the
+// bindings' own (which draw nothing yet), so that a game written for WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -106,7 +106,8 @@ inline void context(const v8::FunctionCallbackInfo<v8::Value>& info) {
   se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
   const bool webgl2 = info.Length() > 0 && info[0]->IsString() &&
                       *v8::String::Utf8Value(info.GetIsolate(), info[0]) == std::string("webgl2");
-  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr || engine->findClass("WebGLRenderingContext") == nullptr) {
+  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr ||
+      engine->findClass("WebGLRenderingContext") == nullptr) {
     return;
   }
   const char* className = webgl2 ? "WebGL2RenderingContext" : "WebGLRenderingContext";
@@ -125,14 +126,11 @@ inline const char* canvasScript() {
          "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
          "      var gl = __probeContext(kind);"
          "      if (gl === null) return null;"
-         "      gl = gl || { COLOR_BUFFER_BIT: 0x4000 };"
-         "      var own = Object.getPrototypeOf(gl), color = [0, 0, 0, 0];"
-         "      gl.clearColor = function (r, g, b, a) {"
-         "        color = [r, g, b, a];"
-         "        if (own.clearColor) own.clearColor.call(gl, r, g, b, a);"
-         "      };"
+         "      gl = gl || {};"
+         "      if (!('COLOR_BUFFER_BIT' in gl)) gl.COLOR_BUFFER_BIT = 0x4000;"
+         "      var color = [0, 0, 0, 0];"
+         "      gl.clearColor = function (r, g, b, a) { color = [r, g, b, a]; };"
          "      gl.clear = function (mask) {"
-         "        if (own.clear) own.clear.call(gl, mask);"
          "        if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]);"
          "      };"
          "      return gl;"
