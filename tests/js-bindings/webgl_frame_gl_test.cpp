@@ -17,8 +17,11 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "support/gl/webgl_script_fixture.h"
+#include "support/gl/webgl_warnings.h"
 
 using ::testing::ElementsAre;
+using vantri_test::webglInvalid;
+using vantri_test::webglTypeWarning;
 
 namespace {
 
@@ -34,14 +37,6 @@ std::string format(const char* fmt, const char* a, int b, int c) {
   char buf[256];
   snprintf(buf, sizeof buf, fmt, a, b, c);
   return buf;
-}
-
-std::string typeWarning(const char* param, const char* type) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + param + "': Value is not of type '" + type + "'.";
-}
-
-std::string invalid(const char* method, const char* message) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + method + "': " + message;
 }
 
 // The 142 methods of WebGLRenderingContext: the 103 shared with WebGL2RenderingContext, then the
@@ -287,14 +282,14 @@ TEST_F(WebGLFrameTest, WarningFormatsAndTheErrorsTheyRecord) {
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
   // Type: the parameter's name where the method's stands; a Boolean is not a Number.
   eval("gl.bindBuffer(true, null)");
-  EXPECT_THAT(warnings(), ElementsAre(typeWarning("target", "number")));
+  EXPECT_THAT(warnings(), ElementsAre(webglTypeWarning("target", "number")));
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
   eval("gl.bindBuffer(0x8892, 'buffer')");
-  EXPECT_THAT(warnings(), ElementsAre(typeWarning("buffer", "WebGLBuffer")));
+  EXPECT_THAT(warnings(), ElementsAre(webglTypeWarning("buffer", "WebGLBuffer")));
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
   // A deleted object: the validation format, and its GL error.
   eval("var b = gl.createBuffer(); gl.deleteBuffer(b); gl.bindBuffer(0x8892, b)");
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindBuffer", "null object, or attempt to use a deleted object")));
+  EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindBuffer", "null object, or attempt to use a deleted object")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_OPERATION);
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
   // A later refusal replaces an earlier unread one.
@@ -339,7 +334,7 @@ TEST_F(WebGLFrameTest, ArgumentConversionsSaturate) {
     EXPECT_EQ(run([&](se::ScriptEngine&) { return native().getObject(id)->shaderType; }), c.type) << c.value;
   }
   eval("gl.createShader(true)");
-  EXPECT_THAT(warnings(), ElementsAre(typeWarning("type", "number")));
+  EXPECT_THAT(warnings(), ElementsAre(webglTypeWarning("type", "number")));
   eval("gl.createShader()");
   EXPECT_THAT(warnings(), ElementsAre(format(kCount, "createShader", 1, 0)));
 }
@@ -391,7 +386,8 @@ TEST_F(WebGLFrameTest, ForeignObjectsAreNeverTakenForRecords) {
     eval(std::string("var f = ") + f + ";");
     // A bind that tests: the object carries no buffer, as a deleted one.
     eval("gl.bindBuffer(0x8892, f)");
-    EXPECT_THAT(warnings(), ElementsAre(invalid("bindBuffer", "null object, or attempt to use a deleted object"))) << f;
+    EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindBuffer", "null object, or attempt to use a deleted object")))
+        << f;
     EXPECT_EQ(number("gl.getError()"), GL_INVALID_OPERATION) << f;
     // The is methods answer false; a delete does nothing.
     EXPECT_EQ(text("gl.isBuffer(f) || gl.isRenderbuffer(f) || gl.isFramebuffer(f) || gl.isProgram(f) ||"
@@ -415,7 +411,7 @@ TEST_F(WebGLFrameTest, ObjectsOfAnotherContextAreRefused) {
   WebGLNativeContext& other = secondContext();
   eval("var mine = gl.createBuffer(); var theirs = gl2.createBuffer(); gl2.bindBuffer(0x8892, theirs);");
   eval("gl.bindBuffer(0x8892, theirs)");
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindBuffer", "null object, or attempt to use a deleted object")));
+  EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindBuffer", "null object, or attempt to use a deleted object")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_OPERATION);
   EXPECT_EQ(text("gl.isBuffer(theirs)"), "false");
   eval("gl.deleteBuffer(theirs)");  // does nothing: the buffer is the other context's

@@ -10,26 +10,17 @@
 
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "support/gl/webgl_script_fixture.h"
+#include "support/gl/webgl_warnings.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using vantri_test::webglCountWarning;
+using vantri_test::webglInvalid;
+using vantri_test::webglTypeWarning;
 
 namespace {
 
 constexpr GLenum kArray = GL_ARRAY_BUFFER;
-
-std::string invalid(const char* method, const char* message) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + method + "': " + message;
-}
-
-std::string typeWarning(const char* param, const char* type) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + param + "': Value is not of type '" + type + "'.";
-}
-
-std::string countWarning(const char* method, int required, int given) {
-  return std::string("Failed to execute 'WebGLRenderingContext.") + method + "': Least " + std::to_string(required) +
-         " arguments required, but only " + std::to_string(given) + " present.";
-}
 
 class WebGLObjectMethodsTest : public vantri_test::WebGLScriptTest {
  protected:
@@ -90,7 +81,7 @@ TEST_F(WebGLObjectMethodsTest, BindBufferKeepsABufferToOneTarget) {
   eval("var b = gl.createBuffer(); gl.bindBuffer(0x8892, b);");
   WebGLObjectRecord* element = bound(GL_ELEMENT_ARRAY_BUFFER);
   eval("gl.bindBuffer(0x8893, b)");
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindBuffer", "buffers can not be used with multiple targets")));
+  EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindBuffer", "buffers can not be used with multiple targets")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_OPERATION);
   EXPECT_EQ(bound(GL_ELEMENT_ARRAY_BUFFER), element);
   eval("gl.bindBuffer(0x8892, b)");  // the same target again passes
@@ -99,7 +90,7 @@ TEST_F(WebGLObjectMethodsTest, BindBufferKeepsABufferToOneTarget) {
   const int b = id("b");
   EXPECT_EQ(bound(kArray), run([&](se::ScriptEngine&) { return native().getObject(b); }));
   eval("gl.bindBuffer(0x0DE1, b)");  // TEXTURE_2D is no buffer target, whatever the buffer
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindBuffer", "invalid target")));
+  EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindBuffer", "invalid target")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_ENUM);
   eval("gl.bindBuffer(0x8892, null)");
   EXPECT_EQ(bound(kArray), nullptr);
@@ -108,7 +99,7 @@ TEST_F(WebGLObjectMethodsTest, BindBufferKeepsABufferToOneTarget) {
 
 TEST_F(WebGLObjectMethodsTest, FramebufferAndRenderbufferBinds) {
   eval("var f = gl.createFramebuffer(); gl.bindFramebuffer(0x8D41, f)");  // RENDERBUFFER target
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindFramebuffer", "invalid target")));
+  EXPECT_THAT(warnings(), ElementsAre(webglInvalid("bindFramebuffer", "invalid target")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_ENUM);
   eval("gl.bindFramebuffer(0x8D40, f)");
   EXPECT_TRUE(run([&](se::ScriptEngine&) {
@@ -121,13 +112,14 @@ TEST_F(WebGLObjectMethodsTest, FramebufferAndRenderbufferBinds) {
   eval("var r = gl.createRenderbuffer(); gl.bindRenderbuffer(0x8D41, r);");
   EXPECT_TRUE(run([&](se::ScriptEngine&) { return native().getBindingState().renderbuffer != nullptr; }));
   eval("var dead = gl.createRenderbuffer(); gl.deleteRenderbuffer(dead); gl.bindRenderbuffer(0x8D41, dead)");
-  EXPECT_THAT(warnings(), ElementsAre(invalid("bindRenderbuffer", "null object, or attempt to use a deleted object")));
+  EXPECT_THAT(warnings(),
+              ElementsAre(webglInvalid("bindRenderbuffer", "null object, or attempt to use a deleted object")));
   EXPECT_EQ(number("gl.getError()"), GL_INVALID_OPERATION);
   eval("gl.bindRenderbuffer(0x8D41, null)");
   EXPECT_TRUE(run([&](se::ScriptEngine&) { return native().getBindingState().renderbuffer == nullptr; }));
   eval("gl.bindRenderbuffer(0x8D41); gl.bindFramebuffer('x', null); gl.bindRenderbuffer(0x8D41, 7)");
-  EXPECT_THAT(warnings(), ElementsAre(countWarning("bindRenderbuffer", 2, 1), typeWarning("target", "number"),
-                                      typeWarning("renderbuffer", "WebGLRenderbuffer")));
+  EXPECT_THAT(warnings(), ElementsAre(webglCountWarning("bindRenderbuffer", 2, 1), webglTypeWarning("target", "number"),
+                                      webglTypeWarning("renderbuffer", "WebGLRenderbuffer")));
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
 }
 
@@ -163,9 +155,10 @@ TEST_F(WebGLObjectMethodsTest, IsMethods) {
   EXPECT_EQ(text("[gl.isBuffer(5), gl.isRenderbuffer(), gl.isRenderbuffer('x'), gl.isFramebuffer(true),"
                  " gl.isBuffer()].map(String).join()"),
             "undefined,undefined,undefined,undefined,undefined");
-  EXPECT_THAT(warnings(), ElementsAre(typeWarning("buffer", "WebGLBuffer"), countWarning("isRenderuffer", 1, 0),
-                                      typeWarning("buffer", "WebGLRenderbuffer"),
-                                      typeWarning("buffer", "WebGLFramebuffer"), countWarning("isBuffer", 1, 0)));
+  EXPECT_THAT(warnings(),
+              ElementsAre(webglTypeWarning("buffer", "WebGLBuffer"), webglCountWarning("isRenderuffer", 1, 0),
+                          webglTypeWarning("buffer", "WebGLRenderbuffer"),
+                          webglTypeWarning("buffer", "WebGLFramebuffer"), webglCountWarning("isBuffer", 1, 0)));
   EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR);
   // A texture right after its delete.
   EXPECT_EQ(text("gl.deleteTexture(t); gl.isTexture(t)"), "false");
@@ -243,8 +236,8 @@ TEST_F(WebGLObjectMethodsTest, DeleteMethodsWarnOnlyForAMissingOrNonObjectArgume
     const std::string m = std::string("gl.") + d[0];
     eval(m + "(); " + m + "(null); " + m + "(undefined); " + m + "({}); " + m + "(5); " + m + "('x'); " + m +
          "(false)");
-    EXPECT_THAT(warnings(), ElementsAre(countWarning(d[0], 1, 0), typeWarning(d[1], d[2]), typeWarning(d[1], d[2]),
-                                        typeWarning(d[1], d[2])))
+    EXPECT_THAT(warnings(), ElementsAre(webglCountWarning(d[0], 1, 0), webglTypeWarning(d[1], d[2]),
+                                        webglTypeWarning(d[1], d[2]), webglTypeWarning(d[1], d[2])))
         << d[0];
     EXPECT_EQ(number("gl.getError()"), GL_NO_ERROR) << d[0];
   }

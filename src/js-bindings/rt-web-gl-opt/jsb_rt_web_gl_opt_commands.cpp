@@ -7,8 +7,10 @@
 
 #include "graphics/GLCapabilities.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt_replay.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate.h"
+#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 namespace vantri {
 namespace webgl {
@@ -33,6 +35,12 @@ constexpr const char kShortArray[] = "invalid array size";
 
 const WebGLBindingState& state(Replay& r) {
   return r.context->getBindingState();
+}
+
+// The script objects that the GL state keeps alive, as the direct methods keep them: the program
+// in use and the attached shaders (null without an engine).
+StateRoots* roots(Replay& r) {
+  return StateRoots::of(se::ScriptEngine::forCurrentThread(), r.context);
 }
 
 // The framebuffer bound to a target: the read one for READ_FRAMEBUFFER, else the draw one.
@@ -87,6 +95,7 @@ const Entry kCommands[] = {
            WebGLObjectRecord* program = r.object(f, 0, kProgram).record;
            WebGLObjectRecord* shader = r.object(f, 1, kShader).record;
            if (r.passes(_jsb_webgl_validate_attach_shader(program, shader, r.message))) {
+             if (StateRoots* kept = roots(r)) kept->attach(program, shader, shader->wrapper);
              r.context->attachShader(program, shader);
            }
          }}},
@@ -147,7 +156,10 @@ const Entry kCommands[] = {
     {28, {"depthRange", "ff", [](Replay& r, const Fields& f) { r.context->depthRange(f.f(0), f.f(1)); }}},
     {29, {"detachShader", "oo",
           [](Replay& r, const Fields& f) {
-            r.context->detachShader(r.object(f, 0, kProgram).record, r.object(f, 1, kShader).record);
+            WebGLObjectRecord* program = r.object(f, 0, kProgram).record;
+            WebGLObjectRecord* shader = r.object(f, 1, kShader).record;
+            r.context->detachShader(program, shader);
+            if (StateRoots* kept = roots(r)) kept->detach(program, shader);
           }}},
     {30, {"disable", "u", [](Replay& r, const Fields& f) { r.context->disable(f.u(0)); }}},
     {31, {"disableVertexAttribArray", "u",
@@ -216,7 +228,11 @@ const Entry kCommands[] = {
           [](Replay& r, const Fields& f) { r.context->texParameteri(f.u(0), f.u(1), f.i(2)); }}},
     WEBGL1_UNIFORMS(59),
     {70, {"useProgram", "o",
-          [](Replay& r, const Fields& f) { r.context->useProgram(r.object(f, 0, kProgram).record); }}},
+          [](Replay& r, const Fields& f) {
+            WebGLObjectRecord* program = r.object(f, 0, kProgram).record;
+            if (StateRoots* kept = roots(r)) kept->useProgram(program, program != nullptr ? program->wrapper : nullptr);
+            r.context->useProgram(program);
+          }}},
     {71, {"validateProgram", "o",
           [](Replay& r, const Fields& f) { r.context->validateProgram(r.object(f, 0, kProgram).record); }}},
     {72, {"vertexAttrib1fv", "uF",

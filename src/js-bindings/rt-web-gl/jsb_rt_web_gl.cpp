@@ -9,6 +9,7 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/vm/JSVM.h"
 
@@ -60,10 +61,15 @@ bool _jsb_webgl_rendering_context_constructor(se::State& s) {
 SE_BIND_CTOR(_jsb_webgl_rendering_context_constructor)
 
 // A collected wrapper's record, when it is of the class's kind, goes to its context: deleted at
-// once unless the GL state still uses it.
+// once unless the GL state still uses it. A collected program lets go of the shaders attached
+// to it.
 bool releaseRecord(se::State& s, uint8_t kind) {
   auto* record = static_cast<WebGLObjectRecord*>(s.nativeThis());
-  if (record->kind == kind && record->owner != nullptr) record->owner->releaseCollected(record);
+  if (record->kind != kind || record->owner == nullptr) return true;
+  if (vantri::webgl::StateRoots* roots = vantri::webgl::StateRoots::find(s.engine(), record->owner)) {
+    roots->forget(record);
+  }
+  record->owner->releaseCollected(record);
   return true;
 }
 
@@ -128,6 +134,8 @@ bool installClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* c
 void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   if (contextClass == nullptr) return;
   vantri::webgl::defineObjectMethodsCommon(contextClass);
+  vantri::webgl::defineProgramMethodsCommon(contextClass);
+  vantri::webgl::defineUniformMethodsCommon(contextClass);
   vantri::webgl::defineQueryMethodsCommon(contextClass);
   vantri::webgl::definePendingMethodsCommon(contextClass);
 }
@@ -170,6 +178,8 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   if (context == nullptr) return nullptr;
   jsb_rt_register_webgl_common(context);
   vantri::webgl::defineObjectMethodsOwn(context);
+  vantri::webgl::defineProgramMethodsOwn(context);
+  vantri::webgl::defineUniformMethodsOwn(context);
   vantri::webgl::defineQueryMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;

@@ -9,8 +9,10 @@
 // record point at each other (private data, WebGLObjectRecord::wrapper, and `_id` = the record's
 // id); a delete method unlinks them and the record goes at the next frame begin; a collected live
 // object is deleted at once unless the GL state still uses it (WebGLNativeContext::
-// releaseCollected). The engine owns the classes and the script objects; the native context,
-// which the graphic context owns, must outlive the engine's objects. Script thread only.
+// releaseCollected). The program in use and the attached shaders keep their script objects
+// alive while the GL state names them (jsb_rt_web_gl_roots.h). The engine owns the classes and
+// the script objects; the native context, which the graphic context owns, must outlive the
+// engine's objects. Script thread only.
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_H
 #define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_H
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "graphics/GraphicContext.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/vm/JSVM.h"
 
@@ -108,6 +109,18 @@ bool Call::number(size_t i, const char* param) {
   return false;
 }
 
+bool Call::string(size_t i, const char* param) {
+  if (i < argc() && args()[i].isString()) return true;
+  warnType(param, "string");
+  return false;
+}
+
+bool Call::objectType(size_t i, const char* param, WebGLClass cls) {
+  if (i < argc() && args()[i].isObject()) return true;
+  warnType(param, className(cls));
+  return false;
+}
+
 bool Call::boolean(size_t i) const {
   if (i >= argc()) return false;
   const se::ScriptValue& v = args()[i];
@@ -202,6 +215,11 @@ void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const c
 
 void _jsb_webgl_request_delete(WebGLObjectRecord* record) {
   if (record == nullptr) return;
+  // The GL state keeps the object's script object (a deleted program: its shaders') no longer.
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  if (vantri::webgl::StateRoots* roots = vantri::webgl::StateRoots::find(engine, record->owner)) {
+    roots->forget(record);
+  }
   record->deleteRequested = 1;
   se::Object* wrapper = record->wrapper;
   record->wrapper = nullptr;

@@ -94,6 +94,9 @@ class Call {
   // Tests that warn and answer false.
   bool count(size_t required);               // "Least %d arguments required, but only %d present."
   bool number(size_t i, const char* param);  // a Number (a Boolean fails)
+  bool string(size_t i, const char* param);  // a String
+  // An Object, whatever its class (undefined and null fail); the warning names the class.
+  bool objectType(size_t i, const char* param, WebGLClass cls);
   // A WebGL object of `cls`, undefined or null; other types warn with the class name. Records
   // are those of the call's context: call context() (or useContext) first.
   ObjectArg object(size_t i, const char* param, WebGLClass cls);
@@ -153,7 +156,8 @@ void _jsb_webgl_delete_object(se::State& s, WebGLNativeContext* context, const c
 
 // The deletion itself, for a record already found (the delete methods and the command stream's
 // delete commands): deletion requested for the next frame begin, the record's script object
-// unlinked from it and let go. Nothing for null.
+// unlinked from it and let go, also by the roots of the GL state (the program in use, attached
+// shaders, the shaders a deleted program held). Nothing for null.
 void _jsb_webgl_request_delete(WebGLObjectRecord* record);
 
 #endif  // VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_FRAME_H

@@ -16,6 +16,12 @@ namespace webgl {
 // Create, bind, is and delete of the six object kinds (jsb_rt_web_gl_objects.cpp).
 void defineObjectMethodsCommon(se::ScriptClass* cls);
 void defineObjectMethodsOwn(se::ScriptClass* cls);
+// Shaders, programs and their queries; the program in use (jsb_rt_web_gl_programs.cpp).
+void defineProgramMethodsCommon(se::ScriptClass* cls);
+void defineProgramMethodsOwn(se::ScriptClass* cls);
+// Uniform locations, the uniform setters and getUniform (jsb_rt_web_gl_uniforms.cpp).
+void defineUniformMethodsCommon(se::ScriptClass* cls);
+void defineUniformMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
