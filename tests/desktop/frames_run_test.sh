@@ -87,13 +87,14 @@ run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
 has zerosize "--size needs a width and a height of 1 or more"
 
 # The context's queries and extensions in a game, which clears green and then exits with its
-# results; the refused instanced draw warns on the console before them.
+# results; the refused instanced draws warn on the console before them.
 probe_run extensions 0 "$packages/webgl-extensions" --seconds 30 --screenshot "$work/extensions.png"
 says extensions "console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
+console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0')
 class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
  attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":false,\"preserveDrawingBuffer\":false}\
  before:null,null astc:ldr,true,28,93b0,93dd offered:true,true,bad= none:null,null,null vao:true,null,34229,true\
- refused:1282,0"
+ instanced:1282,1281,0,1,true"
 [ -f "$work/extensions.png" ] && [ "$(png "$work/extensions.png")" = "1280x720 0,255,0,255" ] \
   || fail "extensions: picture $(png "$work/extensions.png" 2>&1)"
 

@@ -1,7 +1,7 @@
 // The WebGL context's queries and extensions in a game: the context's strings and attributes,
 // every offered extension by getExtension (cached, in any letter case, of its own class and
 // kept off the global object), a vertex-array object bound and read back, the ASTC formats and
-// profiles, a refused instanced draw, and a context of the other kind refused. It clears the
+// profiles, instanced draws refused and made, and a context of the other kind refused. It clears the
 // screen green, and in the next frame asks to exit with its results as the reason.
 var rt = loadRuntime();
 var gl = rt.createCanvas().getContext('webgl');
@@ -40,9 +40,29 @@ vao.VERTEX_ARRAY_BINDING_OES = 1;
 out.push('vao:' + bound + ',' + gl.getParameter(0x85B5) + ',' + vao.VERTEX_ARRAY_BINDING_OES + ',' +
          (a instanceof WebGLObject));
 
+// Instanced draws: refused without a program, then with one in use a refused count records its
+// error, and a draw made outside an animation frame begins a frame (the probe counts them).
 var angle = gl.getExtension('ANGLE_instanced_arrays');
-angle.drawArraysInstancedANGLE(0, 0, 0, -1);
-out.push('refused:' + gl.getError() + ',' + gl.getError());
+angle.drawArraysInstancedANGLE(0, 0, 1, 2);
+var noProgram = gl.getError();
+function shader(type, source) {
+  var s = gl.createShader(type);
+  gl.shaderSource(s, source);
+  gl.compileShader(s);
+  return s;
+}
+var program = gl.createProgram();
+gl.attachShader(program, shader(gl.VERTEX_SHADER, 'void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }'));
+gl.attachShader(program, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));
+gl.linkProgram(program);
+gl.useProgram(program);
+angle.drawArraysInstancedANGLE(0, 0, 1, -1);
+var refused = gl.getError();
+function begun() { return +__probeFrames().split(',')[0]; }
+var before = begun();
+angle.drawArraysInstancedANGLE(0, 0, 1, 2);
+out.push('instanced:' + noProgram + ',' + refused + ',' + gl.getError() + ',' + (begun() - before) + ',' +
+         (gl.getParameter(gl.CURRENT_PROGRAM) === program));
 
 requestAnimationFrame(function () {
   gl.clearColor(0, 1, 0, 1);
