@@ -178,11 +178,15 @@ TEST_F(RuntimePlayerTest, ASeekElsewhereDecodesFromTheSeekOffset) {
   size_t from = callbacksSoFar(4);
   host->takeEvents();
   host->on([](RuntimePlayer& p) { p.seek(2000); });
+  // The re-decode runs on the pool: seeked may come before or after the seek call returns.
   Texts now = host->takeEvents();
-  EXPECT_EQ(now, Texts{"seeking"});
+  ASSERT_FALSE(now.empty());
+  EXPECT_EQ(now.front(), "seeking");
   ASSERT_TRUE(host->waitFor("ended"));
-  Texts later = host->takeEvents();
-  EXPECT_EQ(Texts(later.begin(), later.begin() + 2), (Texts{"seeked", "play"}));
+  Texts all = now;
+  for (const std::string& e : host->takeEvents()) all.push_back(e);
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(Texts(all.begin(), all.begin() + 3), (Texts{"seeking", "seeked", "play"}));
   PcmMatch m = matchFrom(ref.pcm, 4, from);
   EXPECT_TRUE(m.ok) << m.why;
 }
