@@ -1,21 +1,18 @@
-// Test stand-in of the WebGL drawing a game does through its canvas: the script bindings of
-// canvases and WebGL contexts come later, so tests draw through the graphic context's own WebGL
-// context with these script functions (header-only: the V8 and GL tests and the JVM probe
-// library share it). Installed beside the game probe (tests/runtime/game_probe.h), on the game
-// thread, once the game's engine has registered its bindings:
+// Test stand-in of the WebGL drawing a game does through its canvas: the canvas, its rules for
+// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real, but the
+// binding's clearColor and clear are not built yet, so this probe's maker (installed in the
+// canvas with jsb_rt_canvas_set_webgl_context_maker while none is) takes the binding's object
+// (_jsb_webgl_context_object) and gives it its own clearColor, clear and COLOR_BUFFER_BIT over the
+// graphic context's WebGL context, so that a game written for WebGL runs unchanged; a kind
+// without its context class yet ("webgl2") gets a plain object {clearColor, clear,
+// COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
+// share it. Installed beside the game probe (tests/runtime/game_probe.h), on the game thread,
+// once the game's engine has registered its bindings, with these script functions:
 //   __probeWebGL(kind)          GraphicContext::createWebGLContext(kind): true when made
 //   __probeClear(r, g, b, a)    begins the frame (as the draw bindings do), clears the default
 //                               framebuffer to the colour
 //   __probeFlush(fn)            fn becomes the graphic context's flush function (null clears)
 //   __probeFrames()             "begun,ended,skipped" of the graphic context
-//   __probeContext(kind)        the bindings' context object over that context, as the canvas's
-//                               getContext will give it: undefined while the engine has no
-//                               WebGL bindings, null when they refuse (a context of the other
-//                               kind, a class not registered yet)
-// and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving that object (or, without the bindings, a plain object) with COLOR_BUFFER_BIT when the
-// runtime script gave it none, and clearColor and clear over the probe's in place of the
-// bindings' own (which draw nothing yet), so that a game written for WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -30,6 +27,7 @@
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/game/RuntimeGame.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
@@ -101,42 +99,46 @@ inline void frames(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(v8::String::NewFromUtf8(info.GetIsolate(), text.c_str()).ToLocalChecked());
 }
 
-inline void context(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  GraphicContext* gc = graphicContext();
-  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-  const bool webgl2 = info.Length() > 0 && info[0]->IsString() &&
-                      *v8::String::Utf8Value(info.GetIsolate(), info[0]) == std::string("webgl2");
-  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr ||
-      engine->findClass("WebGLRenderingContext") == nullptr) {
-    return;
-  }
-  const char* className = webgl2 ? "WebGL2RenderingContext" : "WebGLRenderingContext";
-  se::Object* object = _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), className, nullptr);
-  if (object == nullptr) return info.GetReturnValue().SetNull();
-  info.GetReturnValue().Set(object->getV8Object());
-  object->release();
+// The drawing the probe gives a context's script object, and the plain object of a kind whose
+// class is not built yet (one per kind and engine).
+inline const char* contextScript() {
+  return "function __probeWebGLDraws(gl) {"
+         "  var color = [0, 0, 0, 0];"
+         "  gl.clearColor = function (r, g, b, a) { color = [r, g, b, a]; };"
+         "  gl.clear = function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); };"
+         "  if (gl.COLOR_BUFFER_BIT === undefined) gl.COLOR_BUFFER_BIT = 0x4000;"
+         "  return gl;"
+         "}"
+         "var __probeWebGLObjects = {};"
+         "function __probeWebGLObject(kind, canvas, gl) {"
+         "  if (gl) return gl.clear === WebGLRenderingContext.prototype.clear ? __probeWebGLDraws(gl) : gl;"
+         "  if (__probeWebGLObjects[kind]) return __probeWebGLObjects[kind];"
+         "  return __probeWebGLObjects[kind] = __probeWebGLDraws({canvas: canvas});"
+         "}";
 }
 
-inline const char* canvasScript() {
-  return "(function () {"
-         "  var rt = typeof loadRuntime === 'function' ? loadRuntime() : null;"
-         "  if (!rt || typeof rt.createCanvas === 'function') return;"
-         "  rt.createCanvas = function () {"
-         "    return { width: 0, height: 0, getContext: function (kind) {"
-         "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
-         "      var gl = __probeContext(kind);"
-         "      if (gl === null) return null;"
-         "      gl = gl || {};"
-         "      if (!('COLOR_BUFFER_BIT' in gl)) gl.COLOR_BUFFER_BIT = 0x4000;"
-         "      var color = [0, 0, 0, 0];"
-         "      gl.clearColor = function (r, g, b, a) { color = [r, g, b, a]; };"
-         "      gl.clear = function (mask) {"
-         "        if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]);"
-         "      };"
-         "      return gl;"
-         "    } };"
-         "  };"
-         "})();";
+// The maker the canvas calls (jsb_rt_canvas.h): __probeWebGLObject(kind, canvas, the binding's
+// object or undefined).
+inline se::Object* contextObject(se::ScriptEngine* engine, WebGLNativeContext* context, const char* className,
+                                 se::Object* canvas) {
+  se::ScriptValue fn;
+  if (engine == nullptr || context == nullptr || !engine->globalObject()->getProperty("__probeWebGLObject", &fn) ||
+      !fn.isObject() || !fn.toObject()->isCallable()) {
+    return nullptr;
+  }
+  se::ScriptValue real;
+  if (se::Object* made = _jsb_webgl_context_object(engine, context, className, canvas)) {
+    real.setObject(made);
+    made->release();
+  }
+  se::ScriptValue result;
+  if (!fn.toObject()->call({se::ScriptValue(context->getKind()), se::ScriptValue(canvas), real}, nullptr, &result) ||
+      !result.isObject()) {
+    return nullptr;
+  }
+  se::Object* obj = result.toObject();
+  obj->retain();  // the caller's
+  return obj;
 }
 
 inline void installFunctions() {
@@ -147,8 +149,8 @@ inline void installFunctions() {
   global->defineFunction("__probeClear", clear);
   global->defineFunction("__probeFlush", flush);
   global->defineFunction("__probeFrames", frames);
-  global->defineFunction("__probeContext", context);
-  engine->evalString(canvasScript());
+  engine->evalString(contextScript());
+  if (jsb_rt_canvas_webgl_context_maker() == nullptr) jsb_rt_canvas_set_webgl_context_maker(&contextObject);
 }
 
 inline void install() {
