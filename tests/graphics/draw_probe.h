@@ -1,11 +1,12 @@
 // Test stand-in of the WebGL drawing a game does through its canvas: the canvas, its rules for
-// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real, but the
-// binding's clearColor and clear are not built yet, so this probe's maker (installed in the
-// canvas with jsb_rt_canvas_set_webgl_context_maker while none is) takes the binding's object
-// (_jsb_webgl_context_object) and gives it its own clearColor, clear and COLOR_BUFFER_BIT over the
-// graphic context's WebGL context, so that a game written for WebGL runs unchanged; a kind
-// without its context class yet ("webgl2") gets a plain object {clearColor, clear,
-// COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
+// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real. This probe's
+// maker (installed in the canvas with jsb_rt_canvas_set_webgl_context_maker while none is) takes
+// the binding's object (_jsb_webgl_context_object) and hands it out as it is once the core script
+// has given the classes their GL constants (a game of the run command); in the games of the frame
+// tests, whose core folder is empty, it gives the object its own clearColor, clear and
+// COLOR_BUFFER_BIT over the graphic context's WebGL context, so that they draw without the core
+// script. A kind without its context class yet ("webgl2") gets a plain object {clearColor,
+// clear, COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
 // share it. Installed beside the game probe (tests/runtime/game_probe.h), on the game thread,
 // once the game's engine has registered its bindings, with these script functions:
 //   __probeWebGL(kind)          GraphicContext::createWebGLContext(kind): true when made
@@ -111,7 +112,7 @@ inline const char* contextScript() {
          "}"
          "var __probeWebGLObjects = {};"
          "function __probeWebGLObject(kind, canvas, gl) {"
-         "  if (gl) return gl.clear === WebGLRenderingContext.prototype.clear ? __probeWebGLDraws(gl) : gl;"
+         "  if (gl) return WebGLRenderingContext.COLOR_BUFFER_BIT === undefined ? __probeWebGLDraws(gl) : gl;"
          "  if (__probeWebGLObjects[kind]) return __probeWebGLObjects[kind];"
          "  return __probeWebGLObjects[kind] = __probeWebGLDraws({canvas: canvas});"
          "}";

@@ -10,8 +10,6 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
-#include "runtime/game/GameSystem.h"
-#include "runtime/vm/JSVM.h"
 
 using vantri::webgl::WebGLClass;
 
@@ -137,6 +135,8 @@ void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   vantri::webgl::defineProgramMethodsCommon(contextClass);
   vantri::webgl::defineUniformMethodsCommon(contextClass);
   vantri::webgl::defineQueryMethodsCommon(contextClass);
+  vantri::webgl::defineAttribMethodsCommon(contextClass);
+  vantri::webgl::defineStateMethodsCommon(contextClass);
   vantri::webgl::definePendingMethodsCommon(contextClass);
 }
 
@@ -180,6 +180,8 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineObjectMethodsOwn(context);
   vantri::webgl::defineProgramMethodsOwn(context);
   vantri::webgl::defineUniformMethodsOwn(context);
+  vantri::webgl::defineDrawMethodsOwn(context);
+  vantri::webgl::definePixelMethodsOwn(context);
   vantri::webgl::defineQueryMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
