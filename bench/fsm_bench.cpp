@@ -4,8 +4,15 @@
 // their last callback; writeFileSync of 1 KB and 1 MB from an ArrayBuffer, and 1,000
 // asynchronous 1 KB writeFile calls to 1,000 files made in one turn. Each is set beside
 // open/read/close or open/write/close of the same bytes in C++ (the limit); Node's fs on the
-// same files is printed beside them as a peer when /usr/bin/node exists.
+// same files is printed beside them as a peer when /usr/bin/node exists. Unzip of a 20 MB
+// archive (400 deflated files of 30 KB in 20 folders, and one deflated 8 MB file) into an empty
+// folder, through a script's unzip until its success, is set beside minizip extracting the same
+// archive in C++ on the same file system (the limit), and Python's zipfile.extractall is
+// printed beside it as a peer.
 #include <fcntl.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <uv.h>
 #include <v8.h>
@@ -13,8 +20,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +46,10 @@ constexpr int kAsyncWrites = 1000;
 constexpr size_t kSmall = 1024;
 constexpr size_t kLarge = 1 << 20;
 constexpr const char* kNode = "/usr/bin/node";
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr int kUnzipFiles = 400;
+constexpr size_t kUnzipFileSize = 30 * 1024;
+constexpr size_t kUnzipLargeFile = 8 << 20;
 
 int g_completed = 0;
 
@@ -45,6 +58,36 @@ bool bench_done(se::State&) {
   return true;
 }
 SE_BIND_FUNC(bench_done)
+
+// Bytes that deflate hardly shrinks, so that the archive holds about what it unpacks to.
+std::string noise(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (size_t i = 0; i + 4 <= n; i += 4) {
+    uint32_t v = gen();
+    std::memcpy(&s[i], &v, 4);
+  }
+  return s;
+}
+
+// The unzip benchmark's archive, written with minizip: false when it cannot be.
+bool writeBenchArchive(const std::string& path) {
+  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (zf == nullptr) return false;
+  bool ok = true;
+  auto add = [&](const std::string& name, const std::string& bytes) {
+    zip_fileinfo info = {};
+    ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                     Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+    ok = ok && zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+    ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
+  };
+  for (int i = 0; i < kUnzipFiles; ++i) {
+    add("d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".bin", noise(kUnzipFileSize, i));
+  }
+  add("large.bin", noise(kUnzipLargeFile, 9999));
+  return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
 
 // A game's file service without the rest of the game: the user directory mounted as
 // "rt-user:/" on the benchmark thread's loop, the binding registered on one engine.
@@ -60,9 +103,12 @@ struct Fixture {
   se::Object* asyncBatch = nullptr;
   se::Object* writeSyncLoop = nullptr;
   se::Object* writeBatch = nullptr;
+  se::Object* unzipOnce = nullptr;
+  const std::string archive = user + "/bench.zip";
 
   Fixture() {
     temp.write("user/kb.bin", std::string(kSmall, 'k'));
+    if (!writeBenchArchive(archive)) std::fprintf(stderr, "the unzip archive could not be written\n");
     temp.write("user/mb.bin", std::string(kLarge, 'm'));
     temp.write("user/w/.keep", "");
     MessageLooper* looper = MessageLooper::prepare();
@@ -95,11 +141,15 @@ struct Fixture {
         "  return failed === 0 ? n : -1; }"
         "function writeBatch(n) {"
         "  for (var i = 0; i < n; ++i) fsm.writeFile({ filePath: 'rt-user:/w/' + i + '.bin', encoding: 'binary',"
-        "    data: buffers[1024], complete: done }); }");
+        "    data: buffers[1024], complete: done }); }"
+        "var unzipFailed = 0;"
+        "function unzipOnce() { fsm.unzip({ zipFilePath: 'rt-user:/bench.zip', targetPath: 'rt-user:/unzipped',"
+        "  success: done, fail: function (r) { unzipFailed = r.errCode; done(); } }); }");
     syncLoop = vantri_bench::keepFunction(engine.get(), "syncLoop");
     asyncBatch = vantri_bench::keepFunction(engine.get(), "asyncBatch");
     writeSyncLoop = vantri_bench::keepFunction(engine.get(), "writeSyncLoop");
     writeBatch = vantri_bench::keepFunction(engine.get(), "writeBatch");
+    unzipOnce = vantri_bench::keepFunction(engine.get(), "unzipOnce");
   }
 };
 
@@ -240,6 +290,115 @@ void BM_NativeRead1000x1KB(benchmark::State& state) {
   nativeReads(state, fixture().user + "/kb.bin", kSmall, kAsyncReads);
 }
 
+// minizip's folder, emptied (outside the timing) before each run.
+void emptyFolder(benchmark::State& state, const std::string& dir) {
+  state.PauseTiming();
+  vantri_test::removeTree(dir);
+  state.ResumeTiming();
+}
+
+void BM_UnzipScript20MB(benchmark::State& state) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  const std::string target = f.user + "/unzipped";
+  std::chrono::steady_clock::duration spent{};
+  for (auto _ : state) {
+    // Through the manager, so that the storage used goes down with it.
+    state.PauseTiming();
+    f.fsm->rmDir(Path(target), true);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    g_completed = 0;
+    f.unzipOnce->call(se::ValueArray{}, nullptr);
+    while (g_completed < 1) uv_run(f.loop, UV_RUN_ONCE);
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  recordPerOp(state, "unzip", spent, 1);
+  se::ScriptValue failed;
+  f.engine->globalObject()->getProperty("unzipFailed", &failed);
+  if (failed.toNumber() != 0) state.SkipWithError(("unzip failed: " + std::to_string(failed.toNumber())).c_str());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(kUnzipFiles * kUnzipFileSize + kUnzipLargeFile));
+}
+
+// minizip in C++: every entry read in 256 KB chunks into a file made beside its folders.
+bool minizipExtract(const std::string& archive, const std::string& target) {
+  unzFile zip = unzOpen64(archive.c_str());
+  if (zip == nullptr) return false;
+  std::vector<char> buf(256 * 1024);
+  bool ok = true;
+  for (int r = unzGoToFirstFile(zip); ok && r == UNZ_OK; r = unzGoToNextFile(zip)) {
+    char name[512];
+    unz_file_info64 info;
+    ok = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK;
+    std::string path = target + "/" + name;
+    for (size_t slash = path.find('/', target.size() + 1); ok && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+      ::mkdir(path.substr(0, slash).c_str(), 0777);
+    }
+    int fd = ok ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    ok = fd >= 0 && unzOpenCurrentFile(zip) == UNZ_OK;
+    int n;
+    while (ok && (n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
+      ok = write(fd, buf.data(), static_cast<size_t>(n)) == n;
+    }
+    ok = ok && unzCloseCurrentFile(zip) == UNZ_OK;
+    if (fd >= 0) close(fd);
+  }
+  unzClose(zip);
+  return ok;
+}
+
+void BM_UnzipMinizip20MB(benchmark::State& state) {
+  Fixture& f = fixture();
+  const std::string target = f.temp.path() + "/minizip";
+  bool ok = true;
+  for (auto _ : state) {
+    emptyFolder(state, target);
+    ::mkdir(target.c_str(), 0777);
+    ok = minizipExtract(f.archive, target) && ok;
+  }
+  if (!ok) state.SkipWithError("minizip failed");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(kUnzipFiles * kUnzipFileSize + kUnzipLargeFile));
+}
+
+// Python's zipfile.extractall of the same archive into an empty folder of the same file system:
+// ms per run, beside the script's unzip.
+void printPythonUnzipPeer(const std::string& archive, const std::string& dir) {
+  if (access(kPython, X_OK) != 0) {
+    std::printf("peer unzip: skipped, %s not found\n", kPython);
+    return;
+  }
+  auto it = measured().find("unzip");
+  const std::string script =
+      "import shutil, sys, time, zipfile\n"
+      "archive, out = sys.argv[1], sys.argv[2]\n"
+      "best = []\n"
+      "for i in range(8):\n"
+      "    shutil.rmtree(out, ignore_errors=True)\n"
+      "    t = time.perf_counter()\n"
+      "    zipfile.ZipFile(archive).extractall(out)\n"
+      "    best.append(time.perf_counter() - t)\n"
+      "shutil.rmtree(out, ignore_errors=True)\n"
+      "print(sorted(best)[len(best) // 2] * 1e3)\n";
+  const std::string file = dir + "/extract.py";
+  if (FILE* out = std::fopen(file.c_str(), "w")) {
+    std::fputs(script.c_str(), out);
+    std::fclose(out);
+  }
+  FILE* p = popen((std::string(kPython) + " '" + file + "' '" + archive + "' '" + dir + "/python'").c_str(), "r");
+  double ms = 0;
+  bool ok = p != nullptr && std::fscanf(p, "%lf", &ms) == 1;
+  if (p != nullptr) pclose(p);
+  if (!ok || ms <= 0 || it == measured().end()) {
+    std::printf("peer unzip: python did not answer\n");
+    return;
+  }
+  std::printf("peer unzip 20 MB: %.1f ms, python zipfile.extractall %.1f ms, ratio %.3f\n", it->second / 1e6, ms,
+              it->second / 1e6 / ms);
+}
+
 // Node's fs on the same files: ns per readFileSync and writeFileSync, and per batch of 1,000
 // readFile or writeFile calls.
 void printNodePeer(const std::string& user) {
@@ -308,8 +467,12 @@ BENCHMARK(BM_NativeWrite1000x1KB)->Unit(benchmark::kMillisecond);
 VANTRI_BENCH_RATIO("BM_WriteFileSync1KB", "BM_NativeWrite1KB");
 VANTRI_BENCH_RATIO("BM_WriteFileSync1MB", "BM_NativeWrite1MB");
 VANTRI_BENCH_RATIO("BM_WriteFileAsync1000x1KB", "BM_NativeWrite1000x1KB");
+BENCHMARK(BM_UnzipScript20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipMinizip20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+VANTRI_BENCH_RATIO("BM_UnzipScript20MB/real_time", "BM_UnzipMinizip20MB/real_time");
 static const int kPeer = vantri_bench::registerEpilogue([] {
   if (g_fixture == nullptr) return;
   printNodePeer(g_fixture->user);
+  printPythonUnzipPeer(g_fixture->archive, g_fixture->temp.path());
   g_fixture->temp.remove();
 });

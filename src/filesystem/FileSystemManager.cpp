@@ -98,7 +98,11 @@ int64_t FileSystemManager::_get_dir_size(uv_loop_s* loop, const Path& directory)
   int64_t total = 0;
   // Regular files count, links count nothing and are not followed: what a removal frees.
   bool ok = tree->walkRecursive(Path(), [&](const Path& relative) {
-    FileStat st(loop, directory / relative, true);
+    // Without the trailing separator a directory's name carries, or lstat would go through a
+    // link to a directory (and count its files a second time).
+    std::string entry = (directory / relative).str();
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    FileStat st(loop, Path(entry), true);
     if (st.kind == FileStat::KIND_FILE) total += static_cast<int64_t>(st.size);
     return st.kind == FileStat::KIND_LINK ? AssetsBundle::WALK_SKIP : AssetsBundle::WALK_CONTINUE;
   });

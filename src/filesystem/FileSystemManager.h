@@ -24,6 +24,8 @@
 // Writes keep storageUsed() equal to the bytes of the regular files under the user root as far
 // as their own changes go, and refuse with 6 what would pass the storage limit; the asynchronous
 // forms reserve in the call and hand back exactly what ends up not written.
+// Unzip runs on libuv's work pool and changes the target only once every entry is written:
+//   fsm.unzipAsync(Path("zips/level2.zip"), Path(userDir + "/level2"), self, onCode, onCancel);
 // Paths are confined: reads stay inside the mounted bundles and writes inside the user-data and
 // temporary directories, decided by components on the real path (isReadable, isWritable).
 // Below those roots nothing that writes, renames or removes ever follows a link: a file is
@@ -50,6 +52,7 @@
 
 class GameSystem;
 struct GameEnv;
+class _FSMUnzipRequest;
 
 class FileSystemManager {
  public:
@@ -171,6 +174,17 @@ class FileSystemManager {
   FSM_ERROR_CODE rmDir(const Path& path, bool recursive);
   FSMRequest* rmDirAsync(const Path& path, bool recursive, void* userData, CodeCallback cb, CancelCallback onCancel);
 
+  // Unzip: every entry of the archive (a file of any readable bundle, one inside the package's
+  // zip too) into the target directory, which is made when missing (one level). On libuv's work
+  // pool; no synchronous form. The whole archive is judged before anything is written: a name
+  // that is absolute or climbs out, a link or another special entry, a truncated directory or a
+  // file that is no zip fail with -1; an entry that meets what it cannot replace with 9; the
+  // declared total against the quota with 6 (and the free space with -1). Files are written
+  // under hidden names and swapped in only once every one is complete, so that a failure or a
+  // cancel leaves the target as it was; existing files are replaced, links there never followed.
+  FSMRequest* unzipAsync(const Path& archive, const Path& target, void* userData, CodeCallback cb,
+                         CancelCallback onCancel);
+
   // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
   // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
   // inside its real directory, links resolved, on every access. Writable: an absolute path
@@ -200,7 +214,7 @@ class FileSystemManager {
   //   if (_locateWrite(path, &where) == FSM_OK && _openWrite(where, false, &at) == FSM_OK) ...
   struct WriteLocation {
     Path root;                       // real root directory
-    std::vector<std::string> names;  // below it, never empty
+    std::vector<std::string> names;  // below it; empty only where the root itself is asked for
     bool underUser = false;          // the quota applies
   };
 
@@ -227,9 +241,10 @@ class FileSystemManager {
   // freed, when negative): the rest is handed back and the reservation ends.
   void _settle(FSMRequest* request, int64_t kept);
 
-  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and for either root itself (a root
-  // is no entry that can be written, renamed or removed). Lexical on the mounted directories or the real roots.
-  FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out) const;
+  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and, unless rootToo, for either
+  // root itself (a root is no entry that can be written, renamed or removed; unzip writes into one). Lexical on
+  // the mounted directories or the real roots.
+  FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out, bool rootToo = false) const;
   // Opens the location's parent link-safely (making missing directories when createParents):
   // 0, 1 for a missing directory, 2 when refused, -1 for a link or a file in the way.
   FSM_ERROR_CODE _openWrite(const WriteLocation& where, bool createParents, FileSystem::ConfinedPath* out) const;
@@ -270,6 +285,7 @@ class FileSystemManager {
   void _sendSaveFileAsync(FSMRequest* request);
   void _sendUnlinkAsync(FSMRequest* request);
   void _sendRmDirAsync(FSMRequest* request);
+  void _sendUnzipAsync(FSMRequest* request);
 
   // The ends of the writing requests' input and output (see FSMWriteRequests.h).
   friend class _FSMWriteFileRequest;
@@ -278,6 +294,7 @@ class FileSystemManager {
   friend class _FSMSaveFileRequest;
   friend class _FSMUnlinkRequest;
   friend class _FSMRmDirRequest;
+  friend class _FSMUnzipRequest;
   template <typename Request>
   friend struct _FSMMove;
   // A request whose work goes on in nested requests leaves the in-flight set without ending.
@@ -297,6 +314,9 @@ class FileSystemManager {
   FSM_ERROR_CODE _checkUnlink(const Path& path, FileSystem::ConfinedPath* at, bool* underUser);
   // rmdir's checks: 0 with the directory's location, or the code.
   FSM_ERROR_CODE _checkRmDir(const Path& path, WriteLocation* where, FileSystem::ConfinedPath* at);
+  // unzip's check phase, and its archive opened at the start (see FSMUnzipRequest.h).
+  FSM_ERROR_CODE _checkUnzip(_FSMUnzipRequest* request);
+  FSM_ERROR_CODE _openUnzipArchive(_FSMUnzipRequest* request);
   // The tree's bytes (regular files), links not followed; -1 when it cannot be walked.
   int64_t _treeBytes(const Path& path);
 

@@ -59,6 +59,9 @@ void FileSystemManager::sendAsync() {
     case FSMRequest::TYPE_RM_DIR:
       _sendRmDirAsync(r);
       return;
+    case FSMRequest::TYPE_UNZIP:
+      _sendUnzipAsync(r);
+      return;
     default:
       break;
   }

@@ -107,7 +107,8 @@ void FileSystemManager::_settle(FSMRequest* request, int64_t kept) {
   _handBack(request);
 }
 
-FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& path, WriteLocation* out) const {
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& path, WriteLocation* out,
+                                                                  bool rootToo) const {
   if (!isPlainAbsolute(path)) return FSM_ERROR_PERMISSION_DENIED;
   struct Root {
     const Path* lexical;
@@ -128,7 +129,7 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& pa
     best = &r;
     names = std::move(below);
   }
-  if (best == nullptr || names.empty()) return FSM_ERROR_PERMISSION_DENIED;
+  if (best == nullptr || (names.empty() && !rootToo)) return FSM_ERROR_PERMISSION_DENIED;
   out->root = *best->real;
   out->names = std::move(names);
   out->underUser = best->user;

@@ -3,10 +3,14 @@
 # build in $1: once from its directory and once from the application package's zip archive
 # ("rt-assets:/game"), with a storage limit of 1 MB; both runs get that archive as the
 # application package, whose assets/data/asset.txt is "rt-assets:/data/asset.txt". The game
-# reads, then writes, copies, renames, saves and removes, and ends by asking to exit with one
-# line per result (stdout), right after making 1,000 more reads that must come to nothing. A
-# third run has its temporary directory on another file system (the shared-memory one, when
-# the machine has it), where moves between it and "rt-user:/" go on as a copy and a removal.
+# reads, then writes, copies, renames, saves and removes, unzips the archives this test writes
+# into its zips/ folder with Python's zipfile (from the package's directory, and from inside the
+# application package's zip), and ends by asking to exit with one line per result (stdout),
+# right after making 1,000 more reads that must come to nothing. A third run has its temporary
+# directory on another file system (the shared-memory one, when the machine has it), where
+# moves between it and "rt-user:/" go on as a copy and a removal. Last, a game ends while an
+# unzip is writing over a folder of a user-data directory kept for the test, which must be left
+# as it was.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1  # the checks read the log
@@ -16,6 +20,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cp -r "$top/tests/desktop/packages/fsm" "$work/fsm"
 mkdir "$work/fsm/empty"
+/usr/bin/python3 "$top/tests/desktop/fsm_unzip_archives.py" make "$work/fsm/zips" || fail "the archives were not written"
 mkdir -p "$work/app/assets/data"
 printf 'from the assets zip' >"$work/app/assets/data/asset.txt"
 cp -r "$work/fsm" "$work/app/assets/game"
@@ -136,6 +141,41 @@ kept: "saved one"
 rmdir recursive: success, complete {}
 removed: "fail no such file or directory rt-user:/saves"
 rmdirSync recursive: undefined
+unzip into a new folder: success, complete {}
+unzipped: d/,d/empty/,d/f/,d/f/big.bin:300000,d/f/text.txt:5000,implied/,implied/only/,implied/only/file.txt:4,top.txt:9,zero.txt:0
+unzipped bytes: 5 of 5 files as in the archive
+unzip under a missing folder: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+missing folder: "fail no such file or directory rt-user:/nope"
+unzip over files: success, complete {}
+replaced: "replaced" "shorter"
+unzip fileondir: fail, complete {"errMsg":"illegal operation on a directory ","errCode":9}
+  as it was: true
+unzip dirofile: fail, complete {"errMsg":"illegal operation on a directory ","errCode":9}
+  as it was: true
+unzip badcrc: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip cutdir: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip notzip: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip big: fail, complete {"errMsg":"the maximum size of the file storage limit is exceeded ","errCode":6}
+  as it was: true
+unzip climb: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip absolute: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip backslash: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip link: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+  as it was: true
+unzip a folder: fail, complete {"errMsg":"not a file ","errCode":5}
+unzip onto a file: fail, complete {"errMsg":"fail permission denied ","errCode":2}
+unzip into rt-user:/: success, complete {}
+unzip into rt-temp:/: success, complete {}
+in the root: "in the root"
+in the temporary directory: true
+quota after unzip: undefined "the maximum size of the file storage limit is exceeded rt-user:/fill.bin"
+unzip cleaned up: undefined undefined undefined undefined
 local storage file: true undefined false v true
 user directory: [".vantri-local-storage","b.bin","b2.bin","d/","m2/","s.txt","s2.txt","t.txt","view.bin"]
 1000 reads: 1000 read, 0 inside the call
@@ -175,6 +215,19 @@ for variant in directory zip other; do
   grep -qE "fatal|Segmentation|LoopModel closed with handles still open" "$work/$variant.err" \
     && fail "$variant: the run did not end cleanly"
 done
+
+# A game that ends while an unzip writes over rt-user:/t: only keep.txt, as it was, is there.
+cp -r "$top/tests/desktop/packages/fsm-unzip-exit" "$work/exit"
+/usr/bin/python3 "$top/tests/desktop/fsm_unzip_archives.py" many "$work/exit/zips" || fail "the archive was not written"
+mkdir -p "$work/exit-user/t" && printf 'kept' >"$work/exit-user/t/keep.txt"
+"$top/vantri" run --seconds 60 --option "_rt_game_env_app_user_data_dir=$work/exit-user" "$work/exit" \
+  >"$work/exit.out" 2>"$work/exit.err" || { fail "exit: exit status $?"; sed 's/^/  | /' "$work/exit.err" >&2; }
+grep -qF "ended while a file was being written" "$work/exit.out" || fail "exit: the game did not end half-way"
+grep -qF "heard" "$work/exit.out" && fail "exit: the unzip reached the script"
+[ "$(ls -A "$work/exit-user/t")" = "keep.txt" ] || fail "exit: rt-user:/t holds $(ls -A "$work/exit-user/t" | tr '\n' ' ')"
+[ "$(cat "$work/exit-user/t/keep.txt")" = "kept" ] || fail "exit: keep.txt was changed"
+grep -qE "fatal|Segmentation|LoopModel closed with handles still open" "$work/exit.err" \
+  && fail "exit: the run did not end cleanly"
 
 # Without a limit the run command gives 200 MB; one given replaces it; -1 means none.
 run default

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/unzip_step_gate.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
 #include "runtime/runtime_fixtures.h"
+#include "runtime/zip_writer.h"
 #include "vantri/platform/log_record.h"
 
 namespace probe = vantri::game_probe;
@@ -21,6 +23,17 @@ using vantri_test::GameFixture;
 using vantri_test::TestGame;
 
 namespace {
+
+// The names in a directory, sorted, "." and ".." included.
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class FileBindingTest : public ::testing::Test {
  protected:
@@ -57,7 +70,7 @@ TEST_F(FileBindingTest, OneObjectThatScriptsCannotConstruct) {
                  " return n !== 'constructor'; }).join()"),
             "access,accessSync,appendFile,appendFileSync,copyFile,copyFileSync,getFileInfo,mkdir,mkdirSync,readdir,"
             "readdirSync,readFile,readFileSync,rename,renameSync,rmdir,rmdirSync,saveFile,saveFileSync,stat,statSync,"
-            "unlink,unlinkSync,writeFile,writeFileSync");
+            "unlink,unlinkSync,unzip,writeFile,writeFileSync");
 }
 
 TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturns) {
@@ -127,6 +140,19 @@ TEST_F(FileBindingTest, ArgumentErrorsAreReportedAndDeliveredBeforeTheCallReturn
       {"fsm.unlink({filePath: 'rt-assets:/a', fail: f})", "fail no such file or directory :1", "", false},
       {"fsm.copyFile({srcPath: 'ten.txt', fail: f})", "fail no such file or directory :1",
        "Failed to execute 'FileSystemManager.copyFile': Value 'destPath' is not of type 'string'.", false},
+      {"fsm.unzip({zipFilePath: 5, targetPath: 'rt-user:/', fail: f})", "fail no such file or directory :1",
+       "Failed to execute 'FileSystemManager.unzip': Value 'zipFilePath' is not of type 'string'.", false},
+      {"fsm.unzip({zipFilePath: '', targetPath: 'rt-user:/', fail: f})", "fail no such file or directory :1", "",
+       false},
+      {"fsm.unzip({zipFilePath: 'a.zip', fail: f})", "fail no such file or directory :1",
+       "Failed to execute 'FileSystemManager.unzip': Value 'targetPath' is not of type 'string'.", false},
+      {"fsm.unzip({zipFilePath: 'a.zip', targetPath: '', fail: f})", "fail no such file or directory :1", "", false},
+      {"fsm.unzip({zipFilePath: 'a.zip', targetPath: 'rt-assets:/x', fail: f})", "fail no such file or directory :1",
+       "", false},
+      {"fsm.unzip({zipFilePath: '/etc/passwd', targetPath: 'rt-user:/', fail: f})", "fail no such file or directory :1",
+       "", false},
+      {"fsm.unzip()", "",
+       "Failed to execute 'FileSystemManager.unzip': Least 1 arguments required, but only 0 present.", true},
       {"fsm.appendFileSync('rt-user:/a', 'x')", "",
        "Failed to execute 'FileSystemManager.appendFileSync': Least 3 arguments required, but only 2 present.", true},
       {"fsm.writeFileSync('rt-user:/a', 'x', '')", "",
@@ -248,13 +274,50 @@ TEST_F(FileBindingTest, AGameThatEndsWithWritesOutLeavesTheOldFilesAndNothingHal
   }
   EXPECT_EQ(uv_loop_close(&loop), 0);
   EXPECT_EQ(vantri_test::readFile(f.temp.file("user/keep.txt")), "kept");
-  std::vector<std::string> names;
-  if (DIR* d = opendir(f.temp.file("user").c_str())) {
-    while (dirent* e = readdir(d)) names.push_back(e->d_name);
-    closedir(d);
+  EXPECT_EQ(namesIn(f.temp.file("user")), (std::vector<std::string>{".", "..", "keep.txt"}));
+}
+
+TEST_F(FileBindingTest, UnzipReportsThroughSuccessFailAndComplete) {
+  f.env.storageLimit = 1 << 20;
+  vantri_test::writeZip(f.temp.file("pkg/a.zip"), {{"d/", ""}, {"d/x.txt", "unzipped", vantri_test::kDeflated}});
+  f.write("user/file.txt", "f");
+  start();
+  eval(
+      "(function () {"
+      "  function watch(name) { return { success: function (r) { got.push(name + ' success ' + JSON.stringify(r)); },"
+      "    fail: function (r) { got.push(name + ' fail ' + r.errCode + ' ' + r.errMsg); },"
+      "    complete: function () { got.push(name + ' complete'); } }; }"
+      "  var o = watch('into a new folder'); o.zipFilePath = 'a.zip'; o.targetPath = 'rt-user:/out'; fsm.unzip(o);"
+      "  got.push('returned');"
+      "  o = watch('onto a file'); o.zipFilePath = 'a.zip'; o.targetPath = 'rt-user:/file.txt'; fsm.unzip(o);"
+      "  o = watch('a directory'); o.zipFilePath = 'rt-user:/'; o.targetPath = 'rt-user:/out2'; fsm.unzip(o);"
+      "})()");
+  ASSERT_TRUE(evalUntil("got.length", "7"));
+  EXPECT_EQ(eval("got[0]"), "returned");
+  EXPECT_EQ(
+      eval("got.slice(1).sort().join('|')"),
+      "a directory complete|a directory fail 5 not a file |into a new folder complete|into a new folder success {}"
+      "|onto a file complete|onto a file fail 2 fail permission denied ");
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/out/d/x.txt")), "unzipped");
+}
+
+TEST_F(FileBindingTest, AGameThatEndsHalfWayThroughAnUnzipLeavesTheTargetAsItWas) {
+  f.env.storageLimit = 1 << 20;
+  std::vector<vantri_test::ZipItem> items;
+  for (int i = 0; i < 4; ++i) items.push_back({"f" + std::to_string(i) + ".txt", std::string(1000, 'a' + i)});
+  items.push_back({"keep.txt", "new"});
+  vantri_test::writeZip(f.temp.file("pkg/a.zip"), items);
+  f.write("user/t/keep.txt", "kept");
+  start();
+  {
+    vantri_test::UnzipStepGate gate(2);
+    eval("fsm.unzip({ zipFilePath: 'a.zip', targetPath: 'rt-user:/t', complete: function () { got.push('heard'); } })");
+    ASSERT_TRUE(gate.wait());
+    f.game.reset();  // the engine's clean-up cancels the unzip; the stage sees it and undoes itself
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "keep.txt"}));
+  EXPECT_EQ(namesIn(f.temp.file("user/t")), (std::vector<std::string>{".", "..", "keep.txt"}));
+  EXPECT_EQ(vantri_test::readFile(f.temp.file("user/t/keep.txt")), "kept");
+  EXPECT_FALSE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_message", "LoopModel closed with handles still open!"));
 }
 
 TEST_F(FileBindingTest, AGameThatEndsWithReadsOutHearsNothingAndLeaksNothing) {

@@ -1,5 +1,8 @@
 // Writes zip archives for the tests with minizip's writer.
 //   vantri_test::writeZip(path, {{"a/b.txt", "text"}, {"big.bin", data, vantri_test::kDeflated}});
+//   vantri_test::writeZip(path, {{"ln", "/etc", vantri_test::kStored, S_IFLNK | 0777}});  // a link
+// An item with a mode is written as a Unix host writes it (the mode in the external attributes'
+// high half); one with a password is encrypted.
 #ifndef VANTRI_TESTS_RUNTIME_ZIP_WRITER_H
 #define VANTRI_TESTS_RUNTIME_ZIP_WRITER_H
 
@@ -18,6 +21,8 @@ struct ZipItem {
   std::string name;  // a name ending in '/' is a directory record
   std::string content;
   int method = kStored;
+  unsigned mode = 0;  // Unix mode bits, S_IFMT included; 0: none given
+  const char* password = nullptr;
 };
 
 inline void writeZip(const std::string& path, const std::vector<ZipItem>& items) {
@@ -29,8 +34,14 @@ inline void writeZip(const std::string& path, const std::vector<ZipItem>& items)
     info.tmz_date.tm_mon = 4;
     info.tmz_date.tm_mday = 12;
     info.tmz_date.tm_hour = 10;
-    ASSERT_EQ(zipOpenNewFileInZip64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, item.method,
-                                    item.method == kStored ? 0 : Z_DEFAULT_COMPRESSION, 0),
+    info.external_fa = static_cast<uLong>(item.mode) << 16;
+    constexpr uLong kUnixHost = 3 << 8 | 20;
+    uLong crc = item.password != nullptr ? crc32(0, reinterpret_cast<const Bytef*>(item.content.data()),
+                                                 static_cast<uInt>(item.content.size()))
+                                         : 0;
+    ASSERT_EQ(zipOpenNewFileInZip4_64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, item.method,
+                                      item.method == kStored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                      Z_DEFAULT_STRATEGY, item.password, crc, item.mode != 0 ? kUnixHost : 0, 0, 0),
               ZIP_OK);
     if (!item.content.empty()) {
       ASSERT_EQ(zipWriteInFileInZip(zf, item.content.data(), static_cast<unsigned>(item.content.size())), ZIP_OK);

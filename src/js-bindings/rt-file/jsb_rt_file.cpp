@@ -107,7 +107,7 @@ se::ScriptClass* jsb_rt_register_fsm(se::ScriptEngine* engine, se::Object* runti
   se::ScriptClass* cls =
       se::ScriptClass::create(engine, "FileSystemManager", runtimeObject, nullptr, SE_FN(_jsb_fsm_constructor));
   if (cls == nullptr) return nullptr;
-  // In the class's order (unzip, not built yet, goes between unlinkSync and writeFile).
+  // In the class's order.
   cls->defineFunction("access", SE_FN(_jsb_fsm_access));
   cls->defineFunction("accessSync", SE_FN(_jsb_fsm_access_sync));
   cls->defineFunction("appendFile", SE_FN(_jsb_fsm_append_file));
@@ -131,6 +131,7 @@ se::ScriptClass* jsb_rt_register_fsm(se::ScriptEngine* engine, se::Object* runti
   cls->defineFunction("statSync", SE_FN(_jsb_fsm_stat_sync));
   cls->defineFunction("unlink", SE_FN(_jsb_fsm_unlink));
   cls->defineFunction("unlinkSync", SE_FN(_jsb_fsm_unlink_sync));
+  cls->defineFunction("unzip", SE_FN(_jsb_fsm_unzip));
   cls->defineFunction("writeFile", SE_FN(_jsb_fsm_write_file));
   cls->defineFunction("writeFileSync", SE_FN(_jsb_fsm_write_file_sync));
   cls->install();

@@ -29,6 +29,7 @@ SE_DECLARE_FUNC(_jsb_fsm_stat);
 SE_DECLARE_FUNC(_jsb_fsm_stat_sync);
 SE_DECLARE_FUNC(_jsb_fsm_unlink);
 SE_DECLARE_FUNC(_jsb_fsm_unlink_sync);
+SE_DECLARE_FUNC(_jsb_fsm_unzip);
 SE_DECLARE_FUNC(_jsb_fsm_write_file);
 SE_DECLARE_FUNC(_jsb_fsm_write_file_sync);
 

@@ -1,5 +1,5 @@
 // The asynchronous writing methods of the FileSystemManager script class: appendFile, copyFile,
-// mkdir, rename, rmdir, saveFile, unlink and writeFile. The bytes to write are copied into the
+// mkdir, rename, rmdir, saveFile, unlink, unzip and writeFile. The bytes to write are copied into the
 // request when it is handed over, so that nothing the script does afterwards (replacing `data`,
 // changing or transferring its buffer) reaches the write.
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
@@ -155,22 +155,36 @@ bool _jsb_fsm_unlink(se::State& s) {
                          });
 }
 
-bool _jsb_fsm_copy_file(se::State& s) {
-  Call call = FSM_CALL("copyFile");
+// A path key to read from, then one to write to (each delivering 1 when not a string or
+// empty), then one request: copyFile, unzip.
+template <typename Start>
+bool readThenWritePath(se::State& s, const Call& call, const char* fromKey, const char* toKey, Start start) {
   se::Object* options = nullptr;
   FileSystemManager* fsm = nullptr;
   if (!begin(s, call, "Object", &options, &fsm)) return false;
   std::string from, to;
-  if (!pathKey(call, options, "srcPath", Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &from) ||
-      !pathKey(call, options, "destPath", Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &to)) {
+  if (!pathKey(call, options, fromKey, Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &from) ||
+      !pathKey(call, options, toKey, Code::FSM_ERROR_NOT_FOUND, Code::FSM_ERROR_NOT_FOUND, &to)) {
     return true;
   }
   Path source, target;
   if (!mapPath(fsm, from, false, options, &source) || !mapPath(fsm, to, true, options, &target)) return true;
-  vantri::rt_file::handOver(options, options, [&] {
-    return fsm->copyFileAsync(source, target, options, completeWithCode, _fsm_release_options);
-  });
+  vantri::rt_file::handOver(options, options, [&] { return start(fsm, source, target, options); });
   return true;
+}
+
+bool _jsb_fsm_copy_file(se::State& s) {
+  return readThenWritePath(s, FSM_CALL("copyFile"), "srcPath", "destPath",
+                           [](FileSystemManager* fsm, const Path& from, const Path& to, se::Object* o) {
+                             return fsm->copyFileAsync(from, to, o, completeWithCode, _fsm_release_options);
+                           });
+}
+
+bool _jsb_fsm_unzip(se::State& s) {
+  return readThenWritePath(s, FSM_CALL("unzip"), "zipFilePath", "targetPath",
+                           [](FileSystemManager* fsm, const Path& archive, const Path& target, se::Object* o) {
+                             return fsm->unzipAsync(archive, target, o, completeWithCode, _fsm_release_options);
+                           });
 }
 
 bool _jsb_fsm_rename(se::State& s) {
@@ -238,4 +252,5 @@ SE_BIND_FUNC(_jsb_fsm_rename)
 SE_BIND_FUNC(_jsb_fsm_rmdir)
 SE_BIND_FUNC(_jsb_fsm_save_file)
 SE_BIND_FUNC(_jsb_fsm_unlink)
+SE_BIND_FUNC(_jsb_fsm_unzip)
 SE_BIND_FUNC(_jsb_fsm_write_file)

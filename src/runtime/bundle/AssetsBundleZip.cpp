@@ -225,6 +225,13 @@ AssetsStat AssetsBundleZip::stat(const Path& path) {
   return i < 0 ? AssetsStat() : _entries[static_cast<size_t>(i)].stat;
 }
 
+bool AssetsBundleZip::entryPosition(const Path& path, unz64_file_pos* position) {
+  int64_t i = _findFileInfo(path);
+  if (i < 0 || _entries[static_cast<size_t>(i)].stat.kind != AssetsStat::KIND_FILE) return false;
+  *position = _entries[static_cast<size_t>(i)].position;
+  return true;
+}
+
 template <typename Buffer>
 int64_t AssetsBundleZip::_read(const Path& path, uint64_t offset, uint64_t length, Buffer* out) {
   int64_t i = _findFileInfo(path);

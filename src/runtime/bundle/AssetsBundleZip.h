@@ -36,6 +36,10 @@ class AssetsBundleZip : public AssetsBundle {
   bool walk(const Path& dir, const Visitor& visit) override;
   bool walkRecursive(const Path& dir, const Visitor& visit) override;
 
+  // Where the file at path is stored, for a reader of its own elsewhere (ZipArchive over the
+  // same file, on another thread); false when path names no file of the bundle.
+  bool entryPosition(const Path& path, unz64_file_pos* position);
+
   // Central-directory records read so far, and whether all of them are indexed.
   uint64_t recordsRead() const { return _recordsRead; }
   bool indexComplete() const { return _scanPosition.pos_in_zip_directory == kIndexComplete; }

@@ -12,22 +12,12 @@ const char* kTag = "rt_file_assets";
 
 template <typename Buffer>
 int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Buffer* out) {
-  int r = unzGoToFilePos64(zip, &position);
-  if (r != UNZ_OK) {
-    rt_log(RT_LOG_ERROR, kTag, "Call unzGoToFilePos64 failed!");
-    return 0;
-  }
-  r = unzOpenCurrentFile(zip);
-  if (r != UNZ_OK) {
-    rt_log(RT_LOG_ERROR, kTag, "Call unzOpenCurrentFile failed!");
-    unzCloseCurrentFile(zip);
-    return 0;
-  }
+  out->clear();
+  if (zip_entry_open(zip, position) != UNZ_OK) return 0;
   // The size comes from the archive's directory: the output grows with the bytes that arrive,
   // so an entry that claims more than it holds never makes a block of the claimed size.
   constexpr uint64_t kFirstBlock = 64 * 1024;
   uint64_t done = 0;
-  out->clear();
   while (done < want) {
     if (done == out->size()) {
       uint64_t grown = std::min<uint64_t>(want, std::max<uint64_t>(kFirstBlock, done * 2));
@@ -46,11 +36,9 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
         return 0;
       }
     }
-    uint64_t chunk = out->size() - done;
-    if (chunk > static_cast<uint64_t>(INT_MAX)) chunk = INT_MAX;
-    int n = unzReadCurrentFile(zip, &(*out)[done], static_cast<unsigned>(chunk));
+    uint64_t chunk = std::min<uint64_t>(out->size() - done, INT_MAX);
+    int n = zip_entry_read(zip, &(*out)[done], static_cast<unsigned>(chunk));
     if (n < 0) {
-      rt_log(RT_LOG_ERROR, kTag, "Call unzReadCurrentFile failed!");
       unzCloseCurrentFile(zip);
       out->clear();
       return 0;
@@ -59,9 +47,7 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
     done += static_cast<uint64_t>(n);
   }
   out->resize(done);
-  r = unzCloseCurrentFile(zip);
-  if (r == UNZ_CRCERROR) {
-    rt_log(RT_LOG_ERROR, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
+  if (zip_entry_close(zip) != UNZ_OK) {
     out->clear();
     return 0;
   }
@@ -69,6 +55,35 @@ int64_t readEntry(unzFile zip, const unz64_file_pos& position, uint64_t want, Bu
 }
 
 }  // namespace
+
+int zip_entry_open(unzFile zip, const unz64_file_pos& position) {
+  int r = unzGoToFilePos64(zip, &position);
+  if (r != UNZ_OK) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzGoToFilePos64 failed!");
+    return r;
+  }
+  r = unzOpenCurrentFile(zip);
+  if (r != UNZ_OK) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzOpenCurrentFile failed!");
+    unzCloseCurrentFile(zip);
+  }
+  return r;
+}
+
+int zip_entry_read(unzFile zip, void* buf, unsigned size) {
+  int n = unzReadCurrentFile(zip, buf, size);
+  if (n < 0) rt_log(RT_LOG_ERROR, kTag, "Call unzReadCurrentFile failed!");
+  return n;
+}
+
+int zip_entry_close(unzFile zip) {
+  int r = unzCloseCurrentFile(zip);
+  if (r == UNZ_CRCERROR) {
+    rt_log(RT_LOG_ERROR, kTag, "Call unzCloseCurrentFile failed! result = %d", r);
+    return r;
+  }
+  return UNZ_OK;
+}
 
 int64_t zip_read_entry(unzFile zip, const unz64_file_pos& position, uint64_t want, std::vector<uint8_t>* out) {
   return readEntry(zip, position, want, out);

@@ -13,6 +13,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 namespace FileSystem {
 
@@ -139,6 +142,18 @@ int ConfinedPath::openBelow(const ConfinedPath& directory, const std::string& na
   return 0;
 }
 
+int ConfinedPath::openAt(int dirfd, const std::string& name) {
+  _close();
+  _root = Path();
+  _names.clear();
+  if (dirfd < 0 || !plainName(name)) return -EINVAL;
+  int fd = fcntl(dirfd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return -errno;
+  _dirfd = fd;
+  _name = name;
+  return 0;
+}
+
 int ConfinedPath::lstat(struct stat* out) const {
   if (!isOpen()) return -EBADF;
   return fstatat(_dirfd, _name.c_str(), out, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : -errno;
@@ -188,6 +203,22 @@ int confined_rename(const ConfinedPath& from, const ConfinedPath& to, bool repla
   if (!from.isOpen() || !to.isOpen()) return -EBADF;
   if (!replace) return renameNoReplace(from, to);
   return renameat(from.dirfd(), from.name().c_str(), to.dirfd(), to.name().c_str()) == 0 ? 0 : -errno;
+}
+
+int confined_exchange(const ConfinedPath& a, const ConfinedPath& b) {
+  if (!a.isOpen() || !b.isOpen()) return -EBADF;
+#ifdef SYS_renameat2
+  return syscall(SYS_renameat2, a.dirfd(), a.name().c_str(), b.dirfd(), b.name().c_str(), RENAME_EXCHANGE) == 0
+             ? 0
+             : -errno;
+#else
+  return -ENOSYS;
+#endif
+}
+
+int confined_open_directory(int dirfd, const std::string& name) {
+  if (!plainName(name)) return -EINVAL;
+  return openChild(dirfd, name, false);
 }
 
 }  // namespace FileSystem

@@ -47,6 +47,9 @@ class ConfinedPath {
   int openSibling(const ConfinedPath& beside, const std::string& name);
   // The entry name inside the directory that directory names (one level down).
   int openBelow(const ConfinedPath& directory, const std::string& name);
+  // The entry name inside the directory open as dirfd, which stays the caller's (a duplicate is
+  // kept); root() and names() are then empty.
+  int openAt(int dirfd, const std::string& name);
 
   bool isOpen() const { return _dirfd >= 0; }
   int dirfd() const { return _dirfd; }
@@ -80,6 +83,12 @@ class ConfinedPath {
 // renameat2 of from's entry onto to's; replace false refuses an existing target (-EEXIST), also
 // where the kernel lacks RENAME_NOREPLACE. -EXDEV across file systems.
 int confined_rename(const ConfinedPath& from, const ConfinedPath& to, bool replace);
+// Swaps the two entries in one step (renameat2 with RENAME_EXCHANGE): 0, or -EINVAL / -ENOSYS
+// where the file system or the kernel cannot, or another -errno.
+int confined_exchange(const ConfinedPath& a, const ConfinedPath& b);
+// The directory name inside the directory open as dirfd, opened without following a link
+// there (O_NOFOLLOW | O_DIRECTORY): a descriptor or -errno.
+int confined_open_directory(int dirfd, const std::string& name);
 
 }  // namespace FileSystem
 

@@ -16,6 +16,28 @@ function bytes(ab) { return Array.prototype.join.call(new Uint8Array(ab)); }
 // A real path below the user-data directory, shown without the run's own folders.
 function shown(p) { return typeof p !== 'string' || p.indexOf('rt-') === 0 ? show(p) : 'real ' + p.slice(p.lastIndexOf('/user/')); }
 function filled(n, v) { var a = new Uint8Array(n); a.fill(v); return a.buffer; }
+// The tree below a folder as sorted "name:size" texts, directories ending in '/'.
+function tree(path) {
+  var s = fsm.statSync(path, true);
+  if (typeof s !== 'object' || s === null) return show(s);
+  return Object.keys(s).filter(function (k) { return k !== '/'; }).sort().map(function (k) {
+    return s[k].isFile ? k + ':' + s[k].size : k;
+  }).join(',');
+}
+var crcTable = (function () {
+  var t = [];
+  for (var n = 0; n < 256; ++n) {
+    var c = n;
+    for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    t.push(c >>> 0);
+  }
+  return t;
+})();
+function crc32(bytes) {
+  var c = 0xFFFFFFFF;
+  for (var i = 0; i < bytes.length; ++i) c = crcTable[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
 // Runs step(next) one after the other; each calls next() once its results are in.
 function sequence(steps, done) {
   var i = 0;
@@ -269,6 +291,54 @@ var steps = [
     say('rmdirSync recursive', show(fsm.rmdirSync('rt-user:/m', 'yes')));
     next();
   },
+  // Unzip, of the archives the test wrote into zips/ with Python's zipfile (zips/all.json holds
+  // the size and CRC-32 of every file of all.zip).
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/all.zip', targetPath: 'rt-user:/out' }, 'unzip into a new folder', next)); },
+  function (next) {
+    say('unzipped', tree('rt-user:/out'));
+    var sums = JSON.parse(fsm.readFileSync('zips/all.json', 'utf8').data), names = Object.keys(sums), same = 0;
+    names.forEach(function (n) {
+      var bytes = new Uint8Array(fsm.readFileSync('rt-user:/out/' + n).data);
+      if (bytes.length === sums[n][0] && crc32(bytes) === sums[n][1]) ++same;
+    });
+    say('unzipped bytes', same + ' of ' + names.length + ' files as in the archive');
+    next();
+  },
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/all.zip', targetPath: 'rt-user:/nope/out' }, 'unzip under a missing folder', next)); },
+  function (next) { say('missing folder', show(fsm.accessSync('rt-user:/nope'))); next(); },
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/replace.zip', targetPath: 'rt-user:/out' }, 'unzip over files', next)); },
+  function (next) {
+    say('replaced', show(fsm.readFileSync('rt-user:/out/top.txt', 'utf8').data) + ' ' +
+      show(fsm.readFileSync('rt-user:/out/d/f/text.txt', 'utf8').data));
+    next();
+  },
+].concat(['fileondir', 'dirofile', 'badcrc', 'cutdir', 'notzip', 'big', 'climb', 'absolute', 'backslash', 'link'].map(function (name) {
+  // Each refused with the user directory as it was, to the byte.
+  return function (next) {
+    var before = tree('rt-user:/');
+    call('unzip', watch({ zipFilePath: 'zips/' + name + '.zip', targetPath: 'rt-user:/out' }, 'unzip ' + name, function () {
+      say('  as it was', tree('rt-user:/') === before);
+      next();
+    }));
+  };
+}), [
+  function (next) { call('unzip', watch({ zipFilePath: 'zips', targetPath: 'rt-user:/out' }, 'unzip a folder', next)); },
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/all.zip', targetPath: 'rt-user:/out/top.txt' }, 'unzip onto a file', next)); },
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/root.zip', targetPath: 'rt-user:/' }, 'unzip into rt-user:/', next)); },
+  function (next) { call('unzip', watch({ zipFilePath: 'zips/all.zip', targetPath: 'rt-temp:/unzipped' }, 'unzip into rt-temp:/', next)); },
+  function (next) {
+    say('in the root', show(fsm.readFileSync('rt-user:/unzipped-root.txt', 'utf8').data));
+    say('in the temporary directory', tree('rt-temp:/unzipped') === tree('rt-user:/out').replace('top.txt:8', 'top.txt:9').replace('text.txt:7', 'text.txt:5000'));
+    // The storage used is the bytes under the user directory: what is left of the limit fits,
+    // a byte more does not.
+    var s = fsm.statSync('rt-user:/', true), used = 0;
+    Object.keys(s).forEach(function (k) { if (s[k].isFile) used += s[k].size; });
+    say('quota after unzip', show(fsm.writeFileSync('rt-user:/fill.bin', filled((1 << 20) - used, 0), 'binary')) + ' ' +
+      show(fsm.appendFileSync('rt-user:/fill.bin', filled(1, 0), 'binary')));
+    say('unzip cleaned up', show(fsm.unlinkSync('rt-user:/fill.bin')) + ' ' + show(fsm.rmdirSync('rt-user:/out', true)) + ' ' +
+      show(fsm.unlinkSync('rt-user:/unzipped-root.txt')) + ' ' + show(fsm.rmdirSync('rt-temp:/unzipped', true)));
+    next();
+  },
   // Local storage keeps its store file in the user-data directory.
   function (next) {
     localStorage.setItem('k', 'v');
@@ -298,7 +368,7 @@ var steps = [
     }
     inCall = false;
   },
-];
+]);
 
 sequence(steps, function () {
   // Ends with reads still out: they are dropped with the engine, and nothing is called.
