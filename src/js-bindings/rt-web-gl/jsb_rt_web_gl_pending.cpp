@@ -12,14 +12,6 @@ bool _jsb_webgl_pending(se::State&) {
 SE_BIND_FUNC(_jsb_webgl_pending)
 
 const char* const kPendingCommon[] = {
-    // Textures.
-    "activeTexture",
-    "copyTexImage2D",
-    "copyTexSubImage2D",
-    "generateMipmap",
-    "pixelStorei",
-    "texParameterf",
-    "texParameteri",
     // Context queries.
     "getContextAttributes",
     "getExtension",
@@ -27,25 +19,6 @@ const char* const kPendingCommon[] = {
 };
 
 const char* const kPendingOwn[] = {
-    // Textures and pixel transfer.
-    "compressedTexImage2D",
-    "compressedTexSubImage2D",
-    "getTexParameter",
-    "texImage2D",
-    "_texImage2D_image",
-    "_texImage2D_canvas",
-    "_texImage2D_image_data",
-    "texSubImage2D",
-    "_texSubImage2D_image",
-    "_texSubImage2D_canvas",
-    "_texSubImage2D_image_data",
-    // Framebuffers and renderbuffers.
-    "checkFramebufferStatus",
-    "framebufferRenderbuffer",
-    "framebufferTexture2D",
-    "getFramebufferAttachmentParameter",
-    "getRenderbufferParameter",
-    "renderbufferStorage",
     // Context queries.
     "getParameter",
 };
