@@ -2,6 +2,7 @@
 // files from a directory bundle (the limit on this machine). Synchronous reads on a bundle whose
 // index is warm, the same with a fresh bundle each time (lazy indexing included), and
 // asynchronous reads through the work pool, which go straight to the kept entry positions.
+//   ./vantri bench bundle
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <uv.h>
@@ -122,11 +123,14 @@ void BM_ZipBundleReadAsync1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DirectoryBundleRead1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZipBundleRead1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZipBundleOpenAndRead1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectoryBundleReadAsync1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZipBundleReadAsync1000)->Unit(benchmark::kMillisecond);
-VANTRI_BENCH_RATIO("BM_ZipBundleRead1000", "BM_DirectoryBundleRead1000");
-VANTRI_BENCH_RATIO("BM_ZipBundleOpenAndRead1000", "BM_DirectoryBundleRead1000");
+// Five interleaved repetitions of each, compared by their medians: reading from a mounted
+// package, and mounting it and then reading, cost at most 1.5 times the directory bundle's reads.
+BENCHMARK(BM_DirectoryBundleRead1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_ZipBundleRead1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_ZipBundleOpenAndRead1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_DirectoryBundleReadAsync1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_ZipBundleReadAsync1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_INTERLEAVE();
+VANTRI_BENCH_RATIO_AT_MOST("BM_ZipBundleRead1000", "BM_DirectoryBundleRead1000", 1.5);
+VANTRI_BENCH_RATIO_AT_MOST("BM_ZipBundleOpenAndRead1000", "BM_DirectoryBundleRead1000", 1.5);
 VANTRI_BENCH_RATIO("BM_ZipBundleReadAsync1000", "BM_DirectoryBundleReadAsync1000");

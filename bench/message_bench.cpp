@@ -1,10 +1,12 @@
 // Messages between two threads: a handler on a libuv looper against a bare mutex + condition
 // variable queue doing the same work (the limit). Throughput: one sender posts a burst, the
-// receiver counts it. Latency: one message in flight at a time; the median post-to-handle time.
+// receiver counts it; five repetitions of each, interleaved, compared by their medians (rate at
+// least 0.8 of the bare queue's). Latency: one message in flight at a time, looper and bare queue
+// sampled in turn so that both see the same machine; five rounds, the median of the rounds'
+// ratios of median post-to-handle times (at most 1.2).
 //   ./vantri bench message
 #include <uv.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -20,7 +22,10 @@
 namespace {
 
 constexpr int kBurst = 20000;
-constexpr int kLatencySamples = 20000;
+constexpr int kLatencyRounds = 5;
+constexpr int kLatencySamplesPerRound = 4000;  // of each
+constexpr double kRateLimit = 0.8;
+constexpr double kLatencyLimit = 1.2;
 
 // ---- the subject: a looper thread with one counting handler --------------------------------
 
@@ -135,41 +140,40 @@ void BM_BareQueueThroughput(benchmark::State& state) {
   state.SetItemsProcessed(sent);
 }
 
-BENCHMARK(BM_LooperThroughput);
-BENCHMARK(BM_BareQueueThroughput);
-VANTRI_BENCH_RATIO("BM_LooperThroughput", "BM_BareQueueThroughput");
+BENCHMARK(BM_LooperThroughput)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_BareQueueThroughput)->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_INTERLEAVE();
+VANTRI_BENCH_RATE_AT_LEAST("BM_LooperThroughput", "BM_BareQueueThroughput", kRateLimit);
 
 // Latency, one message in flight: measured outside Google Benchmark's timing and printed after
 // the ratios.
-uint64_t median(std::vector<uint64_t> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
-
 const int kEpilogue = vantri_bench::registerEpilogue([] {
-  std::vector<uint64_t> looper, bare;
-  {
-    LooperRig rig;
-    for (int i = 1; i <= kLatencySamples; ++i) {
-      rig.counter->post(Message(7, 0, 0, uv_hrtime()));
-      waitUntil(rig.counter->handled, i);
+  std::vector<double> ratios, looperUs, bareUs;
+  LooperRig looperRig;
+  BareRig bareRig;
+  for (int round = 0, sent = 0; round < kLatencyRounds; ++round) {
+    // Each rig's receiver appends only while a message is in flight: between two samples the
+    // vectors belong to this thread (the count is released after the append).
+    looperRig.counter->latencies.clear();
+    bareRig.latencies.clear();
+    for (int i = 0; i < kLatencySamplesPerRound; ++i) {
+      ++sent;
+      looperRig.counter->post(Message(7, 0, 0, uv_hrtime()));
+      waitUntil(looperRig.counter->handled, sent);
+      bareRig.post(Item{7, 0, uv_hrtime()});
+      waitUntil(bareRig.handled, sent);
     }
-    // The handler's samples are complete once the count is reached (release/acquire).
-    looper = rig.counter->latencies;
+    double ml = vantri_bench::median(&looperRig.counter->latencies) / 1000.0;
+    double mb = vantri_bench::median(&bareRig.latencies) / 1000.0;
+    looperUs.push_back(ml);
+    bareUs.push_back(mb);
+    if (mb > 0) ratios.push_back(ml / mb);
   }
-  {
-    BareRig rig;
-    for (int i = 1; i <= kLatencySamples; ++i) {
-      rig.post(Item{7, 0, uv_hrtime()});
-      waitUntil(rig.handled, i);
-    }
-    bare = rig.latencies;
-  }
-  double ml = median(looper) / 1000.0;
-  double mb = median(bare) / 1000.0;
-  std::printf("median post-to-handle latency: looper %.2f us, bare queue %.2f us, ratio %.3f\n", ml,
-              mb, mb > 0 ? ml / mb : 0.0);
+  double ratio = vantri_bench::median(ratios);
+  std::printf("median post-to-handle latency (%d rounds): looper %.2f us, bare queue %.2f us, ratio %.3f "
+              "(limit <= %.2f: %s)\n",
+              kLatencyRounds, vantri_bench::median(looperUs), vantri_bench::median(bareUs), ratio, kLatencyLimit,
+              vantri_bench::verdict(ratio, vantri_bench::Limit::kAtMost, kLatencyLimit));
 });
 
 }  // namespace

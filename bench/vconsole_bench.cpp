@@ -1,5 +1,6 @@
 // Recording a console line into the v-console beside snprintf of the same line into a fixed
-// buffer, the formatted write that bounds it (the buffer is reused; nothing is allocated).
+// buffer, the formatted write that bounds it (the buffer is reused; nothing is allocated): five
+// interleaved repetitions each, their medians at most 1.2 apart.
 //   ./vantri bench vconsole
 #include <cstdio>
 #include <string>
@@ -32,6 +33,7 @@ void BM_FormatLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_VConsoleRecord);
-BENCHMARK(BM_FormatLine);
-VANTRI_BENCH_RATIO("BM_VConsoleRecord", "BM_FormatLine");
+BENCHMARK(BM_VConsoleRecord)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_FormatLine)->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_INTERLEAVE();
+VANTRI_BENCH_RATIO_AT_MOST("BM_VConsoleRecord", "BM_FormatLine", 1.2);

@@ -35,7 +35,8 @@ constexpr int kDraws = 10000;
 constexpr int kFrames = 20;  // per direct measurement
 constexpr int kSize = 256;
 
-// GL names as numbers: the game needs nothing of the core scripts.
+// GL names as numbers: the game reads no constant of the core script (the draw probe hands out the
+// bindings' context object once that script has run).
 const char kGame[] =
     "var gl = loadRuntime().createCanvas().getContext('webgl');"
     "function stage(type, text) {"
@@ -92,7 +93,8 @@ struct Rig {
     reports.reserve(1024);
     gs->graphicContext()->addEndFrameCallback(
         "bench", [this](unsigned long, unsigned int) { reports.push_back(rt_clock_monotonic_ns()); });
-    ok = gs->changeState(GameSystem::PLAYING) && pumpUntil(2);
+    ok = gs->changeState(GameSystem::PLAYING) && pumpUntil(2) &&
+         vantri::game_probe::ask(gs.get(), 0x7E00, "typeof gl.drawArrays") == "function";
   }
   ~Rig() {
     if (gs) gs->changeState(GameSystem::UNAVAILABLE);
@@ -119,7 +121,7 @@ Rig& rig() {
 
 void BM_GameFrames(benchmark::State& state) {
   Rig& r = rig();
-  if (!r.ok) return state.SkipWithError("the game presented no frame");
+  if (!r.ok) return state.SkipWithError("the game drew no frame through the WebGL bindings");
   double total = 0;
   for (auto _ : state) {
     const size_t from = r.reports.size();
@@ -141,7 +143,7 @@ BENCHMARK(BM_GameFrames)
 
 void BM_DirectGLFrames(benchmark::State& state) {
   Rig& r = rig();
-  if (!r.ok) return state.SkipWithError("the game presented no frame");
+  if (!r.ok) return state.SkipWithError("the game drew no frame through the WebGL bindings");
   vantri::game_probe::ask(r.gs.get(), 0x7E00, "stop = true");
   GraphicContext* gc = r.gs->graphicContext();
   double total = 0;

@@ -1,14 +1,23 @@
 // Round trips of a text message between the game's script thread and its worker (each side's
 // engine handles it: game _postMessage, worker _handleMessage, worker _postMessage, game
 // _handleMessage) against the same ping-pong between two bare message loopers without
-// engines (the limit). Items per second = round trips per second.
+// engines (the limit). Items per second = round trips per second. Five interleaved repetitions
+// of each give the ratio of their medians; the limit (at most 1.2) is judged on paired batches:
+// both rigs live side by side on the same two processors and short batches of each alternate, so
+// that a shared machine's slow and fast spells, and the scheduler's placing of the threads, fall
+// on both alike; five rounds, the median of the rounds' ratios.
 //   ./vantri bench worker
+#include <sched.h>
+#include <uv.h>
+
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/message/MessageHandler.h"
 #include "runtime/message/MessageLooper.h"
@@ -51,7 +60,7 @@ void BM_GameWorkerRoundTrip(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRoundTrips);
 }
-BENCHMARK(BM_GameWorkerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameWorkerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 // ---- the limit: two looper threads bouncing a message, no engines ------------------------
 
@@ -121,8 +130,74 @@ void BM_LooperRoundTrip(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRoundTrips);
 }
-BENCHMARK(BM_LooperRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LooperRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 }  // namespace
 
-VANTRI_BENCH_RATIO("BM_GameWorkerRoundTrip/real_time", "BM_LooperRoundTrip/real_time");
+VANTRI_BENCH_INTERLEAVE();
+VANTRI_BENCH_RATIO("BM_GameWorkerRoundTrip", "BM_LooperRoundTrip");
+
+constexpr int kRounds = 5;
+constexpr int kPairsPerRound = 20;
+constexpr int kBatch = 200;  // round trips
+constexpr double kLimit = 1.2;
+
+// Confines the calling thread, and the threads it starts from now on, to two processors it may
+// use: the one it runs on and the next. False (nothing changed) when it may use only one.
+bool confineToTwoProcessors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
+  int first = sched_getcpu();
+  if (first < 0 || !CPU_ISSET(first, &allowed)) return false;
+  int second = -1;
+  for (int i = 1; i < CPU_SETSIZE && second < 0; ++i) {
+    int c = (first + i) % CPU_SETSIZE;
+    if (CPU_ISSET(c, &allowed)) second = c;
+  }
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  CPU_SET(first, &two);
+  CPU_SET(second, &two);
+  return sched_setaffinity(0, sizeof two, &two) == 0;
+}
+
+const int kPaired = vantri_bench::registerEpilogue([] {
+  confineToTwoProcessors();
+  GameRig rig;
+  LooperPair pair;
+  int target = g_done.count();
+  const auto game = [&] {
+    uint64_t t0 = uv_hrtime();
+    rig.game->postMessage(1, Message(kRun, 0, kBatch));
+    g_done.waitFor(++target);
+    return static_cast<double>(uv_hrtime() - t0);
+  };
+  const auto looper = [&] {
+    uint64_t t0 = uv_hrtime();
+    pair.bouncers[0]->post(Message(kRun, 0, kBatch + 1));
+    g_done.waitFor(++target);
+    return static_cast<double>(uv_hrtime() - t0);
+  };
+  std::vector<double> ratios, gameUs, looperUs;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> g, l;
+    for (int i = 0; i < kPairsPerRound; ++i) {
+      // Either goes first in turn.
+      if (i % 2 == 0) {
+        g.push_back(game());
+        l.push_back(looper());
+      } else {
+        l.push_back(looper());
+        g.push_back(game());
+      }
+    }
+    double mg = vantri_bench::median(g), ml = vantri_bench::median(l);
+    gameUs.push_back(mg / kBatch / 1000.0);
+    looperUs.push_back(ml / kBatch / 1000.0);
+    if (ml > 0) ratios.push_back(mg / ml);
+  }
+  double ratio = vantri_bench::median(ratios);
+  std::printf("paired round trips (%d rounds): worker %.2f us, looper %.2f us, ratio %.3f (limit <= %.2f: %s)\n",
+              kRounds, vantri_bench::median(gameUs), vantri_bench::median(looperUs), ratio, kLimit,
+              vantri_bench::verdict(ratio, vantri_bench::Limit::kAtMost, kLimit));
+});

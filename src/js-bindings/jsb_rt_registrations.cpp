@@ -8,6 +8,7 @@
 #include "js-bindings/rt-app-level-event/jsb_rt_app_level_event.h"
 #include "js-bindings/rt-audio/jsb_rt_audio.h"
 #include "js-bindings/rt-battery/jsb_rt_battery.h"
+#include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 #include "js-bindings/rt-clipboard/jsb_rt_clipboard.h"
 #include "js-bindings/rt-compass/jsb_rt_compass.h"
 #include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
@@ -54,7 +55,6 @@ void jsb_rt_register_image_data(se_engine, se_object) {}
 void jsb_rt_register_context2d(se_engine, se_object) {}
 void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
-void jsb_rt_register_canvas(se_engine, se_object, MessageDispatcher*) {}
 
 }  // namespace
 

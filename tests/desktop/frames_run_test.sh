@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The run command's frames against the build in $1: packages that draw through the WebGL
-# bindings (examples/clear, examples/triangle, examples/texture) run with the test build of the
-# runtime library, whose stand-in of the canvas hands them the bindings' context object today
-# (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run after
-# that many presented frames, --screenshot writes the last one, --size sizes the surface.
-# With the shipped library: the core assets served as the application package, a game that
-# draws nothing, worker timers and a remote sub-package through the host's module.
+# The run command's frames against the build in $1: packages that draw through the canvas and
+# the WebGL bindings (examples/clear, examples/triangle, examples/texture) run with the shipped
+# library; --frames ends the run after that many presented frames, --screenshot writes the last
+# one, --size sizes the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
+# tests/graphics/draw_probe.h) draws in another size. With the shipped library too: the core
+# assets served as the application package, a game that draws nothing, worker timers and a
+# remote sub-package through the host's module.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -74,7 +74,7 @@ PY
 }
 
 # A drawing package: 120 presented frames, the last one written.
-probe_run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
+run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
 has clear "[vantri run] screenshot $work/clear.png"
 presented="$(sed -n 's/^\[vantri run\] frames presented \([0-9]*\)$/\1/p' "$work/clear.err")"
 [ -n "$presented" ] && [ "$presented" -ge 120 ] || fail "clear: presented '$presented' frames, expected 120 or more"
@@ -92,7 +92,7 @@ fi
 # A triangle drawn in animation frames through the WebGL bindings, with drawArrays and with
 # drawElements over an index buffer: readPixels finds its colour at the centre and the clear
 # colour in a corner, and the picture shows the same.
-probe_run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
+run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
 says triangle "console.log('triangle: drawArrays centre 255,0,0,255 corner 0,0,255,255 error 0')
 console.log('triangle: drawElements centre 255,0,0,255 corner 0,0,255,255 error 0')"
 has triangle "[vantri run] screenshot $work/triangle.png"
@@ -107,7 +107,7 @@ fi
 # (as it is and flipped), a short view refused, a render to a texture with a depth renderbuffer,
 # and a decoded PNG uploaded through the runtime script's texImage2D(..., image), refused before
 # it has loaded; the picture shows the image's texels in its quadrants.
-probe_run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
+run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
 says texture "console.log('texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
 console.log('texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,255 error 0')
 console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request')
@@ -132,8 +132,8 @@ has badsize "--size needs WxH"
 run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
 has zerosize "--size needs a width and a height of 1 or more"
 
-# The shipped library draws nothing yet: no frame, no screenshot (status 4), and a notice while
-# --frames waits.
+# A game that draws nothing: no frame, no screenshot (status 4), and a notice while --frames
+# waits.
 run nothing 4 "$top/examples/hello" --frames 5 --seconds 6 --screenshot "$work/none.png"
 has nothing "[vantri run] no frame presented after 5 s: the game has drawn nothing"
 has nothing "[vantri run] no screenshot: no frame was presented"

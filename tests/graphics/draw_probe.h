@@ -1,18 +1,19 @@
-// Test stand-in of the WebGL drawing a game does through its canvas: the script bindings of
-// canvases and WebGL contexts come later, so tests draw through the graphic context's own WebGL
-// context with these script functions (header-only: the V8 and GL tests and the JVM probe
-// library share it). Installed beside the game probe (tests/runtime/game_probe.h), on the game
-// thread, once the game's engine has registered its bindings:
+// Test stand-in of the WebGL drawing a game does through its canvas: the canvas, its rules for
+// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real. This probe's
+// maker (installed in the canvas with jsb_rt_canvas_set_webgl_context_maker while none is) takes
+// the binding's object (_jsb_webgl_context_object) and hands it out as it is once the core script
+// has given the classes their GL constants (a game of the run command); in the games of the frame
+// tests, whose core folder is empty, it gives the object its own clearColor, clear and
+// COLOR_BUFFER_BIT over the graphic context's WebGL context, so that they draw without the core
+// script. A kind without its context class yet ("webgl2") gets a plain object {clearColor,
+// clear, COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
+// share it. Installed beside the game probe (tests/runtime/game_probe.h), on the game thread,
+// once the game's engine has registered its bindings, with these script functions:
 //   __probeWebGL(kind)          GraphicContext::createWebGLContext(kind): true when made
 //   __probeClear(r, g, b, a)    begins the frame (as the draw bindings do), clears the default
 //                               framebuffer to the colour
 //   __probeFlush(fn)            fn becomes the graphic context's flush function (null clears)
 //   __probeFrames()             "begun,ended,skipped" of the graphic context
-//   __probeWebGLContext(kind)   the WebGL bindings' script object of that native context, once
-//                               the engine has the class of the kind; else undefined
-// and, while the runtime object has none, rt.createCanvas() with getContext('webgl' | 'webgl2')
-// giving that script object, or without the class {clearColor, clear, COLOR_BUFFER_BIT} over
-// __probeClear, so that a game written for WebGL runs unchanged.
 //   vantri::draw_probe::install();    // after vantri::game_probe::install()
 #ifndef VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
 #define VANTRI_TESTS_GRAPHICS_DRAW_PROBE_H
@@ -27,6 +28,7 @@
 #include "graphics/WebGLContext.h"
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/game/RuntimeGame.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
@@ -98,35 +100,46 @@ inline void frames(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(v8::String::NewFromUtf8(info.GetIsolate(), text.c_str()).ToLocalChecked());
 }
 
-inline void webglContext(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  GraphicContext* gc = graphicContext();
-  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-  if (gc == nullptr || gc->getWebGLNativeContext() == nullptr || engine == nullptr) return;
-  const char* cls = gc->getWebGLNativeContext()->getKind() == "webgl2" ? "WebGL2RenderingContext"
-                                                                       : "WebGLRenderingContext";
-  se::Object* object = _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), cls, nullptr);
-  if (object == nullptr) return;
-  info.GetReturnValue().Set(object->getV8Object());
-  object->release();
+// The drawing the probe gives a context's script object, and the plain object of a kind whose
+// class is not built yet (one per kind and engine).
+inline const char* contextScript() {
+  return "function __probeWebGLDraws(gl) {"
+         "  var color = [0, 0, 0, 0];"
+         "  gl.clearColor = function (r, g, b, a) { color = [r, g, b, a]; };"
+         "  gl.clear = function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); };"
+         "  if (gl.COLOR_BUFFER_BIT === undefined) gl.COLOR_BUFFER_BIT = 0x4000;"
+         "  return gl;"
+         "}"
+         "var __probeWebGLObjects = {};"
+         "function __probeWebGLObject(kind, canvas, gl) {"
+         "  if (gl) return WebGLRenderingContext.COLOR_BUFFER_BIT === undefined ? __probeWebGLDraws(gl) : gl;"
+         "  if (__probeWebGLObjects[kind]) return __probeWebGLObjects[kind];"
+         "  return __probeWebGLObjects[kind] = __probeWebGLDraws({canvas: canvas});"
+         "}";
 }
 
-inline const char* canvasScript() {
-  return "(function () {"
-         "  var rt = typeof loadRuntime === 'function' ? loadRuntime() : null;"
-         "  if (!rt || typeof rt.createCanvas === 'function') return;"
-         "  rt.createCanvas = function () {"
-         "    return { width: 0, height: 0, getContext: function (kind) {"
-         "      if ((kind !== 'webgl' && kind !== 'webgl2') || !__probeWebGL(kind)) return null;"
-         "      var bound = __probeWebGLContext(kind);"
-         "      if (bound) return bound;"
-         "      var color = [0, 0, 0, 0];"
-         "      return { COLOR_BUFFER_BIT: 0x4000,"
-         "        clearColor: function (r, g, b, a) { color = [r, g, b, a]; },"
-         "        clear: function (mask) { if (mask & 0x4000) __probeClear(color[0], color[1], color[2], color[3]); } "
-         "};"
-         "    } };"
-         "  };"
-         "})();";
+// The maker the canvas calls (jsb_rt_canvas.h): __probeWebGLObject(kind, canvas, the binding's
+// object or undefined).
+inline se::Object* contextObject(se::ScriptEngine* engine, WebGLNativeContext* context, const char* className,
+                                 se::Object* canvas) {
+  se::ScriptValue fn;
+  if (engine == nullptr || context == nullptr || !engine->globalObject()->getProperty("__probeWebGLObject", &fn) ||
+      !fn.isObject() || !fn.toObject()->isCallable()) {
+    return nullptr;
+  }
+  se::ScriptValue real;
+  if (se::Object* made = _jsb_webgl_context_object(engine, context, className, canvas)) {
+    real.setObject(made);
+    made->release();
+  }
+  se::ScriptValue result;
+  if (!fn.toObject()->call({se::ScriptValue(context->getKind()), se::ScriptValue(canvas), real}, nullptr, &result) ||
+      !result.isObject()) {
+    return nullptr;
+  }
+  se::Object* obj = result.toObject();
+  obj->retain();  // the caller's
+  return obj;
 }
 
 inline void installFunctions() {
@@ -137,8 +150,8 @@ inline void installFunctions() {
   global->defineFunction("__probeClear", clear);
   global->defineFunction("__probeFlush", flush);
   global->defineFunction("__probeFrames", frames);
-  global->defineFunction("__probeWebGLContext", webglContext);
-  engine->evalString(canvasScript());
+  engine->evalString(contextScript());
+  if (jsb_rt_canvas_webgl_context_maker() == nullptr) jsb_rt_canvas_set_webgl_context_maker(&contextObject);
 }
 
 inline void install() {

@@ -269,6 +269,37 @@ TEST_F(WorkerTest, BadArgumentsAreReported) {
   EXPECT_EQ(pkg.eval("got.join(',')"), "started,echo:x");
 }
 
+// The proxy reads `_handleMessage` for every message (it keeps only the wrapper of the function
+// it last found there): a replaced handler is the one called; a removed one, a value that is not
+// a function and a handler that throws leave the message unhandled. Each step waits for the
+// worker's reply to have been taken before the next changes the handler.
+TEST_F(WorkerTest, TheHandlerIsReadAnewForEveryMessage) {
+  const auto unhandledReach = [](size_t n) {
+    for (int i = 0; i < 500; ++i) {
+      if (LogRecord::count(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6004") >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js'); var second = [];");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  pkg.eval("w._handleMessage = function (t) { second.push(t); }; w._postMessage('a');");
+  ASSERT_TRUE(pkg.waitFor("second.length === 1"));
+  LogRecord::clear();
+  pkg.eval("delete w._handleMessage; w._postMessage('b');");
+  ASSERT_TRUE(unhandledReach(1));
+  pkg.eval("w._handleMessage = 7; w._postMessage('c');");
+  ASSERT_TRUE(unhandledReach(2));
+  pkg.eval("w._handleMessage = function () { throw new Error('boom'); }; w._postMessage('d');");
+  ASSERT_TRUE(unhandledReach(3));
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "jswrapper", "): Invoking function ("), 1u);
+  pkg.eval("w._handleMessage = function (t) { second.push(t + '!'); }; w._postMessage('e');");
+  ASSERT_TRUE(pkg.waitFor("second.length === 2"));
+  EXPECT_EQ(pkg.eval("got.join(',') + '|' + second.join(',')"), "started|echo:a,echo:e!");
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6004"), 3u);
+}
+
 TEST_F(WorkerTest, GameEndingWithARunningWorkerEndsTheWorker) {
   ASSERT_TRUE(pkg.start());
   pkg.eval("w = start('workers/echo.js');");

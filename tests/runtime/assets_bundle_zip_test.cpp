@@ -3,6 +3,7 @@
 #include <minizip/zip.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -158,6 +159,120 @@ TEST_F(ZipBundle, ReadsReturnTheBytesActuallyRead) {
   EXPECT_EQ(bundle->readBinary(Path("missing"), 0, 4, &out), 0);
 }
 
+// Entries larger than one piece of stored input or one block of output, whole and in part, and
+// reads from one bundle one after another (its inflate state is kept from read to read).
+TEST_F(ZipBundle, LargeEntriesReadWholeAndInPartAcrossReads) {
+  std::string noise(300000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  writeZip(at("big.zip"), {{"noise.bin", noise, kDeflated}, {"text.txt", pattern(200000), kDeflated},
+                           {"stored.bin", noise, kStored}, {"small.txt", "small", kDeflated}});
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("big.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  struct Case {
+    const char* name;
+    uint64_t length;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"noise.bin", 300000, noise},        {"small.txt", 100, "small"},
+      {"noise.bin", 70000, noise.substr(0, 70000)}, {"text.txt", 200000, pattern(200000)},
+      {"stored.bin", 300000, noise},       {"text.txt", 1, "a"},
+      {"noise.bin", 300000, noise},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(bundle->readString(Path(c.name), 0, c.length, &out), static_cast<int64_t>(c.expected.size())) << c.name;
+    EXPECT_TRUE(out == c.expected) << c.name << " " << c.length;
+  }
+}
+
+// Entry times are the entries' dates taken as local time, as mktime gives them, whatever hours
+// and minutes they carry; also in a zone with daylight saving, around its changes.
+TEST_F(ZipBundle, EntryTimesAreTheirDatesInLocalTime) {
+  struct Date {
+    int year, month, day, hour, minute, second;
+  };
+  const Date dates[] = {{2024, 4, 12, 10, 0, 0},  {2024, 4, 12, 10, 59, 58}, {2024, 4, 12, 10, 30, 2},
+                        {2024, 4, 12, 11, 0, 0},  {2024, 2, 31, 1, 59, 58},  {2024, 2, 31, 2, 30, 0},
+                        {2024, 2, 31, 3, 0, 2},   {2024, 9, 27, 2, 15, 10},  {2024, 9, 27, 2, 59, 58},
+                        {2024, 9, 27, 3, 0, 0},   {1999, 11, 31, 23, 59, 58}};
+  zipFile zf = zipOpen64(at("dated.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (size_t i = 0; i < sizeof dates / sizeof dates[0]; ++i) {
+    zip_fileinfo info = {};
+    info.tmz_date.tm_year = static_cast<uInt>(dates[i].year);
+    info.tmz_date.tm_mon = static_cast<uInt>(dates[i].month);
+    info.tmz_date.tm_mday = static_cast<uInt>(dates[i].day);
+    info.tmz_date.tm_hour = static_cast<uInt>(dates[i].hour);
+    info.tmz_date.tm_min = static_cast<uInt>(dates[i].minute);
+    info.tmz_date.tm_sec = static_cast<uInt>(dates[i].second);
+    std::string name = "f" + std::to_string(i);
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  const char* previous = getenv("TZ");
+  const std::string saved = previous != nullptr ? previous : "";
+  for (const char* zone : {"", "Europe/Berlin", "Australia/Lord_Howe"}) {
+    if (*zone != '\0') setenv("TZ", zone, 1);
+    tzset();
+    bundle.reset(AssetsBundleZip::create(&loop, Path(at("dated.zip")), Path(), false));
+    ASSERT_NE(bundle, nullptr);
+    for (size_t i = 0; i < sizeof dates / sizeof dates[0]; ++i) {
+      struct tm t = {};
+      t.tm_year = dates[i].year - 1900;
+      t.tm_mon = dates[i].month;
+      t.tm_mday = dates[i].day;
+      t.tm_hour = dates[i].hour;
+      t.tm_min = dates[i].minute;
+      t.tm_sec = dates[i].second;
+      EXPECT_EQ(bundle->stat(Path("f" + std::to_string(i))).mtime, static_cast<int64_t>(mktime(&t)))
+          << zone << " f" << i;
+    }
+  }
+  if (previous != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+// An entry whose bytes do not match its CRC, or whose deflated data is broken, reads nothing.
+TEST_F(ZipBundle, CorruptEntryDataReadsNothing) {
+  writeZip(at("bad.zip"), {{"stored.txt", "0123456789abcdef", kStored}, {"deflated.txt", pattern(5000), kDeflated},
+                           {"fine.txt", "fine", kStored}});
+  std::string whole = readFile(at("bad.zip"));
+  size_t stored = whole.find("0123456789abcdef");
+  ASSERT_NE(stored, std::string::npos);
+  whole[stored + 3] = 'X';
+  // The deflated data follows its local header (30 bytes and the name); its first bytes are the
+  // block header: garbage there makes the stream invalid.
+  size_t local = whole.find("deflated.txt");
+  ASSERT_NE(local, std::string::npos);
+  for (size_t i = 0; i < 8; ++i) whole[local + 12 + i] = static_cast<char>(0xFF);
+  writeFile(at("bad.zip"), whole);
+  bundle.reset(AssetsBundleZip::create(&loop, Path(at("bad.zip")), Path(), false));
+  ASSERT_NE(bundle, nullptr);
+  LogRecord::clear();
+  std::string out = "kept";
+  EXPECT_EQ(bundle->readString(Path("stored.txt"), 0, 100, &out), 0);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "rt_file_assets", "Call unzCloseCurrentFile failed! result = -105"));
+  std::vector<uint8_t> bin;
+  EXPECT_EQ(bundle->readBinary(Path("deflated.txt"), 0, 5000, &bin), 0);
+  EXPECT_TRUE(bin.empty());
+  // A part of a stored entry is not checked against the CRC of the whole.
+  EXPECT_EQ(bundle->readString(Path("stored.txt"), 0, 4, &out), 4);
+  EXPECT_EQ(out, "012X");
+  EXPECT_EQ(bundle->readString(Path("fine.txt"), 0, 100, &out), 4);
+  EXPECT_EQ(out, "fine");
+}
+
 // The sizes in the central directory come from the archive: an entry that claims far more bytes
 // than it holds is read for what it holds, and the output grows with the bytes that arrive
 // rather than being sized by the claim first (readers ask for the stat's size).
@@ -289,6 +404,51 @@ TEST_F(ZipBundle, AMissNeedsOneScanOfTheCentralDirectory) {
   EXPECT_EQ(bundle->stat(Path("nor-here")).kind, AssetsStat::KIND_NONE);
   EXPECT_EQ(bundle->recordsRead(), 500u);
   EXPECT_EQ(bundle->stat(Path("dir9/f499")).kind, AssetsStat::KIND_FILE);
+}
+
+// Records the bundle does not read straight from the file are read through minizip: an archive
+// behind other bytes (its offsets count from its own start) and records with a ZIP64 field. Each
+// record is still read once, and the answers are those of a plain archive.
+TEST_F(ZipBundle, ArchivesBehindOtherBytesAndZip64RecordsIndexAlike) {
+  std::vector<vantri_test::ZipItem> items;
+  for (int i = 0; i < 40; ++i) items.push_back({"d" + std::to_string(i % 4) + "/f" + std::to_string(i), pattern(i + 1)});
+  writeZip(at("plain.zip"), items);
+  writeFile(at("behind.zip"), std::string(1000, 'P') + readFile(at("plain.zip")));
+  zipFile zf = zipOpen64(at("extra.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    zip_fileinfo info = {};
+    const std::string& name = items[static_cast<size_t>(i)].name;
+    const std::string& content = items[static_cast<size_t>(i)].content;
+    // Central-directory extra fields: a ZIP64 one (its sizes are not needed: the record's own
+    // are not marked), another kind, or none.
+    static const unsigned char kZip64Field[] = {0x01, 0x00, 0x08, 0x00, 1, 2, 3, 4, 5, 6, 7, 8};
+    static const unsigned char kOtherField[] = {0xFE, 0xCA, 0x04, 0x00, 9, 9, 9, 9};
+    const void* extra = i % 3 == 0 ? kZip64Field : i % 3 == 1 ? kOtherField : nullptr;
+    const uInt extraLength = i % 3 == 0 ? sizeof kZip64Field : i % 3 == 1 ? sizeof kOtherField : 0;
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, extra, extraLength, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  for (const char* archive : {"plain.zip", "behind.zip", "extra.zip"}) {
+    bundle.reset(AssetsBundleZip::create(&loop, Path(at(archive)), Path(), false));
+    ASSERT_NE(bundle, nullptr) << archive;
+    EXPECT_EQ(bundle->stat(Path("d1/f5")).size, 6u) << archive;
+    std::string text;
+    EXPECT_EQ(bundle->readString(Path("d3/f39"), 0, 100, &text), 40) << archive;
+    EXPECT_EQ(text, pattern(40)) << archive;
+    EXPECT_EQ(bundle->stat(Path("missing")).kind, AssetsStat::KIND_NONE) << archive;
+    EXPECT_EQ(bundle->recordsRead(), 40u) << archive;
+    EXPECT_TRUE(bundle->indexComplete()) << archive;
+    EXPECT_EQ(walk(Path("d2"), false).size(), 10u) << archive;
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(bundle->readString(Path(items[static_cast<size_t>(i)].name), 0, 100, &text), i + 1) << archive << i;
+      EXPECT_EQ(text, pattern(static_cast<size_t>(i) + 1)) << archive << i;
+    }
+  }
 }
 
 TEST_F(ZipBundle, AsynchronousReadsRunOnThePoolAndReportOnTheLoopThread) {

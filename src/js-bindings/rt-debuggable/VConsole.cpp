@@ -38,9 +38,15 @@ size_t clipMessage(const std::string& message, char* out) {
   const size_t size = message.size();
   const char* data = message.data();
   while (i < size) {
-    // A run of ASCII goes in one copy.
+    // A run of ASCII goes in one copy; it is found eight bytes at a time.
     size_t run = i;
     const size_t runEnd = i + (VConsole::kMessageLimit - length) < size ? i + (VConsole::kMessageLimit - length) : size;
+    while (run + 8 <= runEnd) {
+      uint64_t word;
+      std::memcpy(&word, data + run, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      run += 8;
+    }
     while (run < runEnd && static_cast<unsigned char>(data[run]) < 0x80) ++run;
     if (run > i) {
       if (out != nullptr) std::memcpy(out + length, data + i, run - i);
@@ -78,19 +84,32 @@ void VConsole::allocate() {
 
 bool VConsole::record(const char* method, const std::string& message) {
   if (!isAllocated()) return false;
-  const size_t textLength = clipMessage(message, nullptr);
   const size_t methodLength = std::strlen(method);
+  // "console." + method + "('" + text + "')": the text is at most kMessageLimit bytes.
+  const int64_t longest = 12 + static_cast<int64_t>(methodLength) + static_cast<int64_t>(kMessageLimit);
   std::lock_guard<std::mutex> lock(_mutex);
-  // "console." + method + "('" + text + "')" and its NUL; methods are at most 5 letters.
-  const int64_t needed = static_cast<int64_t>(textLength) + 20;
-  if (needed >= kBufferSize - _used) emptyLocked();
-  const int64_t length = 8 + static_cast<int64_t>(methodLength) + 2 + static_cast<int64_t>(textLength) + 2;
-  if (length >= kBufferSize - _used) return false;  // a method name beyond any console method
-  char* at = _buffer.data() + _used;
+  size_t textLength;
+  int64_t length;
+  char* at;
+  if (longest + 20 < kBufferSize - _used) {
+    // Room for any text, so nothing is discarded whatever its length: the text is kept in one
+    // pass straight into the buffer.
+    at = _buffer.data() + _used;
+    textLength = clipMessage(message, at + 10 + methodLength);
+    length = 12 + static_cast<int64_t>(methodLength) + static_cast<int64_t>(textLength);
+  } else {
+    textLength = clipMessage(message, nullptr);
+    // The line and its NUL; methods are at most 5 letters.
+    const int64_t needed = static_cast<int64_t>(textLength) + 20;
+    if (needed >= kBufferSize - _used) emptyLocked();
+    length = 12 + static_cast<int64_t>(methodLength) + static_cast<int64_t>(textLength);
+    if (length >= kBufferSize - _used) return false;  // a method name beyond any console method
+    at = _buffer.data() + _used;
+    clipMessage(message, at + 10 + methodLength);
+  }
   std::memcpy(at, "console.", 8);
   std::memcpy(at + 8, method, methodLength);
   std::memcpy(at + 8 + methodLength, "('", 2);
-  clipMessage(message, at + 10 + methodLength);
   std::memcpy(at + 10 + methodLength + textLength, "')", 2);
   if (_lineCount == static_cast<uint32_t>(_lineCapacity)) {
     _lineCapacity *= 2;

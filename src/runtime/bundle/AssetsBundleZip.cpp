@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "runtime/bundle/AssetsBundleZipAsync.h"
+#include "runtime/bundle/ZipArchiveFile.h"
+#include "runtime/bundle/ZipCentralRecord.h"
 #include "runtime/bundle/ZipEntryRead.h"
 #include "runtime/file/FileStat.h"
 #include "scripting/utils/rt_log.h"
@@ -19,24 +21,52 @@ bool indexable(const Path& path) {
   return first != ".." && first != "." && !first.empty();
 }
 
-int64_t entryTime(const tm_unz& date) {
+int64_t localTime(uInt year, uInt month, uInt day, uInt hour, uInt minute, uInt second) {
   struct tm t = {};
-  t.tm_sec = static_cast<int>(date.tm_sec);
-  t.tm_min = static_cast<int>(date.tm_min);
-  t.tm_hour = static_cast<int>(date.tm_hour);
-  t.tm_mday = static_cast<int>(date.tm_mday);
-  t.tm_mon = static_cast<int>(date.tm_mon);
-  t.tm_year = static_cast<int>(date.tm_year) - 1900;
+  t.tm_sec = static_cast<int>(second);
+  t.tm_min = static_cast<int>(minute);
+  t.tm_hour = static_cast<int>(hour);
+  t.tm_mday = static_cast<int>(day);
+  t.tm_mon = static_cast<int>(month);
+  t.tm_year = static_cast<int>(year) - 1900;
   return static_cast<int64_t>(mktime(&t));
 }
 
+// Names up to this length are read with the record in one call.
+constexpr size_t kNameBuffer = 512;
+
 }  // namespace
+
+int64_t AssetsBundleZip::_entryTime(const tm_unz& date) {
+  // mktime looks the time zone up again on every call (a file-system stat when TZ is unset);
+  // an archive's entries share few hours. Within an hour that mktime maps onto 3599 seconds
+  // (no zone change inside it) a time is the hour's start plus its minutes and seconds.
+  if (date.tm_min > 59 || date.tm_sec > 59) {
+    return localTime(date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec);
+  }
+  HourStart& h = _hourStart;
+  if (!h.known || h.year != date.tm_year || h.month != date.tm_mon || h.day != date.tm_mday ||
+      h.hour != date.tm_hour) {
+    h.known = true;
+    h.year = date.tm_year;
+    h.month = date.tm_mon;
+    h.day = date.tm_mday;
+    h.hour = date.tm_hour;
+    h.start = localTime(date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, 0, 0);
+    h.linear = h.start != -1 &&
+               localTime(date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, 59, 59) - h.start == 3599;
+  }
+  if (!h.linear) {
+    return localTime(date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec);
+  }
+  return h.start + static_cast<int64_t>(date.tm_min) * 60 + static_cast<int64_t>(date.tm_sec);
+}
 
 AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, const Path& mountPrefix, bool dynamic) {
   if (loop == nullptr || zipFile.empty()) return nullptr;
   if (FileStat(loop, zipFile).kind != FileStat::KIND_FILE) return nullptr;
   auto* bundle = new AssetsBundleZip(loop, zipFile, mountPrefix, dynamic);
-  bundle->_zip = unzOpen64(zipFile.c_str());
+  bundle->_zip = zip_archive_open(zipFile.c_str());
   if (bundle->_zip == nullptr) {
     rt_log(RT_LOG_ERROR, kTag, "Call unzOpen failed! %s", zipFile.c_str());
     delete bundle;
@@ -49,7 +79,12 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
     return nullptr;
   }
   unz_global_info64 info;
-  uint64_t expected = unzGetGlobalInfo64(bundle->_zip, &info) == UNZ_OK ? info.number_entry : 64;
+  const bool counted = unzGetGlobalInfo64(bundle->_zip, &info) == UNZ_OK;
+  uint64_t expected = counted ? info.number_entry : 64;
+  if (counted) {
+    bundle->_entryCount = info.number_entry;
+    bundle->_openDirectScan(zipFile);
+  }
   // The count comes from the archive: trust it only as far as a sensible reservation goes.
   bundle->_entries.reserve(static_cast<size_t>(std::min<uint64_t>(expected, 1 << 16)) + 1);
   bundle->_index.max_load_factor(1.0f);
@@ -74,6 +109,21 @@ AssetsBundleZip* AssetsBundleZip::create(uv_loop_s* loop, const Path& zipFile, c
   }
   bundle->_subRoot = folder;
   return bundle;
+}
+
+void AssetsBundleZip::_openDirectScan(const Path& zipFile) {
+  // Only where the direct reading of the first record agrees with minizip's in every field: the
+  // archive then starts where its file starts and the positions are file offsets.
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return;
+  std::string name(info.size_filename, '\0');
+  if (unzGetCurrentFileInfo64(_zip, &info, &name[0], name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) return;
+  ZipCentralRecord record;
+  if (!_central.open(zipFile.c_str())) return;
+  if (!zip_central_record_read(&_central, _scanPosition.pos_in_zip_directory, &record) ||
+      !zip_central_record_matches(record, info, name.data())) {
+    _central.close();
+  }
 }
 
 AssetsBundleZip::~AssetsBundleZip() {
@@ -119,10 +169,11 @@ int64_t AssetsBundleZip::_findFileInfo(const Path& path) {
   int64_t found = _lookup(k);
   if (found < 0 && k.back() != '/') found = _lookup(withSeparator);
   if (found >= 0 || indexComplete()) return found;
-  if (!_seekScanPosition(k.c_str(), "")) return -1;
+  // Reads since the last scan have moved minizip's current record.
+  _minizipAtScanPosition = false;
   for (;;) {
     size_t first = _entries.size();
-    int r = _scanOne(k.c_str(), &first);
+    int r = _scanOne(k.c_str(), "", &first);
     for (size_t i = first; i < _entries.size(); ++i) {
       const std::string& text = _entries[i].path.str();
       if (text == k || text == withSeparator) return static_cast<int64_t>(i);
@@ -131,43 +182,81 @@ int64_t AssetsBundleZip::_findFileInfo(const Path& path) {
   }
 }
 
-int AssetsBundleZip::_scanOne(const char* key, size_t* firstAdded) {
+void AssetsBundleZip::_indexRecord(const unz_file_info64& info, const char* name) {
+  ++_recordsRead;
+  const size_t nameLength = static_cast<size_t>(info.size_filename);
+  Path path(name, nameLength);
+  if (!indexable(path)) return;
+  bool directory = nameLength > 0 && name[nameLength - 1] == '/';
+  _addEntry(std::move(path), directory ? AssetsStat::KIND_DIRECTORY : AssetsStat::KIND_FILE,
+            directory ? 0 : info.uncompressed_size, _entryTime(info.tmu_date));
+}
+
+void AssetsBundleZip::_markIndexComplete() {
+  _scanPosition.pos_in_zip_directory = kIndexComplete;
+  _central.close();  // nothing more to read from the central directory
+}
+
+int AssetsBundleZip::_scanOne(const char* key, const char* where, size_t* firstAdded) {
+  *firstAdded = _entries.size();
+  ZipCentralRecord record;
+  if (_central.isOpen() && zip_central_record_read(&_central, _scanPosition.pos_in_zip_directory, &record)) {
+    _minizipAtScanPosition = false;
+    _indexRecord(record.info, record.name);
+    // The next record, as unzGoToNextFile reaches it.
+    if (_entryCount != 0xffff && _scanPosition.num_of_file + 1 == _entryCount) {
+      _markIndexComplete();
+      return UNZ_END_OF_LIST_OF_FILE;
+    }
+    const unz64_file_pos next{record.next, _scanPosition.num_of_file + 1};
+    if (zip_central_record_read(&_central, next.pos_in_zip_directory, &record)) {
+      _scanPosition = next;
+      return UNZ_OK;
+    }
+    // minizip goes on from this record, and says what keeps it from the next one.
+    if (!_seekScanPosition(key, where)) return UNZ_BADZIPFILE;
+    return _goToNextWithMinizip(key);
+  }
+  if (!_minizipAtScanPosition && !_seekScanPosition(key, where)) return UNZ_BADZIPFILE;
+  // A name that fits the buffer comes with the record; a longer one takes a second call with a
+  // buffer of exactly its length.
   unz_file_info64 info;
-  int r = unzGetCurrentFileInfo64(_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-  std::string name;
-  if (r == UNZ_OK) {
-    name.assign(info.size_filename, '\0');
-    r = unzGetCurrentFileInfo64(_zip, &info, &name[0], name.size(), nullptr, 0, nullptr, 0);
+  char shortName[kNameBuffer];
+  std::string longName;
+  const char* name = shortName;
+  int r = unzGetCurrentFileInfo64(_zip, &info, shortName, sizeof shortName, nullptr, 0, nullptr, 0);
+  if (r == UNZ_OK && info.size_filename > sizeof shortName) {
+    longName.assign(info.size_filename, '\0');
+    r = unzGetCurrentFileInfo64(_zip, &info, &longName[0], longName.size(), nullptr, 0, nullptr, 0);
+    name = longName.data();
   }
   if (r != UNZ_OK) {
     rt_log(RT_LOG_ERROR, kTag, "Call unzGetCurrentFileInfo64 failed! %s result = %d", key, r);
     return r;
   }
-  ++_recordsRead;
-  *firstAdded = _entries.size();
-  Path path(name.data(), name.size());
-  if (indexable(path)) {
-    bool directory = !name.empty() && name.back() == '/';
-    _addEntry(path, directory ? AssetsStat::KIND_DIRECTORY : AssetsStat::KIND_FILE,
-              directory ? 0 : info.uncompressed_size, entryTime(info.tmu_date));
-  }
-  r = unzGoToNextFile(_zip);
+  _indexRecord(info, name);
+  return _goToNextWithMinizip(key);
+}
+
+int AssetsBundleZip::_goToNextWithMinizip(const char* key) {
+  int r = unzGoToNextFile(_zip);
   if (r == UNZ_OK) {
     int p = unzGetFilePos64(_zip, &_scanPosition);
     if (p != UNZ_OK) {
       rt_log(RT_LOG_ERROR, kTag, "Call unzGetFilePos64 failed! %s result = %d", key, p);
-      _scanPosition.pos_in_zip_directory = kIndexComplete;
+      _markIndexComplete();
       return p;
     }
+    _minizipAtScanPosition = true;
   } else {
     if (r != UNZ_END_OF_LIST_OF_FILE) rt_log(RT_LOG_ERROR, kTag, "Call unzGoToNextFile failed! %s result = %d", key, r);
     // Past the end, or past a record that cannot be read: nothing more can be indexed.
-    _scanPosition.pos_in_zip_directory = kIndexComplete;
+    _markIndexComplete();
   }
   return r;
 }
 
-int64_t AssetsBundleZip::_addEntry(const Path& path, uint8_t kind, uint64_t size, int64_t mtime) {
+int64_t AssetsBundleZip::_addEntry(Path path, uint8_t kind, uint64_t size, int64_t mtime) {
   int64_t existing = _lookup(path.str());
   if (existing >= 0) return existing;  // a name listed twice, or a directory made up before its record
   const size_t index = _entries.size();
@@ -175,17 +264,21 @@ int64_t AssetsBundleZip::_addEntry(const Path& path, uint8_t kind, uint64_t size
   st.kind = kind;
   st.size = size;
   st.mtime = mtime;
-  _entries.push_back(Entry{st, path, _scanPosition, -1, -1, -1, -1});
   _index.emplace(path.str(), index);
+  _entries.push_back(Entry{st, std::move(path), _scanPosition, -1, -1, -1, -1});
   size_t cur = index;
   size_t parent = 0;
   for (;;) {
-    const Path& current = _entries[cur].path;
-    bool hasAbove = current.hasRootName() || current.componentCount() >= 4 || current.isAbsolute();
-    if (!hasAbove) break;
-    Path key = current / Path("..");
-    if (key.empty()) break;
-    int64_t known = _lookup(key.str());
+    // Indexed paths are relative and normalised (no "." or ".." names), so the entry above
+    // a/b/c.txt or a/b/ is the text up to the separator before the last name: a/b/ or a/, and
+    // a single name lies at the top.
+    const std::string& text = _entries[cur].path.str();
+    size_t end = text.size();
+    if (end > 0 && text[end - 1] == '/') --end;
+    const size_t separator = end == 0 ? std::string::npos : text.rfind('/', end - 1);
+    if (separator == std::string::npos) break;
+    _parentKey.assign(text, 0, separator + 1);
+    int64_t known = _lookup(_parentKey);
     if (known >= 0) {
       parent = static_cast<size_t>(known);
       break;
@@ -194,8 +287,9 @@ int64_t AssetsBundleZip::_addEntry(const Path& path, uint8_t kind, uint64_t size
     dir.kind = AssetsStat::KIND_DIRECTORY;
     dir.mtime = mtime;
     const size_t made = _entries.size();
-    _entries.push_back(Entry{dir, key, _scanPosition, -1, -1, static_cast<int64_t>(cur), static_cast<int64_t>(cur)});
-    _index.emplace(key.str(), made);
+    _index.emplace(_parentKey, made);
+    _entries.push_back(
+        Entry{dir, Path(_parentKey), _scanPosition, -1, -1, static_cast<int64_t>(cur), static_cast<int64_t>(cur)});
     _entries[cur].parent = static_cast<int64_t>(made);
     cur = made;
   }
@@ -212,10 +306,10 @@ int64_t AssetsBundleZip::_addEntry(const Path& path, uint8_t kind, uint64_t size
 
 bool AssetsBundleZip::_indexAll() {
   if (indexComplete()) return true;
-  if (!_seekScanPosition("", " in _walk_dir")) return false;
+  _minizipAtScanPosition = false;
   size_t first = 0;
   int r;
-  while ((r = _scanOne("", &first)) == UNZ_OK) {
+  while ((r = _scanOne("", " in _walk_dir", &first)) == UNZ_OK) {
   }
   return r == UNZ_END_OF_LIST_OF_FILE;
 }
@@ -240,7 +334,7 @@ int64_t AssetsBundleZip::_read(const Path& path, uint64_t offset, uint64_t lengt
   if (e.stat.kind != AssetsStat::KIND_FILE) return 0;
   uint64_t want = std::min(length, e.stat.size);
   if (out == nullptr) return static_cast<int64_t>(want);
-  return zip_read_entry(_zip, e.position, want, out);
+  return _reader.read(_zip, e.position, want, out);
 }
 
 int64_t AssetsBundleZip::readBinary(const Path& path, uint64_t offset, uint64_t length, std::vector<uint8_t>* out) {

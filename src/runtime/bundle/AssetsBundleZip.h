@@ -3,7 +3,8 @@
 //       AssetsBundleZip::create(loop, Path("/app/base.apk"), Path("assets"), Path("rt-assets:/"), false));
 //   assets->readString(Path("rt-script/_jsb-runtime.js"), 0, size, &text);
 // The central directory is indexed lazily: a lookup reads records only up to the one it needs and
-// remembers where it stopped; directories the archive does not list are made up from the names
+// remembers where it stopped (each record is read once, straight from the file's bytes where
+// that reads it as minizip would); directories the archive does not list are made up from the names
 // below them. Paths are confined to the sub-root; absolute entries and entries that climb out
 // ("../x") are never indexed. Reads start at offset 0 only and return the bytes actually read.
 // Asynchronous reads run on the loop's work pool with a private archive handle positioned at the
@@ -17,6 +18,8 @@
 #include <unordered_map>
 
 #include "runtime/bundle/AssetsBundle.h"
+#include "runtime/bundle/ZipArchiveFile.h"
+#include "runtime/bundle/ZipEntryRead.h"
 
 class AssetsBundleZip : public AssetsBundle {
  public:
@@ -66,10 +69,21 @@ class AssetsBundleZip : public AssetsBundle {
   // The entry's index, or -1.
   int64_t _findFileInfo(const Path& path);
   int64_t _lookup(const std::string& key) const;
-  int64_t _addEntry(const Path& path, uint8_t kind, uint64_t size, int64_t mtime);
-  // Reads the record under the handle, indexes it and moves to the next one. UNZ_OK to go on,
-  // UNZ_END_OF_LIST_OF_FILE at the end, another code on failure (the scan then ends).
-  int _scanOne(const char* key, size_t* firstAdded);
+  int64_t _addEntry(Path path, uint8_t kind, uint64_t size, int64_t mtime);
+  // mktime of the entry's date taken as local time.
+  int64_t _entryTime(const tm_unz& date);
+  // Reads the record at the scan position, indexes it and moves to the next one. UNZ_OK to go
+  // on, UNZ_END_OF_LIST_OF_FILE at the end, another code on failure (a failing record ends the
+  // scan; a position minizip cannot reach, logged with `where`, leaves it for a later lookup).
+  // Records are read straight from the file where that reads them as minizip does, through
+  // minizip otherwise.
+  int _scanOne(const char* key, const char* where, size_t* firstAdded);
+  void _indexRecord(const unz_file_info64& info, const char* name);
+  // unzGoToNextFile from the record at the scan position (minizip's current one).
+  int _goToNextWithMinizip(const char* key);
+  void _markIndexComplete();
+  // Opens _central when it reads the first record as minizip does.
+  void _openDirectScan(const Path& zipFile);
   // Goes to the scan position; false (logged) when it cannot be reached.
   bool _seekScanPosition(const char* key, const char* where);
   // Indexes the rest of the central directory; false when the scan ended on an error.
@@ -83,10 +97,26 @@ class AssetsBundleZip : public AssetsBundle {
   bool _walkEntry(int64_t directory, const Path& base, const Visitor& visit, bool recursive);
 
   unzFile _zip = nullptr;
+  ZipEntryReader _reader;  // the synchronous reads' inflate state
   unz64_file_pos _scanPosition{0, 0};
   std::unordered_map<std::string, size_t> _index;
   std::vector<Entry> _entries;
   uint64_t _recordsRead = 0;
+  // The start of the hour of the last entry's date, and whether the hour has 3600 seconds.
+  struct HourStart {
+    bool known = false;
+    bool linear = false;
+    uInt year = 0, month = 0, day = 0, hour = 0;
+    int64_t start = 0;
+  } _hourStart;
+  // Scratch text for the parents' keys while indexing.
+  std::string _parentKey;
+  // The central directory read directly while indexing; closed once the index is complete or
+  // when the archive is not read that way.
+  ZipArchiveWindow _central;
+  uint64_t _entryCount = 0;  // the archive's number of entries
+  // minizip's current record is the one at the scan position (within one scan: reads move it).
+  bool _minizipAtScanPosition = true;
 };
 
 #endif  // VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_ZIP_H

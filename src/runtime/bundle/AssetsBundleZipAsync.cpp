@@ -1,5 +1,6 @@
 #include "runtime/bundle/AssetsBundleZipAsync.h"
 
+#include "runtime/bundle/ZipArchiveFile.h"
 #include "runtime/bundle/ZipEntryRead.h"
 #include "scripting/utils/rt_log.h"
 
@@ -31,12 +32,13 @@ void _AssetsBundleZipAsync<Buffer>::cancel() {
 template <typename Buffer>
 void _AssetsBundleZipAsync<Buffer>::work(uv_work_t* req) {
   auto* self = static_cast<_AssetsBundleZipAsync*>(req->data);
-  unzFile zip = unzOpen64(self->_archive.c_str());
+  unzFile zip = zip_archive_open(self->_archive.c_str());
   if (zip == nullptr) {
     rt_log(RT_LOG_ERROR, "rt_file_assets", "Call unzOpen failed! %s", self->_archive.c_str());
     return;
   }
-  self->_result = zip_read_entry(zip, self->_position, self->_want, self->_out);
+  ZipEntryReader reader;
+  self->_result = reader.read(zip, self->_position, self->_want, self->_out);
   unzClose(zip);
 }
 

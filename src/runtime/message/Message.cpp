@@ -2,8 +2,6 @@
 
 #include <utility>
 
-Message::Message(Message&& other) noexcept { *this = std::move(other); }
-
 Message& Message::operator=(Message&& other) noexcept {
   if (this == &other) return *this;
   dueTime = other.dueTime;
@@ -15,14 +13,7 @@ Message& Message::operator=(Message&& other) noexcept {
   obj = std::move(other.obj);
   str = std::move(other.str);
   data = std::move(other.data);
-  other.dueTime = 0;
-  other.target = nullptr;
-  other.what = 0;
-  other.arg1 = 0;
-  other.arg2 = 0;
-  other.arg3 = 0;
-  other.str.clear();
-  other.data.clear();
+  other.clearFields();
   return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MessageHandler;
@@ -27,7 +28,18 @@ struct Message {
   Message() = default;
   explicit Message(uint16_t what, uint16_t arg1 = 0, uint32_t arg2 = 0, uint64_t arg3 = 0)
       : what(what), arg1(arg1), arg2(arg2), arg3(arg3) {}
-  Message(Message&& other) noexcept;
+  Message(Message&& other) noexcept
+      : dueTime(other.dueTime),
+        target(other.target),
+        what(other.what),
+        arg1(other.arg1),
+        arg2(other.arg2),
+        arg3(other.arg3),
+        obj(std::move(other.obj)),
+        str(std::move(other.str)),
+        data(std::move(other.data)) {
+    other.clearFields();
+  }
   Message& operator=(Message&& other) noexcept;
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
@@ -45,6 +57,19 @@ struct Message {
   std::unique_ptr<Object> obj;        // owned payload
   std::string str;
   std::vector<uint8_t> data;
+
+ private:
+  // Leaves a moved-from message empty (its payload, text and bytes are already moved away).
+  void clearFields() {
+    dueTime = 0;
+    target = nullptr;
+    what = 0;
+    arg1 = 0;
+    arg2 = 0;
+    arg3 = 0;
+    str.clear();
+    data.clear();
+  }
 };
 
 #endif  // VANTRI_RUNTIME_MESSAGE_MESSAGE_H

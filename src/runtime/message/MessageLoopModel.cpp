@@ -1,4 +1,9 @@
-// The libuv loop model: async wake-up, idle handle, run and stop.
+// The libuv loop model: wake-ups, idle handle, run and stop.
+#include <errno.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <utility>
 
 #include "runtime/message/MessageHandler.h"
@@ -13,6 +18,7 @@ constexpr uint64_t kRequestDrainNs = 5000000000ull;
 MessageLooper::LoopModel::LoopModel(MessageLooper* looper) : looper_(looper) {
   async_.data = nullptr;
   idle_.data = nullptr;
+  wakePoll_.data = nullptr;
   if (uv_loop_init(&loop_) != 0) {
     rt_log(RT_LOG_ERROR, kTag, "LoopModel loop init failure!");
     return;
@@ -25,6 +31,21 @@ MessageLooper::LoopModel::LoopModel(MessageLooper* looper) : looper_(looper) {
     return;
   }
   async_.data = this;
+  int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0) return;  // the async handle wakes the loop
+  if (uv_poll_init(&loop_, &wakePoll_, fd) != 0) {
+    close(fd);
+    return;
+  }
+  wakePoll_.data = this;
+  if (uv_poll_start(&wakePoll_, UV_READABLE, &LoopModel::onWakeReadable) != 0) {
+    wakePoll_.data = nullptr;
+    uv_close(reinterpret_cast<uv_handle_t*>(&wakePoll_), nullptr);
+    flushClosing();
+    close(fd);
+    return;
+  }
+  wakeFd_ = fd;
 }
 
 MessageLooper::LoopModel::~LoopModel() {
@@ -33,6 +54,11 @@ MessageLooper::LoopModel::~LoopModel() {
     async_.data = nullptr;
     uv_close(reinterpret_cast<uv_handle_t*>(&async_), nullptr);
   }
+  if (wakePoll_.data != nullptr) {
+    wakePoll_.data = nullptr;
+    uv_poll_stop(&wakePoll_);
+    uv_close(reinterpret_cast<uv_handle_t*>(&wakePoll_), nullptr);
+  }
   if (idleInitialised_) {
     if (idleRunning_) uv_idle_stop(&idle_);
     idleRunning_ = false;
@@ -40,6 +66,9 @@ MessageLooper::LoopModel::~LoopModel() {
     uv_close(reinterpret_cast<uv_handle_t*>(&idle_), nullptr);
   }
   flushClosing();
+  // Only once the poll handle has closed: libuv no longer watches the descriptor.
+  if (wakeFd_ >= 0) close(wakeFd_);
+  wakeFd_ = -1;
   if (uv_loop_close(&loop_) != 0) {
     rt_log(RT_LOG_ERROR, kTag, "LoopModel closed with handles still open!");
   }
@@ -66,7 +95,16 @@ void MessageLooper::LoopModel::run() {
 }
 
 void MessageLooper::LoopModel::wakeup() {
-  if (async_.data != nullptr) uv_async_send(&async_);
+  if (wakeFd_ < 0) {
+    if (async_.data != nullptr) uv_async_send(&async_);
+    return;
+  }
+  const uint64_t one = 1;
+  ssize_t n;
+  do {
+    n = write(wakeFd_, &one, sizeof one);
+  } while (n < 0 && errno == EINTR);
+  // EAGAIN: the counter is at its largest, so the loop has a wake-up to read already.
 }
 
 void MessageLooper::LoopModel::postDelayed(Message&& msg, uint32_t delayMs) {
@@ -92,11 +130,31 @@ void MessageLooper::LoopModel::requestStop() {
   wakeup();
 }
 
+void MessageLooper::LoopModel::onWake() {
+  MessageLooper::drain(looper_);
+  if (stopRequested_.exchange(false, std::memory_order_acq_rel)) uv_stop(&loop_);
+}
+
 void MessageLooper::LoopModel::onAsync(uv_async_t* handle) {
   auto* self = static_cast<LoopModel*>(handle->data);
+  if (self != nullptr) self->onWake();
+}
+
+void MessageLooper::LoopModel::onWakeReadable(uv_poll_t* handle, int status, int events) {
+  auto* self = static_cast<LoopModel*>(handle->data);
   if (self == nullptr) return;
-  MessageLooper::drain(self->looper_);
-  if (self->stopRequested_.exchange(false, std::memory_order_acq_rel)) uv_stop(&self->loop_);
+  // The drain comes first, so that the message that woke the loop is not kept waiting by the
+  // read. A wake-up that the read then takes may be for a post or a stop that came after the
+  // drain had looked: a second drain, after the read, answers it (what is posted after the read
+  // leaves the descriptor readable for the next turn). A loop stopped by the first drain
+  // delivers nothing more.
+  self->onWake();
+  uint64_t count;
+  ssize_t n;
+  do {
+    n = read(self->wakeFd_, &count, sizeof count);
+  } while (n < 0 && errno == EINTR);
+  if (self->loop_.stop_flag == 0) self->onWake();
 }
 
 void MessageLooper::LoopModel::startIdle(void* data, uv_idle_cb cb) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #include "runtime/message/MessageHandler.h"
@@ -85,11 +86,20 @@ bool MessageLooper::isOwnerThread() const {
 }
 
 MessageLooper::LoopModel* MessageLooper::exchangeLoopModel(LoopModel* next) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  LoopModel* previous = loopModel_.exchange(next, std::memory_order_acq_rel);
-  if (previous != nullptr && previous != next) {
-    delayedPostLeft_.wait(lock, [previous] { return previous->delayedPostsInFlight_ == 0; });
+  LoopModel* previous;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    previous = loopModel_.exchange(next, std::memory_order_acq_rel);
+    if (previous == next) return previous;
+    wakeupDue_ = false;  // the new model has not been woken for what is queued
+    if (previous != nullptr) {
+      delayedPostLeft_.wait(lock, [previous] { return previous->delayedPostsInFlight_ == 0; });
+    }
   }
+  // A post that read the previous model under the mutex may still be inside its wakeup. Posts
+  // after the exchange see the new model; at most one waker per drain, and the owner thread
+  // (this one) is not draining, so the wait is short.
+  while (wakesInFlight_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
   return previous;
 }
 
@@ -108,11 +118,24 @@ void MessageLooper::enqueue(Message&& msg) {
 }
 
 void MessageLooper::post(Message&& msg) {
-  // The wake-up happens under the mutex so that the loop model cannot be replaced or deleted
-  // between reading it and waking it.
-  std::lock_guard<std::mutex> lock(mutex_);
-  incoming_.push_back(std::move(msg));
-  if (LoopModel* model = loopModel_.load(std::memory_order_relaxed)) model->wakeup();
+  LoopModel* model = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.push_back(std::move(msg));
+    if (!wakeupDue_) {
+      model = loopModel_.load(std::memory_order_relaxed);
+      if (model != nullptr) {
+        wakeupDue_ = true;
+        wakesInFlight_.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+  }
+  // Outside the mutex: the drain this wakes must not find the sender still holding it. The
+  // model stays alive until the count falls (exchangeLoopModel waits for it).
+  if (model != nullptr) {
+    model->wakeup();
+    wakesInFlight_.fetch_sub(1, std::memory_order_release);
+  }
 }
 
 void MessageLooper::postDelayed(Message&& msg, uint32_t delayMs) {
@@ -191,6 +214,8 @@ void MessageLooper::drainQueues() {
   if (closing_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    // What is queued from now on needs a new wake-up.
+    wakeupDue_ = false;
     if (incoming_.empty()) {
       // nothing new
     } else if (localPos_ >= local_.size()) {

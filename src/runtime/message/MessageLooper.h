@@ -33,6 +33,11 @@ class MessageLooper {
   // The thread's event loop: a libuv loop with an async wake-up handle. Subclasses (the script
   // threads' JSVMLoopModel, the main thread's Android model) override run/wakeup/postDelayed.
   // Owned by its looper; created and run on the looper's thread.
+  // Wake-ups go through an eventfd that a poll handle of the loop watches, the async handle
+  // standing in where no eventfd can be made: libuv's async send makes the woken loop thread
+  // wait, spinning, until the sender has returned from its own write, and a woken thread that
+  // takes the sender's processor waits out its time slice. A write to the eventfd is the whole
+  // send.
   class LoopModel {
    public:
     explicit LoopModel(MessageLooper* looper);
@@ -76,10 +81,15 @@ class MessageLooper {
    private:
     friend class MessageLooper;
     static void onAsync(uv_async_t* handle);
+    static void onWakeReadable(uv_poll_t* handle, int status, int events);
+    // The wake-up's work on the owner thread: drain, then stop when asked to.
+    void onWake();
 
     MessageLooper* looper_;
     uv_loop_t loop_;
     uv_async_t async_;   // data = this once initialised
+    uv_poll_t wakePoll_;  // watches wakeFd_; data = this once started
+    int wakeFd_ = -1;     // eventfd written by wakeup; -1: the async handle wakes instead
     uv_idle_t idle_;     // data = the caller's pointer while started
     bool idleRunning_ = false;
     bool idleInitialised_ = false;
@@ -144,7 +154,9 @@ class MessageLooper {
   MessageLooper();
   ~MessageLooper();
 
-  void post(Message&& msg);  // enqueue + wake, under the mutex
+  // Enqueues; wakes the loop model only when no wake-up since the last drain is still due, and
+  // does so outside the mutex (the model is kept alive by wakesInFlight_).
+  void post(Message&& msg);
   // The loop model's postDelayed (post when there is none), with the model kept alive for the
   // call: a replacement waits until the call has left the previous model.
   void postDelayed(Message&& msg, uint32_t delayMs);
@@ -166,6 +178,12 @@ class MessageLooper {
   uv_thread_t owner_;
   std::mutex mutex_;
   std::vector<Message> incoming_;  // guarded by mutex_
+  // A wake-up was sent that no drain has answered yet: further posts need none. Guarded by
+  // mutex_; cleared when a drain takes the incoming queue or the loop model changes.
+  bool wakeupDue_ = false;
+  // Posts between reading the loop model under the mutex and leaving its wakeup; a replaced
+  // model is deleted only once none is left.
+  std::atomic<int> wakesInFlight_{0};
   std::atomic<LoopModel*> loopModel_{nullptr};  // written under mutex_ by the owner thread
   std::condition_variable delayedPostLeft_;      // a model's delayedPostsInFlight_ fell to 0
   int32_t timerCounter_ = 0;

@@ -14,8 +14,12 @@
 #ifndef VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 #define VANTRI_RUNTIME_WORKER_WORKER_PROXY_H
 
+#include <v8.h>
+
 #include <cstdint>
 #include <string>
+
+#include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
 
 class JSVM;
 class MessageDispatcher;
@@ -49,6 +53,13 @@ class WorkerProxy {
   JSVM* _workerVM;                      // owned; null on the worker side
   uint64_t _channel;                    // the worker's number, the same on both sides
   se::Object* _scriptObject = nullptr;  // rooted; its private data is this proxy
+  se::ScriptEngine* _engine;            // not owned; the script object's engine
+  // "_handleMessage" as an internalized key, made once; the property is read anew for every
+  // message (the script may replace it at any time).
+  v8::Global<v8::String> _handlerKey;
+  // The wrapper of the function last found there (rooted), reused while the property still
+  // holds that function: wrapping it anew for every message would cost more than the call.
+  se::ScriptValue _handler;
 };
 
 #endif  // VANTRI_RUNTIME_WORKER_WORKER_PROXY_H

@@ -44,6 +44,31 @@ jint JNICALL captureVfprintf(FILE* fp, const char* format, va_list args) {
   return n;
 }
 
+// The JVM's output less the warnings that CheckJNI raises inside the JDK's own font scaler
+// (sun.font natives call into Java without checking for exceptions, whoever draws text): a
+// "WARNING in native method" line whose first frame is in sun.font, with its frames.
+std::string withoutJdkFontWarnings(const std::string& output) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < output.size()) {
+    size_t end = output.find('\n', pos);
+    end = end == std::string::npos ? output.size() : end + 1;
+    const std::string line = output.substr(pos, end - pos);
+    const bool jdkFont = line.rfind("WARNING in native method:", 0) == 0 &&
+                         output.compare(end, std::strlen("\tat sun.font."), "\tat sun.font.") == 0;
+    pos = end;
+    if (!jdkFont) {
+      out += line;
+      continue;
+    }
+    while (pos < output.size() && output[pos] == '\t') {  // its frames
+      size_t next = output.find('\n', pos);
+      pos = next == std::string::npos ? output.size() : next + 1;
+    }
+  }
+  return out;
+}
+
 void JNICALL invokeTask(JNIEnv* env, jclass, jlong, jlong argument) {
   auto* task = reinterpret_cast<const std::function<void(JNIEnv*)>*>(static_cast<intptr_t>(argument));
   (*task)(env);
@@ -135,8 +160,9 @@ bool start(const Config& config, std::string* why) {
   std::lock_guard<std::mutex> lock(mutex);
   if (gVm != nullptr) {
     if (!(config == gConfig)) {
-      *why = "needs a JVM of its own (another test's JVM runs in this process; ctest runs each "
-             "test alone)";
+      *why =
+          "needs a JVM of its own (another test's JVM runs in this process; ctest runs each "
+          "test alone)";
       return false;
     }
     if (!gStarted) *why = "the JVM failed to start earlier";
@@ -150,7 +176,9 @@ bool start(const Config& config, std::string* why) {
   return gStarted;
 }
 
-JavaVM* vm() { return gVm; }
+JavaVM* vm() {
+  return gVm;
+}
 
 JNIEnv* env() {
   if (gVm == nullptr) return nullptr;
@@ -161,7 +189,9 @@ JNIEnv* env() {
   return e;
 }
 
-pid_t uiThreadId() { return gUiTid; }
+pid_t uiThreadId() {
+  return gUiTid;
+}
 
 void onUiThread(const std::function<void(JNIEnv*)>& task) {
   JNIEnv* e = env();
@@ -169,8 +199,8 @@ void onUiThread(const std::function<void(JNIEnv*)>& task) {
   ASSERT_EQ(e->PushLocalFrame(16), 0);
   jclass taskClass = e->FindClass("com/vantri/game/testing/NativeTask");
   jmethodID ctor = e->GetMethodID(taskClass, "<init>", "(JJ)V");
-  jobject runnable = e->NewObject(taskClass, ctor, static_cast<jlong>(0),
-                                  static_cast<jlong>(reinterpret_cast<intptr_t>(&task)));
+  jobject runnable =
+      e->NewObject(taskClass, ctor, static_cast<jlong>(0), static_cast<jlong>(reinterpret_cast<intptr_t>(&task)));
   jclass ui = e->FindClass("com/vantri/game/desktop/UiThread");
   jmethodID runSync = e->GetStaticMethodID(ui, "runSync", "(Ljava/lang/Runnable;)V");
   e->CallStaticVoidMethod(ui, runSync, runnable);
@@ -239,8 +269,8 @@ UiStall::UiStall() : state_(new State()) {
   e->PushLocalFrame(16);
   jclass taskClass = e->FindClass("com/vantri/game/testing/NativeTask");
   jmethodID ctor = e->GetMethodID(taskClass, "<init>", "(JJ)V");
-  jobject runnable = e->NewObject(taskClass, ctor, static_cast<jlong>(0),
-                                  static_cast<jlong>(reinterpret_cast<intptr_t>(&s->task)));
+  jobject runnable =
+      e->NewObject(taskClass, ctor, static_cast<jlong>(0), static_cast<jlong>(reinterpret_cast<intptr_t>(&s->task)));
   jclass ui = e->FindClass("com/vantri/game/desktop/UiThread");
   jmethodID handlerId = e->GetStaticMethodID(ui, "handler", "()Landroid/os/Handler;");
   jobject handler = e->CallStaticObjectMethod(ui, handlerId);
@@ -273,7 +303,7 @@ void JvmTest::TearDown() {
   onUiThread([](JNIEnv*) {});  // lets what the test queued on the UI thread finish first
   JNIEnv* e = env();
   expectNoException(e, "the test");
-  std::string output = takeOutput();
+  std::string output = withoutJdkFontWarnings(takeOutput());
   EXPECT_EQ(output.find("WARNING"), std::string::npos) << "the JVM warned:\n" << output;
 }
 

@@ -24,9 +24,10 @@
 // once, in the loaded library. A JVM cannot be made twice in one process, so a test whose
 // Config differs from the running JVM's is skipped; ctest runs every test in its own process.
 // Everything the JVM prints (CheckJNI warnings among it) is captured through the vfprintf hook;
-// JvmTest fails a test during which a "WARNING" appeared or after which an exception is left
-// pending. Java classes for tests go in tests/support/jvm/java (the support jar) or in a
-// variant folder; CMake (tests/support/jvm/CMakeLists.txt) builds them.
+// JvmTest fails a test during which a "WARNING" appeared (but those CheckJNI raises inside the
+// JDK's own font scaler, whoever draws text) or after which an exception is left pending. Java
+// classes for tests go in tests/support/jvm/java (the support jar) or in a variant folder;
+// CMake (tests/support/jvm/CMakeLists.txt) builds them.
 #ifndef VANTRI_TESTS_SUPPORT_JVM_JVM_FIXTURE_H
 #define VANTRI_TESTS_SUPPORT_JVM_JVM_FIXTURE_H
 

@@ -2,6 +2,7 @@
 // its reading, the runtime's exit query and bare posts to the game thread.
 #include <jni.h>
 
+#include "../../../canvas/context2d_probe.h"
 #include "../../../graphics/draw_probe.h"
 #include "../../../runtime/game_probe.h"
 #include "android/GameSystemAndroidImpl.h"
@@ -34,6 +35,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_queryE
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantri_game_testing_GameDriver_installDrawProbe(JNIEnv*, jclass) {
   vantri::draw_probe::install();
+  vantri::context2d_probe::install();
 }
 
 extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_GameDriver_monotonicNs(JNIEnv*, jclass) {

@@ -6,6 +6,9 @@ namespace internal {
 void appendArgSlow(v8::Isolate* isolate, v8::Local<v8::Value> v, ValueArray* out) {
   if (v->IsNumber()) {
     out->emplace_back(v.As<v8::Number>()->Value());
+  } else if (v->IsString()) {
+    out->emplace_back();
+    out->back().setString(utf8Text(isolate, v.As<v8::String>()));
   } else {
     out->emplace_back();
     v8ToValue(isolate, v, &out->back());

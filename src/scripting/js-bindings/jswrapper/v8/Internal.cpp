@@ -126,6 +126,18 @@ void clearPrivate(v8::Isolate* isolate, Object* owner) {
 }
 
 std::string utf8Text(v8::Isolate* isolate, v8::Local<v8::String> s) {
+  // Most texts are one-byte and ASCII, whose bytes are their UTF-8: one copy instead of a
+  // measuring pass and an encoding pass.
+  if (s->IsOneByte()) {
+    const int length = s->Length();
+    std::string out(static_cast<size_t>(length), '\0');
+    if (length > 0) {
+      s->WriteOneByte(isolate, reinterpret_cast<uint8_t*>(&out[0]), 0, length, v8::String::NO_NULL_TERMINATION);
+    }
+    unsigned char high = 0;
+    for (char c : out) high |= static_cast<unsigned char>(c);
+    if ((high & 0x80) == 0) return out;
+  }
   int len = s->Utf8Length(isolate);
   std::string out(static_cast<size_t>(len), '\0');
   if (len > 0) {

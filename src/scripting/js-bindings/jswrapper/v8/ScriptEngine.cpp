@@ -123,7 +123,9 @@ bool ScriptEngine::init() {
   _isolate->AddNearHeapLimitCallback(onNearHeapLimit, this);
   _isolate->AddMessageListener(onMessage);
   _isolate->SetPromiseRejectCallback(onPromiseReject);
-  _isolate->AddCallCompletedCallback(onCallCompleted);
+  // The call-completed callback is installed only while rejections wait to be reported: V8
+  // copies its callback list at the end of every outermost call that has one.
+  _watchingCallCompletion = false;
   _isolate->SetData(0, this);
 
   v8::Local<v8::Context> ctx = v8::Context::New(_isolate);
@@ -191,6 +193,7 @@ void ScriptEngine::cleanup() {
     v8::HandleScope scope(_isolate);
     runHooks(_preCleanupHooks, false);
     _pendingRejections.clear();  // nobody is left to hear of them
+    watchCallCompletion(false);
 
     _globalObj->unroot();
     _globalObj->release();

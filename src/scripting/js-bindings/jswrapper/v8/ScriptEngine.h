@@ -206,6 +206,8 @@ class ScriptEngine {
   // Logs and hands on one uncaught error; `prefix` replaces the message's leading "Uncaught".
   void handleScriptMessage(v8::Local<v8::Message> message, const char* prefix = nullptr);
   void reportRejections();
+  // Installs or removes onCallCompleted (installed while rejections are pending).
+  void watchCallCompletion(bool on);
   void installConsole(v8::Local<v8::Context> ctx);
   void uninstallConsole();
   static void onConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info);
@@ -255,6 +257,7 @@ class ScriptEngine {
   int _heapLimitRaises = 0;
   std::string _lastErrorReport;
   std::vector<PendingRejection> _pendingRejections;
+  bool _watchingCallCompletion = false;  // onCallCompleted is installed on _isolate
   Object* _globalObj = nullptr;
   ScriptClass* _privateDataClass = nullptr;
   std::vector<std::unique_ptr<ValueArray>> _argStack;

@@ -86,6 +86,7 @@ void ScriptEngine::onPromiseReject(v8::PromiseRejectMessage message) {
       v8::Local<v8::Value> value = message.GetValue();
       if (value.IsEmpty()) value = v8::Undefined(isolate);
       pending.push_back({v8::Global<v8::Promise>(isolate, promise), v8::Global<v8::Value>(isolate, value)});
+      engine->watchCallCompletion(true);
       break;
     }
     case v8::kPromiseHandlerAddedAfterReject:
@@ -106,10 +107,27 @@ void ScriptEngine::onCallCompleted(v8::Isolate* isolate) {
   if (engine != nullptr) engine->reportRejections();
 }
 
+void ScriptEngine::watchCallCompletion(bool on) {
+  if (on == _watchingCallCompletion || _isolate == nullptr) return;
+  // V8 copies its list of these callbacks before it calls them: removing this one from inside
+  // it is safe.
+  if (on) {
+    _isolate->AddCallCompletedCallback(onCallCompleted);
+  } else {
+    _isolate->RemoveCallCompletedCallback(onCallCompleted);
+  }
+  _watchingCallCompletion = on;
+}
+
 void ScriptEngine::reportRejections() {
-  if (!_initialized || _pendingRejections.empty()) return;
+  if (!_initialized) return;
+  if (_pendingRejections.empty()) {
+    watchCallCompletion(false);
+    return;
+  }
   std::vector<PendingRejection> pending = std::move(_pendingRejections);
   _pendingRejections.clear();
+  watchCallCompletion(false);
   if (_isolate->IsExecutionTerminating()) return;
   v8::HandleScope scope(_isolate);
   for (PendingRejection& r : pending) {

@@ -71,7 +71,10 @@ public final class GameDriver implements GameSystemJNI.Listener {
 
     /** The game-thread probe (tests/runtime/game_probe.h): installed before a game is constructed. */
     public static native void installProbe();
-    /** The drawing stand-in (tests/graphics/draw_probe.h), after installProbe. */
+    /**
+     * The drawing stand-ins (tests/graphics/draw_probe.h, tests/canvas/context2d_probe.h), after
+     * installProbe.
+     */
     public static native void installDrawProbe();
     public static native String ask(long handle, int what, String text, int timeoutMs);
     public static native void advanceClock(long ns);

@@ -6,7 +6,7 @@ import com.vantri.game.desktop.UiThread;
 /**
  * The run command with the test build of the runtime library: loads it, installs the game and
  * drawing probes, then runs RunGame with the same arguments, so that a package can draw before
- * the WebGL bindings exist.
+ * the WebGL and 2D context bindings exist.
  */
 public final class ProbeRun {
     private ProbeRun() {}

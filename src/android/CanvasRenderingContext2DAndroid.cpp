@@ -1,0 +1,372 @@
+#include "android/CanvasRenderingContext2DAndroid.h"
+
+#include <android/bitmap.h>
+
+#include <atomic>
+
+#include "canvas/RuntimeFontSet.h"
+#include "scripting/jni/JniHelper.h"
+#include "scripting/jni/jni_string.h"
+#include "scripting/utils/rt_log.h"
+
+namespace {
+
+constexpr const char* kClass = "com/vantri/game/ModuleContext2DJNI";
+constexpr const char* kConstructorSignature = "(Lcom/vantri/game/ModuleRuntimeFontJNI;)V";
+
+struct HostMethodInfo {
+  const char* name;
+  const char* signature;
+  const char* what;  // for the exception report
+};
+
+#define HOST_METHOD(name, sig) \
+  { #name, sig, "ModuleContext2DJNI." #name }
+constexpr HostMethodInfo kHostMethods[CanvasRenderingContext2DAndroid::kHostMethodCount] = {
+    HOST_METHOD(_getBitmap, "()Landroid/graphics/Bitmap;"),
+    HOST_METHOD(_beginPath, "()V"),
+    HOST_METHOD(_closePath, "()V"),
+    HOST_METHOD(_stroke, "()V"),
+    HOST_METHOD(_fill, "()V"),
+    HOST_METHOD(_saveContext, "()V"),
+    HOST_METHOD(_restoreContext, "()V"),
+    HOST_METHOD(_resetTransform, "()V"),
+    HOST_METHOD(_moveTo, "(FF)V"),
+    HOST_METHOD(_lineTo, "(FF)V"),
+    HOST_METHOD(_scale, "(FF)V"),
+    HOST_METHOD(_translate, "(FF)V"),
+    HOST_METHOD(_quadraticCurveTo, "(FFFF)V"),
+    HOST_METHOD(_bezierCurveTo, "(FFFFFF)V"),
+    HOST_METHOD(_arc, "(FFFFFZ)V"),
+    HOST_METHOD(_arcTo, "(FFFFF)V"),
+    HOST_METHOD(_ellipse, "(FFFFFFFZ)V"),
+    HOST_METHOD(_rect, "(FFFF)V"),
+    HOST_METHOD(_clearRect, "(FFFF)V"),
+    HOST_METHOD(_fillRect, "(FFFF)V"),
+    HOST_METHOD(_fillText, "(Ljava/lang/String;FFFZ)V"),
+    HOST_METHOD(_strokeText, "(Ljava/lang/String;FFFZ)V"),
+    HOST_METHOD(_measureText, "(Ljava/lang/String;)F"),
+    HOST_METHOD(_rotate, "(F)V"),
+    HOST_METHOD(_transform, "(FFFFFF)V"),
+    HOST_METHOD(_setTransform, "(FFFFFF)V"),
+    HOST_METHOD(_clip, "(Ljava/lang/String;)V"),
+    HOST_METHOD(_drawImageTmpBitmap, "(FFFFFFFF)V"),
+    HOST_METHOD(_drawImage, "(Lcom/vantri/game/ModuleContext2DJNI;FFFFFFFF)V"),
+    HOST_METHOD(_recreateBuffer, "(FFI)V"),
+    HOST_METHOD(_recreateTmpBitmap, "(II)Landroid/graphics/Bitmap;"),
+    HOST_METHOD(_setLineCap, "(Ljava/lang/String;)V"),
+    HOST_METHOD(_setLineJoin, "(Ljava/lang/String;)V"),
+    HOST_METHOD(_setGlobalCompositeOperation, "(Ljava/lang/String;)V"),
+    HOST_METHOD(_setTextAlign, "(I)V"),
+    HOST_METHOD(_setTextBaseline, "(I)V"),
+    HOST_METHOD(_setFillStyle, "(FFFF)V"),
+    HOST_METHOD(_setStrokeStyle, "(FFFF)V"),
+    HOST_METHOD(_setShadowColor, "(FFFF)V"),
+    HOST_METHOD(_setShadowBlur, "(F)V"),
+    HOST_METHOD(_setShadowOffsetX, "(F)V"),
+    HOST_METHOD(_setShadowOffsetY, "(F)V"),
+    HOST_METHOD(_setLineWidth, "(F)V"),
+    HOST_METHOD(_setLineDashOffset, "(F)V"),
+    HOST_METHOD(_setMiterLimit, "(F)V"),
+    HOST_METHOD(_setGlobalAlpha, "(F)V"),
+    HOST_METHOD(_setLineDash, "([F)V"),
+    HOST_METHOD(_getLineDash, "()[F"),
+    HOST_METHOD(_updateFont, "(Ljava/lang/String;FZZZZ)V"),
+    HOST_METHOD(_applyStyleLinear, "(ZFFFF[F[I)V"),
+    HOST_METHOD(_applyStylePattern, "(ZLjava/lang/String;[BFF)V"),
+    HOST_METHOD(_applyStyleRadial, "(ZFFFFFF[F[I)V"),
+};
+#undef HOST_METHOD
+
+// Written once by the host class's NativeInit, then only read.
+jmethodID g_methods[CanvasRenderingContext2DAndroid::kHostMethodCount];
+std::atomic<bool> g_methodsReady{false};
+
+constexpr const char* kCompositeOperations[] = {
+    "source-over",    "source-in",       "source-out",       "source-atop", "destination-over",
+    "destination-in", "destination-out", "destination-atop", "xor",         "screen",
+    "overlay",        "darken",          "lighten",
+};
+
+}  // namespace
+
+CanvasRenderingContext2D* CanvasRenderingContext2D::create(RuntimeFontSet* fontSet, float width, float height) {
+  auto* android = dynamic_cast<RuntimeFontSetAndroid*>(fontSet);
+  return new CanvasRenderingContext2DAndroid(android != nullptr ? android->hostObject() : nullptr, width, height);
+}
+
+const char* CanvasRenderingContext2DAndroid::_what(HostMethod m) {
+  return kHostMethods[m].what;
+}
+
+void CanvasRenderingContext2DAndroid::cacheMethods(JNIEnv* env, jclass cls) {
+  if (g_methodsReady.load(std::memory_order_acquire)) return;
+  jmethodID ids[kHostMethodCount];
+  for (int i = 0; i < kHostMethodCount; ++i) {
+    ids[i] = JniHelper::getMethodID(env, cls, kClass, kHostMethods[i].name, kHostMethods[i].signature);
+    if (ids[i] == nullptr) return;  // reported; the contexts then draw nothing
+  }
+  for (int i = 0; i < kHostMethodCount; ++i) g_methods[i] = ids[i];
+  g_methodsReady.store(true, std::memory_order_release);
+}
+
+bool CanvasRenderingContext2DAndroid::isSupportedCompositeOperation(const std::string& name) {
+  for (const char* op : kCompositeOperations) {
+    if (name == op) return true;
+  }
+  return false;
+}
+
+CanvasRenderingContext2DAndroid::CanvasRenderingContext2DAndroid(jobject fontHost, float width, float height)
+    : CanvasRenderingContext2D(width, height) {
+  if (JniHelper::getJavaVM() != nullptr) _env = JniHelper::getEnv();
+  jclass cls = _env != nullptr ? JniHelper::findClass(_env, kClass) : nullptr;
+  if (cls != nullptr) {
+    // Looking the constructor up initialises the class, whose NativeInit caches the methods.
+    jmethodID ctor = _env->GetMethodID(cls, "<init>", kConstructorSignature);
+    if (JniHelper::checkException(_env, "ModuleContext2DJNI.<init>")) ctor = nullptr;
+    jobject local = ctor != nullptr ? _env->NewObject(cls, ctor, fontHost) : nullptr;
+    if (JniHelper::checkException(_env, "ModuleContext2DJNI.<init>") && local != nullptr) {
+      _env->DeleteLocalRef(local);
+      local = nullptr;
+    }
+    if (local != nullptr) {
+      _host = _env->NewGlobalRef(local);
+      _env->DeleteLocalRef(local);
+    }
+    _env->DeleteLocalRef(cls);
+  }
+  // A size the buffer cannot have leaves the context without one: its size is then 0 x 0.
+  if (!recreateBuffer()) {
+    _width = 0.0f;
+    _height = 0.0f;
+  }
+}
+
+CanvasRenderingContext2DAndroid::~CanvasRenderingContext2DAndroid() {
+  if (_host != nullptr && _env != nullptr) _env->DeleteGlobalRef(_host);
+}
+
+jmethodID CanvasRenderingContext2DAndroid::_method(HostMethod m) const {
+  return _host != nullptr && g_methodsReady.load(std::memory_order_acquire) ? g_methods[m] : nullptr;
+}
+
+bool CanvasRenderingContext2DAndroid::_failed(HostMethod m) {
+  return JniHelper::checkException(_env, _what(m));
+}
+
+bool CanvasRenderingContext2DAndroid::_callVoid(HostMethod m, const jvalue* args) {
+  jmethodID id = _method(m);
+  if (id == nullptr) return false;
+  _env->CallVoidMethodA(_host, id, args);
+  return !_failed(m);
+}
+
+bool CanvasRenderingContext2DAndroid::_callWithText(HostMethod m, const std::string& text, const jvalue* rest,
+                                                    size_t restCount) {
+  if (_method(m) == nullptr) return false;
+  bool ok = false;
+  jstring s = std_string_to_jstring(_env, text, &ok);
+  if (JniHelper::checkException(_env, _what(m)) || s == nullptr) return false;
+  jvalue args[8] = {};
+  args[0].l = s;
+  for (size_t i = 0; i < restCount && i + 1 < 8; ++i) args[i + 1] = rest[i];
+  bool called = _callVoid(m, args);
+  _env->DeleteLocalRef(s);
+  return called;
+}
+
+// Pass-through operations.
+
+void CanvasRenderingContext2DAndroid::rect(float x, float y, float width, float height) {
+  if (_hasArea()) _call(kRect, x, y, width, height);
+}
+
+void CanvasRenderingContext2DAndroid::clearRect(float x, float y, float width, float height) {
+  if (_hasArea()) _call(kClearRect, x, y, width, height);
+}
+
+void CanvasRenderingContext2DAndroid::fillRect(float x, float y, float width, float height) {
+  if (_hasArea()) _call(kFillRect, x, y, width, height);
+}
+
+void CanvasRenderingContext2DAndroid::strokeRect(float x, float y, float width, float height) {
+  if (!_hasArea()) return;
+  _call(kRect, x, y, width, height);
+  _call(kStroke);
+}
+
+void CanvasRenderingContext2DAndroid::fillText(const std::string& text, float x, float y, float maxWidth,
+                                               bool hasMaxWidth) {
+  if (!_hasArea()) return;
+  using vantri::context2d::jniValue;
+  const jvalue rest[] = {jniValue(x), jniValue(y), jniValue(maxWidth), jniValue(hasMaxWidth)};
+  _callWithText(kFillText, text, rest, 4);
+}
+
+void CanvasRenderingContext2DAndroid::strokeText(const std::string& text, float x, float y, float maxWidth,
+                                                 bool hasMaxWidth) {
+  if (!_hasArea()) return;
+  using vantri::context2d::jniValue;
+  const jvalue rest[] = {jniValue(x), jniValue(y), jniValue(maxWidth), jniValue(hasMaxWidth)};
+  _callWithText(kStrokeText, text, rest, 4);
+}
+
+void CanvasRenderingContext2DAndroid::measureText(const std::string& text, float* width, float* height) {
+  float w = 0.0f;
+  if (!text.empty() && _method(kMeasureText) != nullptr) {
+    bool ok = false;
+    jstring s = std_string_to_jstring(_env, text, &ok);
+    if (!JniHelper::checkException(_env, _what(kMeasureText)) && s != nullptr) {
+      jvalue args[1];
+      args[0].l = s;
+      jfloat measured = _env->CallFloatMethodA(_host, _method(kMeasureText), args);
+      if (!_failed(kMeasureText)) w = measured;
+      _env->DeleteLocalRef(s);
+    }
+  }
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = 0.0f;
+}
+
+void CanvasRenderingContext2DAndroid::beginPath() {
+  _call(kBeginPath);
+}
+void CanvasRenderingContext2DAndroid::closePath() {
+  _call(kClosePath);
+}
+void CanvasRenderingContext2DAndroid::moveTo(float x, float y) {
+  _call(kMoveTo, x, y);
+}
+void CanvasRenderingContext2DAndroid::lineTo(float x, float y) {
+  _call(kLineTo, x, y);
+}
+
+void CanvasRenderingContext2DAndroid::quadraticCurveTo(float cpx, float cpy, float x, float y) {
+  _call(kQuadraticCurveTo, cpx, cpy, x, y);
+}
+
+void CanvasRenderingContext2DAndroid::bezierCurveTo(float cp1x, float cp1y, float cp2x, float cp2y, float x, float y) {
+  _call(kBezierCurveTo, cp1x, cp1y, cp2x, cp2y, x, y);
+}
+
+void CanvasRenderingContext2DAndroid::arc(float x, float y, float radius, float startAngle, float endAngle,
+                                          bool anticlockwise) {
+  _call(kArc, x, y, radius, startAngle, endAngle, anticlockwise);
+}
+
+void CanvasRenderingContext2DAndroid::arcTo(float x1, float y1, float x2, float y2, float radius) {
+  _call(kArcTo, x1, y1, x2, y2, radius);
+}
+
+void CanvasRenderingContext2DAndroid::fill() {
+  if (_hasArea()) _call(kFill);
+}
+
+void CanvasRenderingContext2DAndroid::stroke() {
+  if (_hasArea()) _call(kStroke);
+}
+
+void CanvasRenderingContext2DAndroid::ellipse(float x, float y, float radiusX, float radiusY, float rotation,
+                                              float startAngle, float endAngle, bool anticlockwise) {
+  _call(kEllipse, x, y, radiusX, radiusY, rotation, startAngle, endAngle, anticlockwise);
+}
+
+void CanvasRenderingContext2DAndroid::clip(const std::string& fillRule) {
+  _callWithText(kClip, fillRule, nullptr, 0);
+}
+void CanvasRenderingContext2DAndroid::save() {
+  _pushState();
+  _call(kSaveContext);
+}
+
+void CanvasRenderingContext2DAndroid::restore() {
+  _popState();
+  _call(kRestoreContext);
+}
+void CanvasRenderingContext2DAndroid::translate(float x, float y) {
+  _call(kTranslate, x, y);
+}
+void CanvasRenderingContext2DAndroid::scale(float x, float y) {
+  _call(kScale, x, y);
+}
+void CanvasRenderingContext2DAndroid::rotate(float angle) {
+  _call(kRotate, angle);
+}
+
+void CanvasRenderingContext2DAndroid::transform(float a, float b, float c, float d, float e, float f) {
+  _call(kTransform, a, b, c, d, e, f);
+}
+
+void CanvasRenderingContext2DAndroid::setTransform(float a, float b, float c, float d, float e, float f) {
+  _call(kSetTransform, a, b, c, d, e, f);
+}
+
+void CanvasRenderingContext2DAndroid::resetTransform() {
+  _call(kResetTransform);
+}
+
+// Buffer and pixels.
+
+bool CanvasRenderingContext2DAndroid::recreateBuffer() {
+  if (!_bufferSizeAllowed()) return false;
+  if (_method(kRecreateBuffer) != nullptr && !_call(kRecreateBuffer, _width, _height, _defaultTextBaseline)) {
+    rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
+           _width, _height);
+    return false;  // the host keeps its old bitmap
+  }
+  _resetState();
+  return true;
+}
+
+bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out,
+                                                  bool logFailures) {
+  jmethodID id = _method(m);
+  if (id == nullptr) return false;
+  jobject bitmap = _env->CallObjectMethodA(_host, id, args);
+  if (_failed(m)) {
+    if (bitmap != nullptr) _env->DeleteLocalRef(bitmap);
+    return false;
+  }
+  if (bitmap == nullptr) return false;
+  AndroidBitmapInfo info;
+  void* pixels = nullptr;
+  if (AndroidBitmap_getInfo(_env, bitmap, &info) != ANDROID_BITMAP_RESULT_SUCCESS) {
+    if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
+  } else if (info.width == 0 || info.height == 0 || info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
+             static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
+             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
+    if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
+    pixels = nullptr;
+  }
+  if (pixels == nullptr) {
+    _env->DeleteLocalRef(bitmap);
+    return false;
+  }
+  out->bitmap = bitmap;
+  out->pixels = static_cast<uint8_t*>(pixels);
+  out->width = info.width;
+  out->height = info.height;
+  out->stride = info.stride;
+  return true;
+}
+
+uint8_t* CanvasRenderingContext2DAndroid::lockPixels(void** handle, uint32_t* width, uint32_t* height,
+                                                     uint32_t* stride) {
+  LockedBitmap locked;
+  _lockBitmap(kGetBitmap, nullptr, &locked, false);
+  *handle = locked.bitmap;
+  *width = locked.width;
+  *height = locked.height;
+  *stride = locked.stride;
+  return locked.pixels;
+}
+
+bool CanvasRenderingContext2DAndroid::unlockPixels(void** handle) {
+  if (handle == nullptr || *handle == nullptr) return false;
+  auto bitmap = static_cast<jobject>(*handle);
+  AndroidBitmap_unlockPixels(_env, bitmap);
+  _env->DeleteLocalRef(bitmap);
+  *handle = nullptr;
+  return true;
+}
