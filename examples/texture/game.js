@@ -5,7 +5,8 @@
 //   attachment queries hand back the very objects, what the depth test kept, and the texture
 //   drawn on the screen;
 // - a decoded PNG (a data URL) uploaded with texImage2D(target, level, format, format, type,
-//   image), refused before it has loaded.
+//   image), refused before it has loaded;
+// - a 2D canvas of 4x4 pixels uploaded the same way (its bitmap, cleared: transparent black).
 //   ./vantri run examples/texture --frames 60 --screenshot texture.png
 var rt = loadRuntime();
 var gl = rt.createCanvas().getContext('webgl');
@@ -120,6 +121,16 @@ function renderToTexture() {
       ' drawn ' + pixel(W >> 1, H >> 1) + ' error ' + gl.getError());
 }
 
+function canvasSource() {
+  var sheet = rt.createCanvas();
+  sheet.width = 4;
+  sheet.height = 4;
+  texture();
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, sheet);
+  quad(0);
+  console.log('texture: canvas ' + pixel(W >> 1, H >> 1) + ' error ' + gl.getError());
+}
+
 var imageTexture = null;
 function decoded() {
   imageTexture = imageTexture || texture();
@@ -137,6 +148,7 @@ function draw() {
   if (frame === 0) {
     arrays();
     renderToTexture();
+    canvasSource();
     // Not loaded yet: refused as an invalid source.
     imageTexture = texture();
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);

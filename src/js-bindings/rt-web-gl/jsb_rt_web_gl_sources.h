@@ -6,8 +6,9 @@
 //   readers.lockCanvas = &lockCanvas;       // the 2D canvas's pixels, locked
 //   readers.unlockCanvas = &unlockCanvas;   // called after every upload whose lock gave a handle
 //   _jsb_webgl_set_source_readers(readers);
-// A form whose reader is not installed, or whose reader does not know the object, refuses the
-// source as of the wrong type. Readers are plain functions kept for the process; they run on
+// Without a canvas reader, the canvas form reads a script `Canvas` (js-bindings/rt-canvas) itself:
+// its 2D context's bitmap, locked for the upload. A form whose reader is not installed, or whose
+// reader does not know the object, refuses the source as of the wrong type. Readers are plain functions kept for the process; they run on
 // the game's script thread and own nothing they hand out (the data array stays the ImageData's,
 // the locked pixels the canvas's until unlockCanvas).
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_SOURCES_H

@@ -10,9 +10,12 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "canvas/CanvasRenderingContext2D.h"
 #include "image/BitmapInfo.h"
 #include "image/Image.h"
+#include "js-bindings/rt-canvas/Canvas.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_sources.h"
@@ -28,6 +31,7 @@ std::atomic<void (*)(se::ScriptEngine*, se::Object*, WebGLCanvasPixels*)> gUnloc
 constexpr char kConversionFailed[] = "pixel data format conversion failed";
 constexpr char kInvalidSource[] = "invalid source";
 constexpr char kImageClass[] = "Image";
+constexpr char kCanvasClass[] = "Canvas";
 
 enum class Form { Image, Canvas, ImageData };
 
@@ -40,7 +44,9 @@ struct SourcePixels {
   const uint8_t* data = nullptr;
   uint64_t length = 0;
   BitmapInfo layout{};
-  // The canvas's lock, given back after the upload whatever its outcome.
+  // The canvas's lock, given back after the upload whatever its outcome: the script Canvas's 2D
+  // bitmap, or what an installed reader locked.
+  std::unique_ptr<CanvasRenderingContext2D::PixelLock> canvasLock;
   WebGLCanvasPixels canvas;
   se::Object* canvasObject = nullptr;
   se::ScriptEngine* engine = nullptr;
@@ -100,12 +106,30 @@ bool readImageData(Call& call, se::Object* source, SourcePixels* out) {
   return true;
 }
 
+// A script Canvas's 2D bitmap (its 2D context made on first use), locked until `out` goes.
+bool lockScriptCanvas(se::ScriptEngine* engine, se::Object* source, SourcePixels* out) {
+  se::ScriptClass* cls = engine->findClass(kCanvasClass);
+  Canvas* canvas = cls != nullptr ? source->getTypedPrivateData<Canvas>(cls) : nullptr;
+  if (canvas == nullptr) return false;
+  out->canvasLock.reset(new CanvasRenderingContext2D::PixelLock(canvas->getContext2D()));
+  const CanvasRenderingContext2D::PixelLock& lock = *out->canvasLock;
+  if (lock.pixels != nullptr && lock.stride >= static_cast<uint64_t>(lock.width) * 4) {
+    out->canvas.pixels = lock.pixels;
+    out->canvas.width = lock.width;
+    out->canvas.height = lock.height;
+    out->canvas.stride = lock.stride;
+  }
+  return true;
+}
+
 // The canvas's bitmap, locked until `out` goes; a lock that fails uploads an empty image.
 bool readCanvas(Call& call, se::Object* source, SourcePixels* out) {
   auto lock = gLockCanvas.load();
   out->engine = call.engine();
   out->canvasObject = source;
-  if (lock == nullptr || !lock(call.engine(), source, &out->canvas)) {
+  const bool read =
+      lock != nullptr ? lock(call.engine(), source, &out->canvas) : lockScriptCanvas(call.engine(), source, out);
+  if (!read) {
     call.warnType("source", typeName(Form::Canvas));
     return false;
   }
