@@ -57,19 +57,7 @@ class WebGLFramebufferMethodsTest : public vantri_test::WebGLProgramScriptTest {
          "}");
     warnings();
   }
-  struct Outcome {
-    std::vector<std::string> warnings;
-    double error;
-  };
-  Outcome attempt(const std::string& code) {
-    eval("while (gl.getError() !== 0) {}");
-    warnings();
-    eval(code);
-    Outcome o;
-    o.warnings = warnings();
-    o.error = number("gl.getError()");
-    return o;
-  }
+  using Outcome = CallOutcome;
 };
 
 TEST_F(WebGLFramebufferMethodsTest, RenderToATextureWithADepthRenderbuffer) {

@@ -145,20 +145,7 @@ class WebGLTextureMethodsTest : public vantri_test::WebGLProgramScriptTest {
     _jsb_webgl_set_source_readers(WebGLSourceReaders());
     WebGLProgramScriptTest::TearDown();
   }
-  // Runs `code`, then answers its warnings (drained) and the error it left.
-  struct Outcome {
-    std::vector<std::string> warnings;
-    double error;
-  };
-  Outcome attempt(const std::string& code) {
-    eval("while (gl.getError() !== 0) {}");
-    warnings();
-    eval(code);
-    Outcome o;
-    o.warnings = warnings();
-    o.error = number("gl.getError()");
-    return o;
-  }
+  using Outcome = CallOutcome;
 };
 
 constexpr char kRed[] = "255,0,0,255";

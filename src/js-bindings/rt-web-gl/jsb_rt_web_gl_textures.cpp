@@ -38,6 +38,18 @@ bool pixelsArg(Call& call, size_t i, bool nullAllowed, const char* param, const 
   return true;
 }
 
+// The argument count, the Numbers named in order from argument 0, then the pixels that follow
+// them; false after a warning.
+template <size_t N>
+bool uploadArgs(Call& call, size_t required, const char* const (&names)[N], bool nullAllowed, const char* param,
+                uint8_t** data, uint64_t* length, bool* given) {
+  if (!call.count(required)) return false;
+  for (size_t i = 0; i < N; ++i) {
+    if (!call.number(i, names[i])) return false;
+  }
+  return pixelsArg(call, N, nullAllowed, param, "ArrayBufferView", data, length, given);
+}
+
 // The byte count the native context is told: a view longer than 32 bits can count is told the
 // largest count (never a wrapped, smaller one that reads as "no pixels").
 inline uint32_t lengthForNative(uint64_t length) {
@@ -49,15 +61,11 @@ inline uint32_t lengthForNative(uint64_t length) {
 bool _jsb_webgl_tex_image2d(se::State& s) {
   Call call(s, "texImage2D");
   WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(9)) return true;
   const char* const names[] = {"target", "level", "internalformat", "width", "height", "border", "format", "type"};
-  for (size_t i = 0; i < 8; ++i) {
-    if (!call.number(i, names[i])) return true;
-  }
   uint8_t* data = nullptr;
   uint64_t length = 0;
   bool given = false;
-  if (!pixelsArg(call, 8, true, "pixels", "ArrayBufferView", &data, &length, &given)) return true;
+  if (context == nullptr || !uploadArgs(call, 9, names, true, "pixels", &data, &length, &given)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint internalFormat = call.i32(2);
@@ -87,15 +95,11 @@ SE_BIND_FUNC(_jsb_webgl_tex_image2d)
 bool _jsb_webgl_tex_sub_image2d(se::State& s) {
   Call call(s, "texSubImage2D");
   WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(9)) return true;
   const char* const names[] = {"target", "level", "xoffset", "yoffset", "width", "height", "format", "type"};
-  for (size_t i = 0; i < 8; ++i) {
-    if (!call.number(i, names[i])) return true;
-  }
   uint8_t* data = nullptr;
   uint64_t length = 0;
   bool given = false;
-  if (!pixelsArg(call, 8, false, "pixels", "ArrayBufferView", &data, &length, &given)) return true;
+  if (context == nullptr || !uploadArgs(call, 9, names, false, "pixels", &data, &length, &given)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint xoffset = call.i32(2);
@@ -129,15 +133,11 @@ inline GLsizei imageSizeFor(uint64_t length) {
 bool _jsb_webgl_compressed_tex_image2d(se::State& s) {
   Call call(s, "compressedTexImage2D");
   WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(7)) return true;
   const char* const names[] = {"target", "level", "internalFormat", "width", "height", "border"};
-  for (size_t i = 0; i < 6; ++i) {
-    if (!call.number(i, names[i])) return true;
-  }
   uint8_t* data = nullptr;
   uint64_t length = 0;
   bool given = false;
-  if (!pixelsArg(call, 6, true, "srcData", "ArrayBufferView", &data, &length, &given)) return true;
+  if (context == nullptr || !uploadArgs(call, 7, names, true, "srcData", &data, &length, &given)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLenum internalFormat = call.u32(2);
@@ -158,15 +158,11 @@ SE_BIND_FUNC(_jsb_webgl_compressed_tex_image2d)
 bool _jsb_webgl_compressed_tex_sub_image2d(se::State& s) {
   Call call(s, "compressedTexSubImage2D");
   WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(8)) return true;
   const char* const names[] = {"target", "level", "xOffset", "yOffset", "width", "height", "format"};
-  for (size_t i = 0; i < 7; ++i) {
-    if (!call.number(i, names[i])) return true;
-  }
   uint8_t* data = nullptr;
   uint64_t length = 0;
   bool given = false;
-  if (!pixelsArg(call, 7, true, "srcData", "ArrayBufferView", &data, &length, &given)) return true;
+  if (context == nullptr || !uploadArgs(call, 8, names, true, "srcData", &data, &length, &given)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint xoffset = call.i32(2);
