@@ -6,7 +6,8 @@
 //   drawn on the screen;
 // - a decoded PNG (a data URL) uploaded with texImage2D(target, level, format, format, type,
 //   image), refused before it has loaded;
-// - a 2D canvas of 4x4 pixels uploaded the same way (its bitmap, cleared: transparent black).
+// - a 2D canvas of 4x4 pixels filled red by its 2D context, and an ImageData of the 2x2 texels,
+//   uploaded the same way.
 //   ./vantri run examples/texture --frames 60 --screenshot texture.png
 var rt = loadRuntime();
 var gl = rt.createCanvas().getContext('webgl');
@@ -125,10 +126,16 @@ function canvasSource() {
   var sheet = rt.createCanvas();
   sheet.width = 4;
   sheet.height = 4;
+  var ctx = sheet.getContext('2d');
+  ctx.fillStyle = '#ff0000';
+  ctx.fillRect(0, 0, 4, 4);
   texture();
   gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, sheet);
   quad(0);
   console.log('texture: canvas ' + pixel(W >> 1, H >> 1) + ' error ' + gl.getError());
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, new ImageData(new Uint8ClampedArray(texels), 2, 2));
+  quad(0);
+  console.log('texture: ImageData ' + quadrants(W, H) + ' error ' + gl.getError());
 }
 
 var imageTexture = null;

@@ -105,8 +105,7 @@ fi
 
 # Textures through the WebGL bindings, read back with readPixels: a 2x2 array texture on a quad
 # (as it is and flipped), a short view refused, a render to a texture with a depth renderbuffer,
-# a 2D canvas's cleared 4x4 bitmap (transparent: a complete texture, which an empty upload would
-# not be), and a decoded PNG uploaded through the runtime script's texImage2D(..., image),
+# a 2D canvas filled red by its 2D context, an ImageData of the 2x2 texels, and a decoded PNG uploaded through the runtime script's texImage2D(..., image),
 # refused before it has loaded; the picture shows the image's texels in its quadrants.
 run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
 says texture "console.log('texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
@@ -114,7 +113,8 @@ console.log('texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,25
 console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request')
 console.log('texture: short view error 1282')
 console.log('texture: framebuffer complete true same objects true depth kept 0,255,0,255 drawn 0,255,0,255 error 0')
-console.log('texture: canvas 0,0,0,0 error 0')
+console.log('texture: canvas 255,0,0,255 error 0')
+console.log('texture: ImageData 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
 console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': invalid source')
 console.log('texture: image before load error 1281')
 console.log('texture: image 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')"

@@ -1,16 +1,15 @@
-// The upload sources that other binding modules own (the 2D canvas and ImageData), as the
-// WebGL texture uploads read them. The module that owns them installs its readers once, at its
-// registration:
+// The upload sources that other binding modules own (the 2D canvas and ImageData), as the WebGL
+// texture uploads read them. By default the uploads read a script `ImageData`
+// (js-bindings/rt-context2d) and a script `Canvas` (js-bindings/rt-canvas, its 2D context's
+// bitmap locked for the upload) by their type tags; other readers may be installed in their place:
 //   WebGLSourceReaders readers;
 //   readers.imageData = &readImageData;     // width, height and the data array of an ImageData
-//   readers.lockCanvas = &lockCanvas;       // the 2D canvas's pixels, locked
+//   readers.lockCanvas = &lockCanvas;       // a canvas's pixels, locked
 //   readers.unlockCanvas = &unlockCanvas;   // called after every upload whose lock gave a handle
-//   _jsb_webgl_set_source_readers(readers);
-// Without a canvas reader, the canvas form reads a script `Canvas` (js-bindings/rt-canvas) itself:
-// its 2D context's bitmap, locked for the upload. A form whose reader is not installed, or whose
-// reader does not know the object, refuses the source as of the wrong type. Readers are plain functions kept for the process; they run on
-// the game's script thread and own nothing they hand out (the data array stays the ImageData's,
-// the locked pixels the canvas's until unlockCanvas).
+//   _jsb_webgl_set_source_readers(readers);  // WebGLSourceReaders() puts the defaults back
+// A source that the reader does not know is refused as of the wrong type. Readers are plain
+// functions kept for the process; they run on the game's script thread and own nothing they hand
+// out (the data array stays the ImageData's, the locked pixels the canvas's until unlockCanvas).
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_SOURCES_H
 #define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_SOURCES_H
 
@@ -46,7 +45,7 @@ struct WebGLSourceReaders {
   void (*unlockCanvas)(se::ScriptEngine* engine, se::Object* source, WebGLCanvasPixels* pixels) = nullptr;
 };
 
-// Installs the readers (a later call replaces them; null members uninstall theirs).
+// Installs the readers (a later call replaces them; a null member restores its default).
 void _jsb_webgl_set_source_readers(const WebGLSourceReaders& readers);
 WebGLSourceReaders _jsb_webgl_source_readers();
 

@@ -16,6 +16,7 @@
 #include "image/BitmapInfo.h"
 #include "image/Image.h"
 #include "js-bindings/rt-canvas/Canvas.h"
+#include "js-bindings/rt-context2d/ImageData.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_sources.h"
@@ -32,6 +33,7 @@ constexpr char kConversionFailed[] = "pixel data format conversion failed";
 constexpr char kInvalidSource[] = "invalid source";
 constexpr char kImageClass[] = "Image";
 constexpr char kCanvasClass[] = "Canvas";
+constexpr char kImageDataClass[] = "ImageData";
 
 enum class Form { Image, Canvas, ImageData };
 
@@ -79,11 +81,23 @@ bool readImage(Call& call, se::Object* source, SourcePixels* out) {
   return true;
 }
 
+// A script ImageData's size and array (js-bindings/rt-context2d).
+bool readScriptImageData(se::ScriptEngine* engine, se::Object* source, WebGLImageDataSource* out) {
+  se::ScriptClass* cls = engine->findClass(kImageDataClass);
+  const ImageData* record = cls != nullptr ? source->getTypedPrivateData<ImageData>(cls) : nullptr;
+  if (record == nullptr) return false;
+  out->width = record->width;
+  out->height = record->height;
+  out->data = record->data;
+  return true;
+}
+
 // The ImageData's RGBA rows; an array shorter than width x height x 4 bytes is refused.
 bool readImageData(Call& call, se::Object* source, SourcePixels* out) {
   WebGLImageDataSource imageData;
   auto read = gImageData.load();
-  if (read == nullptr || !read(call.engine(), source, &imageData)) {
+  if (read == nullptr) read = &readScriptImageData;
+  if (!read(call.engine(), source, &imageData)) {
     call.warnType("source", typeName(Form::ImageData));
     return false;
   }
