@@ -9,6 +9,7 @@
 namespace {
 
 std::atomic<WorkJob::RefuseHook> g_refuseHook{nullptr};
+std::atomic<WorkJob::WorkHook> g_workHook{nullptr};
 
 }  // namespace
 
@@ -18,6 +19,10 @@ WorkJob::WorkJob(Work work, Done done) : _workFn(std::move(work)), _doneFn(std::
 
 void WorkJob::setRefuseHook(RefuseHook hook) {
   g_refuseHook.store(hook, std::memory_order_release);
+}
+
+void WorkJob::setWorkHook(WorkHook hook) {
+  g_workHook.store(hook, std::memory_order_release);
 }
 
 WorkJob* WorkJob::queue(uv_loop_t* loop, Work work, Done done) {
@@ -39,6 +44,7 @@ bool WorkJob::cancel() {
 }
 
 void WorkJob::_work(uv_work_t* req) {
+  if (WorkHook hook = g_workHook.load(std::memory_order_acquire)) hook();
   auto* job = static_cast<WorkJob*>(req->data);
   if (job->_workFn) job->_workFn();
 }

@@ -18,8 +18,10 @@ class WorkJob {
  public:
   using Work = std::function<void()>;
   using Done = std::function<void(int status)>;
-  // Test seam: when set, queue() refuses every job as libuv would (null: libuv decides).
+  // Test seams: when set, queue() refuses every job as libuv would (null: libuv decides), and
+  // each job's work first calls the work hook on its pool thread.
   using RefuseHook = bool (*)();
+  using WorkHook = void (*)();
 
   // Null when the loop is null or libuv refused the work.
   static WorkJob* queue(uv_loop_t* loop, Work work, Done done);
@@ -29,6 +31,7 @@ class WorkJob {
   bool cancel();
 
   static void setRefuseHook(RefuseHook hook);
+  static void setWorkHook(WorkHook hook);
 
   WorkJob(const WorkJob&) = delete;
   WorkJob& operator=(const WorkJob&) = delete;
