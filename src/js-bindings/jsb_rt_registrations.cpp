@@ -16,6 +16,7 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-device-orientation/jsb_rt_device_orientation.h"
+#include "js-bindings/rt-download/jsb_rt_download.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
 #include "js-bindings/rt-font-set/jsb_rt_font_set.h"
@@ -36,9 +37,11 @@
 #include "js-bindings/rt-shared-plugin/jsb_rt_shared_plugin.h"
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
+#include "js-bindings/rt-upload/jsb_rt_upload.h"
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
 #include "js-bindings/rt-xml-http-request/jsb_rt_xml_http_request.h"
@@ -48,9 +51,6 @@ namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_webgl_extension(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 
 }  // namespace
