@@ -21,14 +21,18 @@ var canvas = rt.createCanvas();
 canvas.width = 40;
 canvas.height = 30;
 var ctx = canvas.getContext('2d');
-ctx.fillStyle = '#ff0000';
-ctx.fillRect(0, 0, 20, 15);
-ctx.fillStyle = '#00ff00';
-ctx.fillRect(20, 0, 20, 15);
-ctx.fillStyle = '#0000ff';
-ctx.fillRect(0, 15, 20, 15);
-ctx.fillStyle = 'rgba(255, 255, 0, 0.5)';
-ctx.fillRect(20, 15, 20, 15);
+function draw2d() {
+  ctx.clearRect(0, 0, 40, 30);
+  ctx.fillStyle = '#ff0000';
+  ctx.fillRect(0, 0, 20, 15);
+  ctx.fillStyle = '#00ff00';
+  ctx.fillRect(20, 0, 20, 15);
+  ctx.fillStyle = '#0000ff';
+  ctx.fillRect(0, 15, 20, 15);
+  ctx.fillStyle = 'rgba(255, 255, 0, 0.5)';
+  ctx.fillRect(20, 15, 20, 15);
+}
+draw2d();
 say('drawn2d 40 30 ' + hex(ctx.getImageData(0, 0, 40, 30).data));
 
 // _toTempFilePath: results come back in the order of the calls through _onToTempFilePath
@@ -68,15 +72,7 @@ exportAs('2d-dest-size-png', {destWidth: 10, destHeight: 10});
 // Drawing goes on while the copies are encoded.
 ctx.fillStyle = '#ffffff';
 ctx.fillRect(0, 0, 40, 30);
-ctx.clearRect(0, 0, 40, 30);
-ctx.fillStyle = '#ff0000';
-ctx.fillRect(0, 0, 20, 15);
-ctx.fillStyle = '#00ff00';
-ctx.fillRect(20, 0, 20, 15);
-ctx.fillStyle = '#0000ff';
-ctx.fillRect(0, 15, 20, 15);
-ctx.fillStyle = 'rgba(255, 255, 0, 0.5)';
-ctx.fillRect(20, 15, 20, 15);
+draw2d();
 
 say('file 2d-sync ' + canvas.toTempFilePathSync({x: 0, y: 15, width: 20, height: 15}));
 say('file 2d-sync-jpg ' + canvas.toTempFilePathSync({fileType: 'jpg', quality: 0.9}));
