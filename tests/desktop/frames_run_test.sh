@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The run command's frames against the build in $1: packages that draw through the canvas and
-# the WebGL bindings (examples/clear, examples/triangle) run with the shipped library; --frames
-# ends the run after that many presented frames, --screenshot writes the last one, --size sizes
-# the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
+# the WebGL bindings (examples/clear, examples/triangle, examples/texture) run with the shipped
+# library; --frames ends the run after that many presented frames, --screenshot writes the last
+# one, --size sizes the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
 # tests/graphics/draw_probe.h) draws in another size. With the shipped library too: the core
 # assets served as the application package, a game that draws nothing, worker timers and a
-# remote sub-package through the host's module.
+# remote sub-package through the host's module, and the context's queries and extensions
+# (packages/webgl-extensions) over both builds.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -103,6 +104,29 @@ else
   fail "triangle: no picture"
 fi
 
+# Textures through the WebGL bindings, read back with readPixels: a 2x2 array texture on a quad
+# (as it is and flipped), a short view refused, a render to a texture with a depth renderbuffer,
+# a 2D canvas filled red by its 2D context, an ImageData of the 2x2 texels, and a decoded PNG uploaded through the runtime script's texImage2D(..., image),
+# refused before it has loaded; the picture shows the image's texels in its quadrants.
+run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
+says texture "console.log('texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
+console.log('texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,255 error 0')
+console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request')
+console.log('texture: short view error 1282')
+console.log('texture: framebuffer complete true same objects true depth kept 0,255,0,255 drawn 0,255,0,255 error 0')
+console.log('texture: canvas 255,0,0,255 error 0')
+console.log('texture: ImageData 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
+console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': invalid source')
+console.log('texture: image before load error 1281')
+console.log('texture: image 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')"
+if [ -f "$work/texture.png" ]; then
+  # The picture's rows run from the top: the image's bottom texels (blue, white) are at its top.
+  [ "$(png "$work/texture.png" 80 50)" = "320x200 0,0,255,255" ] || fail "texture: top left $(png "$work/texture.png" 80 50)"
+  [ "$(png "$work/texture.png" 240 150)" = "320x200 0,255,0,255" ] || fail "texture: bottom right $(png "$work/texture.png" 240 150)"
+else
+  fail "texture: no picture"
+fi
+
 # Another size.
 probe_run small 0 "$top/examples/clear" --frames 3 --size 320x200 --screenshot "$work/small.png"
 [ -f "$work/small.png" ] && [[ "$(png "$work/small.png")" == 320x200\ * ]] || fail "small: picture $(png "$work/small.png" 2>&1)"
@@ -110,6 +134,23 @@ run badsize 2 "$top/examples/clear" --size 320 --frames 1
 has badsize "--size needs WxH"
 run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
 has zerosize "--size needs a width and a height of 1 or more"
+
+# The context's queries and extensions in a game, which clears green and then exits with its
+# results; the refused instanced draws warn on the console before them. Over the test build and
+# over the shipped library.
+extensions="console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
+console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0')
+class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
+ attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":true,\"preserveDrawingBuffer\":false}\
+ before:null,null astc:ldr,true,28,93b0,93dd offered:true,true,bad= none:null,null,null vao:true,null,34229,true\
+ instanced:1282,1281,0,FRAMES,true"
+probe_run extensions 0 "$packages/webgl-extensions" --seconds 30 --screenshot "$work/extensions.png"
+says extensions "${extensions/FRAMES/1}"
+[ -f "$work/extensions.png" ] && [ "$(png "$work/extensions.png")" = "1280x720 0,255,0,255" ] \
+  || fail "extensions: picture $(png "$work/extensions.png" 2>&1)"
+# The same with the shipped library, which has no probe to count the frame the draw began.
+run extensions-shipped 0 "$packages/webgl-extensions" --seconds 30
+says extensions-shipped "${extensions/FRAMES/0}"
 
 # A game that draws nothing: no frame, no screenshot (status 4), and a notice while --frames
 # waits.

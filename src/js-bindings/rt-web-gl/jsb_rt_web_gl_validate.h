@@ -46,14 +46,16 @@ int32_t _jsb_webgl_validate_get_tex_parameter_target(WebGLNativeContext* context
 int32_t _jsb_webgl_validate_framebuffer_renderbuffer(GLenum target, const WebGLObjectRecord* renderbuffer,
                                                      bool nullAllowed, GLenum attachment, GLenum renderbufferTarget,
                                                      std::string& message);
+// Level 0 only, unless OES_fbo_render_mipmap is enabled in `holder`: then any level of the
+// target's chain.
 int32_t _jsb_webgl_validate_framebuffer_texture2d(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed,
                                                   GLenum attachment, GLenum textureTarget, GLint level,
-                                                  std::string& message);
+                                                  std::string& message, const WebGLExtensionHolder* holder = nullptr);
 // `renderbuffer` is the bound renderbuffer.
 int32_t _jsb_webgl_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
                                                        GLenum pname, std::string& message);
 // DEPTH_STENCIL passes as DEPTH24_STENCIL8, written back into `internalFormat`; RGBA32F needs
-// WEBGL_color_buffer_float enabled in `holder`.
+// WEBGL_color_buffer_float enabled in `holder`, RGBA16F and RGB16F EXT_color_buffer_half_float.
 int32_t _jsb_webgl_validate_renderbuffer_storage(int32_t maxRenderbufferSize, const WebGLObjectRecord* renderbuffer,
                                                  GLenum target, GLenum& internalFormat, GLsizei width, GLsizei height,
                                                  const WebGLExtensionHolder* holder, std::string& message);
@@ -86,6 +88,12 @@ int64_t _jsb_webgl_attrib_element_size(GLenum type, GLint size);
 int64_t _jsb_webgl_attrib_vertex_count(const WebGLVertexAttribute& attribute);
 
 // --- Textures ---
+// Array data of an upload: `byteLength` bytes must hold every byte GL reads for a width x
+// height image of (format, type) with the unpack parameters (alignment, and the row length and
+// skips that GL holds), counted in 64 bits; a zero-length view holds none. Negative sizes and
+// pairs of no known size pass (GL refuses them before it reads).
+int32_t _jsb_webgl_validate_tex_image_data(const WebGLUnpackParams& params, GLsizei width, GLsizei height,
+                                           GLenum format, GLenum type, uint64_t byteLength, std::string& message);
 // Compressed uploads: the format's extension must be enabled in `holder` and the byte length
 // must be the format's exact size (formats of no known family pass).
 int32_t _jsb_webgl_validate_compressed_tex_image(const WebGLNativeContext* context, const WebGLExtensionHolder* holder,
