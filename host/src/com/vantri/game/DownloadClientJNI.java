@@ -13,8 +13,6 @@ import java.nio.file.Paths;
 import java.nio.file.StandardOpenOption;
 import java.util.List;
 import java.util.Set;
-import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.CompletionStage;
 import java.util.concurrent.Flow;
 
 /**
@@ -89,20 +87,18 @@ public class DownloadClientJNI {
     }
 
     /** One download: the body subscriber writes each buffer to the file as it arrives. */
-    private final class Download extends HostTransfer implements HttpResponse.BodySubscriber<Void> {
+    private final class Download extends HostTransfer {
         private final String mTarget;
-        private final CompletableFuture<Void> mBody = new CompletableFuture<>();
         // Guarded by this.
         private Path mFile;
         private FileChannel mChannel;
-        private Flow.Subscription mSubscription;
         private String[] mHeaderLines = new String[0];
         private long mExpected;
         private long mWritten;
         private long mReported = -1;
 
         Download(String identifier, String target) {
-            super(mTransfers, identifier);
+            super(mTransfers, identifier, 1);
             mTarget = target == null ? "" : target;
         }
 
@@ -196,25 +192,6 @@ public class DownloadClientJNI {
         }
 
         @Override
-        public CompletionStage<Void> getBody() {
-            return mBody;
-        }
-
-        @Override
-        public void onSubscribe(Flow.Subscription subscription) {
-            boolean ended;
-            synchronized (this) {
-                mSubscription = subscription;
-                ended = done();
-            }
-            if (ended) {
-                subscription.cancel();
-            } else {
-                subscription.request(1);
-            }
-        }
-
-        @Override
         public void onNext(List<ByteBuffer> items) {
             Flow.Subscription more;
             synchronized (this) {
@@ -241,11 +218,6 @@ public class DownloadClientJNI {
                 more = mSubscription;
             }
             more.request(1);
-        }
-
-        @Override
-        public void onError(Throwable error) {
-            fail(status(), HttpTransport.describe(error));
         }
 
         @Override
