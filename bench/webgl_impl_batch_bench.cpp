@@ -92,4 +92,4 @@ void BM_DirectCalls(benchmark::State& state) {
 
 BENCHMARK(BM_RecordedAndReplayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
-VANTRI_BENCH_RATIO("BM_RecordedAndReplayed", "BM_DirectCalls");
+VANTRI_BENCH_RATIO("BM_RecordedAndReplayed/real_time", "BM_DirectCalls/real_time");
