@@ -13,9 +13,6 @@ import java.nio.file.Paths;
 import java.nio.file.StandardOpenOption;
 import java.util.List;
 import java.util.Set;
-import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.CompletionStage;
-import java.util.concurrent.Flow;
 
 /**
  * The host's download client, one per game runtime, made by the library with the game's
@@ -97,21 +94,19 @@ public class DownloadClientJNI {
      * them one at a time would cost a hand-over between the transport's threads for each few
      * KiB) and gathers them into large writes to the file.
      */
-    private final class Download extends HostTransfer implements HttpResponse.BodySubscriber<Void> {
+    private final class Download extends HostTransfer {
         private final String mTarget;
-        private final CompletableFuture<Void> mBody = new CompletableFuture<>();
         // Guarded by this.
         private Path mFile;
         private FileChannel mChannel;
         private ByteBuffer mPending;  // what is not yet written to the channel
-        private Flow.Subscription mSubscription;
         private String[] mHeaderLines = new String[0];
         private long mExpected;
         private long mWritten;
         private long mReported = -1;
 
         Download(String identifier, String target) {
-            super(mTransfers, identifier);
+            super(mTransfers, identifier, Long.MAX_VALUE);
             mTarget = target == null ? "" : target;
         }
 
@@ -216,25 +211,6 @@ public class DownloadClientJNI {
         }
 
         @Override
-        public CompletionStage<Void> getBody() {
-            return mBody;
-        }
-
-        @Override
-        public void onSubscribe(Flow.Subscription subscription) {
-            boolean ended;
-            synchronized (this) {
-                mSubscription = subscription;
-                ended = done();
-            }
-            if (ended) {
-                subscription.cancel();
-            } else {
-                subscription.request(Long.MAX_VALUE);
-            }
-        }
-
-        @Override
         public synchronized void onNext(List<ByteBuffer> items) {
             if (done()) {
                 return;
@@ -263,11 +239,6 @@ public class DownloadClientJNI {
                 return;
             }
             progress();
-        }
-
-        @Override
-        public void onError(Throwable error) {
-            fail(status(), HttpTransport.describe(error));
         }
 
         @Override
