@@ -125,7 +125,6 @@ class WebGLNativeContext {
   void blendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
   void blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
                        GLint dstY1, GLbitfield mask, GLenum filter);
-  void bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data);
   GLenum checkFramebufferStatus(GLenum target);
   void clear(GLbitfield mask);
   void clearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat depth, GLint stencil);
@@ -141,7 +140,6 @@ class WebGLNativeContext {
                                GLenum format, GLsizei imageSize, const void* data);
   void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
                                GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize, const void* data);
-  void copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset, int32_t writeOffset, int32_t size);
   void copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
                          GLsizei height);
   void copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLint x, GLint y,
@@ -319,7 +317,13 @@ class WebGLNativeContext {
   void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                            uint32_t offset);
   void vertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, uint32_t offset);
+  // Buffer contents (WebGLNativeContextBuffers.cpp): bufferData records the size and usage in
+  // the buffer bound to the target; a buffer once bound to ELEMENT_ARRAY_BUFFER also keeps the
+  // bytes of every upload and copy into it (WebGLObjectRecord::elementIndices), so element draws
+  // are checked against the indices they read. Ranges GL refuses change nothing kept.
   void bufferData(GLenum target, uint32_t size, const void* data, GLenum usage);
+  void bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data);
+  void copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset, int32_t writeOffset, int32_t size);
   void renderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height);
   void renderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internalFormat, GLsizei width,
                                       GLsizei height);
@@ -396,6 +400,9 @@ class WebGLNativeContext {
   void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, uint32_t offset,
                         bool integer);
   bool _isAttributeIndex(GLuint index) const;
+  // Gives a buffer bound to ELEMENT_ARRAY_BUFFER its kept bytes, read back from GL when it
+  // already has contents.
+  void _keepElementIndices(WebGLObjectRecord* buffer);
   // True, with INVALID_OPERATION recorded, for a non-zero offset while no array buffer is bound.
   bool _refusesClientArray(uint32_t offset);
   // Uploads (WebGLNativeContextUploads.cpp).

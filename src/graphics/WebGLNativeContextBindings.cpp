@@ -51,6 +51,7 @@ void WebGLNativeContext::bindBuffer(GLenum target, WebGLObjectRecord* buffer) {
       break;
   }
   _impl->bindBuffer(target, buffer, nameOf(buffer));
+  if (target == GL_ELEMENT_ARRAY_BUFFER) _keepElementIndices(buffer);
 }
 
 void WebGLNativeContext::_recordIndexedBuffer(GLenum target, GLuint index, WebGLObjectRecord* buffer) {
@@ -264,14 +265,6 @@ void WebGLNativeContext::vertexAttribDivisor(GLuint index, GLuint divisor) {
   WebGLObjectRecord* array = _vertexArray();
   if (index < array->attributes.size()) array->attributes[index].divisor = divisor;
   _impl->vertexAttribDivisor(index, divisor);
-}
-
-void WebGLNativeContext::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
-  if (WebGLObjectRecord* buffer = getBoundBuffer(target)) {
-    buffer->byteSize = size;
-    buffer->usage = usage;
-  }
-  _impl->bufferData(target, size, data, usage);
 }
 
 void WebGLNativeContext::renderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height) {

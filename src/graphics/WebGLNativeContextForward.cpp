@@ -44,10 +44,6 @@ void WebGLNativeContext::blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, 
   _impl->blitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
-void WebGLNativeContext::bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data) {
-  _impl->bufferSubData(target, offset, size, data);
-}
-
 GLenum WebGLNativeContext::checkFramebufferStatus(GLenum target) {
   return _impl->checkFramebufferStatus(target);
 }
@@ -103,11 +99,6 @@ void WebGLNativeContext::compressedTexSubImage3D(GLenum target, GLint level, GLi
                                                  GLenum format, GLsizei imageSize, const void* data) {
   _impl->compressedTexSubImage3D(target, level, xOffset, yOffset, zOffset, width, height, depth, format, imageSize,
                                  data);
-}
-
-void WebGLNativeContext::copyBufferSubData(GLenum readTarget, GLenum writeTarget, int32_t readOffset,
-                                           int32_t writeOffset, int32_t size) {
-  _impl->copyBufferSubData(readTarget, writeTarget, readOffset, writeOffset, size);
 }
 
 void WebGLNativeContext::copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,

@@ -44,4 +44,5 @@ void WebGLObjectRecord::release() {
   syncHandle = nullptr;
   std::vector<WebGLObjectRecord*>().swap(feedbackBuffers);
   std::vector<WebGLVertexAttribute>().swap(attributes);
+  elementIndices.reset();
 }

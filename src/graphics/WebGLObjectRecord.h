@@ -13,7 +13,10 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "graphics/WebGLElementIndices.h"
 
 namespace se {
 class Object;
@@ -89,6 +92,8 @@ struct WebGLObjectRecord {
   // buffer
   uint32_t byteSize = 0;  // from bufferData
   uint32_t usage = 0;
+  // Once bound to ELEMENT_ARRAY_BUFFER: the bytes GL holds, for the element-draw checks.
+  std::unique_ptr<WebGLElementIndices> elementIndices;
   // shader: VERTEX_SHADER (0x8B31) or FRAGMENT_SHADER (0x8B30)
   uint32_t shaderType = 0;
   // texture and renderbuffer: the last image or storage call (any level, for a texture)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The run command's frames against the build in $1: a package that draws (examples/clear) runs
-# with the test build of the runtime library, whose stand-in of the WebGL bindings lets it draw
-# today (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run
-# after that many presented frames, --screenshot writes the last one, --size sizes the surface.
+# The run command's frames against the build in $1: packages that draw through the WebGL
+# bindings (examples/clear, examples/triangle) run with the test build of the runtime library,
+# whose stand-in of the canvas hands them the bindings' context object today
+# (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run after
+# that many presented frames, --screenshot writes the last one, --size sizes the surface.
 # With the shipped library: the core assets served as the application package, a game that
 # draws nothing, worker timers and a remote sub-package through the host's module.
 set -uo pipefail
@@ -38,11 +39,13 @@ says() {
   local got; got="$(cat "$work/$1.out")"
   [ "$got" = "$2" ] || { fail "$1: stdout '$got', expected '$2'"; sed 's/^/  | /' "$work/$1.err" | tail -20 >&2; }
 }
-# png FILE: "WIDTHxHEIGHT R,G,B,A" of the picture's top-left pixel (8-bit RGBA, not interlaced).
+# png FILE [X Y]: "WIDTHxHEIGHT R,G,B,A" of the picture's pixel at X, Y from the top left (the
+# top-left one by default; 8-bit RGBA, not interlaced).
 png() {
-  /usr/bin/python3 - "$1" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
+x, y = (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else (0, 0)
 assert data[:8] == b'\x89PNG\r\n\x1a\n'
 pos, idat, width, height = 8, b'', 0, 0
 while pos < len(data):
@@ -54,9 +57,19 @@ while pos < len(data):
     elif kind == b'IDAT':
         idat += body
     pos += 12 + n
-row = zlib.decompress(idat)[:1 + width * 4]
-assert row[0] in (0, 1), row[0]  # none or sub: the first pixel is as stored
-print('%dx%d %s' % (width, height, ','.join(str(b) for b in row[1:5])))
+raw, stride = zlib.decompress(idat), 1 + width * 4
+prev = bytearray(stride - 1)
+for r in range(y + 1):
+    kind, line = raw[r * stride], bytearray(raw[r * stride + 1:(r + 1) * stride])
+    for i in range(len(line)):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], prev[i - 4] if i >= 4 else 0
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        pred = [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else (b if pb <= pc else c)][kind]
+        line[i] = (line[i] + pred) & 0xFF
+    prev = line
+print('%dx%d %s' % (width, height, ','.join(str(v) for v in prev[x * 4:x * 4 + 4])))
 PY
 }
 
@@ -74,6 +87,20 @@ if [ -f "$work/clear.png" ]; then
     || fail "clear: picture '$picture'"
 else
   fail "clear: no picture"
+fi
+
+# A triangle drawn in animation frames through the WebGL bindings, with drawArrays and with
+# drawElements over an index buffer: readPixels finds its colour at the centre and the clear
+# colour in a corner, and the picture shows the same.
+probe_run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
+says triangle "console.log('triangle: drawArrays centre 255,0,0,255 corner 0,0,255,255 error 0')
+console.log('triangle: drawElements centre 255,0,0,255 corner 0,0,255,255 error 0')"
+has triangle "[vantri run] screenshot $work/triangle.png"
+if [ -f "$work/triangle.png" ]; then
+  [ "$(png "$work/triangle.png" 160 100)" = "320x200 255,0,0,255" ] || fail "triangle: centre $(png "$work/triangle.png" 160 100)"
+  [ "$(png "$work/triangle.png" 2 2)" = "320x200 0,0,255,255" ] || fail "triangle: corner $(png "$work/triangle.png" 2 2)"
+else
+  fail "triangle: no picture"
 fi
 
 # Another size.

@@ -1,6 +1,6 @@
 // The WebGL bindings in a real game over the frame cycle: the game's engine has the classes,
-// deleted objects go when the next frame begins, and dropping the context object ends the
-// script's flush function.
+// deleted objects go when the next frame begins, a draw or a clear outside an animation frame
+// begins one frame, and dropping the context object ends the script's flush function.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +40,52 @@ TEST_F(WebGLGameFrameTest, ACollectedBoundBufferLastsUntilAFrameFindsItUnbound) 
   EXPECT_EQ(eval("glc.bindBuffer(0x8892, null)"), "undefined");
   frame(game);
   EXPECT_EQ(kindOf(game, id), kWebGLObjectFree);
+}
+
+TEST_F(WebGLGameFrameTest, ADrawOrAClearOutsideAnAnimationFrameBeginsAFrameOnce) {
+  FrameGame* game = startWithContext();
+  // A program and a triangle of three vertices; no animation frame is asked for.
+  ASSERT_EQ(eval("(function () {"
+                 "  function stage(type, text) {"
+                 "    var s = glc.createShader(type); glc.shaderSource(s, text); glc.compileShader(s); return s;"
+                 "  }"
+                 "  var p = glc.createProgram();"
+                 "  glc.attachShader(p, stage(0x8B31, 'attribute vec2 a; void main() { gl_Position = vec4(a, 0.0, 1.0); }'));"
+                 "  glc.attachShader(p, stage(0x8B30, 'void main() { gl_FragColor = vec4(1.0); }'));"
+                 "  glc.bindAttribLocation(p, 0, 'a'); glc.linkProgram(p); glc.useProgram(p);"
+                 "  glc.bindBuffer(0x8892, glc.createBuffer());"
+                 "  glc.bufferData(0x8892, new Float32Array([0, 0, 1, 0, 0, 1]), 0x88E4);"
+                 "  glc.vertexAttribPointer(0, 2, 0x1406, false, 0, 0); glc.enableVertexAttribArray(0);"
+                 "  glc.bindBuffer(0x8893, glc.createBuffer());"
+                 "  glc.bufferData(0x8893, new Uint8Array([0, 1, 2]), 0x88E4);"
+                 "  return glc.getError();"
+                 "})()"),
+            "0");
+  // begun,ended,skipped after each call of one script turn: the first call that reaches GL
+  // begins the frame, the ones after it and a refused draw do not.
+  const char* const calls[] = {
+      "glc.clear(0x4000)",
+      "glc.drawArrays(4, 0, 3)",
+      "glc.drawElements(4, 3, 0x1401, 0)",
+  };
+  for (const char* first : calls) {
+    SCOPED_TRACE(first);
+    const std::string before = eval("__probeFrames()");
+    const int begun = std::stoi(before);
+    const int ended = std::stoi(before.substr(before.find(',') + 1));
+    ASSERT_EQ(begun, ended);  // no frame is open
+    EXPECT_EQ(eval("(function () {"
+                   "  var seen = [];"
+                   "  glc.drawArrays(4, 0, 4); seen.push(__probeFrames().split(',')[0]);"
+                   "  " + std::string(first) + "; seen.push(__probeFrames().split(',')[0]);"
+                   "  glc.clear(0x4000); glc.drawArrays(4, 0, 3); seen.push(__probeFrames().split(',')[0]);"
+                   "  return seen.join(',');"
+                   "})()"),
+              std::to_string(begun) + "," + std::to_string(begun + 1) + "," + std::to_string(begun + 1));
+    // The frame it began ends with the scheduled tick.
+    EXPECT_TRUE(evalUntil("__probeFrames().split(',')[1]", std::to_string(ended + 1)));
+  }
+  EXPECT_EQ(eval("glc.getError()"), "1282");  // the refused draws' INVALID_OPERATION
 }
 
 TEST_F(WebGLGameFrameTest, DroppingTheContextObjectEndsTheFlushFunction) {

@@ -10,8 +10,6 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
-#include "runtime/game/GameSystem.h"
-#include "runtime/vm/JSVM.h"
 
 using vantri::webgl::WebGLClass;
 
@@ -102,19 +100,12 @@ bool _jsb_webgl_uniform_location_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_uniform_location_finalize)
 
-GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
-  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
-  if (runtime == nullptr) return nullptr;
-  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
-  return gs != nullptr ? gs->graphicContext() : nullptr;
-}
-
 // The native context stays with the graphic context. The extension objects handed out for this
 // engine are let go, so every extension counts as disabled until it is requested again, and the
 // end of frame no longer calls the script's flush function.
 bool _jsb_webgl_rendering_context_finalize(se::State& s) {
   _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
-  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
+  if (GraphicContext* gc = vantri::webgl::graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
   return true;
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_rendering_context_finalize)
@@ -144,6 +135,8 @@ void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   vantri::webgl::defineProgramMethodsCommon(contextClass);
   vantri::webgl::defineUniformMethodsCommon(contextClass);
   vantri::webgl::defineQueryMethodsCommon(contextClass);
+  vantri::webgl::defineAttribMethodsCommon(contextClass);
+  vantri::webgl::defineStateMethodsCommon(contextClass);
   vantri::webgl::definePendingMethodsCommon(contextClass);
 }
 
@@ -187,6 +180,8 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineObjectMethodsOwn(context);
   vantri::webgl::defineProgramMethodsOwn(context);
   vantri::webgl::defineUniformMethodsOwn(context);
+  vantri::webgl::defineDrawMethodsOwn(context);
+  vantri::webgl::definePixelMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 
+#include "graphics/GraphicContext.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
+#include "runtime/game/GameSystem.h"
+#include "runtime/vm/JSVM.h"
 
 namespace vantri {
 namespace webgl {
@@ -123,6 +126,29 @@ bool Call::boolean(size_t i) const {
   const se::ScriptValue& v = args()[i];
   if (v.isBoolean()) return v.toBoolean();
   return v.isNumber() && v.toUint32() != 0;
+}
+
+bool Call::arrayData(size_t i, uint8_t** data, size_t* length) const {
+  if (i >= argc() || !args()[i].isObject()) return false;
+  se::Object* obj = args()[i].toObject();
+  if (obj->isArrayBuffer()) return obj->arrayBufferData(data, length);
+  if (obj->isTypedArray()) return obj->typedArrayData(data, length);
+  return false;
+}
+
+GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
+  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
+  if (runtime == nullptr) return nullptr;
+  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
+  return gs != nullptr ? gs->graphicContext() : nullptr;
+}
+
+void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context) {
+  if (context == nullptr || context->isSwept()) return;
+  GraphicContext* gc = graphicContextOf(engine);
+  if (gc == nullptr) return;
+  gc->scheduleFrame();
+  gc->beginFrame();
 }
 
 WebGLObjectRecord* Call::_record(const se::ScriptValue& value, WebGLClass cls) {

@@ -26,6 +26,8 @@
 #include "graphics/WebGLNativeContext.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
+class GraphicContext;
+
 namespace vantri {
 namespace webgl {
 
@@ -106,6 +108,9 @@ class Call {
   int32_t i32(size_t i) const { return i < argc() ? args()[i].toInt32() : 0; }
   float f32(size_t i) const { return i < argc() ? args()[i].toFloat() : 0.0f; }
   bool boolean(size_t i) const;
+  // The bytes of argument i: an ArrayBuffer's whole contents, a typed array's view (any element
+  // type). False, with nothing set, for anything else.
+  bool arrayData(size_t i, uint8_t** data, size_t* length) const;
 
   void warnCount(size_t required);
   void warnType(const char* param, const char* type);
@@ -126,6 +131,13 @@ class Call {
   const char* _label;
   WebGLNativeContext* _context = nullptr;
 };
+
+// The game's graphic context, through the engine's runtime and game system; null when none.
+GraphicContext* graphicContextOf(se::ScriptEngine* engine);
+// After a draw or a clear that reached GL: when no frame has begun since the last one ended, the
+// graphic context schedules a frame and begins it, so drawing outside an animation frame is
+// presented too.
+void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context);
 
 // Gives a new record its script object (an instance of `cls` with the record as private data
 // and `_id`) and makes it the call's result. Without a record, or when no object can be made

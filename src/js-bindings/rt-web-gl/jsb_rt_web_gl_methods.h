@@ -22,6 +22,14 @@ void defineProgramMethodsOwn(se::ScriptClass* cls);
 // Uniform locations, the uniform setters and getUniform (jsb_rt_web_gl_uniforms.cpp).
 void defineUniformMethodsCommon(se::ScriptClass* cls);
 void defineUniformMethodsOwn(se::ScriptClass* cls);
+// Buffer storage and the draws (jsb_rt_web_gl_draws.cpp).
+void defineDrawMethodsOwn(se::ScriptClass* cls);
+// Vertex attributes: arrays, pointers, current values and queries (jsb_rt_web_gl_attribs.cpp).
+void defineAttribMethodsCommon(se::ScriptClass* cls);
+// Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).
+void defineStateMethodsCommon(se::ScriptClass* cls);
+// readPixels (jsb_rt_web_gl_pixels.cpp).
+void definePixelMethodsOwn(se::ScriptClass* cls);
 // Context queries built so far: getError, isEnabled (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
 // Methods whose bodies are not built yet: each answers undefined and changes nothing

@@ -67,8 +67,9 @@ int32_t _jsb_webgl_validate_renderbuffer_storage(int32_t maxRenderbufferSize, co
 int32_t _jsb_webgl_validate_draw_arrays(WebGLNativeContext* context, GLint first, GLsizei count, std::string& message);
 int32_t _jsb_webgl_validate_attrib_ranges(const std::vector<WebGLVertexAttribute>& attributes, GLint first,
                                           GLsizei count, GLsizei instanceCount, std::string& message);
-// Index data is not read: the element buffer holds offset + count indices, and the per-instance
-// attributes hold their instances.
+// The element buffer holds offset + count indices, the per-vertex attributes hold the vertex of
+// the largest of them (read from the buffer's kept bytes, the answer kept per range until they
+// change) and the per-instance attributes hold their instances.
 int32_t _jsb_webgl_validate_draw_elements(WebGLNativeContext* context, GLsizei count, GLenum type, GLint offset,
                                           std::string& message);
 // The two draws with an instance count (drawArraysInstanced, drawElementsInstanced and their

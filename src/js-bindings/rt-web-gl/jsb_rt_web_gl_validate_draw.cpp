@@ -44,14 +44,17 @@ bool enabledHaveBuffers(const std::vector<WebGLVertexAttribute>& attributes, std
   return true;
 }
 
-// The per-instance attributes hold the elements of `instances` instances.
-int32_t validateInstanceRanges(const std::vector<WebGLVertexAttribute>& attributes, int64_t instances,
-                               std::string& message) {
+// The enabled attributes hold what an element draw reads: the per-vertex ones `vertices`
+// vertices (the largest index plus one), the per-instance ones the elements of `instances`
+// instances.
+int32_t validateElementRanges(const std::vector<WebGLVertexAttribute>& attributes, int64_t vertices, int64_t instances,
+                              std::string& message) {
   for (const WebGLVertexAttribute& a : attributes) {
-    if (a.enabled == 0 || a.divisor == 0) continue;
+    if (a.enabled == 0) continue;
     if (a.buffer == nullptr) return fail(message, kInvalidOperation, "no buffer is bound to enabled attribute");
+    const int64_t needed = a.divisor == 0 ? vertices : instanceElements(instances, a.divisor);
     if (_jsb_webgl_attrib_element_size(a.type, a.size) == 0 || a.stride < 0 ||
-        _jsb_webgl_attrib_vertex_count(a) < instanceElements(instances, a.divisor)) {
+        _jsb_webgl_attrib_vertex_count(a) < needed) {
       return fail(message, kInvalidOperation, "attempt to access out of range vertices");
     }
   }
@@ -88,7 +91,12 @@ int32_t validateDrawElements(WebGLNativeContext* context, GLsizei count, GLenum 
   if (bytes < offset || bytes < static_cast<int64_t>(offset) + static_cast<int64_t>(count) * size) {
     return fail(message, kInvalidOperation, "range out of bounds for buffer");
   }
-  return validateInstanceRanges(array->attributes, std::max<GLsizei>(instances, 0), message);
+  // GL reads the vertices the indices name: the largest index of the range (kept per range until
+  // the buffer's bytes change) must be a vertex of every per-vertex attribute.
+  WebGLElementIndices* indices = elements->elementIndices.get();
+  const int64_t top = indices != nullptr ? indices->maxIndex(type, static_cast<uint64_t>(offset), count) : -1;
+  if (top < 0) return fail(message, kInvalidOperation, "attempt to access out of range vertices");
+  return validateElementRanges(array->attributes, top + 1, std::max<GLsizei>(instances, 0), message);
 }
 
 }  // namespace
