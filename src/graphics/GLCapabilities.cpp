@@ -40,6 +40,7 @@ void GLCapabilities::probe(int majorVersion, const char* extensions, const WebGL
                            GLCapabilitiesReader read) {
   const char* ext = extensions ? extensions : "";
   const bool es3 = majorVersion == 3;
+  esMajorVersion = majorVersion;
 
   if (majorVersion == 2 || majorVersion == 3) {
     readLimit(read, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &maxCombinedTextureImageUnits);

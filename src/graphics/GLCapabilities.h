@@ -46,6 +46,7 @@ struct GLCapabilities {
   int32_t maxTransformFeedbackSeparateAttribs = 0;
   int32_t maxUniformBufferBindings = 0;
 
+  int32_t esMajorVersion = 0;                 // the GL ES version probed (2 or 3; 0 before)
   std::string renderer;                       // glGetString(GL_RENDERER)
   std::vector<std::string> webgl1Extensions;  // offered to "webgl" contexts, in probe order
   std::vector<std::string> webgl2Extensions;  // offered to "webgl2" contexts, in probe order

@@ -26,6 +26,11 @@
 
 #include "graphics/WebGLObjectRecord.h"
 
+// MAX_CLIENT_WAIT_TIMEOUT_WEBGL, which getInteger64v answers without a GL call: the longest
+// time-out clientWaitSync takes (an unsigned 32-bit count of nanoseconds).
+constexpr GLenum kGLMaxClientWaitTimeoutWebGL = 0x9247;
+constexpr GLint64 kWebGLMaxClientWaitTimeout = 0xFFFFFFFFll;
+
 class WebGL_Impl {
  public:
   WebGL_Impl() = default;

@@ -109,7 +109,15 @@ void WebGL_OGLES::getBooleanv(GLenum pname, GLboolean* values) { glGetBooleanv(p
 
 void WebGL_OGLES::getFloatv(GLenum pname, GLfloat* values) { glGetFloatv(pname, values); }
 
-void WebGL_OGLES::getInteger64v(GLenum pname, GLint64* values) { glGetInteger64v(pname, values); }
+// MAX_CLIENT_WAIT_TIMEOUT_WEBGL is WebGL's own name: GL does not know it (and would record
+// INVALID_ENUM), so it is answered here.
+void WebGL_OGLES::getInteger64v(GLenum pname, GLint64* values) {
+  if (pname == kGLMaxClientWaitTimeoutWebGL) {
+    *values = kWebGLMaxClientWaitTimeout;
+    return;
+  }
+  glGetInteger64v(pname, values);
+}
 
 void WebGL_OGLES::getIntegeri_v(GLenum target, GLuint index, GLint* values) {
   glGetIntegeri_v(target, index, values);

@@ -3,7 +3,9 @@
 # bindings (examples/clear, examples/triangle) run with the test build of the runtime library,
 # whose stand-in of the canvas hands them the bindings' context object today
 # (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run after
-# that many presented frames, --screenshot writes the last one, --size sizes the surface.
+# that many presented frames, --screenshot writes the last one, --size sizes the surface. A
+# package also reads the context's queries and uses its extensions there
+# (packages/webgl-extensions).
 # With the shipped library: the core assets served as the application package, a game that
 # draws nothing, worker timers and a remote sub-package through the host's module.
 set -uo pipefail
@@ -110,6 +112,18 @@ run badsize 2 "$top/examples/clear" --size 320 --frames 1
 has badsize "--size needs WxH"
 run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
 has zerosize "--size needs a width and a height of 1 or more"
+
+# The context's queries and extensions in a game, which clears green and then exits with its
+# results; the refused instanced draws warn on the console before them.
+probe_run extensions 0 "$packages/webgl-extensions" --seconds 30 --screenshot "$work/extensions.png"
+says extensions "console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
+console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0')
+class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
+ attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":false,\"preserveDrawingBuffer\":false}\
+ before:null,null astc:ldr,true,28,93b0,93dd offered:true,true,bad= none:null,null,null vao:true,null,34229,true\
+ instanced:1282,1281,0,1,true"
+[ -f "$work/extensions.png" ] && [ "$(png "$work/extensions.png")" = "1280x720 0,255,0,255" ] \
+  || fail "extensions: picture $(png "$work/extensions.png" 2>&1)"
 
 # The shipped library draws nothing yet: no frame, no screenshot (status 4), and a notice while
 # --frames waits.

@@ -1,11 +1,13 @@
 // The WebGL bindings in a real game over the frame cycle: the game's engine has the classes,
 // deleted objects go when the next frame begins, a draw or a clear outside an animation frame
-// begins one frame, and dropping the context object ends the script's flush function.
+// begins one frame (an instanced draw too), dropping the context object ends the script's flush
+// function, and the context attributes are the WebGL context's.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "js-bindings/webgl_game.h"
+#include "support/gl/webgl_program.h"
 
 using vantri_test::FrameGame;
 
@@ -104,6 +106,35 @@ TEST_F(WebGLGameFrameTest, DroppingTheContextObjectEndsTheFlushFunction) {
   frame(game);
   frame(game);
   EXPECT_EQ(eval("flushed"), after);
+}
+
+TEST_F(WebGLGameFrameTest, ContextAttributesAreThoseTheWebGLContextWasMadeWith) {
+  startWithContext();  // alpha and depth
+  EXPECT_EQ(eval("JSON.stringify(glc.getContextAttributes())"),
+            "{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":false,"
+            "\"preserveDrawingBuffer\":false}");
+  EXPECT_EQ(eval("glc.getContextAttributes() !== glc.getContextAttributes()"), "true");
+}
+
+// An instanced draw made while no frame has begun begins one, so that it is presented; a draw
+// in a frame already begun, or a refused one, begins none.
+TEST_F(WebGLGameFrameTest, AnInstancedDrawOutsideAFrameBeginsOne) {
+  FrameGame* game = startWithContext();
+  GraphicContext* gc = game->gc();
+  ASSERT_TRUE(vantri::game_probe::run(game, [gc] {
+    WebGLNativeContext& n = *gc->getWebGLNativeContext();
+    n.useProgram(vantri_test::linkProgram(n, vantri_test::kPositionVertexShader,
+                                          "precision mediump float; void main() { gl_FragColor = vec4(1.0); }\n"));
+  }));
+  ASSERT_EQ(eval("(ext = glc.getExtension('ANGLE_instanced_arrays'), begun = function () {"
+                 " return +__probeFrames().split(',')[0]; }, 'ready')"),
+            "ready");
+  EXPECT_EQ(eval("(function () { var before = begun(); ext.drawArraysInstancedANGLE(0, 0, 0, -1);"
+                 " var refused = begun(); ext.drawArraysInstancedANGLE(0, 0, 0, 1); var drawn = begun();"
+                 " ext.drawArraysInstancedANGLE(0, 0, 0, 2); var again = begun();"
+                 " return [refused - before, drawn - before, again - before].join(); })()"),
+            "0,1,1");
+  EXPECT_EQ(eval("glc.getError()"), "1281");  // the refused draw's INVALID_VALUE
 }
 
 }  // namespace

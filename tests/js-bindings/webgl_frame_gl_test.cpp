@@ -484,6 +484,40 @@ TEST_F(WebGLFrameTest, ContextObjectIsFoundAgainAndOnlyContextClassesCarryIt) {
   });
 }
 
+// getContext('webgl2') after getContext('webgl') (or the reverse) is null: the object made
+// for the first answers only a request for its own class.
+TEST_F(WebGLFrameTest, AContextObjectAnswersOnlyARequestForItsOwnClass) {
+  run([&](se::ScriptEngine& e) {
+    // A stand-in WebGL 2 class, until its registration exists.
+    se::ScriptClass* cls = se::ScriptClass::create(&e, "WebGL2RenderingContext", e.globalObject(), nullptr, nullptr);
+    EXPECT_TRUE(cls != nullptr && cls->install());
+    e.registerClass("WebGL2RenderingContext", cls);
+    se::ScriptValue gl;
+    e.globalObject()->getProperty("gl", &gl);
+    EXPECT_EQ(_jsb_webgl_context_object(&e, &native(), "WebGL2RenderingContext", nullptr), nullptr);
+    se::Object* same = _jsb_webgl_context_object(&e, &native(), "WebGLRenderingContext", nullptr);
+    EXPECT_TRUE(same != nullptr && same->strictEquals(gl.toObject()));
+    if (same != nullptr) same->release();
+    // And the other way round, over a "webgl2" native context.
+    WebGLNativeContext webgl2("webgl2");
+    se::Object* two = _jsb_webgl_context_object(&e, &webgl2, "WebGL2RenderingContext", nullptr);
+    EXPECT_TRUE(two != nullptr && two->getTypedPrivateData<WebGLNativeContext>(cls) == &webgl2);
+    EXPECT_EQ(_jsb_webgl_context_object(&e, &webgl2, "WebGLRenderingContext", nullptr), nullptr);
+    se::Object* again = _jsb_webgl_context_object(&e, &webgl2, "WebGL2RenderingContext", nullptr);
+    EXPECT_EQ(again, two);
+    if (again != nullptr) again->release();
+    if (two != nullptr) {
+      two->clearPrivateData(true);  // `webgl2` dies here
+      two->release();
+      two->release();  // the reference the native-object map kept
+    }
+    // The holder follows the newest context object.
+    EXPECT_EQ(_jsb_webgl_extension_holder_of(&e)->context, &webgl2);
+    _jsb_webgl_extension_holder_of(&e)->context = &native();
+    return 0;
+  });
+}
+
 TEST_F(WebGLFrameTest, RuntimeScriptInstallsTheConstantsOnTheContextClasses) {
   std::ifstream in(std::string(VANTRI_SOURCE_DIR) + "/host/assets/rt-script/_jsb-runtime.js");
   std::stringstream script;

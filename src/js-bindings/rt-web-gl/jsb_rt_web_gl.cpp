@@ -182,6 +182,7 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineUniformMethodsOwn(context);
   vantri::webgl::defineDrawMethodsOwn(context);
   vantri::webgl::definePixelMethodsOwn(context);
+  vantri::webgl::defineQueryMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }
@@ -192,9 +193,19 @@ se::Object* _jsb_webgl_context_object(se::ScriptEngine* engine, WebGLNativeConte
   // Only a context class may carry a native context: any other class would take it for its own
   // kind of native data.
   const std::string name = className;
-  if (name != vantri::webgl::kWebGLLabel && name != vantri::webgl::kWebGL2Label) return nullptr;
-  if (se::Object* existing = engine->lookupNativeObject(context)) return existing;
+  const bool webgl2 = name == vantri::webgl::kWebGL2Label;
+  if (name != vantri::webgl::kWebGLLabel && !webgl2) return nullptr;
+  // The class follows the native context's kind: WebGL 1 methods over a "webgl2" context (or the
+  // reverse) would validate by the wrong rules.
+  if ((context->getKind() == "webgl2") != webgl2) return nullptr;
   se::ScriptClass* cls = engine->findClass(className);
+  if (se::Object* existing = engine->lookupNativeObject(context)) {
+    // The object an earlier getContext made answers only a request for its own class: a
+    // WebGL 1 object is no answer to getContext('webgl2').
+    if (cls != nullptr && existing->getTypedPrivateData<WebGLNativeContext>(cls) == context) return existing;
+    existing->release();
+    return nullptr;
+  }
   if (cls == nullptr) return nullptr;
   se::Object* obj = se::Object::newOfClass(engine, cls);
   if (obj == nullptr) return nullptr;

@@ -31,11 +31,12 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
 void jsb_rt_register_webgl_common(se::ScriptClass* contextClass);
 
 // The script object of a WebGL context over `context`: the one the engine already has for it
-// while that lives, otherwise a new object of the class registered as `className`
-// ("WebGLRenderingContext" or "WebGL2RenderingContext") carrying the native context, with its
+// while that lives (when it is of the class asked for; null when it is of the other), otherwise
+// a new object of the class registered as `className` ("WebGLRenderingContext" for a "webgl"
+// context, "WebGL2RenderingContext" for a "webgl2" one) carrying the native context, with its
 // `canvas` property set to `canvas` when one is given; a new object also becomes the `context`
 // of the engine's extension holder when the engine has one. Returns one reference for the
-// caller, or null (no engine or context, or no such class).
+// caller, or null (no engine or context, no such class, a class of the other kind).
 se::Object* _jsb_webgl_context_object(se::ScriptEngine* engine, WebGLNativeContext* context, const char* className,
                                       se::Object* canvas);
 

@@ -30,8 +30,10 @@ void defineAttribMethodsCommon(se::ScriptClass* cls);
 void defineStateMethodsCommon(se::ScriptClass* cls);
 // readPixels (jsb_rt_web_gl_pixels.cpp).
 void definePixelMethodsOwn(se::ScriptClass* cls);
-// Context queries built so far: getError, isEnabled (jsb_rt_web_gl_queries.cpp).
+// The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
+// isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
+void defineQueryMethodsOwn(se::ScriptClass* cls);
 // Methods whose bodies are not built yet: each answers undefined and changes nothing
 // (jsb_rt_web_gl_pending.cpp; a group leaves that list when its own file defines it).
 void definePendingMethodsCommon(se::ScriptClass* cls);

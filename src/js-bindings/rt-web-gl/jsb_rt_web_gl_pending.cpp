@@ -20,10 +20,6 @@ const char* const kPendingCommon[] = {
     "pixelStorei",
     "texParameterf",
     "texParameteri",
-    // Context queries.
-    "getContextAttributes",
-    "getExtension",
-    "getSupportedExtensions",
 };
 
 const char* const kPendingOwn[] = {
@@ -46,8 +42,6 @@ const char* const kPendingOwn[] = {
     "getFramebufferAttachmentParameter",
     "getRenderbufferParameter",
     "renderbufferStorage",
-    // Context queries.
-    "getParameter",
 };
 
 }  // namespace

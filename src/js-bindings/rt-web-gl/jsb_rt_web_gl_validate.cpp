@@ -15,6 +15,8 @@ const char kDeletedObject[] = "null object, or attempt to use a deleted object";
 
 constexpr GLenum kDepthStencil = 0x84F9;  // DEPTH_STENCIL
 constexpr GLenum kRGBA32F = 0x8814;       // RGBA32F
+constexpr GLenum kRGBA16F = 0x881A;       // RGBA16F_EXT
+constexpr GLenum kRGB16F = 0x881B;        // RGB16F_EXT
 
 inline bool isLive(const WebGLObjectRecord* record) {
   return record != nullptr && record->kind != kWebGLObjectFree;
@@ -140,7 +142,7 @@ int32_t _jsb_webgl_validate_framebuffer_renderbuffer(GLenum target, const WebGLO
 
 int32_t _jsb_webgl_validate_framebuffer_texture2d(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed,
                                                   GLenum attachment, GLenum textureTarget, GLint level,
-                                                  std::string& message) {
+                                                  std::string& message, const WebGLExtensionHolder* holder) {
   if (target != GL_FRAMEBUFFER) return fail(message, kInvalidEnum, "invalid target");
   if (!isWebGL1Attachment(attachment)) return fail(message, kInvalidEnum, "invalid attachment");
   if (nullAllowed) return 0;
@@ -148,8 +150,12 @@ int32_t _jsb_webgl_validate_framebuffer_texture2d(GLenum target, const WebGLObje
   if (textureTarget != 0) {
     if (int32_t code = _jsb_webgl_validate_tex_target(texture, textureTarget, message)) return code;
   }
-  if (level != 0) return fail(message, kInvalidValue, "invalid level");
-  return 0;
+  if (level == 0) return 0;
+  // OES_fbo_render_mipmap lets any level of the texture's chain be rendered to.
+  if (_jsb_webgl_is_extension_enabled(holder, "OES_fbo_render_mipmap")) {
+    return _jsb_webgl_validate_level(textureTarget, level, message);
+  }
+  return fail(message, kInvalidValue, "invalid level");
 }
 
 int32_t _jsb_webgl_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
@@ -193,6 +199,10 @@ int32_t _jsb_webgl_validate_renderbuffer_storage(int32_t maxRenderbufferSize, co
       return 0;
     case kRGBA32F:
       if (_jsb_webgl_is_extension_enabled(holder, "WEBGL_color_buffer_float")) return 0;
+      break;
+    case kRGBA16F:
+    case kRGB16F:
+      if (_jsb_webgl_is_extension_enabled(holder, "EXT_color_buffer_half_float")) return 0;
       break;
     default:
       break;

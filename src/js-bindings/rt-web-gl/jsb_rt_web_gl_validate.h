@@ -46,14 +46,16 @@ int32_t _jsb_webgl_validate_get_tex_parameter_target(WebGLNativeContext* context
 int32_t _jsb_webgl_validate_framebuffer_renderbuffer(GLenum target, const WebGLObjectRecord* renderbuffer,
                                                      bool nullAllowed, GLenum attachment, GLenum renderbufferTarget,
                                                      std::string& message);
+// Level 0 only, unless OES_fbo_render_mipmap is enabled in `holder`: then any level of the
+// target's chain.
 int32_t _jsb_webgl_validate_framebuffer_texture2d(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed,
                                                   GLenum attachment, GLenum textureTarget, GLint level,
-                                                  std::string& message);
+                                                  std::string& message, const WebGLExtensionHolder* holder = nullptr);
 // `renderbuffer` is the bound renderbuffer.
 int32_t _jsb_webgl_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
                                                        GLenum pname, std::string& message);
 // DEPTH_STENCIL passes as DEPTH24_STENCIL8, written back into `internalFormat`; RGBA32F needs
-// WEBGL_color_buffer_float enabled in `holder`.
+// WEBGL_color_buffer_float enabled in `holder`, RGBA16F and RGB16F EXT_color_buffer_half_float.
 int32_t _jsb_webgl_validate_renderbuffer_storage(int32_t maxRenderbufferSize, const WebGLObjectRecord* renderbuffer,
                                                  GLenum target, GLenum& internalFormat, GLsizei width, GLsizei height,
                                                  const WebGLExtensionHolder* holder, std::string& message);

@@ -2,7 +2,7 @@
 
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
-#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "vantri/platform/log_record.h"
 
 namespace vantri_test {
@@ -29,10 +29,11 @@ void WebGLScriptTest::SetUp() {
   });
   const bool started = _thread->start({[](se::Object* global) {
     se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-    _jsb_webgl_extension_holder_create(engine);
-    // As the game runtime registers them: the class, then the command stream on it.
+    // As the game runtime registers them: the class, the command stream on it, then the
+    // extension classes and the holder.
     se::ScriptClass* cls = jsb_rt_register_webgl(engine, global);
     jsb_rt_register_webgl_command_stream(engine, cls);
+    jsb_rt_register_webgl_extension(engine, global);
     return cls != nullptr;
   }});
   ASSERT_TRUE(started);

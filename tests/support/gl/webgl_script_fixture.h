@@ -1,8 +1,8 @@
 // Scripts against the WebGL bindings on a real engine and a real GL context: a script thread
-// whose engine has a bare runtime as owner (with the WebGL extension holder), the WebGL 1
-// registration with the command stream on its context class, and, current on that thread, the
-// system's WebGL context over a 16x16 pixel buffer (Mesa, surfaceless) with a "webgl" native
-// context whose script object is the global `gl`.
+// whose engine has a bare runtime as owner, the WebGL 1 registration with the command stream on
+// its context class and the extension registration (its classes and the extension holder), and,
+// current on that thread, the system's WebGL context over a 16x16 pixel buffer (Mesa,
+// surfaceless) with a "webgl" native context whose script object is the global `gl`.
 //
 //   class MyTest : public vantri_test::WebGLScriptTest {};
 //   TEST_F(MyTest, Binds) {
