@@ -204,21 +204,6 @@ void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record) {
   }
 }
 
-GraphicContext* graphicContextOf(se::ScriptEngine* engine) {
-  JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
-  if (runtime == nullptr) return nullptr;
-  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
-  return gs != nullptr ? gs->graphicContext() : nullptr;
-}
-
-void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context) {
-  if (context == nullptr || context->isSwept()) return;
-  if (GraphicContext* gc = graphicContextOf(engine)) {
-    gc->scheduleFrame();
-    gc->beginFrame();
-  }
-}
-
 }  // namespace webgl
 }  // namespace vantri
 

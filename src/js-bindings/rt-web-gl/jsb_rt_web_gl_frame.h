@@ -146,12 +146,6 @@ void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls);
 // The record's existing script object as a result; null for no record or no wrapper.
 void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record);
 
-// The game's graphic context, through the engine's runtime and its game system; null without.
-GraphicContext* graphicContextOf(se::ScriptEngine* engine);
-// After a draw that went to GL: when no frame has begun, asks for one and begins it, so that
-// drawing outside an animation frame is presented too.
-void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context);
-
 }  // namespace webgl
 }  // namespace vantri
 
