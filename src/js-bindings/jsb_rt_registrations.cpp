@@ -37,6 +37,7 @@
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl2.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
@@ -54,7 +55,6 @@ void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
 void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
 void jsb_rt_register_image_data(se_engine, se_object) {}
 void jsb_rt_register_context2d(se_engine, se_object) {}
-se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 
 }  // namespace
 

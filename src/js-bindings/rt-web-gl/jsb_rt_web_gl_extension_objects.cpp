@@ -105,19 +105,10 @@ SE_BIND_FINALIZE_FUNC(_jsb_webgl_extension_vertex_array_object_finalize)
 
 // --- ANGLE_instanced_arrays ---
 
-// Tests that arguments [0, n) are Numbers, warning with the first parameter name that is not.
-bool numbers(Call& call, std::initializer_list<const char*> params) {
-  size_t i = 0;
-  for (const char* param : params) {
-    if (!call.number(i++, param)) return false;
-  }
-  return true;
-}
-
 bool _jsb_webgl_extension_instanced_arrays_draw_arrays_instanced(se::State& s) {
   Call call(s, "drawArraysInstancedANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(4) || !numbers(call, {"mode", "first", "count", "instanceCount"})) {
+  if (context == nullptr || !call.count(4) || !call.numbers({"mode", "first", "count", "instanceCount"})) {
     return true;
   }
   const GLenum mode = call.u32(0);
@@ -138,7 +129,7 @@ SE_BIND_FUNC(_jsb_webgl_extension_instanced_arrays_draw_arrays_instanced)
 bool _jsb_webgl_extension_instanced_arrays_draw_elements_instanced(se::State& s) {
   Call call(s, "drawElementsInstancedANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(5) || !numbers(call, {"mode", "count", "type", "offset", "instanceCount"})) {
+  if (context == nullptr || !call.count(5) || !call.numbers({"mode", "count", "type", "offset", "instanceCount"})) {
     return true;
   }
   const GLenum mode = call.u32(0);
@@ -163,7 +154,7 @@ SE_BIND_FUNC(_jsb_webgl_extension_instanced_arrays_draw_elements_instanced)
 bool _jsb_webgl_extension_instanced_arrays_vertex_attrib_divisor(se::State& s) {
   Call call(s, "vertextAttribDivisorANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(2) || !numbers(call, {"index", "divisor"})) return true;
+  if (context == nullptr || !call.count(2) || !call.numbers({"index", "divisor"})) return true;
   const GLuint index = call.u32(0);
   const GLuint divisor = call.u32(1);
   std::string message;

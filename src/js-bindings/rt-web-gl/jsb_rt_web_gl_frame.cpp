@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "graphics/GraphicContext.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/vm/JSVM.h"
@@ -109,6 +110,14 @@ bool Call::number(size_t i, const char* param) {
   return false;
 }
 
+bool Call::numbers(std::initializer_list<const char*> params, size_t first) {
+  size_t i = first;
+  for (const char* param : params) {
+    if (!number(i++, param)) return false;
+  }
+  return true;
+}
+
 bool Call::string(size_t i, const char* param) {
   if (i < argc() && args()[i].isString()) return true;
   warnType(param, "string");
@@ -149,6 +158,25 @@ void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* con
   if (gc == nullptr) return;
   gc->scheduleFrame();
   gc->beginFrame();
+}
+
+bool refuseConstruction(se::State& s) {
+  s.engine()->throwError("Illegal constructor");
+  return false;
+}
+
+bool releaseCollectedRecord(se::State& s, uint8_t kind) {
+  auto* record = static_cast<WebGLObjectRecord*>(s.nativeThis());
+  if (record == nullptr || record->kind != kind || record->owner == nullptr) return true;
+  if (StateRoots* roots = StateRoots::find(s.engine(), record->owner)) roots->forget(record);
+  record->owner->releaseCollected(record);
+  return true;
+}
+
+bool releaseContextObject(se::State& s) {
+  _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
+  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
+  return true;
 }
 
 WebGLObjectRecord* Call::_record(const se::ScriptValue& value, WebGLClass cls) {

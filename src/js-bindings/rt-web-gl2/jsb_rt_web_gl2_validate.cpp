@@ -23,20 +23,8 @@ inline bool isLive(const WebGLObjectRecord* record) {
   return record != nullptr && record->kind != kWebGLObjectFree;
 }
 
-bool isBufferTarget(GLenum target) {
-  switch (target) {
-    case GL_ARRAY_BUFFER:
-    case GL_ELEMENT_ARRAY_BUFFER:
-    case GL_PIXEL_PACK_BUFFER:
-    case GL_PIXEL_UNPACK_BUFFER:
-    case GL_UNIFORM_BUFFER:
-    case GL_TRANSFORM_FEEDBACK_BUFFER:
-    case GL_COPY_READ_BUFFER:
-    case GL_COPY_WRITE_BUFFER:
-      return true;
-    default:
-      return false;
-  }
+inline bool isBufferTarget(GLenum target) {
+  return _jsb_webgl2_is_buffer_target(target);
 }
 
 bool isFramebufferTarget(GLenum target) {
@@ -159,7 +147,8 @@ int32_t _jsb_webgl2_validate_bind_buffer(GLenum target, const WebGLObjectRecord*
     return fail(message, kInvalidOperation,
                 "buffers bound to non ELEMENT_ARRAY_BUFFER targets can not be bound to ELEMENT_ARRAY_BUFFER target");
   }
-  if (bound == GL_ELEMENT_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER && target != GL_COPY_READ_BUFFER &&
+  const bool elementArray = bound == GL_ELEMENT_ARRAY_BUFFER || buffer->elementIndices != nullptr;
+  if (elementArray && target != GL_ELEMENT_ARRAY_BUFFER && target != GL_COPY_READ_BUFFER &&
       target != GL_COPY_WRITE_BUFFER) {
     return fail(message, kInvalidOperation, "element array buffers can not be bound to a different target");
   }
