@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The run command's frames against the build in $1: packages that draw through the WebGL
-# bindings (examples/clear, examples/triangle) run with the test build of the runtime library,
-# whose stand-in of the canvas hands them the bindings' context object today
-# (com.vantri.game.testing.ProbeRun, tests/graphics/draw_probe.h); --frames ends the run after
-# that many presented frames, --screenshot writes the last one, --size sizes the surface. A
-# package also reads the context's queries and uses its extensions there
-# (packages/webgl-extensions).
-# With the shipped library: the core assets served as the application package, a game that
-# draws nothing, worker timers and a remote sub-package through the host's module.
+# The run command's frames against the build in $1: packages that draw through the canvas and
+# the WebGL bindings (examples/clear, examples/triangle) run with the shipped library; --frames
+# ends the run after that many presented frames, --screenshot writes the last one, --size sizes
+# the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
+# tests/graphics/draw_probe.h) draws in another size and runs a package that reads the context's
+# queries and uses its extensions (packages/webgl-extensions). With the shipped library too: the
+# core assets served as the application package, a game that draws nothing, worker timers and a
+# remote sub-package through the host's module.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -76,7 +75,7 @@ PY
 }
 
 # A drawing package: 120 presented frames, the last one written.
-probe_run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
+run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
 has clear "[vantri run] screenshot $work/clear.png"
 presented="$(sed -n 's/^\[vantri run\] frames presented \([0-9]*\)$/\1/p' "$work/clear.err")"
 [ -n "$presented" ] && [ "$presented" -ge 120 ] || fail "clear: presented '$presented' frames, expected 120 or more"
@@ -94,7 +93,7 @@ fi
 # A triangle drawn in animation frames through the WebGL bindings, with drawArrays and with
 # drawElements over an index buffer: readPixels finds its colour at the centre and the clear
 # colour in a corner, and the picture shows the same.
-probe_run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
+run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
 says triangle "console.log('triangle: drawArrays centre 255,0,0,255 corner 0,0,255,255 error 0')
 console.log('triangle: drawElements centre 255,0,0,255 corner 0,0,255,255 error 0')"
 has triangle "[vantri run] screenshot $work/triangle.png"
@@ -125,8 +124,8 @@ class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
 [ -f "$work/extensions.png" ] && [ "$(png "$work/extensions.png")" = "1280x720 0,255,0,255" ] \
   || fail "extensions: picture $(png "$work/extensions.png" 2>&1)"
 
-# The shipped library draws nothing yet: no frame, no screenshot (status 4), and a notice while
-# --frames waits.
+# A game that draws nothing: no frame, no screenshot (status 4), and a notice while --frames
+# waits.
 run nothing 4 "$top/examples/hello" --frames 5 --seconds 6 --screenshot "$work/none.png"
 has nothing "[vantri run] no frame presented after 5 s: the game has drawn nothing"
 has nothing "[vantri run] no screenshot: no frame was presented"

@@ -1,14 +1,14 @@
 // Test stand-in of the WebGL drawing a game does through its canvas: the canvas, its rules for
-// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real. Once the core
-// script has given the classes their GL constants (a game of the run command) the canvas hands
-// out the binding's object as it is; the games of the frame tests, whose core folder is empty,
-// get the binding's object (_jsb_webgl_context_object) with this probe's clearColor, clear and
-// COLOR_BUFFER_BIT over the graphic context's WebGL context instead, through the probe's maker
-// (installed in the canvas with jsb_rt_canvas_set_webgl_context_maker while none is), so that a
-// game written for WebGL runs unchanged; a kind without its context class gets a plain object
-// {clearColor, clear, COLOR_BUFFER_BIT, canvas}. Header-only: the V8 and GL tests and the JVM
-// probe library share it. Installed beside the game probe (tests/runtime/game_probe.h), on the
-// game thread, once the game's engine has registered its bindings, with these script functions:
+// getContext('webgl' | 'webgl2') and the WebGL binding's context objects are real. This probe's
+// maker (installed in the canvas with jsb_rt_canvas_set_webgl_context_maker while none is) takes
+// the binding's object (_jsb_webgl_context_object) and hands it out as it is once the core script
+// has given the classes their GL constants (a game of the run command); in the games of the frame
+// tests, whose core folder is empty, it gives the object its own clearColor, clear and
+// COLOR_BUFFER_BIT over the graphic context's WebGL context, so that they draw without the core
+// script. A kind without its context class gets a plain object {clearColor,
+// clear, COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
+// share it. Installed beside the game probe (tests/runtime/game_probe.h), on the game thread,
+// once the game's engine has registered its bindings, with these script functions:
 //   __probeWebGL(kind)          GraphicContext::createWebGLContext(kind): true when made
 //   __probeClear(r, g, b, a)    begins the frame (as the draw bindings do), clears the default
 //                               framebuffer to the colour
@@ -112,7 +112,7 @@ inline const char* contextScript() {
          "}"
          "var __probeWebGLObjects = {};"
          "function __probeWebGLObject(kind, canvas, gl) {"
-         "  if (gl) return WebGLRenderingContext.COLOR_BUFFER_BIT ? gl : __probeWebGLDraws(gl);"
+         "  if (gl) return WebGLRenderingContext.COLOR_BUFFER_BIT === undefined ? __probeWebGLDraws(gl) : gl;"
          "  if (__probeWebGLObjects[kind]) return __probeWebGLObjects[kind];"
          "  return __probeWebGLObjects[kind] = __probeWebGLDraws({canvas: canvas});"
          "}";
