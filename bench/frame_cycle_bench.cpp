@@ -55,8 +55,7 @@ struct Rig {
   }
   // Constructs the game system over the package, with a 1280x720 window and a report recorder.
   std::unique_ptr<GameSystemAndroidImpl> construct(std::vector<uint64_t>* reports) {
-    auto gs = std::make_unique<GameSystemAndroidImpl>(nullptr, "", nullptr);
-    GameEnv& env = gs->env();
+    GameEnv env;
     const std::string root = dir.path();
     env.configPath = root + "/pkg/game.json";
     env.packageDir = root + "/pkg";
@@ -65,6 +64,7 @@ struct Rig {
     env.coreAssetsDir = std::string(VANTRI_SOURCE_DIR) + "/host/assets";
     env.entryScripts = {"game.js"};
     env.displayRefreshRate = 60;
+    auto gs = std::make_unique<GameSystemAndroidImpl>(env);
     ANativeWindow* window = vantri::platform::NativeWindow::create(1280, 720);
     gs->graphicContext()->setSurface(window, 1280, 720);
     ANativeWindow_release(window);

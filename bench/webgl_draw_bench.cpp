@@ -77,8 +77,7 @@ struct Rig {
     for (const char* d : {"user", "temp"}) dir.write(std::string(d) + "/.keep", "");
     dir.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
     dir.write("pkg/game.js", kGame);
-    gs = std::make_unique<GameSystemAndroidImpl>(nullptr, "", nullptr);
-    GameEnv& env = gs->env();
+    GameEnv env;
     const std::string root = dir.path();
     env.configPath = root + "/pkg/game.json";
     env.packageDir = root + "/pkg";
@@ -87,6 +86,7 @@ struct Rig {
     env.coreAssetsDir = std::string(VANTRI_SOURCE_DIR) + "/host/assets";
     env.entryScripts = {"game.js"};
     env.displayRefreshRate = 1000;
+    gs = std::make_unique<GameSystemAndroidImpl>(env);
     ANativeWindow* window = vantri::platform::NativeWindow::create(kSize, kSize);
     gs->graphicContext()->setSurface(window, kSize, kSize);
     ANativeWindow_release(window);

@@ -59,4 +59,12 @@ if [ ! -f "$stamp" ]; then
     || { echo "setup: V8 headers not found in libnode-dev" >&2; exit 1; }
   touch "$stamp"
 fi
+# The 2D context bench's peer (@napi-rs/canvas under Node), from npm into third_party/npm
+# (git-ignored); without it that bench skips its peer.
+peer="$top/third_party/npm"
+if command -v npm >/dev/null && [ ! -d "$peer/node_modules/@napi-rs/canvas" ]; then
+  mkdir -p "$peer"
+  npm install --prefix "$peer" --no-audit --no-fund --silent @napi-rs/canvas >/dev/null 2>&1 \
+    || echo "setup: @napi-rs/canvas could not be installed; the 2D context bench skips its peer" >&2
+fi
 echo "setup: done"

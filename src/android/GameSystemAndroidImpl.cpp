@@ -67,13 +67,22 @@ GameSystemAndroidImpl* GameSystemAndroidImpl::fromHandle(jlong handle) {
 }
 
 GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options) {
+  appPackagePath = packagePath;
+  if (env != nullptr && options != nullptr) parseLaunchOptions(env, options, this->env());
+  start();
+}
+
+GameSystemAndroidImpl::GameSystemAndroidImpl(const GameEnv& given) {
+  this->env() = given;
+  start();
+}
+
+void GameSystemAndroidImpl::start() {
   {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     _handle = ++g_lastHandle;
     registry().emplace(_handle, this);
   }
-  appPackagePath = packagePath;
-  if (env != nullptr && options != nullptr) parseLaunchOptions(env, options, this->env());
   JSVM* vm = JSVM::create(runtime());
   if (vm == nullptr) {
     dropRuntime();  // deleted by the failed create

@@ -50,6 +50,9 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   static void cacheHostMethods(JNIEnv* env, jclass gameSystemJniClass);
 
   GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options);
+  // A game system over an environment its caller already filled (no host launch options): the
+  // script thread starts after the environment is in place, so it never reads a half-set one.
+  explicit GameSystemAndroidImpl(const GameEnv& given);
   ~GameSystemAndroidImpl() override;
 
   // The number the host holds for this game system (from 1, never reused), and its look-up,
@@ -82,6 +85,8 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   bool _canStop() override;
 
  private:
+  // Registers the handle and starts the script thread and the graphic context over env().
+  void start();
   void reportPre(int state);
   void reportChanged(int state);
   void reportFailure(int state, const char* text);

@@ -130,6 +130,24 @@ void CanvasRenderingContext2D::_resetState() {
   _saved.clear();
 }
 
+std::vector<const void*> CanvasRenderingContext2D::styleRecords() const {
+  std::vector<const void*> out;
+  auto add = [&out](const void* p) {
+    if (p != nullptr) out.push_back(p);
+  };
+  add(_fillGradient);
+  add(_strokeGradient);
+  add(_fillPattern);
+  add(_strokePattern);
+  for (const SavedState& s : _saved) {
+    add(s.fillGradient);
+    add(s.strokeGradient);
+    add(s.fillPattern);
+    add(s.strokePattern);
+  }
+  return out;
+}
+
 void CanvasRenderingContext2D::_pushState() {
   _saved.push_back(SavedState{_lineWidth,   _lineDashOffset, _miterLimit,     _lineJoin,      _lineCap,
                               _font,        _textAlign,      _textBaseline,   _fillStyle,     _strokeStyle,

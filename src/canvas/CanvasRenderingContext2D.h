@@ -95,6 +95,9 @@ class CanvasRenderingContext2D {
   CanvasGradient* getStrokeGradient() const { return _strokeGradient; }
   CanvasPattern* getFillPattern() const { return _fillPattern; }
   CanvasPattern* getStrokePattern() const { return _strokePattern; }
+  // Every gradient and pattern record that the current and the saved states point at (repeats
+  // possible, none null): what must stay alive while this context exists.
+  std::vector<const void*> styleRecords() const;
 
   // Drawing. Sizes and coordinates in pixels, angles in radians.
   virtual void rect(float x, float y, float width, float height) = 0;

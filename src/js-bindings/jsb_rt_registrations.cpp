@@ -11,6 +11,7 @@
 #include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 #include "js-bindings/rt-clipboard/jsb_rt_clipboard.h"
 #include "js-bindings/rt-compass/jsb_rt_compass.h"
+#include "js-bindings/rt-context2d/jsb_rt_context2d.h"
 #include "js-bindings/rt-custom-command/jsb_rt_custom_command.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
@@ -51,10 +52,6 @@ namespace {
 void jsb_rt_register_global(se_engine, se_object) {}
 void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
 void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_canvas_gradient(se_engine, se_object) {}
-void jsb_rt_register_canvas_pattern(se_engine, se_object) {}
-void jsb_rt_register_image_data(se_engine, se_object) {}
-void jsb_rt_register_context2d(se_engine, se_object) {}
 
 }  // namespace
 

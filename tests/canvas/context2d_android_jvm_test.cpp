@@ -344,33 +344,32 @@ TEST_F(Context2DJvmTest, MeasureTextAsksTheHostForTheWidthOnly) {
 }
 
 TEST_F(Context2DJvmTest, ImageDataIsCopiedOncePremultipliedAndNeverPastItsBytes) {
-  // Width 2.9: a temporary bitmap 2 pixels wide.
   EXPECT_EQ(
-      callsOf("ctx._drawImageData({data: new Uint8Array([255, 0, 0, 128, 0, 255, 0, 255]), width: 2.9, height: 1},"
+      callsOf("ctx._drawImageData(new ImageData(new Uint8ClampedArray([255, 0, 0, 128, 0, 255, 0, 255]), 2, 1),"
               " 0, 0, 2, 1, 4, 4, 2, 1)"),
       Lines({"_recreateTmpBitmap(2,1)", "_drawImageTmpBitmap(0.0,0.0,2.0,1.0,4.0,4.0,2.0,1.0)"}));
   EXPECT_EQ(eval("px(4, 4) + ' ' + px(5, 4)"), "128,0,0,128 0,255,0,255");
   // Data shorter than width x height x 4: what it holds is drawn, the rest stays clear.
   run("ctx.clearRect(0, 0, 64, 32);"
-      "ctx._drawImageData({data: new Uint8Array([0, 0, 255, 255, 0, 0, 255, 255]), width: 3, height: 2},"
+      "ctx._drawImageData(new ImageData(new Uint8ClampedArray([0, 0, 255, 255, 0, 0, 255, 255]), 3, 2),"
       " 0, 0, 3, 2, 0, 0, 3, 2)");
   EXPECT_EQ(eval("ctx._probePixels(0, 0, 3, 2).join(',')"), "0,0,255,255,0,0,255,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
   // The temporary bitmap has no rows or columns the data cannot fill, whatever size it claims.
-  EXPECT_EQ(callsOf("ctx._drawImageData({data: new Uint8Array(16), width: 2, height: 100000},"
+  EXPECT_EQ(callsOf("ctx._drawImageData(new ImageData(new Uint8ClampedArray(16), 2, 100000),"
                     " 0, 0, 2, 2, 0, 0, 2, 2)"),
             Lines({"_recreateTmpBitmap(2,2)", "_drawImageTmpBitmap(0.0,0.0,2.0,2.0,0.0,0.0,2.0,2.0)"}));
-  EXPECT_EQ(callsOf("ctx._drawImageData({data: new Uint8Array(9), width: 1e9, height: 1e9}, 0, 0, 1, 1, 0, 0, 1, 1)"),
+  EXPECT_EQ(callsOf("ctx._drawImageData(new ImageData(new Uint8ClampedArray(9), 1e9, 1e9), 0, 0, 1, 1, 0, 0, 1, 1)"),
             Lines({"_recreateTmpBitmap(3,1)", "_drawImageTmpBitmap(0.0,0.0,1.0,1.0,0.0,0.0,1.0,1.0)"}));
-  // Sizes that are not finite, negative or below a pixel never reach the host.
-  for (const char* size : {"NaN", "Infinity", "-1", "0.5", "1e10"}) {
+  // Sizes that are not a number, negative or below a pixel (an ImageData 0 wide) never reach the host.
+  for (const char* size : {"NaN", "-1", "0.5"}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(callsOf(std::string("ctx._drawImageData({data: new Uint8Array(16), width: ") + size +
-                      ", height: 1}, 0, 0, 1, 1, 0, 0, 1, 1)"),
+    EXPECT_EQ(callsOf(std::string("ctx._drawImageData(new ImageData(new Uint8ClampedArray(16), ") + size +
+                      ", 1), 0, 0, 1, 1, 0, 0, 1, 1)"),
               Lines());
   }
   // A temporary bitmap that does not lock: logged, not drawn.
   handOut("handOutTmp", 2, 1, "RGB_565");
-  EXPECT_EQ(callsOf("ctx._drawImageData({data: new Uint8Array(8), width: 2, height: 1}, 0, 0, 2, 1, 0, 0, 2, 1)"),
+  EXPECT_EQ(callsOf("ctx._drawImageData(new ImageData(2, 1), 0, 0, 2, 1, 0, 0, 2, 1)"),
             Lines({"_recreateTmpBitmap(2,1)"}));
   EXPECT_TRUE(logged(ANDROID_LOG_ERROR, "rt_context2d_android", "AndroidBitmap_lockPixels() failed ! error"));
 }
@@ -381,7 +380,7 @@ TEST_F(Context2DJvmTest, ACanvasDrawsAnotherOrItself) {
   EXPECT_EQ(callsOf("ctx._drawImageCanvas(other, 0, 0, 8, 8, 10, 10, 8, 8)"),
             Lines({"_drawImage(context,0.0,0.0,8.0,8.0,10.0,10.0,8.0,8.0)"}));
   EXPECT_EQ(eval("px(12, 12) + ' ' + px(19, 19)"), "0,255,0,255 0,0,0,0");
-  run("ctx._drawImageCanvas(ctx, 10, 10, 8, 8, 30, 10, 16, 16)");
+  run("ctx._drawImageCanvas(canvas, 10, 10, 8, 8, 30, 10, 16, 16)");
   EXPECT_EQ(eval("px(30, 10) + ' ' + px(45, 25) + ' ' + px(12, 12)"), "0,255,0,255 0,255,0,255 0,255,0,255");
 }
 
@@ -446,15 +445,15 @@ TEST_F(Context2DJvmTest, AThrowingHostCallLeavesNoExceptionBehind) {
       {"_getLineDash", "ctx.setLineDash([3, 1]); gd = dash()", "gd + ' ' + dash()", " 3,1"},
       {"_setLineDash", "ctx.setLineDash([2, 2])", "dash()", "3,1"},
       {"_recreateTmpBitmap",
-       "ctx._drawImageData({data: new Uint8Array(4), width: 1, height: 1}, 0, 0, 1, 1, 0, 0, 1, 1)", "'ok'", "ok"},
+       "ctx._drawImageData(new ImageData(1, 1), 0, 0, 1, 1, 0, 0, 1, 1)", "'ok'", "ok"},
       {"_applyStyleLinear", "ctx._probeGradient(true, 0, 0, 1, 0, -1, 0, [0], ['red'])", "ctx.fillStyle", "#000"},
       {"_applyStylePattern", "ctx._probePattern(true, 'repeat', 1, 1, [1, 2, 3, 4])", "ctx.fillStyle", "#000"},
       {"_updateFont", "ctx.font = '9px serif'", "ctx.font", "9px serif"},
       {"_fillText", "ctx.fillText('x', 0, 10)", "'ok'", "ok"},
       {"_clip", "ctx.clip()", "'ok'", "ok"},
-      {"_drawImage", "ctx._drawImageCanvas(ctx, 0, 0, 1, 1, 2, 2, 1, 1)", "'ok'", "ok"},
+      {"_drawImage", "ctx._drawImageCanvas(canvas, 0, 0, 1, 1, 2, 2, 1, 1)", "'ok'", "ok"},
       {"_drawImageTmpBitmap",
-       "ctx._drawImageData({data: new Uint8Array(4), width: 1, height: 1}, 0, 0, 1, 1, 0, 0, 1, 1)", "'ok'", "ok"},
+       "ctx._drawImageData(new ImageData(1, 1), 0, 0, 1, 1, 0, 0, 1, 1)", "'ok'", "ok"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);

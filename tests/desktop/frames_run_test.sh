@@ -3,10 +3,10 @@
 # the WebGL bindings (examples/clear, examples/triangle) run with the shipped library; --frames
 # ends the run after that many presented frames, --screenshot writes the last one, --size sizes
 # the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
-# tests/graphics/draw_probe.h) draws in another size and runs a package that reads the context's
-# queries and uses its extensions (packages/webgl-extensions). With the shipped library too: the
-# core assets served as the application package, a game that draws nothing, worker timers and a
-# remote sub-package through the host's module.
+# tests/graphics/draw_probe.h) draws in another size. With the shipped library too: the core
+# assets served as the application package, a game that draws nothing, worker timers and a
+# remote sub-package through the host's module, and the context's queries and extensions
+# (packages/webgl-extensions) over both builds.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -113,16 +113,21 @@ run zerosize 2 "$top/examples/clear" --size 0x10 --frames 1
 has zerosize "--size needs a width and a height of 1 or more"
 
 # The context's queries and extensions in a game, which clears green and then exits with its
-# results; the refused instanced draws warn on the console before them.
-probe_run extensions 0 "$packages/webgl-extensions" --seconds 30 --screenshot "$work/extensions.png"
-says extensions "console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
+# results; the refused instanced draws warn on the console before them. Over the test build and
+# over the shipped library.
+extensions="console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
 console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0')
 class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
- attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":false,\"preserveDrawingBuffer\":false}\
+ attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":true,\"preserveDrawingBuffer\":false}\
  before:null,null astc:ldr,true,28,93b0,93dd offered:true,true,bad= none:null,null,null vao:true,null,34229,true\
- instanced:1282,1281,0,1,true"
+ instanced:1282,1281,0,FRAMES,true"
+probe_run extensions 0 "$packages/webgl-extensions" --seconds 30 --screenshot "$work/extensions.png"
+says extensions "${extensions/FRAMES/1}"
 [ -f "$work/extensions.png" ] && [ "$(png "$work/extensions.png")" = "1280x720 0,255,0,255" ] \
   || fail "extensions: picture $(png "$work/extensions.png" 2>&1)"
+# The same with the shipped library, which has no probe to count the frame the draw began.
+run extensions-shipped 0 "$packages/webgl-extensions" --seconds 30
+says extensions-shipped "${extensions/FRAMES/0}"
 
 # A game that draws nothing: no frame, no screenshot (status 4), and a notice while --frames
 # waits.

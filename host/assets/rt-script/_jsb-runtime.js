@@ -4,7 +4,9 @@
 // window-resize events of the runtime object (rt.onTouchStart(fn), rt.onWindowResize(fn) and
 // their off* twins), the usual setTimeout/setInterval/clearTimeout/clearInterval over the one
 // native timer, the file-system manager's stat(options) over the native stat's call object, the
-// event dispatch of the inner audio contexts, and the GL constants of the WebGL context classes.
+// event dispatch of the inner audio contexts, the GL constants of the WebGL context classes, and
+// the 2D context's usual members over the binding's own forms (lineWidth over lineWidthInternal,
+// drawImage and createPattern by their source, createLinearGradient, createRadialGradient).
 (function (global) {
   'use strict';
   global.__vantriRuntimeScript = true;
@@ -23,6 +25,7 @@
     audioClass._setDispatchCallbackFun(dispatchAudioEvent);
   }
   installWebGLConstants(global);
+  install2DContext(global, global.vantri);
 
   // The native stat takes {args, getStatsObj, getObjectStats}: the options, and what turns its
   // plain records into the `stats` the game gets (objects with isFile() and isDirectory()).
@@ -150,6 +153,52 @@
   // The native WebGL context classes carry methods only; games read the GL constants from the
   // context (gl.TEXTURE_2D) and its class (WebGLRenderingContext.TEXTURE_2D). Each list holds
   // name-value pairs; WebGL2RenderingContext has both lists. The constants are read-only.
+  // The numeric state the binding keeps under names ending in Internal, and the image, pattern
+  // and gradient makers by their source: drawImage(source, dx, dy), (source, dx, dy, dw, dh) or
+  // the nine-argument form, with an ImageData, a Canvas or an Image; fewer arguments reach the
+  // binding as they are, which reports them.
+  function install2DContext(g, rt) {
+    var C = g.CanvasRenderingContext2D;
+    if (typeof C !== 'function' || !('lineWidthInternal' in C.prototype)) return;
+    var p = C.prototype;
+    ['lineWidth', 'globalAlpha', 'lineDashOffset', 'miterLimit', 'shadowBlur', 'shadowOffsetX', 'shadowOffsetY']
+      .forEach(function (name) {
+        var inner = name + 'Internal';
+        Object.defineProperty(p, name, {
+          configurable: true,
+          get: function () { return this[inner]; },
+          set: function (v) { this[inner] = v; }
+        });
+      });
+    var CanvasClass = rt && rt.Canvas;
+    function isCanvas(s) { return typeof CanvasClass === 'function' && s instanceof CanvasClass; }
+    function sizeOf(s) {
+      if (s && typeof s._getWidth === 'function') return [s._getWidth(), s._getHeight()];
+      return [s ? s.width : 0, s ? s.height : 0];
+    }
+    p.drawImage = function (source) {
+      var a = Array.prototype.slice.call(arguments, 1);
+      var draw = source instanceof g.ImageData ? this._drawImageData : isCanvas(source) ? this._drawImageCanvas
+                                                                                         : this._drawImage;
+      if (a.length === 2 || a.length === 4) {
+        var size = sizeOf(source);
+        var dw = a.length === 4 ? a[2] : size[0], dh = a.length === 4 ? a[3] : size[1];
+        a = [0, 0, size[0], size[1], a[0], a[1], dw, dh];
+      }
+      return draw.apply(this, [source].concat(a));
+    };
+    p.createPattern = function (source, repetition) {
+      return isCanvas(source) ? this._createPatternCanvas(source, repetition)
+                              : this._createPatternImage.apply(this, arguments);
+    };
+    p.createLinearGradient = function (x0, y0, x1, y1) {
+      return new g.CanvasGradient(x0, y0, x1, y1, -1, 0);
+    };
+    p.createRadialGradient = function (x0, y0, r0, x1, y1, r1) {
+      return new g.CanvasGradient(x0, y0, x1, y1, r0, r1);
+    };
+  }
+
   function installWebGLConstants(g) {
     var webgl1 =
       'DEPTH_BUFFER_BIT 0x100 STENCIL_BUFFER_BIT 0x400 COLOR_BUFFER_BIT 0x4000 POINTS 0 LINES 1 LINE_LOOP 2 ' +

@@ -8,6 +8,7 @@
 #include "graphics/WebGLContext.h"
 #include "js-bindings/jsb_rt_device_module.h"
 #include "js-bindings/rt-canvas/Canvas.h"
+#include "js-bindings/rt-context2d/jsb_rt_context2d.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/message/MessageDispatcher.h"
 #include "runtime/message/MessageIds.h"
@@ -34,7 +35,10 @@ SE_BIND_CTOR(_jsb_canvas_constructor)
 // its script object is unbound first and can reach no freed context.
 bool _jsb_canvas_finalize(se::State& s) {
   auto* canvas = static_cast<Canvas*>(s.nativeThis());
-  if (CanvasRenderingContext2D* context = canvas->peekContext2D()) s.engine()->detachNativeObject(context);
+  if (CanvasRenderingContext2D* context = canvas->peekContext2D()) {
+    s.engine()->detachNativeObject(context);
+    jsb_rt_context2d_forget(s.engine(), context);  // the styles it kept alive go too
+  }
   delete canvas;
   return true;
 }

@@ -4,12 +4,13 @@
 // profiles, instanced draws refused and made, and a context of the other kind refused. It clears the
 // screen green, and in the next frame asks to exit with its results as the reason.
 var rt = loadRuntime();
-var gl = rt.createCanvas().getContext('webgl');
+var canvas = rt.createCanvas();
+var gl = canvas.getContext('webgl');
 var out = [];
 var global = this;
 
-out.push('class:' + (gl instanceof WebGLRenderingContext) + ',' + (gl === rt.createCanvas().getContext('webgl')));
-out.push('webgl2:' + rt.createCanvas().getContext('webgl2'));
+out.push('class:' + (gl instanceof WebGLRenderingContext) + ',' + (gl === canvas.getContext('webgl')));
+out.push('webgl2:' + canvas.getContext('webgl2'));
 out.push('strings:' + gl.getParameter(gl.VERSION) + '|' + gl.getParameter(gl.SHADING_LANGUAGE_VERSION) + '|' +
          JSON.stringify(gl.getParameter(gl.VENDOR)) + '|' + (gl.getParameter(gl.RENDERER).length > 0));
 out.push('attributes:' + JSON.stringify(gl.getContextAttributes()));
@@ -58,7 +59,8 @@ gl.linkProgram(program);
 gl.useProgram(program);
 angle.drawArraysInstancedANGLE(0, 0, 1, -1);
 var refused = gl.getError();
-function begun() { return +__probeFrames().split(',')[0]; }
+// Frames begun, as the test build's probe counts them (none counted without it).
+function begun() { return typeof __probeFrames === 'function' ? +__probeFrames().split(',')[0] : 0; }
 var before = begun();
 angle.drawArraysInstancedANGLE(0, 0, 1, 2);
 out.push('instanced:' + noProgram + ',' + refused + ',' + gl.getError() + ',' + (begun() - before) + ',' +
