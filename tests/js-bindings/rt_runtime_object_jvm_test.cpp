@@ -117,12 +117,15 @@ TEST_F(RuntimeObjectJniTest, ReplacingTheHostObjectWhileTheGameAsksIsSafe) {
     }
     he->DeleteLocalRef(cls);
   });
+  // Each answer comes from whichever object is attached at that moment, or is empty between a
+  // destroy and the next create; never a torn or stale one.
   std::string r = eval(
-      "(function () { var n = 0; for (var i = 0; i < 3000; ++i) if (rt._getSystemInfoSync() !== '') ++n;"
-      " return n > 0; })()");
+      "(function () { for (var i = 0; i < 3000; ++i) { var t = rt._getSystemInfoSync();"
+      " if (t !== '' && JSON.parse(t).platform !== 'desktop') return t; } return 'ok'; })()");
   done.store(true);
   host.join();
-  EXPECT_EQ(r, "true");
+  EXPECT_EQ(r, "ok");
+  EXPECT_EQ(eval("JSON.parse(rt._getSystemInfoSync()).platform"), "desktop") << "the last object created answers";
 }
 
 // The host passes game-system handles back as numbers: one that was never given out, or one
