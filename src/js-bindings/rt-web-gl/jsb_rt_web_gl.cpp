@@ -119,6 +119,7 @@ void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   vantri::webgl::defineQueryMethodsCommon(contextClass);
   vantri::webgl::defineAttribMethodsCommon(contextClass);
   vantri::webgl::defineStateMethodsCommon(contextClass);
+  vantri::webgl::defineTextureMethodsCommon(contextClass);
   vantri::webgl::definePendingMethodsCommon(contextClass);
 }
 
@@ -165,6 +166,8 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineDrawMethodsOwn(context);
   vantri::webgl::definePixelMethodsOwn(context);
   vantri::webgl::defineQueryMethodsOwn(context);
+  vantri::webgl::defineTextureMethodsOwn(context);
+  vantri::webgl::defineFramebufferMethodsOwn(context);
   vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }

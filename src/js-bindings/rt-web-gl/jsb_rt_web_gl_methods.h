@@ -29,6 +29,13 @@ void defineAttribMethodsCommon(se::ScriptClass* cls);
 // Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).
 void defineStateMethodsCommon(se::ScriptClass* cls);
 // readPixels (jsb_rt_web_gl_pixels.cpp).
+// Texture units, uploads, copies, parameters and the pixel store (jsb_rt_web_gl_textures.cpp);
+// the Own half adds the source forms (jsb_rt_web_gl_texture_sources.cpp).
+void defineTextureMethodsCommon(se::ScriptClass* cls);
+void defineTextureMethodsOwn(se::ScriptClass* cls);
+void defineTextureSourceMethodsOwn(se::ScriptClass* cls);
+// Framebuffer attachments and renderbuffer storage (jsb_rt_web_gl_framebuffers.cpp).
+void defineFramebufferMethodsOwn(se::ScriptClass* cls);
 void definePixelMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).

@@ -1,6 +1,8 @@
 // The methods of the WebGL 1 context whose bodies are not built yet. Each is already on the
 // prototype under its name, answers undefined and changes nothing; a group of methods leaves
 // these lists when the file of its own defines it.
+#include <initializer_list>
+
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 
@@ -11,37 +13,12 @@ bool _jsb_webgl_pending(se::State&) {
 }
 SE_BIND_FUNC(_jsb_webgl_pending)
 
-const char* const kPendingCommon[] = {
-    // Textures.
-    "activeTexture",
-    "copyTexImage2D",
-    "copyTexSubImage2D",
-    "generateMipmap",
-    "pixelStorei",
-    "texParameterf",
-    "texParameteri",
+const std::initializer_list<const char*> kPendingCommon = {
+    // Every shared method has its body.
 };
 
-const char* const kPendingOwn[] = {
-    // Textures and pixel transfer.
-    "compressedTexImage2D",
-    "compressedTexSubImage2D",
-    "getTexParameter",
-    "texImage2D",
-    "_texImage2D_image",
-    "_texImage2D_canvas",
-    "_texImage2D_image_data",
-    "texSubImage2D",
-    "_texSubImage2D_image",
-    "_texSubImage2D_canvas",
-    "_texSubImage2D_image_data",
-    // Framebuffers and renderbuffers.
-    "checkFramebufferStatus",
-    "framebufferRenderbuffer",
-    "framebufferTexture2D",
-    "getFramebufferAttachmentParameter",
-    "getRenderbufferParameter",
-    "renderbufferStorage",
+const std::initializer_list<const char*> kPendingOwn = {
+    // Every method of the WebGL 1 class has its body.
 };
 
 }  // namespace
