@@ -18,6 +18,9 @@ void defineBufferMethods(se::ScriptClass* cls);
 // getParameter, getIndexedParameter, getProgramParameter, getFragDataLocation and readPixels
 // (jsb_rt_web_gl2_queries.cpp).
 void defineQueryMethods(se::ScriptClass* cls);
+// Renderbuffer storage and queries, framebuffer binds, attachments, blits, invalidation, the
+// read and draw buffers and the single-buffer clears (jsb_rt_web_gl2_framebuffers.cpp).
+void defineFramebufferMethods(se::ScriptClass* cls);
 // Methods whose bodies are not built yet: each answers undefined and changes nothing
 // (jsb_rt_web_gl2_pending.cpp; a group leaves that list when its own file defines it).
 void definePendingMethods(se::ScriptClass* cls);

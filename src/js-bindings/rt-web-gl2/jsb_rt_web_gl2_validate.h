@@ -85,16 +85,26 @@ int32_t _jsb_webgl2_validate_read_pixels(WebGLNativeContext* context, GLsizei wi
 
 // --- Clears of single buffers ---
 int32_t _jsb_webgl2_validate_clear_bufferfi(GLenum buffer, GLint drawBuffer, std::string& message);
-// `draw` is the draw framebuffer; `count` values, of which those from `srcOffset` on are used.
+// `draw` is the draw framebuffer; `count` values (a count of the script's list, compared with
+// `srcOffset` in 64 bits), of which those from `srcOffset` on are used.
 int32_t _jsb_webgl2_validate_clear_bufferfv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message);
+                                            uint64_t count, uint32_t srcOffset, std::string& message);
 int32_t _jsb_webgl2_validate_clear_bufferiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message);
+                                            uint64_t count, uint32_t srcOffset, std::string& message);
 int32_t _jsb_webgl2_validate_clear_bufferuiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                             uint32_t count, uint32_t srcOffset, std::string& message);
+                                             uint64_t count, uint32_t srcOffset, std::string& message);
 
 // --- Framebuffers ---
-// `draw` is the draw framebuffer; `buffers` holds `count` values.
+// `read` and `draw` are the two framebuffers bound (null: the default one, complete, single-
+// sampled, of no attachment formats): the mask and filter, both completeness walks
+// (WebGLFramebufferRecord::checkStatus), the depth and stencil formats the mask copies, a linear
+// filter over an integer read buffer, then the sample counts.
+int32_t _jsb_webgl2_validate_blit_framebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0,
+                                              GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter,
+                                              const WebGLObjectRecord* read, const WebGLObjectRecord* draw,
+                                              std::string& message);
+// `draw` is the draw framebuffer; `buffers` holds `count` values. A list longer than the draw-
+// buffer limit is refused before any of it is read, so `buffers` may then be null.
 int32_t _jsb_webgl2_validate_draw_buffers(const WebGLObjectRecord* draw, uint32_t count, const GLenum* buffers,
                                           std::string& message);
 int32_t _jsb_webgl2_validate_framebuffer_renderbuffer(GLenum target, const WebGLObjectRecord* renderbuffer,
@@ -110,13 +120,26 @@ int32_t _jsb_webgl2_validate_framebuffer_texture_layer(GLenum target, const WebG
 // one); `attachments` holds `count` values.
 int32_t _jsb_webgl2_validate_invalidate_framebuffer(const WebGLObjectRecord* framebuffer, GLenum target, uint32_t count,
                                                     const GLenum* attachments, std::string& message);
+// `framebuffer` is the one bound to the target (null: the default one, whose BACK, DEPTH and
+// STENCIL answer the size, type and encoding names only). The attached object is found by its
+// slot; DEPTH_STENCIL_ATTACHMENT asks for one object at depth and stencil.
+int32_t _jsb_webgl2_validate_get_framebuffer_attachment_parameter(const WebGLObjectRecord* framebuffer, GLenum target,
+                                                                  GLenum attachment, GLenum pname,
+                                                                  std::string& message);
+// The WebGL 1 rules (js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h), but RENDERBUFFER_SAMPLES
+// is no unknown name: its INVALID_ENUM, also that of a wrong target, passes (GL judges the target).
+int32_t _jsb_webgl2_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
+                                                        GLenum pname, std::string& message);
 // `read` is the read framebuffer.
 int32_t _jsb_webgl2_validate_read_buffer(GLenum source, const WebGLObjectRecord* read, std::string& message);
 
 // --- Renderbuffers ---
+// Whether a float format may be a colour buffer: every one with EXT_color_buffer_float enabled
+// in `holder`, R16F, RG16F and RGBA16F with EXT_color_buffer_half_float too.
+bool _jsb_webgl2_is_color_buffer_float_renderable(const WebGLExtensionHolder* holder, GLenum internalFormat);
 // `renderbuffer` is the bound one. DEPTH_STENCIL passes as DEPTH24_STENCIL8 (samples 0 only),
-// written back into `internalFormat`; the float formats need EXT_color_buffer_float enabled in
-// `holder`.
+// written back into `internalFormat`; the float formats need their extension enabled in `holder`
+// (_jsb_webgl2_is_color_buffer_float_renderable).
 int32_t _jsb_webgl2_validate_renderbuffer_storage(int32_t maxSamples, int32_t maxRenderbufferSize, GLenum target,
                                                   const WebGLObjectRecord* renderbuffer, GLsizei samples,
                                                   GLenum& internalFormat, GLsizei width, GLsizei height,
