@@ -113,7 +113,7 @@ function tick() {
   gl.bindFramebuffer(gl.READ_FRAMEBUFFER, single.framebuffer);
   gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
   gl.blitFramebuffer(0, 0, size, size, 0, 0, w, h, gl.COLOR_BUFFER_BIT, gl.LINEAR);
-  if (frame++ === 0) log('frame blit ' + gl.getError());
+  if (frame++ === 0) log('frame blit ' + gl.getError() + ' ' + w + 'x' + h);
   requestAnimationFrame(tick);
 }
 requestAnimationFrame(tick);

@@ -2,7 +2,8 @@
 # WebGL 2 games through `./vantri run` with the shipped library against the build in $1: the
 # instanced example (vertex arrays, per-instance and integer attributes, the three draws, a
 # PIXEL_PACK_BUFFER read-back), whose draw while loading begins and presents a frame of its own,
-# and a package of buffer and query checks.
+# a package of buffer and query checks, the multisample example (a resolve by blit, onto the
+# screen too) and a package of framebuffer, renderbuffer and clear checks.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -77,8 +78,10 @@ grep -qxF "[vantri run] frames presented 1" "$work/first.err" || fail "first: no
 [ -f "$work/first.png" ] && quads first "$work/first.png" 51 || fail "first: no picture"
 
 # Four frames: the three draws in animation frames, each read back.
+# The run ends after the fourth presented frame, while the game may already draw a fifth.
 run frames 0 "$top/examples/instanced" --frames 4 --size 320x200 --screenshot "$work/frames.png"
-says frames "$head_lines
+head -n 7 "$work/frames.out" >"$work/frames-first.out"
+says frames-first "$head_lines
 $(quad_line drawElementsInstanced 102)
 $(quad_line drawRangeElements 102)
 $(quad_line drawArraysInstanced 102)"
@@ -138,6 +141,86 @@ for name in "${offered[@]}"; do
   esac
 done
 [ "$(tail -n 1 "$work/buffers.out")" = "webgl2 done" ] || fail "buffers: no exit reason"
+
+# The multisample example: the resolve read back while loading, then frames whose only drawing
+# is the blit of the resolved picture onto the screen (presented, and captured from the screen
+# although the game leaves its framebuffer bound for reading).
+run multisample 0 "$top/examples/multisample" --frames 2 --size 320x200 --screenshot "$work/multisample.png"
+says multisample "console.log('multisample: sample counts true true true')
+console.log('multisample: RENDERBUFFER_SAMPLES is the count true, complete true')
+console.log('multisample: single-sample RENDERBUFFER_SAMPLES 0')
+console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': destination framebuffer is multisampled')
+console.log('multisample: blit into the multisampled framebuffer 1282')
+console.log('multisample: resolved 0')
+console.log('multisample: inside 255,0,0,255, outside 0,0,255,255')
+console.log('multisample: blended pixels along the edge all (one: 128,0,128,255)')
+console.log('multisample: frame blit 0 320x200')"
+if [ -f "$work/multisample.png" ]; then
+  [ "$(pixel "$work/multisample.png" 20 180)" = "255,0,0,255" ] || fail "multisample: no triangle on the screen"
+  [ "$(pixel "$work/multisample.png" 300 20)" = "0,0,255,255" ] || fail "multisample: no clear colour on the screen"
+else
+  fail "multisample: no picture"
+fi
+
+# Framebuffers, renderbuffers and single-buffer clears: each check's line and the refusals' texts.
+run framebuffers 0 "$packages/webgl2-framebuffers" --seconds 30
+says framebuffers "console.log('webgl2fb: two outputs 255,0,0,255 0,255,0,255 0x8cd5 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.drawBuffers': more than max draw buffers')
+console.log('webgl2fb: more draw buffers than the limit 0x501')
+console.log('webgl2fb: BACK on the default framebuffer 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.drawBuffers': the number of buffers is not 1')
+console.log('webgl2fb: two on the default framebuffer 0x502')
+console.log('webgl2fb: clearBufferiv -7,0,70000,1 0x0')
+console.log('webgl2fb: clearBufferiv from srcOffset 1 -9,99,-99,5 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfv': can only be called on float buffers')
+console.log('webgl2fb: clearBufferfv on an integer buffer 0x502')
+console.log('webgl2fb: clearBufferuiv 4000000000,1,2,3 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferiv': can only be called on signed integer buffers')
+console.log('webgl2fb: clearBufferiv on an unsigned buffer 0x502')
+console.log('webgl2fb: clearBufferfi 0,255,0,255 0,0,255,255 0x8cd5 0x0')
+console.log('webgl2fb: stencil other than 7 0,0,255,255 0x0')
+console.log('webgl2fb: depth-stencil attachment true true 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfi': invalid drawBuffer')
+console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfi': buffer is not DEPTH_STENCIL')
+console.log('webgl2fb: clearBufferfi refused 0x501')
+console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled')
+console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internalformat when EXT_color_buffer_float is not enabled')
+console.log('webgl2fb: RGBA16F before the extensions 0x500 0x8cd6 true 0x500')
+console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled')
+console.log('webgl2fb: with EXT_color_buffer_half_float RGBA16F 0x0 0x8cd5, R32F 0x500 0x8cd6, RG16F samples true 0x0')
+console.log('webgl2fb: RGBA16F with EXT_color_buffer_float 0x0 0x8cd5')
+console.log('webgl2fb: cleared 0.5,2,-1,1 0x0')
+console.log('webgl2fb: R32F with EXT_color_buffer_float 0x0 0x8cd5')
+console.log('webgl2fb: sample counts true true true 0 true 0 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid paramter name')
+console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid target')
+console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internal format')
+console.log('webgl2fb: internal-format refusals 0x500')
+console.log('webgl2fb: OBJECT_NAME true null 8 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.getFramebufferAttachmentParameter': invalid attachment')
+console.log('webgl2fb: refused query null 0x500')
+console.log('webgl2fb: invalidate COLOR_ATTACHMENT0 in six bytes 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': invalid attachment')
+console.log('webgl2fb: invalidate NONE in six bytes 0x500')
+console.warn('Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': more attachments than attachment points')
+console.log('webgl2fb: invalidate more attachments than there are 0x501')
+console.log('webgl2fb: invalidate a part 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.framebufferRenderBuffer': Least 4 arguments required, but only 3 present.')
+console.warn('Failed to execute 'WebGL2RenderingContext.buffers': Value is not of type 'sequence<GLenum>'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Float32List'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Int32List'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Uint32List'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.srcOffset': Value is not of type 'number'.')
+console.log('webgl2fb: type refusals 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfv': invalid array size / srcOffset')
+console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid bit set in mask')
+console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid filter for depth/stencil')
+console.warn('Failed to execute 'WebGL2RenderingContext.readBuffer': invalid read buffer')
+console.warn('Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': layer out of range')
+console.warn('Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': texture is neither TEXTURE_3D nor TEXTURE_2D_ARRAY')
+console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorageMultisample': for integer formats, sample > 0')
+console.log('webgl2fb: refusal texts 0x502')
+webgl2fb done"
 
 [ "$failures" -eq 0 ] && echo "webgl2 run: all passed"
 exit $((failures > 0))
