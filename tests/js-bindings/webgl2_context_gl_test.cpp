@@ -68,26 +68,6 @@ class WebGL2ContextTest : public vantri_test::WebGLProgramScriptTest {
     warnings();
   }
 
-  uint32_t draws() {
-    return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
-  }
-  struct Outcome {
-    std::vector<std::string> warnings;
-    double error;
-    bool drew;
-  };
-  // Runs `call` after reset(); its warnings (drained), the error it left, and whether it drew.
-  Outcome attempt(const std::string& call) {
-    eval("reset()");
-    warnings();
-    const uint32_t before = draws();
-    eval(call);
-    Outcome o;
-    o.warnings = warnings();
-    o.drew = draws() != before;
-    o.error = number("gl.getError()");
-    return o;
-  }
   static std::string invalid(const char* method, const char* message) {
     return webglInvalid(method, message, kWebGL2Warning);
   }
