@@ -12,6 +12,7 @@
 
 #include "graphics/WebGLTables.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/webgl_program_script.h"
 #include "support/gl/webgl_warnings.h"
 
@@ -262,6 +263,28 @@ TEST_F(WebGL2ContextTest, VertexArraysKeepTheirAttributesAndBindOnlyAsVertexArra
   gc();
   EXPECT_EQ(run([&](se::ScriptEngine&) { return glIsVertexArray(glName) == GL_TRUE; }), false);
   EXPECT_EQ(number("gl.getError()"), 0);
+}
+
+TEST_F(WebGL2ContextTest, MethodsActOnTheirOwnContextWhateverTheHolderKeeps) {
+  // The extension holder without a context (none made through the canvas): the methods that the
+  // holder's context used to serve act on `this`'s, which is the same one.
+  run([](se::ScriptEngine& e) {
+    _jsb_webgl_extension_holder_of(&e)->context = nullptr;
+    return 0;
+  });
+  EXPECT_EQ(text("var v = gl.createVertexArray(); gl.bindVertexArray(v);"
+                 "var c = gl.createBuffer(); gl.bindBuffer(0x8F36, c); gl.bufferData(0x8F36, new Uint8Array([1, 2]), 0x88E4);"
+                 "var d = gl.createBuffer(); gl.bindBuffer(0x8F37, d); gl.bufferData(0x8F37, 2, 0x88E4);"
+                 "gl.copyBufferSubData(0x8F36, 0x8F37, 0, 0, 2); var out = new Uint8Array(2);"
+                 "gl.getBufferSubData(0x8F37, 0, out);"
+                 "[v instanceof WebGLVertexArrayObject, gl.isVertexArray(v), gl.getParameter(0x85B5) === v, out.join(),"
+                 " (gl.vertexAttribDivisor(1, 3), gl.getVertexAttrib(1, 0x88FE)), gl.getError()].join()"),
+            "true,true,true,1,2,3,0");
+  EXPECT_THAT(warnings(), IsEmpty());
+  run([this](se::ScriptEngine& e) {
+    _jsb_webgl_extension_holder_of(&e)->context = &native();
+    return 0;
+  });
 }
 
 TEST_F(WebGL2ContextTest, IntegerAttributesTakeFourValuesAndNeverReadPast) {
