@@ -443,6 +443,19 @@ TEST_F(WebGL2ContextTest, GetParameterAnswersTheWebGL2Names) {
   EXPECT_EQ(text("gl.bindBuffer(0x8F36, vb); gl.bindBuffer(0x88EC, ib);"
                  "[gl.getParameter(0x8F36) === vb, gl.getParameter(0x88EF) === ib, gl.getParameter(0x8F37)].join()"),
             "true,true,");
+  // The 3D and array textures of the active unit only.
+  EXPECT_EQ(text("var t3 = gl.createTexture(), ta = gl.createTexture(); gl.bindTexture(0x806F, t3);"
+                 "gl.bindTexture(0x8C1A, ta); [gl.getParameter(0x806A) === t3, gl.getParameter(0x8C1D) === ta].join()"),
+            "true,true");
+  run([this](se::ScriptEngine&) {
+    native().activeTexture(GL_TEXTURE1);
+    return 0;
+  });
+  EXPECT_EQ(text("[gl.getParameter(0x806A), gl.getParameter(0x8C1D)].join()"), ",");
+  run([this](se::ScriptEngine&) {
+    native().activeTexture(GL_TEXTURE0);
+    return 0;
+  });
   // A draw-buffer name past the count goes to the shared body, which answers null.
   const int count = gl32(GL_MAX_DRAW_BUFFERS);
   EXPECT_EQ(text("gl.getParameter(" + std::to_string(0x8825 + count) + ")"), "null");
