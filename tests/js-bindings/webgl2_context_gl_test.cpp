@@ -346,6 +346,10 @@ TEST_F(WebGL2ContextTest, BufferRangesAndTheElementArrayRules) {
       // The sized form: its offset and length are not looked at.
       {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, 32, 0x88E4, 100, 100)", "bufferData", nullptr, 0,
        "gl.getBufferParameter(0x8892, 0x8764) === 32"},
+      {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, new ArrayBuffer(0), 0x88E4, 1)", "bufferData",
+       "buffer overflow", GL_INVALID_VALUE, "gl.getBufferParameter(0x8892, 0x8764) === 32"},
+      {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, new Uint8Array(0), 0x88E4)", "bufferData", nullptr, 0,
+       "gl.getBufferParameter(0x8892, 0x8764) === 0"},
       {"gl.bindBuffer(0x8892, null); gl.bufferData(0x8892, 4, 0x88E4)", "bufferData", "no buffer",
        GL_INVALID_OPERATION, "true"},
       {"var u = gl.createBuffer(); gl.bindBuffer(0x8A11, u); gl.bufferData(0x8A11, new Uint8Array(16), 0x88EA)",

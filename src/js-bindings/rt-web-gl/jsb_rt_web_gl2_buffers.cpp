@@ -45,6 +45,10 @@ bool viewOf(const se::ScriptValue& value, bool arrayBuffer, View* out) {
   }
   if (!taken || out->element == 0) return false;
   out->length = length;
+  // An empty view may have no memory at all; its pointer must still tell it from the sized form
+  // of bufferData. Nothing is ever read through it.
+  static uint8_t empty = 0;
+  if (out->data == nullptr) out->data = &empty;
   return true;
 }
 
