@@ -120,7 +120,6 @@ void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   vantri::webgl::defineAttribMethodsCommon(contextClass);
   vantri::webgl::defineStateMethodsCommon(contextClass);
   vantri::webgl::defineTextureMethodsCommon(contextClass);
-  vantri::webgl::definePendingMethodsCommon(contextClass);
 }
 
 se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* global) {
@@ -168,7 +167,6 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineQueryMethodsOwn(context);
   vantri::webgl::defineTextureMethodsOwn(context);
   vantri::webgl::defineFramebufferMethodsOwn(context);
-  vantri::webgl::definePendingMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }
 

@@ -49,10 +49,6 @@ void definePixelMethodsOwn(se::ScriptClass* cls);
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
 void defineQueryMethodsOwn(se::ScriptClass* cls);
-// Methods whose bodies are not built yet: each answers undefined and changes nothing
-// (jsb_rt_web_gl_pending.cpp; a group leaves that list when its own file defines it).
-void definePendingMethodsCommon(se::ScriptClass* cls);
-void definePendingMethodsOwn(se::ScriptClass* cls);
 
 }  // namespace webgl
 }  // namespace vantri
