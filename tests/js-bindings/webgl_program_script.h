@@ -14,7 +14,7 @@
 // stages, attaches them, binds {name: index} pairs and links, on `context` (`gl` when not
 // given); it leaves the shaders in the globals `vs` and `fs`. The watches are weak handles of
 // the engine thread, dropped before the engine's clean-up. attempt(call) runs a call after the
-// script's own reset() and tells what it warned, left in getError and whether it drew.
+// script's own reset() (when it has one) and tells what it warned, left in getError and whether it drew.
 #ifndef VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 #define VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 
@@ -84,20 +84,6 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
 
   std::string text(const std::string& code) { return eval(code).text; }
 
-  // Runs `code` once the pending errors are read; its warnings (drained) and the error it left.
-  struct CallOutcome {
-    std::vector<std::string> warnings;
-    double error = 0;
-  };
-  CallOutcome attempt(const std::string& code) {
-    eval("while (gl.getError() !== 0) {}");
-    warnings();
-    eval(code);
-    CallOutcome o;
-    o.warnings = warnings();
-    o.error = eval("gl.getError()").number;
-    return o;
-  }
   double number(const std::string& code) { return eval(code).number; }
 
   // The draw calls that reached GL so far.
@@ -106,16 +92,17 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   }
   struct Outcome {
     std::vector<std::string> warnings;
-    double error;
-    bool drew;
+    double error = 0;
+    bool drew = false;
   };
-  // Runs `call` after the script's reset(); its warnings (drained), the error it left, and
-  // whether it drew.
-  Outcome attempt(const std::string& call) {
-    eval("reset()");
+  using CallOutcome = Outcome;
+  // Runs `code` after the script's reset() (when it defines one) and once the pending errors are
+  // read; its warnings (drained), the error it left, and whether it drew.
+  Outcome attempt(const std::string& code) {
+    eval("if (typeof reset === 'function') reset(); while (gl.getError() !== 0) {}");
     warnings();
     const uint32_t before = draws();
-    eval(call);
+    eval(code);
     Outcome o;
     o.warnings = warnings();
     o.drew = draws() != before;
