@@ -12,20 +12,17 @@
 
 #include <GLES3/gl3.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "graphics/WebGLContext.h"
+#include "runtime/clock/rt_clock.h"
 #include "support/bench_ratio.h"
-#include "support/frame_rig.h"
+#include "support/webgl_game_rig.h"
 
 namespace {
 
 constexpr int kDraws = 10000;
 constexpr int kFrames = 20;  // per direct measurement
-constexpr int kSize = 256;
 
 // GL names as numbers: the game reads no constant of the core script (the draw probe hands out the
 // bindings' context object once that script has run).
@@ -52,50 +49,15 @@ const char kGame[] =
     "}"
     "requestAnimationFrame(frame);";
 
-// The package, the main looper and the game, made once.
-struct Rig {
-  vantri_bench::FrameRig frames{"webgl-draw-bench"};
-  std::unique_ptr<GameSystemAndroidImpl> gs;
-  std::vector<uint64_t> reports;  // main thread: the end-frame reports' times
-  bool ok = false;
+std::unique_ptr<vantri_bench::WebGLGameRig> g_rig;
 
-  Rig() {
-    frames.dir.write("pkg/game.js", kGame);
-    reports.reserve(1024);
-    gs = frames.construct(&reports, kSize, kSize, 1000);
-    ok = gs->changeState(GameSystem::PLAYING) && pumpUntil(2) &&
-         vantri::game_probe::ask(gs.get(), 0x7E00, "typeof gl.drawArrays") == "function";
-  }
-  ~Rig() {
-    if (gs) frames.end(std::move(gs));
-  }
-  // Delivers the main thread's messages until `n` reports have come (false after 60 s).
-  bool pumpUntil(size_t n) {
-    return frames.pumpUntil(reports, n, std::chrono::seconds(60), std::chrono::microseconds(100));
-  }
-};
-
-std::unique_ptr<Rig> g_rig;
-
-Rig& rig() {
-  if (!g_rig) g_rig = std::make_unique<Rig>();
+vantri_bench::WebGLGameRig& rig() {
+  if (!g_rig) g_rig = std::make_unique<vantri_bench::WebGLGameRig>("webgl-draw-bench", kGame, "typeof gl.drawArrays");
   return *g_rig;
 }
 
 void BM_GameFrames(benchmark::State& state) {
-  Rig& r = rig();
-  if (!r.ok) return state.SkipWithError("the game drew no frame through the WebGL bindings");
-  double total = 0;
-  for (auto _ : state) {
-    const size_t from = r.reports.size();
-    if (!r.pumpUntil(from + 2)) return state.SkipWithError("the game stopped presenting");
-    const double seconds = static_cast<double>(r.reports[from + 1] - r.reports[from]) / 1e9;
-    state.SetIterationTime(seconds);
-    total += seconds;
-  }
-  state.counters["frames/s"] = static_cast<double>(state.iterations()) / total;
-  const std::string error = vantri::game_probe::ask(r.gs.get(), 0x7E00, "gl.getError()");
-  if (error != "0") state.SkipWithError(("the game's draws left GL error " + error).c_str());
+  vantri_bench::measureGameFrames(state, rig());
 }
 BENCHMARK(BM_GameFrames)
     ->UseManualTime()
@@ -105,34 +67,14 @@ BENCHMARK(BM_GameFrames)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DirectGLFrames(benchmark::State& state) {
-  Rig& r = rig();
-  if (!r.ok) return state.SkipWithError("the game drew no frame through the WebGL bindings");
-  vantri::game_probe::ask(r.gs.get(), 0x7E00, "stop = true");
-  GraphicContext* gc = r.gs->graphicContext();
-  double total = 0;
-  for (auto _ : state) {
-    double seconds = 0;
-    bool drew = vantri::game_probe::run(
-        r.gs.get(),
-        [&] {
-          WebGLContext* webgl = gc->getWebGLContext();
-          const WebGLObjectRecord* program = gc->getWebGLNativeContext()->getBindingState().currentProgram;
-          if (webgl == nullptr || program == nullptr || !webgl->makeCurrent()) return;
-          const uint64_t start = rt_clock_monotonic_ns();
-          for (int f = 0; f < kFrames; ++f) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            glUseProgram(program->glName);
-            for (int i = 0; i < kDraws; ++i) glDrawArrays(GL_TRIANGLES, 0, 3);
-            webgl->present();
-          }
-          seconds = static_cast<double>(rt_clock_monotonic_ns() - start) / 1e9;
-        },
-        60000);
-    if (!drew || seconds == 0) return state.SkipWithError("no direct frame was drawn");
-    state.SetIterationTime(seconds / kFrames);
-    total += seconds;
-  }
-  state.counters["frames/s"] = static_cast<double>(state.iterations()) * kFrames / total;
+  vantri_bench::measureDirectFrames(state, rig(), kFrames, [](GraphicContext* gc) {
+    const WebGLObjectRecord* program = gc->getWebGLNativeContext()->getBindingState().currentProgram;
+    if (program == nullptr) return false;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program->glName);
+    for (int i = 0; i < kDraws; ++i) glDrawArrays(GL_TRIANGLES, 0, 3);
+    return true;
+  });
 }
 BENCHMARK(BM_DirectGLFrames)
     ->UseManualTime()

@@ -5,15 +5,20 @@
 
 namespace {
 
+// The smallest and the largest of `count` (at least one) indices of T.
 template <typename T>
-int64_t largest(const uint8_t* bytes, uint64_t count) {
-  T top = 0;
-  for (uint64_t i = 0; i < count; ++i) {
+void extremes(const uint8_t* bytes, uint64_t count, int64_t* min, int64_t* max) {
+  T low;
+  std::memcpy(&low, bytes, sizeof(T));  // an offset need not be aligned to T
+  T top = low;
+  for (uint64_t i = 1; i < count; ++i) {
     T value;
-    std::memcpy(&value, bytes + i * sizeof(T), sizeof(T));  // an offset need not be aligned to T
+    std::memcpy(&value, bytes + i * sizeof(T), sizeof(T));
     if (value > top) top = value;
+    if (value < low) low = value;
   }
-  return static_cast<int64_t>(top);
+  *min = static_cast<int64_t>(low);
+  *max = static_cast<int64_t>(top);
 }
 
 uint64_t indexBytes(GLenum type) {
@@ -56,15 +61,33 @@ bool WebGLElementIndices::write(uint64_t offset, const void* data, uint64_t size
 }
 
 int64_t WebGLElementIndices::maxIndex(GLenum type, uint64_t offset, uint64_t count) {
+  int64_t min = -1;
+  int64_t max = -1;
+  bounds(type, offset, count, &min, &max);
+  return max;
+}
+
+bool WebGLElementIndices::bounds(GLenum type, uint64_t offset, uint64_t count, int64_t* min, int64_t* max) {
+  *min = -1;
+  *max = -1;
   const uint64_t each = indexBytes(type);
-  if (each == 0 || count == 0 || offset > _bytes.size() || count > (_bytes.size() - offset) / each) return -1;
+  if (each == 0 || count == 0 || offset > _bytes.size() || count > (_bytes.size() - offset) / each) return false;
   for (const Range& r : _ranges) {
-    if (r.type == type && r.offset == offset && r.count == count) return r.max;
+    if (r.type == type && r.offset == offset && r.count == count) {
+      *min = r.min;
+      *max = r.max;
+      return true;
+    }
   }
   const uint8_t* from = _bytes.data() + offset;
-  int64_t top = each == 1 ? largest<uint8_t>(from, count)
-                          : each == 2 ? largest<uint16_t>(from, count) : largest<uint32_t>(from, count);
+  if (each == 1) {
+    extremes<uint8_t>(from, count, min, max);
+  } else if (each == 2) {
+    extremes<uint16_t>(from, count, min, max);
+  } else {
+    extremes<uint32_t>(from, count, min, max);
+  }
   if (_ranges.size() == kCachedRanges) _ranges.erase(_ranges.begin());
-  _ranges.push_back(Range{type, offset, count, top});
-  return top;
+  _ranges.push_back(Range{type, offset, count, *min, *max});
+  return true;
 }

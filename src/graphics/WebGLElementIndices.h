@@ -4,6 +4,7 @@
 //   indices.assign(data, size);                              // bufferData (null data: zeros)
 //   indices.write(offset, data, size);                       // bufferSubData, in range only
 //   int64_t top = indices.maxIndex(GL_UNSIGNED_SHORT, 0, 6); // -1: no index in that range
+//   indices.bounds(GL_UNSIGNED_SHORT, 0, 6, &low, &top);     // the smallest one too
 // A range's answer is kept until the next change of the bytes. The buffer's record owns its
 // indices. Game's script thread only.
 #ifndef VANTRI_GRAPHICS_WEBGLELEMENTINDICES_H
@@ -34,12 +35,16 @@ class WebGLElementIndices {
   // from byte `offset`; -1 for no index (count 0), a type of no size or a range that leaves the
   // bytes.
   int64_t maxIndex(GLenum type, uint64_t offset, uint64_t count);
+  // The same range's smallest index too (for a range drawn with start and end); false, with
+  // both -1, where maxIndex answers -1.
+  bool bounds(GLenum type, uint64_t offset, uint64_t count, int64_t* min, int64_t* max);
 
  private:
   struct Range {
     GLenum type;
     uint64_t offset;
     uint64_t count;
+    int64_t min;
     int64_t max;
   };
   static constexpr size_t kCachedRanges = 16;

@@ -41,6 +41,7 @@
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl2.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "js-bindings/rt-web-socket/jsb_rt_web_socket.h"
 #include "js-bindings/rt-window/jsb_rt_window.h"
@@ -51,7 +52,6 @@ namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 // has given the classes their GL constants (a game of the run command); in the games of the frame
 // tests, whose core folder is empty, it gives the object its own clearColor, clear and
 // COLOR_BUFFER_BIT over the graphic context's WebGL context, so that they draw without the core
-// script. A kind without its context class yet ("webgl2") gets a plain object {clearColor,
+// script. A kind without its context class gets a plain object {clearColor,
 // clear, COLOR_BUFFER_BIT, canvas} instead. Header-only: the V8 and GL tests and the JVM probe library
 // share it. Installed beside the game probe (tests/runtime/game_probe.h), on the game thread,
 // once the game's engine has registered its bindings, with these script functions:

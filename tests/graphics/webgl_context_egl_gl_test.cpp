@@ -174,6 +174,29 @@ TEST_F(WebGLContextEGLTest, RepeatedInitCompletesWhatIsMissing) {
   EXPECT_TRUE(c.createSurface(nullptr, 4, 4));
 }
 
+TEST_F(WebGLContextEGLTest, RobustBufferAccessIsAskedForWhereTheDisplayOffersIt) {
+  // Mesa offers it: the context is made robust, as GL then reports.
+  egl().offerExtensions("EGL_KHR_a EGL_EXT_create_context_robustness EGL_KHR_b");
+  ASSERT_TRUE(makeContext(0));
+  EXPECT_EQ(egl().contextAttributes, (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, context().getVersion(),
+                                                          EGL_CONTEXT_OPENGL_ROBUST_ACCESS_EXT, EGL_TRUE, EGL_NONE}));
+  ASSERT_TRUE(context().createSurface(nullptr, 4, 4));
+  GLint robust = 0;
+  glGetIntegerv(0x90F3, &robust);  // CONTEXT_ROBUST_ACCESS_EXT
+  EXPECT_EQ(robust, GL_TRUE);
+  EXPECT_EQ(egl().count(EGLStep::CreateContext), 1);
+  deleteContext();
+  // A name that only starts like it is not it; and a display that refuses the attribute gets the
+  // plain list.
+  for (const char* list : {"EGL_EXT_create_context_robustness_x", ""}) {
+    SCOPED_TRACE(list);
+    egl().offerExtensions(list);
+    ASSERT_TRUE(makeContext(0));
+    EXPECT_EQ(egl().contextAttributes, (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, context().getVersion(), EGL_NONE}));
+    deleteContext();
+  }
+}
+
 TEST_F(WebGLContextEGLTest, WindowBecomesASurfaceOfItsSizeAndPixelBufferOtherwise) {
   ASSERT_TRUE(makeContext(kWebGLAttributeAlpha, 24, 10));
   WebGLContextEGLAndroid& c = context();
@@ -351,16 +374,30 @@ TEST_F(WebGLContextEGLTest, CaptureThatCannotBeReadGetsNoPixels) {
     ++calls;
     null = pixels == nullptr;
   };
-  // GL refuses to read an incomplete framebuffer.
-  WebGLObjectRecord fbo;
+  // The capture is of the screen: a framebuffer the game left bound, which GL could not read
+  // (incomplete), and a pixel-pack buffer are set aside for it and bound again afterwards.
+  WebGLObjectRecord fbo, pack;
   fbo.prepare(nullptr, kWebGLObjectFramebuffer, 0);
+  pack.prepare(nullptr, kWebGLObjectBuffer, 1);
   gl().createFramebuffer(&fbo);
+  gl().createBuffer(&pack);
   gl().bindFramebuffer(GL_FRAMEBUFFER, &fbo, 0);
+  gl().bindBuffer(GL_PIXEL_PACK_BUFFER, &pack, 0);
   context().requestCapture(0, 0, 2, 2, 0, cb);
   context().present();
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(null);
+  EXPECT_FALSE(null);
+  GLint readBinding = 0, drawBinding = 0, packBinding = 0;
+  gl().getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  gl().getIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+  gl().getIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBinding);
+  EXPECT_EQ(static_cast<GLuint>(readBinding), fbo.glName);
+  EXPECT_EQ(static_cast<GLuint>(drawBinding), fbo.glName);
+  EXPECT_EQ(static_cast<GLuint>(packBinding), pack.glName);
+  EXPECT_EQ(gl().getError(), static_cast<GLenum>(GL_NO_ERROR));
+  gl().bindBuffer(GL_PIXEL_PACK_BUFFER, nullptr, 0);
   gl().bindFramebuffer(GL_FRAMEBUFFER, nullptr, 0);
+  gl().deleteBuffer(&pack, 0);
   gl().deleteFramebuffer(&fbo, 0);
   // A rectangle beyond GL's sizes is not read at all.
   context().requestCapture(0, 0, 0x80000000u, 0x80000000u, 0, cb);

@@ -13,7 +13,8 @@
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
 // stages, attaches them, binds {name: index} pairs and links, on `context` (`gl` when not
 // given); it leaves the shaders in the globals `vs` and `fs`. The watches are weak handles of
-// the engine thread, dropped before the engine's clean-up.
+// the engine thread, dropped before the engine's clean-up. attempt(call) runs a call after the
+// script's own reset() (when it has one) and tells what it warned, left in getError and whether it drew.
 #ifndef VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 #define VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/WebGL_Impl.h"
 #include "support/gl/webgl_script_fixture.h"
 
 namespace vantri_test {
@@ -82,21 +84,31 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
 
   std::string text(const std::string& code) { return eval(code).text; }
 
-  // Runs `code` once the pending errors are read; its warnings (drained) and the error it left.
-  struct CallOutcome {
+  double number(const std::string& code) { return eval(code).number; }
+
+  // The draw calls that reached GL so far.
+  uint32_t draws() {
+    return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
+  }
+  struct Outcome {
     std::vector<std::string> warnings;
     double error = 0;
+    bool drew = false;
   };
-  CallOutcome attempt(const std::string& code) {
-    eval("while (gl.getError() !== 0) {}");
+  using CallOutcome = Outcome;
+  // Runs `code` after the script's reset() (when it defines one) and once the pending errors are
+  // read; its warnings (drained), the error it left, and whether it drew.
+  Outcome attempt(const std::string& code) {
+    eval("if (typeof reset === 'function') reset(); while (gl.getError() !== 0) {}");
     warnings();
+    const uint32_t before = draws();
     eval(code);
-    CallOutcome o;
+    Outcome o;
     o.warnings = warnings();
-    o.error = eval("gl.getError()").number;
+    o.drew = draws() != before;
+    o.error = number("gl.getError()");
     return o;
   }
-  double number(const std::string& code) { return eval(code).number; }
 
   // A weak watch of the object that the global `name` holds now.
   void watch(const std::string& name) {

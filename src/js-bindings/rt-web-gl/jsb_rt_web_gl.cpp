@@ -15,11 +15,7 @@ using vantri::webgl::WebGLClass;
 
 namespace {
 
-// Scripts cannot make WebGL objects: every constructor throws the string.
-bool refuseConstruction(se::State& s) {
-  s.engine()->throwError("Illegal constructor");
-  return false;
-}
+using vantri::webgl::refuseConstruction;
 
 bool _jsb_webgl_texture_constructor(se::State& s) {
   return refuseConstruction(s);
@@ -58,17 +54,8 @@ bool _jsb_webgl_rendering_context_constructor(se::State& s) {
 }
 SE_BIND_CTOR(_jsb_webgl_rendering_context_constructor)
 
-// A collected wrapper's record, when it is of the class's kind, goes to its context: deleted at
-// once unless the GL state still uses it. A collected program lets go of the shaders attached
-// to it.
-bool releaseRecord(se::State& s, uint8_t kind) {
-  auto* record = static_cast<WebGLObjectRecord*>(s.nativeThis());
-  if (record->kind != kind || record->owner == nullptr) return true;
-  if (vantri::webgl::StateRoots* roots = vantri::webgl::StateRoots::find(s.engine(), record->owner)) {
-    roots->forget(record);
-  }
-  record->owner->releaseCollected(record);
-  return true;
+inline bool releaseRecord(se::State& s, uint8_t kind) {
+  return vantri::webgl::releaseCollectedRecord(s, kind);
 }
 
 bool _jsb_webgl_buffer_finalize(se::State& s) {
@@ -100,13 +87,8 @@ bool _jsb_webgl_uniform_location_finalize(se::State& s) {
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_uniform_location_finalize)
 
-// The native context stays with the graphic context. The extension objects handed out for this
-// engine are let go, so every extension counts as disabled until it is requested again, and the
-// end of frame no longer calls the script's flush function.
 bool _jsb_webgl_rendering_context_finalize(se::State& s) {
-  _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
-  if (GraphicContext* gc = vantri::webgl::graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
-  return true;
+  return vantri::webgl::releaseContextObject(s);
 }
 SE_BIND_FINALIZE_FUNC(_jsb_webgl_rendering_context_finalize)
 

@@ -17,8 +17,6 @@ namespace {
 
 const char kVertexArrayLabel[] = "WebGLVertexArrayObjectOES";
 const char kInstancedArraysLabel[] = "ANGLE_instanced_arrays";
-// The type the vertex-array methods name in their type warnings.
-const char kVertexArrayType[] = "WebGLVertexArrayObject";
 
 // The holder's context for the call; null, with the "Illegal invocation" warning, when the
 // engine has none (no context object was ever made).
@@ -28,21 +26,8 @@ WebGLNativeContext* holderContext(Call& call) {
   return call.context();
 }
 
-// The vertex-array argument: false, with the type warning, for a Number, Boolean or String;
-// otherwise `record` is the live vertex array of the holder's context the object stands for
-// (null for a plain object, a deleted one, or undefined and null, which set `isNull`).
-bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
-  const se::ScriptValue& v = call.args()[0];
-  *record = nullptr;
-  *isNull = v.isNullOrUndefined();
-  if (*isNull) return true;
-  if (!v.isObject()) {
-    call.warnType("vertexArray", kVertexArrayType);
-    return false;
-  }
-  WebGLObjectRecord* r = call.recordOf(0, WebGLClass::VertexArrayObjectOES);
-  if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
-  return true;
+inline bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
+  return vantri::webgl::vertexArrayArg(call, WebGLClass::VertexArrayObjectOES, record, isNull);
 }
 
 // --- OES_vertex_array_object ---
@@ -105,19 +90,10 @@ SE_BIND_FINALIZE_FUNC(_jsb_webgl_extension_vertex_array_object_finalize)
 
 // --- ANGLE_instanced_arrays ---
 
-// Tests that arguments [0, n) are Numbers, warning with the first parameter name that is not.
-bool numbers(Call& call, std::initializer_list<const char*> params) {
-  size_t i = 0;
-  for (const char* param : params) {
-    if (!call.number(i++, param)) return false;
-  }
-  return true;
-}
-
 bool _jsb_webgl_extension_instanced_arrays_draw_arrays_instanced(se::State& s) {
   Call call(s, "drawArraysInstancedANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(4) || !numbers(call, {"mode", "first", "count", "instanceCount"})) {
+  if (context == nullptr || !call.count(4) || !call.numbers({"mode", "first", "count", "instanceCount"})) {
     return true;
   }
   const GLenum mode = call.u32(0);
@@ -138,7 +114,7 @@ SE_BIND_FUNC(_jsb_webgl_extension_instanced_arrays_draw_arrays_instanced)
 bool _jsb_webgl_extension_instanced_arrays_draw_elements_instanced(se::State& s) {
   Call call(s, "drawElementsInstancedANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(5) || !numbers(call, {"mode", "count", "type", "offset", "instanceCount"})) {
+  if (context == nullptr || !call.count(5) || !call.numbers({"mode", "count", "type", "offset", "instanceCount"})) {
     return true;
   }
   const GLenum mode = call.u32(0);
@@ -163,7 +139,7 @@ SE_BIND_FUNC(_jsb_webgl_extension_instanced_arrays_draw_elements_instanced)
 bool _jsb_webgl_extension_instanced_arrays_vertex_attrib_divisor(se::State& s) {
   Call call(s, "vertextAttribDivisorANGLE", kInstancedArraysLabel);
   WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(2) || !numbers(call, {"index", "divisor"})) return true;
+  if (context == nullptr || !call.count(2) || !call.numbers({"index", "divisor"})) return true;
   const GLuint index = call.u32(0);
   const GLuint divisor = call.u32(1);
   std::string message;

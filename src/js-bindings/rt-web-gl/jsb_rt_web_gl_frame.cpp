@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "graphics/GraphicContext.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/vm/JSVM.h"
@@ -113,6 +114,14 @@ bool Call::number(size_t i, const char* param) {
   return false;
 }
 
+bool Call::numbers(std::initializer_list<const char*> params, size_t first) {
+  size_t i = first;
+  for (const char* param : params) {
+    if (!number(i++, param)) return false;
+  }
+  return true;
+}
+
 bool Call::string(size_t i, const char* param) {
   if (i < argc() && args()[i].isString()) return true;
   warnType(param, "string");
@@ -155,6 +164,25 @@ void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* con
   gc->beginFrame();
 }
 
+bool refuseConstruction(se::State& s) {
+  s.engine()->throwError("Illegal constructor");
+  return false;
+}
+
+bool releaseCollectedRecord(se::State& s, uint8_t kind) {
+  auto* record = static_cast<WebGLObjectRecord*>(s.nativeThis());
+  if (record == nullptr || record->kind != kind || record->owner == nullptr) return true;
+  if (StateRoots* roots = StateRoots::find(s.engine(), record->owner)) roots->forget(record);
+  record->owner->releaseCollected(record);
+  return true;
+}
+
+bool releaseContextObject(se::State& s) {
+  _jsb_webgl_extension_holder_empty(_jsb_webgl_extension_holder_of(s.engine()));
+  if (GraphicContext* gc = graphicContextOf(s.engine())) gc->setFlushFunction(nullptr);
+  return true;
+}
+
 WebGLObjectRecord* Call::_record(const se::ScriptValue& value, WebGLClass cls) {
   if (!value.isObject() || _context == nullptr) return nullptr;
   se::ScriptClass* expected = classOf(engine(), cls);
@@ -184,6 +212,20 @@ ObjectArg Call::object(size_t i, const char* param, WebGLClass cls) {
 
 WebGLObjectRecord* Call::recordOf(size_t i, WebGLClass cls) {
   return i < argc() ? _record(args()[i], cls) : nullptr;
+}
+
+bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool* isNull) {
+  const se::ScriptValue& v = call.args()[0];
+  *record = nullptr;
+  *isNull = v.isNullOrUndefined();
+  if (*isNull) return true;
+  if (!v.isObject()) {
+    call.warnType("vertexArray", className(WebGLClass::VertexArrayObject));
+    return false;
+  }
+  WebGLObjectRecord* r = call.recordOf(0, cls);
+  if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
+  return true;
 }
 
 void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls) {

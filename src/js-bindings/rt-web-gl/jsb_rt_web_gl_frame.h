@@ -21,6 +21,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "graphics/WebGLNativeContext.h"
@@ -95,6 +96,8 @@ class Call {
   bool count(size_t required);               // "Least %d arguments required, but only %d present."
   bool number(size_t i, const char* param);  // a Number (a Boolean fails)
   bool string(size_t i, const char* param);  // a String
+  // Arguments [first, first + n) are Numbers; the warning names the first parameter that is not.
+  bool numbers(std::initializer_list<const char*> params, size_t first = 0);
   // An Object, whatever its class (undefined and null fail); the warning names the class.
   bool objectType(size_t i, const char* param, WebGLClass cls);
   // A WebGL object of `cls`, undefined or null; other types warn with the class name. Records
@@ -134,12 +137,31 @@ class Call {
   WebGLNativeContext* _context = nullptr;
 };
 
+// The vertex-array argument 0 of a bind or is method of `cls` (WebGLVertexArrayObject, or the
+// extension's WebGLVertexArrayObjectOES): false, with the type warning (naming
+// WebGLVertexArrayObject), for a Number, Boolean or String; otherwise `record` is the live
+// vertex array of the call's context the object stands for (null for any other object, a deleted
+// one, or undefined and null, which set `isNull`).
+bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool* isNull);
+
 // The game's graphic context, through the engine's runtime and game system; null when none.
 GraphicContext* graphicContextOf(se::ScriptEngine* engine);
 // After a draw or a clear that reached GL: when no frame has begun since the last one ended, the
 // graphic context schedules a frame and begins it, so drawing outside an animation frame is
 // presented too.
 void beginFrameAfterDraw(se::ScriptEngine* engine, const WebGLNativeContext* context);
+
+// The bodies the classes of both contexts share. Scripts cannot construct a WebGL class: the
+// constructor throws the string "Illegal constructor" (and answers false).
+bool refuseConstruction(se::State& s);
+// The finaliser of a WebGL object class: a collected wrapper's record, when it is of `kind`,
+// goes to its context, deleted at once unless the GL state still uses it (a deleted wrapper
+// carries no record, so nothing is deleted twice). A collected program lets go of its shaders.
+bool releaseCollectedRecord(se::State& s, uint8_t kind);
+// The finaliser of a context object: the native context stays with the graphic context; the
+// extension objects handed out for the engine are let go (every extension counts as disabled
+// until it is requested again) and the end of frame no longer calls the script's flush function.
+bool releaseContextObject(se::State& s);
 
 // Gives a new record its script object (an instance of `cls` with the record as private data
 // and `_id`) and makes it the call's result. Without a record, or when no object can be made

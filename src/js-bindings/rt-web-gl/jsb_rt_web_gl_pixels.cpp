@@ -8,6 +8,7 @@
 #include "graphics/GLCapabilities.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 
 using vantri::webgl::Call;
 
@@ -15,9 +16,13 @@ namespace {
 
 constexpr GLenum kHalfFloatOES = 0x8D61;
 
-// Bytes of one pixel of (format, type); 0 for a pair GL could not write.
-uint64_t pixelBytes(GLenum format, GLenum type) {
+}  // namespace
+
+uint64_t _jsb_webgl_pixel_bytes(GLenum format, GLenum type) {
   switch (type) {
+    case GL_UNSIGNED_INT_10F_11F_11F_REV:
+    case GL_UNSIGNED_INT_5_9_9_9_REV:
+      return format == GL_RGB ? 4 : 0;
     case GL_UNSIGNED_SHORT_5_6_5:
       return format == GL_RGB ? 2 : 0;
     case GL_UNSIGNED_SHORT_4_4_4_4:
@@ -69,10 +74,9 @@ uint64_t pixelBytes(GLenum format, GLenum type) {
   }
 }
 
-// The bytes GL writes for a width x height rectangle of `bytes`-byte pixels with the pack
-// parameters GL holds (the row length and skips exist from OpenGL ES 3 on, and a WebGL 1
-// context forwards any pixelStorei name, so they are read too).
-uint64_t packedBytes(WebGLNativeContext& context, uint64_t width, uint64_t height, uint64_t bytes) {
+// The row length and skips exist from OpenGL ES 3 on, and a WebGL 1 context forwards any
+// pixelStorei name, so they are read too.
+uint64_t _jsb_webgl_packed_bytes(WebGLNativeContext& context, uint64_t width, uint64_t height, uint64_t bytes) {
   GLint alignment = 4;
   GLint rowLength = 0;
   GLint skipRows = 0;
@@ -90,6 +94,8 @@ uint64_t packedBytes(WebGLNativeContext& context, uint64_t width, uint64_t heigh
   const uint64_t skippedPixels = skipPixels > 0 ? static_cast<uint64_t>(skipPixels) : 0;
   return (skippedRows + height - 1) * stride + (skippedPixels + width) * bytes;
 }
+
+namespace {
 
 // readPixels(x, y, width, height, format, type, pixels): no count or type test. A destination
 // that is no ArrayBuffer or typed array gives INVALID_VALUE, a pair of format and type of no
@@ -114,13 +120,13 @@ bool _jsb_webgl_read_pixels(se::State& s) {
     call.reject(GL_INVALID_VALUE, "invalid width or height");
     return true;
   }
-  const uint64_t bytes = pixelBytes(format, type);
+  const uint64_t bytes = _jsb_webgl_pixel_bytes(format, type);
   if (bytes == 0) {
     call.reject(GL_INVALID_ENUM, "invalid format or type");
     return true;
   }
   if (width > 0 && height > 0 &&
-      packedBytes(*context, static_cast<uint64_t>(width), static_cast<uint64_t>(height), bytes) > length) {
+      _jsb_webgl_packed_bytes(*context, static_cast<uint64_t>(width), static_cast<uint64_t>(height), bytes) > length) {
     call.reject(GL_INVALID_OPERATION, "destination too small");
     return true;
   }

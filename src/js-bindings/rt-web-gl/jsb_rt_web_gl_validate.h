@@ -87,6 +87,13 @@ int64_t _jsb_webgl_attrib_element_size(GLenum type, GLint size);
 // element, else (bytes - element) / step + 1.
 int64_t _jsb_webgl_attrib_vertex_count(const WebGLVertexAttribute& attribute);
 
+// --- Pixels ---
+// Bytes of one pixel of (format, type) as readPixels writes it; 0 for a pair of no known size.
+uint64_t _jsb_webgl_pixel_bytes(GLenum format, GLenum type);
+// The bytes GL writes for a width x height rectangle of `bytes`-byte pixels (both non-zero)
+// with the pack parameters GL holds (alignment, row length, skipped rows and pixels), in 64 bits.
+uint64_t _jsb_webgl_packed_bytes(WebGLNativeContext& context, uint64_t width, uint64_t height, uint64_t bytes);
+
 // --- Textures ---
 // Array data of an upload: `byteLength` bytes must hold every byte GL reads for a width x
 // height image of (format, type) with the unpack parameters (alignment, and the row length and

@@ -17,36 +17,94 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGLObjectRecord.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 
+// One of the eight buffer targets of WebGL 2.
+bool _jsb_webgl2_is_buffer_target(GLenum target);
+
 // --- Bindings ---
 // Any of the eight buffer targets; an element array buffer is kept apart from the other targets
-// but the two copy targets.
+// but the two copy targets. A buffer that has been an element array buffer (its bytes are kept
+// for the element-draw checks) stays one for this rule while it sits on a copy target: GL must
+// never write into it behind the kept bytes (as a pixel-pack, uniform or transform-feedback
+// buffer).
 int32_t _jsb_webgl2_validate_bind_buffer(GLenum target, const WebGLObjectRecord* buffer, bool nullAllowed,
                                          std::string& message);
+// bindBufferBase and bindBufferRange: UNIFORM_BUFFER or TRANSFORM_FEEDBACK_BUFFER, an index below
+// the target's count of binding points (`points`), a live buffer (or none when null is allowed)
+// that is no element array buffer.
+int32_t _jsb_webgl2_validate_bind_buffer_indexed(GLenum target, GLuint index, uint32_t points,
+                                                 const WebGLObjectRecord* buffer, bool nullAllowed,
+                                                 std::string& message);
 int32_t _jsb_webgl2_validate_bind_framebuffer(GLenum target, const WebGLObjectRecord* framebuffer, bool nullAllowed,
                                               std::string& message);
 
 // --- Buffers ---
+// The range rule of the three over a script view of `*byteLength` bytes at `*data` with
+// elements of `elementSize` bytes: `offset` and `length` count elements (a length of 0 means
+// the rest of the view); in 64 bits, offset + length within the view, else INVALID_VALUE
+// "buffer overflow". On success the pointer has advanced to the range and the length is its.
+// bufferData: `bound` is the buffer bound to the target; a null `*data` is the sized form,
+// whose size the range rule leaves alone (a null pointer is never advanced).
+int32_t _jsb_webgl2_validate_buffer_data(const WebGLObjectRecord* bound, GLenum target, GLenum usage, uint8_t** data,
+                                         uint64_t* byteLength, uint32_t elementSize, uint32_t srcOffset,
+                                         uint32_t length, std::string& message);
+// bufferSubData: the range, then dstByteOffset + its bytes within the bound buffer's size.
+int32_t _jsb_webgl2_validate_buffer_sub_data(const WebGLObjectRecord* bound, GLenum target, uint8_t** data,
+                                             uint64_t* byteLength, uint32_t elementSize, uint32_t dstByteOffset,
+                                             uint32_t srcOffset, uint32_t length, std::string& message);
+// getBufferSubData: the range over the destination view, then a negative source offset.
+int32_t _jsb_webgl2_validate_get_buffer_sub_data(const WebGLObjectRecord* bound, GLenum target, int32_t srcByteOffset,
+                                                 uint8_t** data, uint64_t* byteLength, uint32_t elementSize,
+                                                 uint32_t dstOffset, uint32_t length, std::string& message);
 // `readBuffer` and `writeBuffer` are the records bound to the two targets.
 int32_t _jsb_webgl2_validate_copy_buffer_sub_data(const WebGLObjectRecord* readBuffer,
                                                   const WebGLObjectRecord* writeBuffer, GLenum readTarget,
                                                   GLenum writeTarget, uint32_t readOffset, uint32_t writeOffset,
                                                   uint32_t size, std::string& message);
 
+// --- Draws ---
+// drawRangeElements: end not below start, the rules of an element draw (the element buffer, the
+// attributes against the largest index of the range), then every index of the range within
+// start..end, else INVALID_OPERATION "attempt to access out of range vertices".
+int32_t _jsb_webgl2_validate_draw_range_elements(WebGLNativeContext* context, GLuint start, GLuint end, GLsizei count,
+                                                 GLenum type, GLint offset, std::string& message);
+
+// --- Pixels ---
+// readPixels' destination. With a PIXEL_PACK_BUFFER bound (`packBuffer`) only the offset form
+// (`toOffset`) is taken, and `offset` plus the bytes GL writes must lie within the buffer; with
+// none only client memory, whose `available` bytes from the destination must hold them. The
+// bytes follow from the size, format, type and the pack parameters GL holds, in 64 bits. A
+// negative size is INVALID_VALUE, a pair of format and type of no known size INVALID_ENUM, the
+// rest INVALID_OPERATION.
+int32_t _jsb_webgl2_validate_read_pixels(WebGLNativeContext* context, GLsizei width, GLsizei height, GLenum format,
+                                         GLenum type, const WebGLObjectRecord* packBuffer, bool toOffset,
+                                         uint64_t offset, uint64_t available, std::string& message);
+
 // --- Clears of single buffers ---
 int32_t _jsb_webgl2_validate_clear_bufferfi(GLenum buffer, GLint drawBuffer, std::string& message);
-// `draw` is the draw framebuffer; `count` values, of which those from `srcOffset` on are used.
+// `draw` is the draw framebuffer; `count` values (a count of the script's list, compared with
+// `srcOffset` in 64 bits), of which those from `srcOffset` on are used.
 int32_t _jsb_webgl2_validate_clear_bufferfv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message);
+                                            uint64_t count, uint32_t srcOffset, std::string& message);
 int32_t _jsb_webgl2_validate_clear_bufferiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message);
+                                            uint64_t count, uint32_t srcOffset, std::string& message);
 int32_t _jsb_webgl2_validate_clear_bufferuiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                             uint32_t count, uint32_t srcOffset, std::string& message);
+                                             uint64_t count, uint32_t srcOffset, std::string& message);
 
 // --- Framebuffers ---
-// `draw` is the draw framebuffer; `buffers` holds `count` values.
+// `read` and `draw` are the two framebuffers bound (null: the default one, complete, single-
+// sampled, of no attachment formats): the mask and filter, both completeness walks
+// (WebGLFramebufferRecord::checkStatus), the depth and stencil formats the mask copies, a linear
+// filter over an integer read buffer, then the sample counts.
+int32_t _jsb_webgl2_validate_blit_framebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0,
+                                              GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter,
+                                              const WebGLObjectRecord* read, const WebGLObjectRecord* draw,
+                                              std::string& message);
+// `draw` is the draw framebuffer; `buffers` holds `count` values. A list longer than the draw-
+// buffer limit is refused before any of it is read, so `buffers` may then be null.
 int32_t _jsb_webgl2_validate_draw_buffers(const WebGLObjectRecord* draw, uint32_t count, const GLenum* buffers,
                                           std::string& message);
 int32_t _jsb_webgl2_validate_framebuffer_renderbuffer(GLenum target, const WebGLObjectRecord* renderbuffer,
@@ -62,13 +120,26 @@ int32_t _jsb_webgl2_validate_framebuffer_texture_layer(GLenum target, const WebG
 // one); `attachments` holds `count` values.
 int32_t _jsb_webgl2_validate_invalidate_framebuffer(const WebGLObjectRecord* framebuffer, GLenum target, uint32_t count,
                                                     const GLenum* attachments, std::string& message);
+// `framebuffer` is the one bound to the target (null: the default one, whose BACK, DEPTH and
+// STENCIL answer the size, type and encoding names only). The attached object is found by its
+// slot; DEPTH_STENCIL_ATTACHMENT asks for one object at depth and stencil.
+int32_t _jsb_webgl2_validate_get_framebuffer_attachment_parameter(const WebGLObjectRecord* framebuffer, GLenum target,
+                                                                  GLenum attachment, GLenum pname,
+                                                                  std::string& message);
+// The WebGL 1 rules (js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h), but RENDERBUFFER_SAMPLES
+// is no unknown name: its INVALID_ENUM, also that of a wrong target, passes (GL judges the target).
+int32_t _jsb_webgl2_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
+                                                        GLenum pname, std::string& message);
 // `read` is the read framebuffer.
 int32_t _jsb_webgl2_validate_read_buffer(GLenum source, const WebGLObjectRecord* read, std::string& message);
 
 // --- Renderbuffers ---
+// Whether a float format may be a colour buffer: every one with EXT_color_buffer_float enabled
+// in `holder`, R16F, RG16F and RGBA16F with EXT_color_buffer_half_float too.
+bool _jsb_webgl2_is_color_buffer_float_renderable(const WebGLExtensionHolder* holder, GLenum internalFormat);
 // `renderbuffer` is the bound one. DEPTH_STENCIL passes as DEPTH24_STENCIL8 (samples 0 only),
-// written back into `internalFormat`; the float formats need EXT_color_buffer_float enabled in
-// `holder`.
+// written back into `internalFormat`; the float formats need their extension enabled in `holder`
+// (_jsb_webgl2_is_color_buffer_float_renderable).
 int32_t _jsb_webgl2_validate_renderbuffer_storage(int32_t maxSamples, int32_t maxRenderbufferSize, GLenum target,
                                                   const WebGLObjectRecord* renderbuffer, GLsizei samples,
                                                   GLenum& internalFormat, GLsizei width, GLsizei height,

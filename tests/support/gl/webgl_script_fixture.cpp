@@ -2,6 +2,7 @@
 
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl2.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension.h"
 #include "vantri/platform/log_record.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 // Makes the native context's script object the global `name`.
 bool publish(se::ScriptEngine& e, WebGLNativeContext* context, const char* name) {
-  se::Object* object = _jsb_webgl_context_object(&e, context, "WebGLRenderingContext", nullptr);
+  const char* cls = context->getKind() == "webgl2" ? "WebGL2RenderingContext" : "WebGLRenderingContext";
+  se::Object* object = _jsb_webgl_context_object(&e, context, cls, nullptr);
   if (object == nullptr) return false;
   e.globalObject()->setProperty(name, se::ScriptValue(object));
   object->release();
@@ -29,19 +31,19 @@ void WebGLScriptTest::SetUp() {
   });
   const bool started = _thread->start({[](se::Object* global) {
     se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
-    // As the game runtime registers them: the class, the command stream on it, then the
-    // extension classes and the holder.
+    // As the game runtime registers them: the class, the command stream on it, the extension
+    // classes and the holder, then the WebGL 2 classes.
     se::ScriptClass* cls = jsb_rt_register_webgl(engine, global);
     jsb_rt_register_webgl_command_stream(engine, cls);
     jsb_rt_register_webgl_extension(engine, global);
-    return cls != nullptr;
+    return cls != nullptr && jsb_rt_register_webgl2(engine, global) != nullptr;
   }});
   ASSERT_TRUE(started);
   const bool ready = _thread->run([this](se::ScriptEngine& e) {
     _gl.reset(new WebGLContextEGLAndroid());
     uint32_t attributes = kWebGLAttributeAlpha | kWebGLAttributeDepth | kWebGLAttributeStencil;
     if (!_gl->init(&attributes) || !_gl->createSurface(nullptr, 16, 16)) return false;
-    _native.reset(new WebGLNativeContext("webgl"));
+    _native.reset(new WebGLNativeContext(contextKind()));
     _native->setImpl(_gl->getImpl());
     e.evalString("var __warnings = []; this.console = { warn: function (t) { __warnings.push(t); } };");
     return publish(e, _native.get(), "gl");
@@ -94,7 +96,7 @@ void WebGLScriptTest::beginFrame() {
 WebGLNativeContext& WebGLScriptTest::secondContext() {
   if (!_second) {
     const bool ok = run([this](se::ScriptEngine& e) {
-      _second.reset(new WebGLNativeContext("webgl"));
+      _second.reset(new WebGLNativeContext(contextKind()));
       _second->setImpl(_gl->getImpl());
       return publish(e, _second.get(), "gl2");
     });

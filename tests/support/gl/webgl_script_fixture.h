@@ -1,8 +1,9 @@
 // Scripts against the WebGL bindings on a real engine and a real GL context: a script thread
-// whose engine has a bare runtime as owner, the WebGL 1 registration with the command stream on
-// its context class and the extension registration (its classes and the extension holder), and,
-// current on that thread, the system's WebGL context over a 16x16 pixel buffer (Mesa,
-// surfaceless) with a "webgl" native context whose script object is the global `gl`.
+// whose engine has a bare runtime as owner, the registrations as the game runs them (WebGL 1
+// with the command stream on its context class, the extension classes and the holder, WebGL 2),
+// and, current on that thread, the system's WebGL context over a 16x16 pixel buffer (Mesa,
+// surfaceless) with a native context of contextKind() ("webgl"; a fixture that answers "webgl2"
+// gets a WebGL2RenderingContext) whose script object is the global `gl`.
 //
 //   class MyTest : public vantri_test::WebGLScriptTest {};
 //   TEST_F(MyTest, Binds) {
@@ -36,6 +37,8 @@ class WebGLScriptTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The kind of the native contexts: "webgl" or "webgl2".
+  virtual const char* contextKind() const { return "webgl"; }
 
   EvalResult eval(const std::string& code) { return _thread->eval(code); }
   template <typename F>
@@ -47,7 +50,7 @@ class WebGLScriptTest : public ::testing::Test {
   std::vector<std::string> warnings();
   // What the graphic context does around a frame: the sweep of its begin, the reset of its end.
   void beginFrame();
-  // A second "webgl" native context over the same GL context, as the global `gl2`.
+  // A second native context of the same kind over the same GL context, as the global `gl2`.
   WebGLNativeContext& secondContext();
 
   WebGLNativeContext& native() { return *_native; }
