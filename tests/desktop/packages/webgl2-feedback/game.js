@@ -176,8 +176,8 @@ function poll() {
     if (frames < 600) return requestAnimationFrame(poll);
     line('occlusion', 'never available');
   } else {
-    line('occlusion', gl.getQueryParameter(seen, gl.QUERY_RESULT) + ' ' +
-         gl.getQueryParameter(hidden, gl.QUERY_RESULT) + ' ' + error());
+    line('occlusion', !!gl.getQueryParameter(seen, gl.QUERY_RESULT) + ' ' +
+         !!gl.getQueryParameter(hidden, gl.QUERY_RESULT) + ' ' + error());
   }
   rt._exitApplication('webgl2 feedback done');
 }
