@@ -2,6 +2,8 @@
 
 #include <EGL/eglext.h>
 
+#include <cstring>
+
 #include "graphics/GLCapabilities.h"
 #include "graphics/WebGLEntryPoints.h"
 #include "graphics/WebGL_OGLES.h"
@@ -114,9 +116,37 @@ void WebGLContextEGLAndroid::_logConfig() {
          v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
 }
 
+namespace {
+
+// Whether the space-separated `list` names `extension`.
+bool listsExtension(const char* list, const char* extension) {
+  const size_t n = std::strlen(extension);
+  for (const char* at = list; at != nullptr && *at != '\0';) {
+    const char* end = std::strchr(at, ' ');
+    const size_t length = end != nullptr ? static_cast<size_t>(end - at) : std::strlen(at);
+    if (length == n && std::strncmp(at, extension, n) == 0) return true;
+    at = end != nullptr ? end + 1 : nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WebGLContextEGLAndroid::_createContext() {
-  const EGLint list[] = {EGL_CONTEXT_CLIENT_VERSION, _version, EGL_NONE};
-  EGLContext context = _egl.createContext(_display, _config, EGL_NO_CONTEXT, list);
+  // Robust buffer access where the display offers it, behind the bindings' own range checks: a
+  // read that a check missed gets zeros or the buffer's own bytes, never other memory. A display
+  // that refuses the attribute gets the plain list.
+  EGLContext context = EGL_NO_CONTEXT;
+  const char* extensions = _egl.queryString != nullptr ? _egl.queryString(_display, EGL_EXTENSIONS) : nullptr;
+  if (listsExtension(extensions, "EGL_EXT_create_context_robustness")) {
+    const EGLint robust[] = {EGL_CONTEXT_CLIENT_VERSION, _version, EGL_CONTEXT_OPENGL_ROBUST_ACCESS_EXT, EGL_TRUE,
+                             EGL_NONE};
+    context = _egl.createContext(_display, _config, EGL_NO_CONTEXT, robust);
+  }
+  if (context == EGL_NO_CONTEXT) {
+    const EGLint list[] = {EGL_CONTEXT_CLIENT_VERSION, _version, EGL_NONE};
+    context = _egl.createContext(_display, _config, EGL_NO_CONTEXT, list);
+  }
   if (context == EGL_NO_CONTEXT) {
     EGL_FAILURE("egl create context error: %d", _egl.getError());
     return false;

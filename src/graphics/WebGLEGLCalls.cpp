@@ -17,7 +17,7 @@ const WebGLEGLCalls kCalls = {
     eglGetDisplay,       eglInitialize,           eglChooseConfig,   eglGetConfigAttrib, eglCreateContext,
     createWindowSurface, eglCreatePbufferSurface, eglSurfaceAttrib,  eglMakeCurrent,     eglGetCurrentContext,
     eglGetError,         eglSwapBuffers,          eglDestroySurface, eglDestroyContext,  eglTerminate,
-    eglGetProcAddress,
+    eglGetProcAddress,   eglQueryString,
 };
 
 #else  // the desktop: windows of the native-window stand-in over surfaceless pixel buffers
@@ -56,7 +56,7 @@ const WebGLEGLCalls kCalls = {
     surfacelessDisplay, eglInitialize,           chooseSurfacelessConfig, eglGetConfigAttrib, eglCreateContext,
     windowAsPbuffer,    eglCreatePbufferSurface, pbufferSurfaceAttrib,    eglMakeCurrent,     eglGetCurrentContext,
     eglGetError,        eglSwapBuffers,          eglDestroySurface,       eglDestroyContext,  eglTerminate,
-    eglGetProcAddress,
+    eglGetProcAddress,  eglQueryString,
 };
 
 #endif

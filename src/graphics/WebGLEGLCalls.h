@@ -40,6 +40,8 @@ struct WebGLEGLCalls {
   EGLBoolean (*destroyContext)(EGLDisplay display, EGLContext context);
   EGLBoolean (*terminate)(EGLDisplay display);
   __eglMustCastToProperFunctionPointerType (*getProcAddress)(const char* name);
+  // The display's strings (EGL_EXTENSIONS); a table without it offers no extension.
+  const char* (*queryString)(EGLDisplay display, EGLint name);
 };
 
 // The platform's table (above).

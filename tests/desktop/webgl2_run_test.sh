@@ -26,34 +26,7 @@ says() {
   [ "$got" = "$2" ] || { fail "$1: stdout differs"; diff <(echo "$2") <(echo "$got") | sed 's/^/  | /' >&2; }
 }
 # pixel FILE X Y: "R,G,B,A" of the picture's pixel at X, Y from the top left.
-pixel() {
-  /usr/bin/python3 - "$@" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-x, y = int(sys.argv[2]), int(sys.argv[3])
-pos, idat, width = 8, b'', 0
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    if kind == b'IHDR':
-        width = struct.unpack('>I', data[pos + 8:pos + 12])[0]
-    elif kind == b'IDAT':
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride = zlib.decompress(idat), 1 + width * 4
-prev = bytearray(stride - 1)
-for r in range(y + 1):
-    kind, line = raw[r * stride], bytearray(raw[r * stride + 1:(r + 1) * stride])
-    for i in range(len(line)):
-        a = line[i - 4] if i >= 4 else 0
-        b, c = prev[i], prev[i - 4] if i >= 4 else 0
-        p = a + b - c
-        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-        pred = [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else (b if pb <= pc else c)][kind]
-        line[i] = (line[i] + pred) & 0xFF
-    prev = line
-print(','.join(str(v) for v in prev[x * 4:x * 4 + 4]))
-PY
-}
+pixel() { /usr/bin/python3 "$top/tests/support/common/png_pixel.py" "$@" | cut -d' ' -f2; }
 # quads NAME FILE GREY: the four quads' colours at the centre row of a 320x200 picture, and the
 # grey between them.
 quads() {

@@ -241,6 +241,7 @@ TEST_F(WebGLCommandStreamTest, FailedChecksWarnRecordTheErrorAndSkipTheCommand) 
       {{1022, GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, 0, -1},
        "drawElementsInstanced': no valid shader program in use",
        GL_INVALID_OPERATION},
+      {{1000, GL_TRIANGLES, 2, 1, 3, GL_UNSIGNED_SHORT, 0}, "drawRangeElements': end < start", GL_INVALID_VALUE},
       // Vertex-attribute values fewer than the components.
       {{75, 1, 3, 1, 2, 3}, "vertexAttrib4fv': invalid array size", GL_INVALID_VALUE},
       {{72, 1, 0}, "vertexAttrib1fv': invalid array size", GL_INVALID_VALUE},

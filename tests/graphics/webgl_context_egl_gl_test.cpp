@@ -174,6 +174,29 @@ TEST_F(WebGLContextEGLTest, RepeatedInitCompletesWhatIsMissing) {
   EXPECT_TRUE(c.createSurface(nullptr, 4, 4));
 }
 
+TEST_F(WebGLContextEGLTest, RobustBufferAccessIsAskedForWhereTheDisplayOffersIt) {
+  // Mesa offers it: the context is made robust, as GL then reports.
+  egl().offerExtensions("EGL_KHR_a EGL_EXT_create_context_robustness EGL_KHR_b");
+  ASSERT_TRUE(makeContext(0));
+  EXPECT_EQ(egl().contextAttributes, (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, context().getVersion(),
+                                                          EGL_CONTEXT_OPENGL_ROBUST_ACCESS_EXT, EGL_TRUE, EGL_NONE}));
+  ASSERT_TRUE(context().createSurface(nullptr, 4, 4));
+  GLint robust = 0;
+  glGetIntegerv(0x90F3, &robust);  // CONTEXT_ROBUST_ACCESS_EXT
+  EXPECT_EQ(robust, GL_TRUE);
+  EXPECT_EQ(egl().count(EGLStep::CreateContext), 1);
+  deleteContext();
+  // A name that only starts like it is not it; and a display that refuses the attribute gets the
+  // plain list.
+  for (const char* list : {"EGL_EXT_create_context_robustness_x", ""}) {
+    SCOPED_TRACE(list);
+    egl().offerExtensions(list);
+    ASSERT_TRUE(makeContext(0));
+    EXPECT_EQ(egl().contextAttributes, (std::vector<EGLint>{EGL_CONTEXT_CLIENT_VERSION, context().getVersion(), EGL_NONE}));
+    deleteContext();
+  }
+}
+
 TEST_F(WebGLContextEGLTest, WindowBecomesASurfaceOfItsSizeAndPixelBufferOtherwise) {
   ASSERT_TRUE(makeContext(kWebGLAttributeAlpha, 24, 10));
   WebGLContextEGLAndroid& c = context();

@@ -12,6 +12,7 @@
 
 #include "graphics/WebGLTables.h"
 #include "graphics/WebGL_Impl.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/webgl_program_script.h"
 #include "support/gl/webgl_warnings.h"
 
@@ -68,26 +69,6 @@ class WebGL2ContextTest : public vantri_test::WebGLProgramScriptTest {
     warnings();
   }
 
-  uint32_t draws() {
-    return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
-  }
-  struct Outcome {
-    std::vector<std::string> warnings;
-    double error;
-    bool drew;
-  };
-  // Runs `call` after reset(); its warnings (drained), the error it left, and whether it drew.
-  Outcome attempt(const std::string& call) {
-    eval("reset()");
-    warnings();
-    const uint32_t before = draws();
-    eval(call);
-    Outcome o;
-    o.warnings = warnings();
-    o.drew = draws() != before;
-    o.error = number("gl.getError()");
-    return o;
-  }
   static std::string invalid(const char* method, const char* message) {
     return webglInvalid(method, message, kWebGL2Warning);
   }
@@ -284,6 +265,28 @@ TEST_F(WebGL2ContextTest, VertexArraysKeepTheirAttributesAndBindOnlyAsVertexArra
   EXPECT_EQ(number("gl.getError()"), 0);
 }
 
+TEST_F(WebGL2ContextTest, MethodsActOnTheirOwnContextWhateverTheHolderKeeps) {
+  // The extension holder without a context (none made through the canvas): the methods that the
+  // holder's context used to serve act on `this`'s, which is the same one.
+  run([](se::ScriptEngine& e) {
+    _jsb_webgl_extension_holder_of(&e)->context = nullptr;
+    return 0;
+  });
+  EXPECT_EQ(text("var v = gl.createVertexArray(); gl.bindVertexArray(v);"
+                 "var c = gl.createBuffer(); gl.bindBuffer(0x8F36, c); gl.bufferData(0x8F36, new Uint8Array([1, 2]), 0x88E4);"
+                 "var d = gl.createBuffer(); gl.bindBuffer(0x8F37, d); gl.bufferData(0x8F37, 2, 0x88E4);"
+                 "gl.copyBufferSubData(0x8F36, 0x8F37, 0, 0, 2); var out = new Uint8Array(2);"
+                 "gl.getBufferSubData(0x8F37, 0, out);"
+                 "[v instanceof WebGLVertexArrayObject, gl.isVertexArray(v), gl.getParameter(0x85B5) === v, out.join(),"
+                 " (gl.vertexAttribDivisor(1, 3), gl.getVertexAttrib(1, 0x88FE)), gl.getError()].join()"),
+            "true,true,true,1,2,3,0");
+  EXPECT_THAT(warnings(), IsEmpty());
+  run([this](se::ScriptEngine& e) {
+    _jsb_webgl_extension_holder_of(&e)->context = &native();
+    return 0;
+  });
+}
+
 TEST_F(WebGL2ContextTest, IntegerAttributesTakeFourValuesAndNeverReadPast) {
   auto current = [&](bool isSigned) {
     return run([&](se::ScriptEngine&) {
@@ -343,6 +346,10 @@ TEST_F(WebGL2ContextTest, BufferRangesAndTheElementArrayRules) {
       // The sized form: its offset and length are not looked at.
       {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, 32, 0x88E4, 100, 100)", "bufferData", nullptr, 0,
        "gl.getBufferParameter(0x8892, 0x8764) === 32"},
+      {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, new ArrayBuffer(0), 0x88E4, 1)", "bufferData",
+       "buffer overflow", GL_INVALID_VALUE, "gl.getBufferParameter(0x8892, 0x8764) === 32"},
+      {"gl.bindBuffer(0x8892, vb); gl.bufferData(0x8892, new Uint8Array(0), 0x88E4)", "bufferData", nullptr, 0,
+       "gl.getBufferParameter(0x8892, 0x8764) === 0"},
       {"gl.bindBuffer(0x8892, null); gl.bufferData(0x8892, 4, 0x88E4)", "bufferData", "no buffer",
        GL_INVALID_OPERATION, "true"},
       {"var u = gl.createBuffer(); gl.bindBuffer(0x8A11, u); gl.bufferData(0x8A11, new Uint8Array(16), 0x88EA)",
@@ -440,6 +447,19 @@ TEST_F(WebGL2ContextTest, GetParameterAnswersTheWebGL2Names) {
   EXPECT_EQ(text("gl.bindBuffer(0x8F36, vb); gl.bindBuffer(0x88EC, ib);"
                  "[gl.getParameter(0x8F36) === vb, gl.getParameter(0x88EF) === ib, gl.getParameter(0x8F37)].join()"),
             "true,true,");
+  // The 3D and array textures of the active unit only.
+  EXPECT_EQ(text("var t3 = gl.createTexture(), ta = gl.createTexture(); gl.bindTexture(0x806F, t3);"
+                 "gl.bindTexture(0x8C1A, ta); [gl.getParameter(0x806A) === t3, gl.getParameter(0x8C1D) === ta].join()"),
+            "true,true");
+  run([this](se::ScriptEngine&) {
+    native().activeTexture(GL_TEXTURE1);
+    return 0;
+  });
+  EXPECT_EQ(text("[gl.getParameter(0x806A), gl.getParameter(0x8C1D)].join()"), ",");
+  run([this](se::ScriptEngine&) {
+    native().activeTexture(GL_TEXTURE0);
+    return 0;
+  });
   // A draw-buffer name past the count goes to the shared body, which answers null.
   const int count = gl32(GL_MAX_DRAW_BUFFERS);
   EXPECT_EQ(text("gl.getParameter(" + std::to_string(0x8825 + count) + ")"), "null");

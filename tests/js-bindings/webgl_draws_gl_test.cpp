@@ -55,26 +55,6 @@ class WebGLDrawMethodsTest : public vantri_test::WebGLProgramScriptTest {
          "}");
     warnings();
   }
-  uint32_t draws() {
-    return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
-  }
-  // Runs `call` after reset(); its warnings (drained), the error it left, and whether it drew.
-  struct Outcome {
-    std::vector<std::string> warnings;
-    double error;
-    bool drew;
-  };
-  Outcome attempt(const std::string& call) {
-    eval("reset()");
-    warnings();
-    const uint32_t before = draws();
-    eval(call);
-    Outcome o;
-    o.warnings = warnings();
-    o.drew = draws() != before;
-    o.error = number("gl.getError()");
-    return o;
-  }
 };
 
 TEST_F(WebGLDrawMethodsTest, DrawValidatorsWarnRecordTheirErrorAndDrawNothing) {

@@ -1,6 +1,6 @@
 // The WebGL bindings in a real game over the frame cycle: the game's engine has the classes,
 // deleted objects go when the next frame begins, a draw or a clear outside an animation frame
-// begins one frame (an instanced draw too), dropping the context object ends the script's flush
+// begins one frame (an instanced draw too, and the WebGL 2 draws), dropping the context object ends the script's flush
 // function, and the context attributes are the WebGL context's.
 #include <gtest/gtest.h>
 
@@ -135,6 +135,50 @@ TEST_F(WebGLGameFrameTest, AnInstancedDrawOutsideAFrameBeginsOne) {
                  " return [refused - before, drawn - before, again - before].join(); })()"),
             "0,1,1");
   EXPECT_EQ(eval("glc.getError()"), "1281");  // the refused draw's INVALID_VALUE
+}
+
+// The WebGL 2 draws outside a frame: each kind begins one when none has begun, a refused one none.
+TEST_F(WebGLGameFrameTest, WebGL2DrawsOutsideAFrameBeginOne) {
+  startWithContext("var frames = 0; function tick() { frames++; }", "webgl2");
+  ASSERT_EQ(eval("(function () {"
+                 "  function stage(type, text) {"
+                 "    var s = glc.createShader(type); glc.shaderSource(s, text); glc.compileShader(s); return s;"
+                 "  }"
+                 "  var p = glc.createProgram();"
+                 "  glc.attachShader(p, stage(0x8B31, '#version 300 es\\nlayout(location = 0) in vec2 a;'"
+                 "      + 'void main() { gl_Position = vec4(a, 0.0, 1.0); }'));"
+                 "  glc.attachShader(p, stage(0x8B30, '#version 300 es\\nprecision mediump float; out vec4 c;'"
+                 "      + 'void main() { c = vec4(1.0); }'));"
+                 "  glc.linkProgram(p); glc.useProgram(p);"
+                 "  glc.bindVertexArray(glc.createVertexArray());"
+                 "  glc.bindBuffer(0x8892, glc.createBuffer());"
+                 "  glc.bufferData(0x8892, new Float32Array([0, 0, 1, 0, 0, 1]), 0x88E4);"
+                 "  glc.vertexAttribPointer(0, 2, 0x1406, false, 0, 0); glc.enableVertexAttribArray(0);"
+                 "  glc.bindBuffer(0x8893, glc.createBuffer());"
+                 "  glc.bufferData(0x8893, new Uint8Array([0, 1, 2]), 0x88E4);"
+                 "  begun = function () { return +__probeFrames().split(',')[0]; };"
+                 "  return glc.getError();"
+                 "})()"),
+            "0");
+  const char* const draws[] = {
+      "glc.drawArraysInstanced(4, 0, 3, 2)",
+      "glc.drawElementsInstanced(4, 3, 0x1401, 0, 2)",
+      "glc.drawRangeElements(4, 0, 2, 3, 0x1401, 0)",
+      "glc.drawArrays(4, 0, 3)",
+      "glc.drawElements(4, 3, 0x1401, 0)",
+  };
+  for (const char* draw : draws) {
+    SCOPED_TRACE(draw);
+    const std::string before = eval("__probeFrames()");
+    const int ended = std::stoi(before.substr(before.find(',') + 1));
+    ASSERT_EQ(std::stoi(before), ended);  // no frame is open
+    EXPECT_EQ(eval("(function () { var before = begun(); glc.drawRangeElements(4, 1, 2, 3, 0x1401, 0);"
+                   " var refused = begun(); " + std::string(draw) + "; var drawn = begun(); " + draw + ";"
+                   " return [refused - before, drawn - before, begun() - before].join(); })()"),
+              "0,1,1");
+    EXPECT_TRUE(evalUntil("__probeFrames().split(',')[1]", std::to_string(ended + 1)));
+  }
+  EXPECT_EQ(eval("glc.getError()"), "1282");  // the refused draws' INVALID_OPERATION
 }
 
 }  // namespace

@@ -488,10 +488,8 @@ TEST_F(WebGLFrameTest, ContextObjectIsFoundAgainAndOnlyContextClassesCarryIt) {
 // for the first answers only a request for its own class.
 TEST_F(WebGLFrameTest, AContextObjectAnswersOnlyARequestForItsOwnClass) {
   run([&](se::ScriptEngine& e) {
-    // A stand-in WebGL 2 class, until its registration exists.
-    se::ScriptClass* cls = se::ScriptClass::create(&e, "WebGL2RenderingContext", e.globalObject(), nullptr, nullptr);
-    EXPECT_TRUE(cls != nullptr && cls->install());
-    e.registerClass("WebGL2RenderingContext", cls);
+    se::ScriptClass* cls = e.findClass("WebGL2RenderingContext");
+    EXPECT_NE(cls, nullptr);
     se::ScriptValue gl;
     e.globalObject()->getProperty("gl", &gl);
     EXPECT_EQ(_jsb_webgl_context_object(&e, &native(), "WebGL2RenderingContext", nullptr), nullptr);
@@ -523,8 +521,6 @@ TEST_F(WebGLFrameTest, RuntimeScriptInstallsTheConstantsOnTheContextClasses) {
   std::stringstream script;
   script << in.rdbuf();
   ASSERT_FALSE(script.str().empty());
-  // A stand-in WebGL 2 class, until its registration exists.
-  eval("function WebGL2RenderingContext() {}");
   ASSERT_TRUE(eval(script.str()).ok);
   const struct {
     const char* name;
@@ -554,7 +550,9 @@ TEST_F(WebGLFrameTest, RuntimeScriptInstallsTheConstantsOnTheContextClasses) {
   EXPECT_EQ(number("Object.keys(WebGLRenderingContext.prototype).filter(function (k) {"
                    "  return /^[A-Z]/.test(k); }).length"),
             296);
-  EXPECT_EQ(number("Object.keys(WebGL2RenderingContext.prototype).length"), 296 + 263);
+  EXPECT_EQ(number("Object.keys(WebGL2RenderingContext.prototype).filter(function (k) {"
+                   "  return /^[A-Z]/.test(k); }).length"),
+            296 + 263);
   // Read-only, and a second run of the script changes nothing.
   EXPECT_EQ(number("gl.TEXTURE_2D = 5; gl.TEXTURE_2D"), 0x0DE1);
   EXPECT_TRUE(eval(script.str()).ok);

@@ -33,15 +33,18 @@ class WebGLGameTest : public FrameGameTest {
     vantri::draw_probe::install();
   }
   // A game with a window and the native context as the global `glc`.
-  FrameGame* startWithContext(const std::string& gameJs = "var frames = 0; function tick() { frames++; }") {
+  // `kind` "webgl2" makes `glc` a WebGL2RenderingContext.
+  FrameGame* startWithContext(const std::string& gameJs = "var frames = 0; function tick() { frames++; }",
+                              const std::string& kind = "webgl") {
     FrameGame* game = startGame(gameJs);
-    EXPECT_EQ(eval("__probeWebGL('webgl')"), "true");
+    EXPECT_EQ(eval("__probeWebGL('" + kind + "')"), "true");
+    const char* className = kind == "webgl2" ? "WebGL2RenderingContext" : "WebGLRenderingContext";
     GraphicContext* gc = game->gc();
-    EXPECT_TRUE(vantri::game_probe::run(game, [gc] {
+    EXPECT_TRUE(vantri::game_probe::run(game, [gc, className] {
       se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
       v8::HandleScope scope(engine->getIsolate());
       se::Object* object =
-          _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), "WebGLRenderingContext", nullptr);
+          _jsb_webgl_context_object(engine, gc->getWebGLNativeContext(), className, nullptr);
       engine->globalObject()->setProperty("glc", se::ScriptValue(object));
       object->release();
     }));

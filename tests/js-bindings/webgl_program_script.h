@@ -12,7 +12,8 @@
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
 // stages, attaches them, binds {name: index} pairs and links, on `context` (`gl` when not
 // given); it leaves the shaders in the globals `vs` and `fs`. The watches are weak handles of
-// the engine thread, dropped before the engine's clean-up.
+// the engine thread, dropped before the engine's clean-up. attempt(call) runs a call after the
+// script's own reset() and tells what it warned, left in getError and whether it drew.
 #ifndef VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 #define VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 
@@ -20,7 +21,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "graphics/WebGL_Impl.h"
 #include "support/gl/webgl_script_fixture.h"
 
 namespace vantri_test {
@@ -80,6 +83,29 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
 
   std::string text(const std::string& code) { return eval(code).text; }
   double number(const std::string& code) { return eval(code).number; }
+
+  // The draw calls that reached GL so far.
+  uint32_t draws() {
+    return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
+  }
+  struct Outcome {
+    std::vector<std::string> warnings;
+    double error;
+    bool drew;
+  };
+  // Runs `call` after the script's reset(); its warnings (drained), the error it left, and
+  // whether it drew.
+  Outcome attempt(const std::string& call) {
+    eval("reset()");
+    warnings();
+    const uint32_t before = draws();
+    eval(call);
+    Outcome o;
+    o.warnings = warnings();
+    o.drew = draws() != before;
+    o.error = number("gl.getError()");
+    return o;
+  }
 
   // A weak watch of the object that the global `name` holds now.
   void watch(const std::string& name) {

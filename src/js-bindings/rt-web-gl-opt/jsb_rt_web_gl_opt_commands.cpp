@@ -282,8 +282,8 @@ const Entry kCommands[] = {
              }
            }}},
     {1000, {"drawRangeElements", "uuuiuu", [](Replay& r, const Fields& f) {
-              if (r.passes(_jsb_webgl_validate_draw_elements(r.context, f.i(3), f.u(4), static_cast<GLint>(f.u(5)),
-                                                             r.message))) {
+              if (r.passes(_jsb_webgl2_validate_draw_range_elements(r.context, f.u(1), f.u(2), f.i(3), f.u(4),
+                                                                    static_cast<GLint>(f.u(5)), r.message))) {
                 r.context->drawRangeElements(f.u(0), f.u(1), f.u(2), f.i(3), f.u(4), f.u(5));
               }
             }}},

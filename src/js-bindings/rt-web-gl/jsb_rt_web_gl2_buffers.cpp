@@ -9,6 +9,7 @@
 
 #include "graphics/GLCapabilities.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl2_methods.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate.h"
@@ -44,6 +45,10 @@ bool viewOf(const se::ScriptValue& value, bool arrayBuffer, View* out) {
   }
   if (!taken || out->element == 0) return false;
   out->length = length;
+  // An empty view may have no memory at all; its pointer must still tell it from the sized form
+  // of bufferData. Nothing is ever read through it.
+  static uint8_t empty = 0;
+  if (out->data == nullptr) out->data = &empty;
   return true;
 }
 
@@ -175,28 +180,9 @@ bool _jsb_webgl2_copy_buffer_sub_data(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl2_copy_buffer_sub_data)
 
-// BUFFER_SIZE or BUFFER_USAGE of the buffer bound to one of the eight targets; null for a
-// negative answer.
 bool _jsb_webgl2_get_buffer_parameter(se::State& s) {
   Call call(s, "getBufferParameter", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.number(0, "target") || !call.number(1, "pName")) return true;
-  const GLenum target = call.u32(0);
-  const GLenum pname = call.u32(1);
-  if (!_jsb_webgl2_is_buffer_target(target)) {
-    call.reject(GL_INVALID_ENUM, "invalid target");
-    return true;
-  }
-  if (pname != GL_BUFFER_SIZE && pname != GL_BUFFER_USAGE) {
-    call.reject(GL_INVALID_OPERATION, "invalid pName");
-    return true;
-  }
-  const GLint value = context->getBufferParameter(target, pname);
-  if (value < 0) {
-    call.result().setNull();
-  } else {
-    call.result().setInt32(value);
-  }
+  vantri::webgl::answerBufferParameter(call, &_jsb_webgl2_is_buffer_target);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_get_buffer_parameter)

@@ -138,21 +138,8 @@ bool _jsb_webgl2_vertex_attrib_divisor(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl2_vertex_attrib_divisor)
 
-// The vertex-array argument: false, with the type warning, for a Number, Boolean or String;
-// otherwise `record` is the live vertex array of this context the object stands for (null for
-// any other object, a deleted one, or undefined and null, which set `isNull`).
-bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
-  const se::ScriptValue& v = call.args()[0];
-  *record = nullptr;
-  *isNull = v.isNullOrUndefined();
-  if (*isNull) return true;
-  if (!v.isObject()) {
-    call.warnType("vertexArray", vantri::webgl::className(WebGLClass::VertexArrayObject));
-    return false;
-  }
-  WebGLObjectRecord* r = call.recordOf(0, WebGLClass::VertexArrayObject);
-  if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
-  return true;
+inline bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
+  return vantri::webgl::vertexArrayArg(call, WebGLClass::VertexArrayObject, record, isNull);
 }
 
 // Only a vertex array is bound as one: any other object (a buffer, a vertex array of the

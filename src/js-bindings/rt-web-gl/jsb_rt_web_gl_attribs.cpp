@@ -32,10 +32,11 @@ bool _jsb_webgl_disable_vertex_attrib_array(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl_disable_vertex_attrib_array)
 
 // The per-attribute integer pnames of WebGL 2 and of ANGLE_instanced_arrays answer only where
-// they exist: the kind and the extensions are those of the engine's extension holder.
+// they exist: the kind is that of the call's context, the extensions those of the engine's
+// extension holder.
 bool gatedPnameAnswers(Call& call, GLenum pname) {
   const WebGLExtensionHolder* holder = _jsb_webgl_extension_holder_of(call.engine());
-  const bool webgl2 = holder != nullptr && holder->context != nullptr && holder->context->getKind() == "webgl2";
+  const bool webgl2 = call.context() != nullptr && call.context()->getKind() == "webgl2";
   if (pname == GL_VERTEX_ATTRIB_ARRAY_INTEGER) return webgl2;
   return webgl2 || _jsb_webgl_is_extension_enabled(holder, "ANGLE_instanced_arrays");
 }

@@ -60,27 +60,9 @@ bool _jsb_webgl_buffer_sub_data(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl_buffer_sub_data)
 
-// BUFFER_SIZE or BUFFER_USAGE of the buffer bound to the target; null for a negative answer.
 bool _jsb_webgl_get_buffer_parameter(se::State& s) {
   Call call(s, "getBufferParameter");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.number(0, "target") || !call.number(1, "pName")) return true;
-  const GLenum target = call.u32(0);
-  const GLenum pname = call.u32(1);
-  if (!isBufferTarget(target)) {
-    call.reject(GL_INVALID_ENUM, "invalid target");
-    return true;
-  }
-  if (pname != GL_BUFFER_SIZE && pname != GL_BUFFER_USAGE) {
-    call.reject(GL_INVALID_OPERATION, "invalid pName");
-    return true;
-  }
-  const GLint value = context->getBufferParameter(target, pname);
-  if (value < 0) {
-    call.result().setNull();
-  } else {
-    call.result().setInt32(value);
-  }
+  vantri::webgl::answerBufferParameter(call, &isBufferTarget);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_buffer_parameter)
@@ -130,6 +112,21 @@ SE_BIND_FUNC(_jsb_webgl_draw_elements)
 
 namespace vantri {
 namespace webgl {
+
+void answerBufferParameter(Call& call, bool (*isTarget)(GLenum)) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr || !call.count(2) || !call.number(0, "target") || !call.number(1, "pName")) return;
+  const GLenum target = call.u32(0);
+  const GLenum pname = call.u32(1);
+  if (!isTarget(target)) return call.reject(GL_INVALID_ENUM, "invalid target");
+  if (pname != GL_BUFFER_SIZE && pname != GL_BUFFER_USAGE) return call.reject(GL_INVALID_OPERATION, "invalid pName");
+  const GLint value = context->getBufferParameter(target, pname);
+  if (value < 0) {
+    call.result().setNull();
+  } else {
+    call.result().setInt32(value);
+  }
+}
 
 void defineDrawMethodsOwn(se::ScriptClass* cls) {
   cls->defineFunction("bufferData", SE_FN(_jsb_webgl_buffer_data));

@@ -17,8 +17,6 @@ namespace {
 
 const char kVertexArrayLabel[] = "WebGLVertexArrayObjectOES";
 const char kInstancedArraysLabel[] = "ANGLE_instanced_arrays";
-// The type the vertex-array methods name in their type warnings.
-const char kVertexArrayType[] = "WebGLVertexArrayObject";
 
 // The holder's context for the call; null, with the "Illegal invocation" warning, when the
 // engine has none (no context object was ever made).
@@ -28,21 +26,8 @@ WebGLNativeContext* holderContext(Call& call) {
   return call.context();
 }
 
-// The vertex-array argument: false, with the type warning, for a Number, Boolean or String;
-// otherwise `record` is the live vertex array of the holder's context the object stands for
-// (null for a plain object, a deleted one, or undefined and null, which set `isNull`).
-bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
-  const se::ScriptValue& v = call.args()[0];
-  *record = nullptr;
-  *isNull = v.isNullOrUndefined();
-  if (*isNull) return true;
-  if (!v.isObject()) {
-    call.warnType("vertexArray", kVertexArrayType);
-    return false;
-  }
-  WebGLObjectRecord* r = call.recordOf(0, WebGLClass::VertexArrayObjectOES);
-  if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
-  return true;
+inline bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
+  return vantri::webgl::vertexArrayArg(call, WebGLClass::VertexArrayObjectOES, record, isNull);
 }
 
 // --- OES_vertex_array_object ---

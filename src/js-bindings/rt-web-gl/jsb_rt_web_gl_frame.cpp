@@ -210,6 +210,20 @@ WebGLObjectRecord* Call::recordOf(size_t i, WebGLClass cls) {
   return i < argc() ? _record(args()[i], cls) : nullptr;
 }
 
+bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool* isNull) {
+  const se::ScriptValue& v = call.args()[0];
+  *record = nullptr;
+  *isNull = v.isNullOrUndefined();
+  if (*isNull) return true;
+  if (!v.isObject()) {
+    call.warnType("vertexArray", className(WebGLClass::VertexArrayObject));
+    return false;
+  }
+  WebGLObjectRecord* r = call.recordOf(0, cls);
+  if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
+  return true;
+}
+
 void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls) {
   if (record == nullptr) return;
   se::ScriptClass* c = classOf(call.engine(), cls);

@@ -135,6 +135,13 @@ class Call {
   WebGLNativeContext* _context = nullptr;
 };
 
+// The vertex-array argument 0 of a bind or is method of `cls` (WebGLVertexArrayObject, or the
+// extension's WebGLVertexArrayObjectOES): false, with the type warning (naming
+// WebGLVertexArrayObject), for a Number, Boolean or String; otherwise `record` is the live
+// vertex array of the call's context the object stands for (null for any other object, a deleted
+// one, or undefined and null, which set `isNull`).
+bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool* isNull);
+
 // The game's graphic context, through the engine's runtime and game system; null when none.
 GraphicContext* graphicContextOf(se::ScriptEngine* engine);
 // After a draw or a clear that reached GL: when no frame has begun since the last one ended, the

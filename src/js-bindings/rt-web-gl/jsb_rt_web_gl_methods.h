@@ -6,12 +6,16 @@
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
 #define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
 
+#include <GLES3/gl3.h>
+
 namespace se {
 class ScriptClass;
 }
 
 namespace vantri {
 namespace webgl {
+
+class Call;
 
 // Create, bind, is and delete of the six object kinds (jsb_rt_web_gl_objects.cpp).
 void defineObjectMethodsCommon(se::ScriptClass* cls);
@@ -24,6 +28,10 @@ void defineUniformMethodsCommon(se::ScriptClass* cls);
 void defineUniformMethodsOwn(se::ScriptClass* cls);
 // Buffer storage and the draws (jsb_rt_web_gl_draws.cpp).
 void defineDrawMethodsOwn(se::ScriptClass* cls);
+// The body of getBufferParameter(target, pname) of both contexts, over their own buffer targets:
+// BUFFER_SIZE or BUFFER_USAGE of the bound buffer, null for a negative answer; another target
+// is INVALID_ENUM "invalid target", another name INVALID_OPERATION "invalid pName".
+void answerBufferParameter(Call& call, bool (*isTarget)(GLenum));
 // Vertex attributes: arrays, pointers, current values and queries (jsb_rt_web_gl_attribs.cpp).
 void defineAttribMethodsCommon(se::ScriptClass* cls);
 // Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).

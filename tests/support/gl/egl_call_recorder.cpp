@@ -93,6 +93,10 @@ struct EGLCallRecorderHooks {
     if (r()._failsNow(EGLStep::Terminate)) return EGL_FALSE;
     return platform().terminate(d);
   }
+  static const char* queryString(EGLDisplay d, EGLint name) {
+    if (name == EGL_EXTENSIONS) return r()._extensions.c_str();
+    return platform().queryString(d, name);
+  }
   static __eglMustCastToProperFunctionPointerType getProcAddress(const char* name) {
     r().procNames.emplace_back(name);
     return platform().getProcAddress(name);
@@ -108,7 +112,7 @@ EGLCallRecorder::EGLCallRecorder() {
                          H::createPbufferSurface, H::surfaceAttrib,  H::makeCurrent,
                          H::getCurrentContext,    H::getError,       H::swapBuffers,
                          H::destroySurface,       H::destroyContext, H::terminate,
-                         H::getProcAddress};
+                         H::getProcAddress,       H::queryString};
   webgl_egl_calls_install(&_calls);
 }
 

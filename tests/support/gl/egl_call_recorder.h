@@ -12,7 +12,8 @@
 // display/context/surface) and leaves its error for the next getError. ChooseConfigNone answers
 // true with no config. `reportMinorVersion` makes initialize report another EGL minor version.
 // What the calls were given is kept: the last config and context attribute lists, every
-// surfaceAttrib pair and the names looked up with getProcAddress.
+// surfaceAttrib pair and the names looked up with getProcAddress. The display offers no EGL
+// extension unless `offerExtensions` names some (EGL_EXTENSIONS of queryString).
 #ifndef VANTRI_TESTS_SUPPORT_GL_EGL_CALL_RECORDER_H
 #define VANTRI_TESTS_SUPPORT_GL_EGL_CALL_RECORDER_H
 
@@ -55,6 +56,7 @@ class EGLCallRecorder {
   void fail(EGLStep step, EGLint error = EGL_BAD_ALLOC) { _failing[step] = error; }
   void heal(EGLStep step) { _failing.erase(step); }
   void reportMinorVersion(EGLint minor) { _minor = minor; }
+  void offerExtensions(const std::string& list) { _extensions = list; }
   // Calls of a step so far, failed ones included (ChooseConfigNone counts as ChooseConfig).
   int count(EGLStep step) const;
 
@@ -73,6 +75,7 @@ class EGLCallRecorder {
   std::map<EGLStep, int> _counts;
   EGLint _pendingError = EGL_SUCCESS;
   EGLint _minor = -1;
+  std::string _extensions;
 };
 
 }  // namespace vantri_test
