@@ -7,6 +7,7 @@
 //     watch("p");                    // the object the global `p` holds now
 //     eval("p = null;");
 //     EXPECT_TRUE(collected("p"));   // after a full collection
+//     EXPECT_EQ(attempt("gl.bindBuffer(0)").error, 0);   // its warnings and GL error
 //   }
 // The globals `vertexSource` and `fragmentSource` hold kVertexSource and kFragmentSource (two
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
@@ -82,6 +83,21 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   }
 
   std::string text(const std::string& code) { return eval(code).text; }
+
+  // Runs `code` once the pending errors are read; its warnings (drained) and the error it left.
+  struct CallOutcome {
+    std::vector<std::string> warnings;
+    double error = 0;
+  };
+  CallOutcome attempt(const std::string& code) {
+    eval("while (gl.getError() !== 0) {}");
+    warnings();
+    eval(code);
+    CallOutcome o;
+    o.warnings = warnings();
+    o.error = eval("gl.getError()").number;
+    return o;
+  }
   double number(const std::string& code) { return eval(code).number; }
 
   // The draw calls that reached GL so far.

@@ -4,7 +4,8 @@
 // window-resize events of the runtime object (rt.onTouchStart(fn), rt.onWindowResize(fn) and
 // their off* twins), the usual setTimeout/setInterval/clearTimeout/clearInterval over the one
 // native timer, the file-system manager's stat(options) over the native stat's call object, the
-// event dispatch of the inner audio contexts, the GL constants of the WebGL context classes, and
+// event dispatch of the inner audio contexts, the GL constants of the WebGL context classes,
+// texImage2D / texSubImage2D with an image, a canvas or an ImageData as their source, and
 // the 2D context's usual members over the binding's own forms (lineWidth over lineWidthInternal,
 // drawImage and createPattern by their source, createLinearGradient, createRadialGradient).
 (function (global) {
@@ -25,6 +26,7 @@
     audioClass._setDispatchCallbackFun(dispatchAudioEvent);
   }
   installWebGLConstants(global);
+  installTextureSources(global, global.WebGLRenderingContext);
   install2DContext(global, global.vantri);
 
   // The native stat takes {args, getStatsObj, getObjectStats}: the options, and what turns its
@@ -368,5 +370,29 @@
     }
     install(g.WebGLRenderingContext, [webgl1]);
     install(g.WebGL2RenderingContext, [webgl1, webgl2]);
+  }
+
+  // texImage2D(target, level, internalformat, format, type, source) and
+  // texSubImage2D(target, level, xoffset, yoffset, format, type, source) go to the context's
+  // form for the source: an Image, an ImageData, or anything else as a canvas (the native form
+  // refuses what is none); the array forms stay as they are.
+  function installTextureSources(g, ctor) {
+    if (typeof ctor !== 'function' || typeof ctor.prototype._texImage2D_image !== 'function') return;
+    var proto = ctor.prototype;
+    var texImage2D = proto.texImage2D;
+    var texSubImage2D = proto.texSubImage2D;
+    function form(source) {
+      if (typeof g.Image === 'function' && source instanceof g.Image) return 'image';
+      if (typeof g.ImageData === 'function' && source instanceof g.ImageData) return 'image_data';
+      return 'canvas';
+    }
+    proto.texImage2D = function (target, level, internalformat, format, type, source) {
+      if (arguments.length !== 6) return texImage2D.apply(this, arguments);
+      return this['_texImage2D_' + form(source)](target, level, internalformat, format, type, source);
+    };
+    proto.texSubImage2D = function (target, level, xoffset, yoffset, format, type, source) {
+      if (arguments.length !== 7) return texSubImage2D.apply(this, arguments);
+      return this['_texSubImage2D_' + form(source)](target, level, xoffset, yoffset, format, type, source);
+    };
   }
 })(this);
