@@ -104,19 +104,19 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   uint32_t draws() {
     return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
   }
-  struct Outcome {
+  struct DrawOutcome {
     std::vector<std::string> warnings;
     double error;
     bool drew;
   };
   // Runs `call` after the script's reset(); its warnings (drained), the error it left, and
   // whether it drew.
-  Outcome attempt(const std::string& call) {
+  DrawOutcome attemptDraw(const std::string& call) {
     eval("reset()");
     warnings();
     const uint32_t before = draws();
     eval(call);
-    Outcome o;
+    DrawOutcome o;
     o.warnings = warnings();
     o.drew = draws() != before;
     o.error = number("gl.getError()");
