@@ -50,9 +50,11 @@ says first "$head_lines"
 grep -qxF "[vantri run] frames presented 1" "$work/first.err" || fail "first: not one presented frame"
 [ -f "$work/first.png" ] && quads first "$work/first.png" 51 || fail "first: no picture"
 
-# Four frames: the three draws in animation frames, each read back.
+# Four frames: the three draws in animation frames, each read back (a frame the run does not count
+# as presented may draw one more after them).
 run frames 0 "$top/examples/instanced" --frames 4 --size 320x200 --screenshot "$work/frames.png"
-says frames "$head_lines
+head -n 7 "$work/frames.out" >"$work/frames-head.out"
+says frames-head "$head_lines
 $(quad_line drawElementsInstanced 102)
 $(quad_line drawRangeElements 102)
 $(quad_line drawArraysInstanced 102)"
@@ -132,8 +134,9 @@ case "$(pixel "$work/block.png" 160 100) $(pixel "$work/block.png" 2 2)" in
   *) fail "block: picture" ;;
 esac
 
-# Transform feedback, queries, fences, uniforms and blocks.
-run feedback 0 "$packages/webgl2-feedback" --seconds 60 --size 320x200
+# Transform feedback, queries, fences, uniforms and blocks; the log goes to stderr for its line of
+# the mismatched end.
+VANTRI_LOG_STDERR=1 run feedback 0 "$packages/webgl2-feedback" --seconds 60 --size 320x200
 busy="console.warn('Failed to execute 'WebGL2RenderingContext.beginQuery': a query is already active for target, or the query is of another target')"
 says feedback "console.log('webgl2: varying true y 5126 1')
 console.log('webgl2: capture Float32Array[1,2,5,10] 0x0')
@@ -161,8 +164,8 @@ $busy
 console.log('webgl2: scissored query true 0x502 true null')
 console.log('webgl2: occlusion true false 0x0')
 webgl2 feedback done"
-[ "$(grep -c 'E rt_web_gl: target query is not active$' "$work/feedback.err")" = 1 ] ||
-  fail "feedback: the mismatched end is not logged once"
+[ "$(grep -o 'E rt_web_gl: target query is not active' "$work/feedback.err" | wc -l)" = 1 ] ||
+  { fail "feedback: the mismatched end is not logged once"; grep -n 'rt_web_gl' "$work/feedback.err" >&2; }
 
 [ "$failures" -eq 0 ] && echo "webgl2 run: all passed"
 exit $((failures > 0))
