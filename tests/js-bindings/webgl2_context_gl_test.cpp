@@ -42,6 +42,8 @@ constexpr char kInstancedFragment[] =
 
 class WebGL2ContextTest : public vantri_test::WebGLProgramScriptTest {
  protected:
+  using Outcome = CallOutcome;
+
   const char* contextKind() const override { return "webgl2"; }
 
   void SetUp() override {
@@ -158,7 +160,7 @@ TEST_F(WebGL2ContextTest, DrawsAreCheckedAsWebGL1DrawsAre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    const DrawOutcome o = attemptDraw(c.call);
+    const Outcome o = attempt(c.call);
     if (c.message == nullptr) {
       EXPECT_THAT(o.warnings, IsEmpty());
       EXPECT_TRUE(o.drew);
@@ -407,15 +409,15 @@ TEST_F(WebGL2ContextTest, AnElementDrawFollowsCopiesIntoItsBuffer) {
   // eb's bytes reach a copy target: a copy of [0, 1, 7] over its first indices is seen by the
   // next draw, which then reads past the three vertices.
   const std::string draw = "gl.drawElements(4, 3, 0x1403, 0)";
-  EXPECT_TRUE(attemptDraw(draw).drew);
+  EXPECT_TRUE(attempt(draw).drew);
   eval("var src = gl.createBuffer(); gl.bindBuffer(0x8F36, src);"
        "gl.bufferData(0x8F36, new Uint16Array([0, 1, 7]), 0x88E4);"
        "gl.bindBuffer(0x8F37, eb); gl.copyBufferSubData(0x8F36, 0x8F37, 0, 0, 6);");
-  const DrawOutcome o = attemptDraw(draw);
+  const Outcome o = attempt(draw);
   EXPECT_FALSE(o.drew);
   EXPECT_THAT(o.warnings, ElementsAre(invalid("drawElements", "attempt to access out of range vertices")));
   eval("gl.bindBuffer(0x8F37, eb); gl.bufferSubData(0x8F37, 4, new Uint16Array([2]))");
-  EXPECT_TRUE(attemptDraw(draw).drew);
+  EXPECT_TRUE(attempt(draw).drew);
 }
 
 TEST_F(WebGL2ContextTest, GetParameterAnswersTheWebGL2Names) {

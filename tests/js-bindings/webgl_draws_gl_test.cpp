@@ -35,6 +35,8 @@ constexpr char kShadeFragment[] =
 
 class WebGLDrawMethodsTest : public vantri_test::WebGLProgramScriptTest {
  protected:
+  using Outcome = CallOutcome;
+
   void SetUp() override {
     WebGLProgramScriptTest::SetUp();
     // A linked program (position at 0, shade at 1), a vertex buffer of three 2-float vertices and
@@ -96,7 +98,7 @@ TEST_F(WebGLDrawMethodsTest, DrawValidatorsWarnRecordTheirErrorAndDrawNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    const DrawOutcome o = attemptDraw(c.call);
+    const Outcome o = attempt(c.call);
     if (c.message == nullptr) {
       EXPECT_THAT(o.warnings, IsEmpty());
       EXPECT_TRUE(o.drew);
@@ -129,7 +131,7 @@ TEST_F(WebGLDrawMethodsTest, AnElementDrawFollowsEveryUploadOfItsIndices) {
     eval("reset();");
     eval(s.upload);
     eval("while (gl.getError() !== 0) {}");
-    const DrawOutcome o = attemptDraw(draw);
+    const Outcome o = attempt(draw);
     EXPECT_EQ(o.drew, s.passes);
     if (s.passes) {
       EXPECT_THAT(o.warnings, IsEmpty());
@@ -139,11 +141,11 @@ TEST_F(WebGLDrawMethodsTest, AnElementDrawFollowsEveryUploadOfItsIndices) {
   }
   // The other index types read the same bytes in their own widths.
   eval("reset(); gl.bufferData(0x8893, new Uint8Array([2, 1, 0, 3]), 0x88E4);");
-  EXPECT_TRUE(attemptDraw("gl.drawElements(4, 3, 0x1401, 0)").drew);
-  EXPECT_FALSE(attemptDraw("gl.drawElements(4, 3, 0x1401, 1)").drew);
+  EXPECT_TRUE(attempt("gl.drawElements(4, 3, 0x1401, 0)").drew);
+  EXPECT_FALSE(attempt("gl.drawElements(4, 3, 0x1401, 1)").drew);
   eval("gl.bufferData(0x8893, new Uint32Array([2, 65536]), 0x88E4);");
-  EXPECT_TRUE(attemptDraw("gl.drawElements(0, 1, 0x1405, 0)").drew);
-  EXPECT_FALSE(attemptDraw("gl.drawElements(0, 1, 0x1405, 4)").drew);
+  EXPECT_TRUE(attempt("gl.drawElements(0, 1, 0x1405, 0)").drew);
+  EXPECT_FALSE(attempt("gl.drawElements(0, 1, 0x1405, 4)").drew);
 }
 
 TEST_F(WebGLDrawMethodsTest, BufferAndDrawArgumentsWarnWithoutAnError) {
