@@ -42,6 +42,9 @@ public class DownloadClientJNI {
     }
 
     private static final String LOG = "download";
+    // The body reaches the file in writes of this size (the transport hands it on in pieces of
+    // a few KiB); a partly filled buffer is written at the end.
+    private static final int WRITE_CHUNK = 1 << 20;
 
     private final long mHandle;
     private final String mTempDir;
@@ -53,6 +56,7 @@ public class DownloadClientJNI {
         mHandle = handle;
         mTempDir = tempDir;
         mSizeLimit = Math.max(0, sizeLimit);
+        HttpTransport.warmUp();
     }
 
     /** Downloads started and not yet ended. */
@@ -88,13 +92,18 @@ public class DownloadClientJNI {
         HostTransfer.cancelAll(mTransfers);
     }
 
-    /** One download: the body subscriber writes each buffer to the file as it arrives. */
+    /**
+     * One download: the body subscriber takes the buffers as fast as they arrive (asking for
+     * them one at a time would cost a hand-over between the transport's threads for each few
+     * KiB) and gathers them into large writes to the file.
+     */
     private final class Download extends HostTransfer implements HttpResponse.BodySubscriber<Void> {
         private final String mTarget;
         private final CompletableFuture<Void> mBody = new CompletableFuture<>();
         // Guarded by this.
         private Path mFile;
         private FileChannel mChannel;
+        private ByteBuffer mPending;  // what is not yet written to the channel
         private Flow.Subscription mSubscription;
         private String[] mHeaderLines = new String[0];
         private long mExpected;
@@ -126,6 +135,7 @@ public class DownloadClientJNI {
                     try {
                         mFile = Files.createTempFile(Paths.get(mTempDir), "download-", ".tmp");
                         mChannel = FileChannel.open(mFile, StandardOpenOption.WRITE);
+                        mPending = ByteBuffer.allocateDirect(WRITE_CHUNK);
                     } catch (IOException | RuntimeException e) {
                         fail(status, "cannot write into the temporary directory: " + HttpTransport.describe(e));
                     }
@@ -180,6 +190,16 @@ public class DownloadClientJNI {
                 HttpTransport.log(LOG, "close: " + HttpTransport.describe(e));
             }
             mChannel = null;
+            mPending = null;
+        }
+
+        // Under the lock: writes what is gathered.
+        private void flush() throws IOException {
+            mPending.flip();
+            while (mPending.hasRemaining()) {
+                mChannel.write(mPending);
+            }
+            mPending.clear();
         }
 
         private void progress() {
@@ -210,37 +230,39 @@ public class DownloadClientJNI {
             if (ended) {
                 subscription.cancel();
             } else {
-                subscription.request(1);
+                subscription.request(Long.MAX_VALUE);
             }
         }
 
         @Override
-        public void onNext(List<ByteBuffer> items) {
-            Flow.Subscription more;
-            synchronized (this) {
-                if (done()) {
-                    return;
-                }
-                try {
-                    for (ByteBuffer b : items) {
-                        long n = b.remaining();
-                        if (mSizeLimit > 0 && mWritten + n > mSizeLimit) {
-                            fail(status(), "the content exceeds the download size limit");
-                            return;
-                        }
-                        while (b.hasRemaining()) {
-                            mChannel.write(b);
-                        }
-                        mWritten += n;
-                    }
-                } catch (IOException e) {
-                    fail(status(), "cannot write the download: " + HttpTransport.describe(e));
-                    return;
-                }
-                progress();
-                more = mSubscription;
+        public synchronized void onNext(List<ByteBuffer> items) {
+            if (done()) {
+                return;
             }
-            more.request(1);
+            try {
+                for (ByteBuffer b : items) {
+                    long n = b.remaining();
+                    if (mSizeLimit > 0 && mWritten + n > mSizeLimit) {
+                        fail(status(), "the content exceeds the download size limit");
+                        return;
+                    }
+                    while (b.hasRemaining()) {
+                        if (!mPending.hasRemaining()) {
+                            flush();
+                        }
+                        int take = Math.min(b.remaining(), mPending.remaining());
+                        int end = b.limit();
+                        b.limit(b.position() + take);
+                        mPending.put(b);
+                        b.limit(end);
+                    }
+                    mWritten += n;
+                }
+            } catch (IOException e) {
+                fail(status(), "cannot write the download: " + HttpTransport.describe(e));
+                return;
+            }
+            progress();
         }
 
         @Override
@@ -259,6 +281,7 @@ public class DownloadClientJNI {
                     return;
                 }
                 try {
+                    flush();
                     mChannel.force(false);
                 } catch (IOException e) {
                     fail(status(), "cannot write the download: " + HttpTransport.describe(e));

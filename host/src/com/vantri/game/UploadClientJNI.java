@@ -49,6 +49,7 @@ public class UploadClientJNI {
 
     public UploadClientJNI(GameSystemJNI game, long handle) {
         mHandle = handle;
+        HttpTransport.warmUp();
     }
 
     /** Uploads started and not yet ended. */
