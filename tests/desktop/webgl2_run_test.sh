@@ -3,7 +3,9 @@
 # instanced example (vertex arrays, per-instance and integer attributes, the three draws, a
 # PIXEL_PACK_BUFFER read-back), whose draw while loading begins and presents a frame of its own,
 # a package of buffer and query checks, the multisample example (a resolve by blit, onto the
-# screen too) and a package of framebuffer, renderbuffer and clear checks.
+# screen too), a package of framebuffer, renderbuffer and clear checks, the uniform-block example
+# (a bufferSubData between frames changes the colour), and a package of transform feedback,
+# queries, fences and uniforms.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
@@ -195,6 +197,58 @@ console.warn('Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer'
 console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorageMultisample': for integer formats, sample > 0')
 console.log('webgl2fb: refusal texts 0x502')
 webgl2fb done"
+
+# The uniform-block example: each frame reads the colour the previous frame wrote into the block
+# (red, green, blue, red, ...). Frames the run does not count as presented may draw too.
+run block 0 "$top/examples/uniform-block" --frames 4 --size 320x200 --screenshot "$work/block.png"
+colours=(255,0,0,255 0,255,0,255 0,0,255,255)
+{
+  echo "console.log('block: Paint 32 bytes, colour@0 scale@16')"
+  echo "console.log('block: binding 1 buffer true')"
+  for f in $(seq 0 15); do
+    echo "console.log('block: frame $f centre ${colours[$((f % 3))]} outside 51,51,51,255 error 0')"
+  done
+} >"$work/block.want"
+lines=$(wc -l <"$work/block.out")
+[ "$lines" -ge 6 ] && head -n "$lines" "$work/block.want" | cmp -s - "$work/block.out" ||
+  { fail "block: stdout differs"; diff "$work/block.want" "$work/block.out" | sed 's/^/  | /' >&2; }
+case "$(pixel "$work/block.png" 160 100) $(pixel "$work/block.png" 2 2)" in
+  "255,0,0,255 51,51,51,255" | "0,255,0,255 51,51,51,255" | "0,0,255,255 51,51,51,255") ;;
+  *) fail "block: picture" ;;
+esac
+
+# Transform feedback, queries, fences, uniforms and blocks; the log goes to stderr for its line of
+# the mismatched end.
+VANTRI_LOG_STDERR=1 run feedback 0 "$packages/webgl2-feedback" --seconds 60 --size 320x200
+busy="console.warn('Failed to execute 'WebGL2RenderingContext.beginQuery': a query is already active for target, or the query is of another target')"
+says feedback "console.log('webgl2: varying true y 5126 1')
+console.log('webgl2: capture Float32Array[1,2,5,10] 0x0')
+console.log('webgl2: second pass Float32Array[2,5,26,101] 0x0')
+console.log('webgl2: primitives written true 4')
+console.log('webgl2: is transform feedback true false')
+console.log('webgl2: fence true true true')
+console.log('webgl2: deleted fence false')
+console.log('webgl2: uniforms Float32Array[5,6,7,8] number:4000000000 Uint32Array[7,9] Float32Array[1,2,3,4,5,6] Array[true,false,true] number:2 0x0')
+console.warn('Failed to execute 'WebGL2RenderingContext.uniform4fv': invalid srcOffset + srcLength')
+console.log('webgl2: past the data 0x501 Float32Array[5,6,7,8]')
+console.log('webgl2: indices Uint32Array 3 4294967295')
+console.log('webgl2: active uniforms Uint32Array[35666,5126] Int32Array[0,-1] Array[false,false]')
+console.log('webgl2: block 0 Light number:2 true 4294967295')
+console.warn('Failed to execute 'WebGL2RenderingContext.getActiveUniforms': invalid parameter name')
+console.log('webgl2: name length undefined:undefined 0x500')
+console.warn('Failed to execute 'WebGL2RenderingContext.transpose': Value is not of type 'boolean'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.varyings': Value is not of type 'sequence<DOMString>'.')
+console.warn('Failed to execute 'WebGL2RenderingContext.query': Value is not of type 'WebGLQuery'.')
+console.log('webgl2: mismatched end true 0x502')
+console.log('webgl2: types 0x0')
+$busy
+console.log('webgl2: visible query true 0x502 true null')
+$busy
+console.log('webgl2: scissored query true 0x502 true null')
+console.log('webgl2: occlusion true false 0x0')
+webgl2 feedback done"
+[ "$(grep -o 'E rt_web_gl: target query is not active' "$work/feedback.err" | wc -l)" = 1 ] ||
+  { fail "feedback: the mismatched end is not logged once"; grep -n 'rt_web_gl' "$work/feedback.err" >&2; }
 
 [ "$failures" -eq 0 ] && echo "webgl2 run: all passed"
 exit $((failures > 0))

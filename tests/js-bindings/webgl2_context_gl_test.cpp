@@ -42,6 +42,8 @@ constexpr char kInstancedFragment[] =
 
 class WebGL2ContextTest : public vantri_test::WebGLProgramScriptTest {
  protected:
+  using Outcome = CallOutcome;
+
   const char* contextKind() const override { return "webgl2"; }
 
   void SetUp() override {
@@ -101,7 +103,7 @@ TEST_F(WebGL2ContextTest, ClassesCarryTheWholeMethodTableAndRefuseConstruction) 
               "Illegal constructor");
   }
   // A method that is not built yet answers undefined and changes nothing.
-  EXPECT_EQ(text("[typeof gl.createQuery(), gl.getError()].join()"), "undefined,0");
+  EXPECT_EQ(text("[typeof gl.createSampler(), gl.getError()].join()"), "undefined,0");
 }
 
 TEST_F(WebGL2ContextTest, DrawsAreCheckedAsWebGL1DrawsAre) {

@@ -7,7 +7,7 @@
 //     watch("p");                    // the object the global `p` holds now
 //     eval("p = null;");
 //     EXPECT_TRUE(collected("p"));   // after a full collection
-//     EXPECT_EQ(attempt("gl.bindBuffer(0)").error, 0);   // its warnings and GL error
+//     EXPECT_EQ(attempt("gl.bindBuffer(0)").error, 0);   // its warnings, GL error, whether it drew
 //   }
 // The globals `vertexSource` and `fragmentSource` hold kVertexSource and kFragmentSource (two
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
@@ -90,7 +90,9 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   uint32_t draws() {
     return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
   }
-  struct Outcome {
+  // Runs `code` after the script's own reset() (when it has one) once the pending errors are
+  // read; its warnings (drained), the error it left and whether it drew.
+  struct CallOutcome {
     std::vector<std::string> warnings;
     double error = 0;
     bool drew = false;
