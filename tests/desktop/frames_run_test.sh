@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The run command's frames against the build in $1: packages that draw through the canvas and
-# the WebGL bindings (examples/clear, examples/triangle) run with the shipped library; --frames
-# ends the run after that many presented frames, --screenshot writes the last one, --size sizes
-# the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
+# the WebGL bindings (examples/clear, examples/triangle, examples/texture) run with the shipped
+# library; --frames ends the run after that many presented frames, --screenshot writes the last
+# one, --size sizes the surface. The test build of the library (com.vantri.game.testing.ProbeRun,
 # tests/graphics/draw_probe.h) draws in another size. With the shipped library too: the core
 # assets served as the application package, a game that draws nothing, worker timers and a
 # remote sub-package through the host's module, and the context's queries and extensions
@@ -72,6 +72,29 @@ if [ -f "$work/triangle.png" ]; then
   [ "$(png "$work/triangle.png" 2 2)" = "320x200 0,0,255,255" ] || fail "triangle: corner $(png "$work/triangle.png" 2 2)"
 else
   fail "triangle: no picture"
+fi
+
+# Textures through the WebGL bindings, read back with readPixels: a 2x2 array texture on a quad
+# (as it is and flipped), a short view refused, a render to a texture with a depth renderbuffer,
+# a 2D canvas filled red by its 2D context, an ImageData of the 2x2 texels, and a decoded PNG uploaded through the runtime script's texImage2D(..., image),
+# refused before it has loaded; the picture shows the image's texels in its quadrants.
+run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
+says texture "console.log('texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
+console.log('texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,255 error 0')
+console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request')
+console.log('texture: short view error 1282')
+console.log('texture: framebuffer complete true same objects true depth kept 0,255,0,255 drawn 0,255,0,255 error 0')
+console.log('texture: canvas 255,0,0,255 error 0')
+console.log('texture: ImageData 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
+console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': invalid source')
+console.log('texture: image before load error 1281')
+console.log('texture: image 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')"
+if [ -f "$work/texture.png" ]; then
+  # The picture's rows run from the top: the image's bottom texels (blue, white) are at its top.
+  [ "$(png "$work/texture.png" 80 50)" = "320x200 0,0,255,255" ] || fail "texture: top left $(png "$work/texture.png" 80 50)"
+  [ "$(png "$work/texture.png" 240 150)" = "320x200 0,255,0,255" ] || fail "texture: bottom right $(png "$work/texture.png" 240 150)"
+else
+  fail "texture: no picture"
 fi
 
 # Another size.

@@ -119,7 +119,7 @@ void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   vantri::webgl::defineQueryMethodsCommon(contextClass);
   vantri::webgl::defineAttribMethodsCommon(contextClass);
   vantri::webgl::defineStateMethodsCommon(contextClass);
-  vantri::webgl::definePendingMethodsCommon(contextClass);
+  vantri::webgl::defineTextureMethodsCommon(contextClass);
 }
 
 se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* global) {
@@ -165,7 +165,8 @@ se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* glo
   vantri::webgl::defineDrawMethodsOwn(context);
   vantri::webgl::definePixelMethodsOwn(context);
   vantri::webgl::defineQueryMethodsOwn(context);
-  vantri::webgl::definePendingMethodsOwn(context);
+  vantri::webgl::defineTextureMethodsOwn(context);
+  vantri::webgl::defineFramebufferMethodsOwn(context);
   return installClass(engine, WebGLClass::RenderingContext, context) ? context : nullptr;
 }
 

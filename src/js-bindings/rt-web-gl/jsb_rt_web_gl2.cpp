@@ -114,6 +114,8 @@ se::ScriptClass* jsb_rt_register_webgl2(se::ScriptEngine* engine, se::Object* gl
                                 vantri::webgl2::defineDrawMethods(cls);
                                 vantri::webgl2::defineBufferMethods(cls);
                                 vantri::webgl2::defineQueryMethods(cls);
+                                vantri::webgl2::defineTextureMethods(cls);
+                                vantri::webgl2::defineSamplerMethods(cls);
                                 vantri::webgl2::definePendingMethods(cls);
                               });
   return made ? context : nullptr;

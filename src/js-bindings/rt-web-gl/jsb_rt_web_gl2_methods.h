@@ -18,6 +18,12 @@ void defineBufferMethods(se::ScriptClass* cls);
 // getParameter, getIndexedParameter, getProgramParameter, getFragDataLocation and readPixels
 // (jsb_rt_web_gl2_queries.cpp).
 void defineQueryMethods(se::ScriptClass* cls);
+// The texture uploads, storage, copies and getTexParameter (jsb_rt_web_gl2_textures.cpp),
+// with the forms that take a source object (jsb_rt_web_gl2_texture_sources.cpp).
+void defineTextureMethods(se::ScriptClass* cls);
+void defineTextureSourceMethods(se::ScriptClass* cls);
+// The sampler objects and their units (jsb_rt_web_gl2_samplers.cpp).
+void defineSamplerMethods(se::ScriptClass* cls);
 // Methods whose bodies are not built yet: each answers undefined and changes nothing
 // (jsb_rt_web_gl2_pending.cpp; a group leaves that list when its own file defines it).
 void definePendingMethods(se::ScriptClass* cls);

@@ -12,31 +12,6 @@ bool _jsb_webgl2_pending(se::State&) {
 SE_BIND_FUNC(_jsb_webgl2_pending)
 
 const char* const kPending[] = {
-    // Textures.
-    "compressedTexImage3D",
-    "compressedTexSubImage3D",
-    "texStorage2D",
-    "texStorage3D",
-    "texImage3D",
-    "_texImage3D_image",
-    "_texImage3D_canvas",
-    "_texImage3D_image_data",
-    "texSubImage3D",
-    "_texSubImage3D_image",
-    "_texSubImage3D_canvas",
-    "_texSubImage3D_image_data",
-    "copyTexSubImage3D",
-    "compressedTexImage2D",
-    "compressedTexSubImage2D",
-    "texImage2D",
-    "_texImage2D_image",
-    "_texImage2D_canvas",
-    "_texImage2D_image_data",
-    "texSubImage2D",
-    "_texSubImage2D_image",
-    "_texSubImage2D_canvas",
-    "_texSubImage2D_image_data",
-    "getTexParameter",
     // Framebuffers, renderbuffers and buffer clears.
     "getInternalformatParameter",
     "renderbufferStorageMultisample",
@@ -68,7 +43,7 @@ const char* const kPending[] = {
     "pauseTransformFeedback",
     "resumeTransformFeedback",
     "transformFeedbackVaryings",
-    // Syncs, queries and samplers.
+    // Syncs and queries.
     "clientWaitSync",
     "deleteSync",
     "fenceSync",
@@ -82,13 +57,6 @@ const char* const kPending[] = {
     "getQuery",
     "getQueryParameter",
     "isQuery",
-    "bindSampler",
-    "createSampler",
-    "deleteSampler",
-    "getSamplerParameter",
-    "isSampler",
-    "samplerParameterf",
-    "samplerParameteri",
     // Uniform blocks.
     "getActiveUniforms",
     "getActiveUniformBlockName",

@@ -93,8 +93,12 @@ void Call::warnType(const char* param, const char* type) {
   engine()->callConsoleWarn("Failed to execute '%s.%s': Value is not of type '%s'.", _label, param, type);
 }
 
-void Call::reject(int32_t code, const std::string& message) {
+void Call::warnInvalid(const std::string& message) {
   engine()->callConsoleWarn("Failed to execute '%s.%s': %s", _label, _method, message.c_str());
+}
+
+void Call::reject(int32_t code, const std::string& message) {
+  warnInvalid(message);
   if (_context != nullptr) _context->setError(static_cast<uint32_t>(code));
 }
 

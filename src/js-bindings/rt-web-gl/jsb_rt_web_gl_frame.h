@@ -117,6 +117,8 @@ class Call {
 
   void warnCount(size_t required);
   void warnType(const char* param, const char* type);
+  // "Failed to execute '<label>.<method>': <message>" alone, no GL error recorded.
+  void warnInvalid(const std::string& message);
   // "Failed to execute '<label>.<method>': <message>" and the code recorded in the context.
   void reject(int32_t code, const std::string& message);
   // reject() when `code` is not 0; true when it was refused.

@@ -36,16 +36,19 @@ void answerBufferParameter(Call& call, bool (*isTarget)(GLenum));
 void defineAttribMethodsCommon(se::ScriptClass* cls);
 // Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).
 void defineStateMethodsCommon(se::ScriptClass* cls);
+// Texture units, uploads, copies, parameters and the pixel store (jsb_rt_web_gl_textures.cpp);
+// the Own half adds the source forms (jsb_rt_web_gl_texture_sources.cpp).
+void defineTextureMethodsCommon(se::ScriptClass* cls);
+void defineTextureMethodsOwn(se::ScriptClass* cls);
+void defineTextureSourceMethodsOwn(se::ScriptClass* cls);
+// Framebuffer attachments and renderbuffer storage (jsb_rt_web_gl_framebuffers.cpp).
+void defineFramebufferMethodsOwn(se::ScriptClass* cls);
 // readPixels (jsb_rt_web_gl_pixels.cpp).
 void definePixelMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
 void defineQueryMethodsCommon(se::ScriptClass* cls);
 void defineQueryMethodsOwn(se::ScriptClass* cls);
-// Methods whose bodies are not built yet: each answers undefined and changes nothing
-// (jsb_rt_web_gl_pending.cpp; a group leaves that list when its own file defines it).
-void definePendingMethodsCommon(se::ScriptClass* cls);
-void definePendingMethodsOwn(se::ScriptClass* cls);
 
 }  // namespace webgl
 }  // namespace vantri

@@ -95,6 +95,12 @@ uint64_t _jsb_webgl_pixel_bytes(GLenum format, GLenum type);
 uint64_t _jsb_webgl_packed_bytes(WebGLNativeContext& context, uint64_t width, uint64_t height, uint64_t bytes);
 
 // --- Textures ---
+// Array data of an upload: `byteLength` bytes must hold every byte GL reads for a width x
+// height image of (format, type) with the unpack parameters (alignment, and the row length and
+// skips that GL holds), counted in 64 bits; a zero-length view holds none. Negative sizes and
+// pairs of no known size pass (GL refuses them before it reads).
+int32_t _jsb_webgl_validate_tex_image_data(const WebGLUnpackParams& params, GLsizei width, GLsizei height,
+                                           GLenum format, GLenum type, uint64_t byteLength, std::string& message);
 // Compressed uploads: the format's extension must be enabled in `holder` and the byte length
 // must be the format's exact size (formats of no known family pass).
 int32_t _jsb_webgl_validate_compressed_tex_image(const WebGLNativeContext* context, const WebGLExtensionHolder* holder,

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "graphics/GLCapabilities.h"
+#include "graphics/WebGLUnpackLayout.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate_result.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
@@ -129,6 +130,18 @@ int32_t levelCount(GLenum target) {
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // TEXTURE_MAX_ANISOTROPY_EXT
 
 }  // namespace
+
+int32_t _jsb_webgl_validate_tex_image_data(const WebGLUnpackParams& params, GLsizei width, GLsizei height,
+                                           GLenum format, GLenum type, uint64_t byteLength, std::string& message) {
+  if (width < 0 || height < 0) return 0;
+  const uint64_t pixelBytes = webgl_client_pixel_bytes(format, type);
+  if (pixelBytes == 0) return 0;
+  WebGLUnpackLayout layout;
+  if (!webgl_unpack_layout(params, width, height, 1, pixelBytes, false, &layout) || layout.readBytes > byteLength) {
+    return fail(message, kInvalidOperation, "ArrayBufferView not big enough for request");
+  }
+  return 0;
+}
 
 int32_t _jsb_webgl_validate_compressed_tex_image(const WebGLNativeContext* context, const WebGLExtensionHolder* holder,
                                                  GLenum internalFormat, GLint level, GLsizei width, GLsizei height,
