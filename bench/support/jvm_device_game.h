@@ -5,6 +5,7 @@
 //   if (!g->ready) return state.SkipWithError("the game did not start");
 //   g->driver.eval("...");                       // on the game's script thread
 //   g->end();                                    // in the epilogue: destroy, destruct, folder removed
+// The JVM is the tests' (vantri::jvm::Config; -Xcheck:jni unless `jvmConfig` turns it off).
 // Built once per process (the JVM can be made only once); the caller owns it.
 #ifndef VANTRI_BENCH_SUPPORT_JVM_DEVICE_GAME_H
 #define VANTRI_BENCH_SUPPORT_JVM_DEVICE_GAME_H
@@ -31,9 +32,10 @@ struct JvmDeviceGame {
 
   // tag: the folder's name; gameJs: pkg/game.js; device: the device-file members; last: the
   // last host step ("start" or "play").
-  JvmDeviceGame(const char* tag, const std::string& gameJs, const std::string& device, const char* last) {
+  JvmDeviceGame(const char* tag, const std::string& gameJs, const std::string& device, const char* last,
+                const vantri::jvm::Config& jvmConfig = vantri::jvm::Config()) {
     std::string why;
-    if (!vantri::jvm::start(vantri::jvm::Config(), &why)) {
+    if (!vantri::jvm::start(jvmConfig, &why)) {
       fprintf(stderr, "no JVM: %s\n", why.c_str());
       return;
     }

@@ -16,6 +16,7 @@
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable.h"
 #include "js-bindings/rt-debuggable/jsb_rt_debuggable_v_console.h"
 #include "js-bindings/rt-device-orientation/jsb_rt_device_orientation.h"
+#include "js-bindings/rt-download/jsb_rt_download.h"
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
 #include "js-bindings/rt-font-set/jsb_rt_font_set.h"
@@ -35,6 +36,7 @@
 #include "js-bindings/rt-shared-plugin/jsb_rt_shared_plugin.h"
 #include "js-bindings/rt-subpackage/jsb_rt_subpackage.h"
 #include "js-bindings/rt-timer/jsb_rt_timer.h"
+#include "js-bindings/rt-upload/jsb_rt_upload.h"
 #include "js-bindings/rt-vibrate/jsb_rt_vibrate.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
@@ -50,8 +52,6 @@ namespace {
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
 void jsb_rt_register_global(se_engine, se_object) {}
-void jsb_rt_register_download(se_engine, se_object, MessageDispatcher*) {}
-void jsb_rt_register_upload(se_engine, se_object, MessageDispatcher*) {}
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 //   client->cancel(r);   // a single request: never abort (its earlier messages would dangle)
 //   loader.close();      // before the handler goes: no hook runs for its requests any more
 // While the game is neither RUNNING nor PLAYING, arriving events are held and handed on, in
-// order, once it is again (the host's final report is never lost); closing drops them all.
-// Script thread only, except the hooks. Owns the held messages; not the client.
+// order, once it is again (GatedEventHandler: the host's final report is never lost); closing
+// drops them all. Script thread only, except the hooks. Owns the held messages; not the client.
 #ifndef VANTRI_NETWORK_HTTP_EVENT_HANDLER_H
 #define VANTRI_NETWORK_HTTP_EVENT_HANDLER_H
 
@@ -19,18 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "network/GatedEventHandler.h"
 #include "network/HttpClient.h"
-#include "runtime/message/MessageHandler.h"
 
 class GameSystem;
 class MessageLooper;
 
-class HttpEventHandler : public MessageHandler {
+class HttpEventHandler : public GatedEventHandler {
  public:
   // The handler's own messages.
-  enum What : uint16_t { kRequestStart = 0, kResponseStart = 1, kProgress = 2, kResponseEnd = 3, kRedeliver = 4 };
-  // How long held events wait before the game state is looked at again.
-  static constexpr uint32_t kRedeliverMs = 50;
+  enum What : uint16_t { kRequestStart = 0, kResponseStart = 1, kProgress = 2, kResponseEnd = 3 };
 
   // `client` may be null (every send then fails); `gate` null means the events always pass.
   HttpEventHandler(MessageLooper* looper, HttpClient* client, GameSystem* gate);
@@ -41,10 +39,8 @@ class HttpEventHandler : public MessageHandler {
                      const HttpHeaders& headers, const std::vector<char>& body);
   // From now on every message is dropped and no hook of this handler's requests runs.
   void close();
-  bool closing() const { return _closing; }
+  bool closing() const { return stopped(); }
   HttpClient* client() const { return _client; }
-
-  void handleMessage(Message& msg) final;
 
   static void hookRequestStart(void* handler, _HttpRequest* request);
   static void hookResponseStart(void* handler, _HttpRequest* request);
@@ -60,15 +56,9 @@ class HttpEventHandler : public MessageHandler {
   virtual void onResponseEnd(_HttpRequest*) {}
 
  private:
-  bool gateOpen() const;
-  void deliver(Message& msg);
-  void redeliver();
+  void deliverEvent(Message& msg) final;
 
   HttpClient* _client;  // not owned
-  GameSystem* _gate;    // not owned
-  bool _closing = false;
-  bool _redeliverArmed = false;
-  std::vector<Message> _held;
 };
 
 #endif  // VANTRI_NETWORK_HTTP_EVENT_HANDLER_H

@@ -4,11 +4,13 @@
 # and its pixel read-back are the test stand-ins of tests/canvas/context2d_probe.h): rectangles,
 # paths, text, transforms and images drawn by the host's Java2D read back as premultiplied RGBA,
 # the context's defaults, and the reset a new size brings; gradients, patterns, line dash, caps,
-# shadows, compositing and alpha as they draw, and the values the context refuses.
+# shadows, compositing and alpha as they draw, and the values the context refuses. The JVM runs
+# with CheckJNI: a warning of it (a call into Java whose exception nobody checked) fails.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"
 . "$top/tests/support/common/temp_dir.sh" canvas-run
+. "$top/tests/support/jvm/check_jni.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -27,7 +29,7 @@ png(sys.argv[1] + '/rgb.png', 2, bytes([0, 255, 0]))
 png(sys.argv[1] + '/rgba.png', 6, bytes([255, 0, 0, 128]))
 PY
 
-VANTRI_LOG_STDERR=1 timeout 120 java -Djava.library.path="$build/tests/support/jvm/probe:$build/platform" \
+VANTRI_LOG_STDERR=1 timeout 120 java $check_jni -Djava.library.path="$build/tests/support/jvm/probe:$build/platform" \
   -cp "$build/host/vantri_host.jar:$build/tests/support/jvm/vantri_jvm_support.jar" \
   com.vantri.game.testing.ProbeRun --core-assets "$top/host/assets" --size 320x200 --seconds 60 "$work/canvas" \
   >"$work/out" 2>"$work/err"
@@ -71,4 +73,6 @@ for line in "setTextAlign param error: start" "setTextBaseline param error: hang
   grep -qF "$line" "$work/err" || fail "not logged: $line"
 done
 grep -qE "fatal|Segmentation" "$work/err" && fail "the run did not end cleanly"
+warned="$(jni_warnings "$work/out" "$work/err")"
+[ -z "$warned" ] || { fail "the JVM warned"; sed 's/^/  | /' <<<"$warned" >&2; }
 exit $((failures > 0))

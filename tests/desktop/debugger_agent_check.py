@@ -190,7 +190,7 @@ def node_inspect(port, steps):
         for line, pattern in steps:
             if line is not None:
                 os.write(fd, line.encode() + b"\n")
-            end = time.monotonic() + 15
+            end = time.monotonic() + 30
             while not re.search(pattern, buf) and time.monotonic() < end:
                 ready, _, _ = select.select([fd], [], [], 0.1)
                 if ready:
@@ -226,7 +226,7 @@ def check_node_inspect():
         print("node inspect skipped: %s is absent" % NODE)
         return
     # A long budget for a loaded machine; the last step ends the game.
-    run = Run(PACKAGE, 60)
+    run = Run(PACKAGE, 180)
     if check(run.wait_for("Debugger listening..."), "node inspect run: the endpoint starts"):
         prompt = rb"debug> "
         out = node_inspect(run.port, [

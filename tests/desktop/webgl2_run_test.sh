@@ -49,9 +49,12 @@ says first "$head_lines"
 grep -qxF "[vantri run] frames presented 1" "$work/first.err" || fail "first: not one presented frame"
 [ -f "$work/first.png" ] && quads first "$work/first.png" 51 || fail "first: no picture"
 
-# Four frames: the three draws in animation frames, each read back.
-run frames 0 "$top/examples/instanced" --frames 4 --size 320x200 --screenshot "$work/frames.png"
-says frames "$head_lines
+# Five frames: the three draws in animation frames, each read back, and a fourth. The run ends at
+# the fifth present, so the line the last frame's script printed just before it is not waited for.
+run frames 0 "$top/examples/instanced" --frames 5 --size 320x200 --screenshot "$work/frames.png"
+head -n 7 "$work/frames.out" >"$work/frames-seven.out"
+cp "$work/frames.err" "$work/frames-seven.err"
+says frames-seven "$head_lines
 $(quad_line drawElementsInstanced 102)
 $(quad_line drawRangeElements 102)
 $(quad_line drawArraysInstanced 102)"

@@ -42,6 +42,8 @@ constexpr char kInstancedFragment[] =
 
 class WebGL2ContextTest : public vantri_test::WebGLProgramScriptTest {
  protected:
+  using Outcome = CallOutcome;
+
   const char* contextKind() const override { return "webgl2"; }
 
   void SetUp() override {

@@ -35,6 +35,8 @@ constexpr char kShadeFragment[] =
 
 class WebGLDrawMethodsTest : public vantri_test::WebGLProgramScriptTest {
  protected:
+  using Outcome = CallOutcome;
+
   void SetUp() override {
     WebGLProgramScriptTest::SetUp();
     // A linked program (position at 0, shade at 1), a vertex buffer of three 2-float vertices and

@@ -57,6 +57,7 @@ class WebGLFramebufferMethodsTest : public vantri_test::WebGLProgramScriptTest {
          "}");
     warnings();
   }
+  using Outcome = CallOutcome;
 };
 
 TEST_F(WebGLFramebufferMethodsTest, RenderToATextureWithADepthRenderbuffer) {

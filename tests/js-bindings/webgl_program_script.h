@@ -7,15 +7,13 @@
 //     watch("p");                    // the object the global `p` holds now
 //     eval("p = null;");
 //     EXPECT_TRUE(collected("p"));   // after a full collection
-//     EXPECT_EQ(attempt("gl.bindBuffer(0)").error, 0);   // its warnings and GL error
+//     EXPECT_EQ(attempt("gl.bindBuffer(0)").error, 0);   // its warnings, GL error, whether it drew
 //   }
 // The globals `vertexSource` and `fragmentSource` hold kVertexSource and kFragmentSource (two
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
 // stages, attaches them, binds {name: index} pairs and links, on `context` (`gl` when not
 // given); it leaves the shaders in the globals `vs` and `fs`. The watches are weak handles of
-// the engine thread, dropped before the engine's clean-up. attempt(call) runs a call after the
-// script's own reset() (if any) with no error pending, and tells what it warned, left in
-// getError and whether it drew.
+// the engine thread, dropped before the engine's clean-up.
 #ifndef VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 #define VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 
@@ -91,19 +89,19 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   uint32_t draws() {
     return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
   }
-  struct Outcome {
+  // Runs `code` after the script's own reset() (when it has one) once the pending errors are
+  // read; its warnings (drained), the error it left and whether it drew.
+  struct CallOutcome {
     std::vector<std::string> warnings;
     double error = 0;
     bool drew = false;
   };
-  // Runs `call` after the script's reset() (when it has one) and once the pending errors are
-  // read; its warnings (drained), the error it left, and whether it drew.
-  Outcome attempt(const std::string& call) {
+  CallOutcome attempt(const std::string& code) {
     eval("if (typeof reset === 'function') reset(); while (gl.getError() !== 0) {}");
     warnings();
     const uint32_t before = draws();
-    eval(call);
-    Outcome o;
+    eval(code);
+    CallOutcome o;
     o.warnings = warnings();
     o.drew = draws() != before;
     o.error = number("gl.getError()");

@@ -88,6 +88,7 @@ class WebGLTextureMethodsTest : public vantri_test::WebGLProgramScriptTest {
     _jsb_webgl_set_source_readers(WebGLSourceReaders());
     WebGLProgramScriptTest::TearDown();
   }
+  using Outcome = CallOutcome;
 };
 
 constexpr char kRed[] = "255,0,0,255";

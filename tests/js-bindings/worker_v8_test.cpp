@@ -317,3 +317,40 @@ TEST_F(WorkerTest, GameEndingWithARunningWorkerEndsTheWorker) {
 }
 
 }  // namespace
+
+// How the handler is found and called stays what a property read and a call from native code
+// give: the stack it sees holds its own frame only, its `caller` is null, a handler inherited
+// from the prototype answers, a replaced Function.prototype.call is not used, and a getter that
+// throws leaves the message unhandled without a failed-call report.
+TEST_F(WorkerTest, TheHandlerIsCalledAsFromNativeCode) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval("w = start('workers/echo.js'); var seen = [];");
+  ASSERT_TRUE(pkg.waitFor("got.length === 1"));
+  pkg.eval(
+      "Function.prototype.call = function () { seen.push('replaced call'); };"
+      "w._handleMessage = function handler(t) {"
+      "  var frames = new Error('x').stack.split('\\n').filter(function (l) { return /^\\s+at /.test(l); });"
+      "  seen.push(t + ':' + frames.length + ':' + /handler/.test(frames[0]) + ':' + handler.caller);"
+      "};"
+      "w._postMessage('a');");
+  ASSERT_TRUE(pkg.waitFor("seen.length === 1"));
+  EXPECT_EQ(pkg.eval("seen[0]"), "echo:a:1:true:null");
+  pkg.eval(
+      "delete w._handleMessage;"
+      "Object.getPrototypeOf(w)._handleMessage = function (t) { seen.push('inherited ' + t); };"
+      "w._postMessage('b');");
+  ASSERT_TRUE(pkg.waitFor("seen.length === 2"));
+  EXPECT_EQ(pkg.eval("seen[1]"), "inherited echo:b");
+  LogRecord::clear();
+  pkg.eval(
+      "delete Object.getPrototypeOf(w)._handleMessage;"
+      "Object.defineProperty(w, '_handleMessage', { configurable: true, get: function () { throw new Error('get'); } });"
+      "w._postMessage('c');");
+  for (int i = 0; i < 500; ++i) {
+    if (LogRecord::count(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6004") >= 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_WARN, "rt_vm", "Runtime receive unhandled message: 6004"), 1u);
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "jswrapper", "): Invoking function ("), 0u);
+  EXPECT_EQ(pkg.eval("seen.join(',')"), "echo:a:1:true:null,inherited echo:b");
+}

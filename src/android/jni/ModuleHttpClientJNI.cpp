@@ -22,19 +22,6 @@ uint64_t count(jlong n) {
   return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
-std::vector<std::string> takeStrings(JNIEnv* env, jobjectArray array) {
-  std::vector<std::string> out;
-  if (array == nullptr) return out;
-  jsize n = env->GetArrayLength(array);
-  out.reserve(static_cast<size_t>(n));
-  for (jsize i = 0; i < n; ++i) {
-    auto item = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-    out.push_back(jstring_to_std_string(env, item));
-    if (item != nullptr) env->DeleteLocalRef(item);
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" {
@@ -70,7 +57,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
   std::string text = jstring_to_std_string(env, statusText);  // read, not kept
   (void)text;
   _HttpClientAndroid::reportResponseStart(gs, requestId(request), jstring_to_std_string(env, url), status,
-                                          takeStrings(env, headers));
+                                          jstring_array_to_std_vector(env, headers));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseProgress(JNIEnv*, jobject, jlong handle,

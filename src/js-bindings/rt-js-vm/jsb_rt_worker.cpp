@@ -28,7 +28,15 @@ bool _jsb_worker_post_message(se::State& s) {
   if (proxy != nullptr) proxy->post(args[0].toString());
   return true;
 }
-SE_BIND_FUNC(_jsb_worker_post_message)
+
+// The common case, a text, without converting the arguments first.
+bool _jsb_worker_post_message_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* nativeThis) {
+  if (info.Length() < 1 || !info[0]->IsString()) return false;
+  auto* proxy = static_cast<WorkerProxy*>(nativeThis);
+  if (proxy != nullptr) proxy->post(se::internal::utf8Text(info.GetIsolate(), info[0].As<v8::String>()));
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_worker_post_message, _jsb_worker_post_message_fast)
 
 bool _jsb_worker_terminate(se::State& s) {
   auto* proxy = s.nativeThisAs<WorkerProxy>();

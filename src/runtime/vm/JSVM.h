@@ -31,6 +31,7 @@ class Object;
 }  // namespace se
 class AssetsBundle;
 class AssetsBundleList;
+class DownloadClient;
 class GameSystem;
 class WorkerProxy;
 class Canvas;
@@ -41,6 +42,7 @@ struct WebGLExtensionHolder;
 struct _VConsoleContext;
 struct _XMLHttpRequestContext;
 struct _WebSocketContext;
+class UploadClient;
 
 class JSVM {
  public:
@@ -121,6 +123,10 @@ class JSVM::Runtime {
   se::Object* localStorage = nullptr;  // the held `localStorage` object: one reference, rooted
   _XMLHttpRequestContext* xmlHttpRequest = nullptr;
   _WebSocketContext* webSocket = nullptr;
+  // The download and upload clients (network/): made by the first transfer handed to the host,
+  // deleted by their binding's post-cleanup hook.
+  DownloadClient* downloadClient = nullptr;
+  UploadClient* uploadClient = nullptr;
   void* runtimeFeatures = nullptr;
   se::Object* keptInstantiate = nullptr;
   Canvas* webglCanvas = nullptr;

@@ -22,17 +22,26 @@ WorkerProxy::WorkerProxy(se::ScriptEngine* engine, MessageDispatcher* dispatcher
   if (_scriptObject == nullptr) return;
   _scriptObject->root();
   _scriptObject->setPrivateData(this);
-  _handlerKey.Reset(engine->getIsolate(),
-                    v8::String::NewFromUtf8Literal(engine->getIsolate(), "_handleMessage",
-                                                   v8::NewStringType::kInternalized));
+  v8::Isolate* isolate = engine->getIsolate();
+  // Element 0 is the array's own from the start, so that the caller's stores never look along
+  // its prototypes (where a script may have put a setter).
+  v8::Local<v8::Value> unset = v8::Undefined(isolate);
+  v8::Local<v8::Array> found = v8::Array::New(isolate, &unset, 1);
+  v8::Local<v8::Function> caller;
+  if (engine->newMethodCaller(v8::String::NewFromUtf8Literal(isolate, "_handleMessage", v8::NewStringType::kInternalized),
+                              found)
+          .ToLocal(&caller)) {
+    _handlerCaller.Reset(isolate, caller);
+    _handlerFound.Reset(isolate, found);
+  }
 }
 
 WorkerProxy::~WorkerProxy() {
   // The worker stops at once: what waits in its queue is dropped, a running script ends.
   if (_workerVM != nullptr) _workerVM->interrupt();
   _dispatcher->setHandler(message_id::kWorker, nullptr);
-  _handler.setUndefined();
-  _handlerKey.Reset();
+  _handlerCaller.Reset();
+  _handlerFound.Reset();
   if (_scriptObject != nullptr) {
     _scriptObject->clearPrivateData();
     _scriptObject->unroot();
@@ -73,45 +82,41 @@ bool WorkerProxy::onMessage(Message& msg) {
     return true;
   }
   se::Object* obj = _scriptObject;
-  if (obj == nullptr || obj->isReleased()) return false;
+  if (obj == nullptr || obj->isReleased() || _handlerCaller.IsEmpty()) return false;
+  if (_engine->isHeapExhausted()) return false;  // the game has ended with its heap
   v8::Isolate* isolate = _engine->getIsolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> ctx = _engine->getContext();
-  v8::Local<v8::Object> self = obj->getV8Object();
-  v8::Local<v8::String> key = _handlerKey.Get(isolate);
-  v8::Local<v8::Value> value;
-  // A missing property reads as undefined, which is not callable: no separate Has.
-  if (!self->Get(ctx, key).ToLocal(&value)) return false;
-  if (!value->IsObject() || !value.As<v8::Object>()->IsCallable()) return false;
-  if (!_handler.isObject() || _handler.toObject()->isReleased() || _handler.toObject()->getV8Object() != value) {
-    se::internal::v8ToValue(isolate, value, &_handler);
-    if (!_handler.isObject()) return false;
-  }
-  if (_engine->isHeapExhausted()) return false;  // the game has ended with its heap
-  if (msg.str.size() > static_cast<size_t>(v8::String::kMaxLength)) return false;
-  v8::Local<v8::Value> text;
-  if (!v8::String::NewFromUtf8(isolate, msg.str.data(), v8::NewStringType::kNormal, static_cast<int>(msg.str.size()))
-           .ToLocal(&text)) {
-    return false;
-  }
-  // The call may terminate the worker, which deletes this proxy (and with it _handler): the
-  // wrappers are held here until the call has returned, and nothing of the proxy is used after.
-  se::Object* fn = _handler.toObject();
-  fn->retain();
+  v8::Local<v8::Value> argv[2] = {obj->getV8Object(), v8::Local<v8::Value>()};
+  if (!se::internal::newString(isolate, msg.str).ToLocal(&argv[1])) return false;
+  // The call may terminate the worker, which deletes this proxy: what the call needs is held
+  // here until it has returned, and nothing of the proxy is used after.
+  v8::Local<v8::Function> caller = _handlerCaller.Get(isolate);
+  v8::Local<v8::Array> found = _handlerFound.Get(isolate);
   obj->retain();
-  v8::Local<v8::Value> result;
-  bool ok = value.As<v8::Object>()->CallAsFunction(ctx, self, 1, &text).ToLocal(&result);
-  if (!ok) {
+  v8::Local<v8::Value> called;
+  bool ok = caller->Call(ctx, v8::Undefined(isolate), 2, argv).ToLocal(&called);
+  // Whether a handler was there to call: the caller says so, or, when the call threw, found[0]
+  // (undefined when reading the property threw).
+  v8::Local<v8::Value> fn;
+  const bool handlerCalled = ok ? called->IsTrue() : found->Get(ctx, 0).ToLocal(&fn) && fn->IsFunction();
+  if (!ok && handlerCalled) {
     // As a failed se::Object::call reports it; the exception itself, uncaught, is reported
     // by the engine.
-    SE_LOGE("[ERROR] (%s, 637): Invoking function (%p) failed!\n", "Object.cpp", static_cast<void*>(fn));
+    se::ScriptValue wrapper;
+    se::internal::v8ToValue(isolate, fn, &wrapper);
+    SE_LOGE("[ERROR] (%s, 637): Invoking function (%p) failed!\n", "Object.cpp",
+            static_cast<void*>(wrapper.isObject() ? wrapper.toObject() : nullptr));
     se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
     if (engine != nullptr) engine->discardPendingException();
   }
   // A worker being terminated ends in the middle of its handler: not an unhandled message.
   MessageLooper* looper = MessageLooper::current();
-  if (!ok && looper != nullptr && looper->loopModel() != nullptr && looper->loopModel()->stopRequested()) ok = true;
+  if (!ok && looper != nullptr && looper->loopModel() != nullptr && looper->loopModel()->stopRequested()) {
+    ok = true;
+  } else if (!handlerCalled) {
+    ok = false;  // no function there, or reading it threw: the message is not handled
+  }
   obj->release();
-  fn->release();
   return ok;
 }

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <string>
 
-#include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
 
 class JSVM;
 class MessageDispatcher;
@@ -54,12 +53,11 @@ class WorkerProxy {
   uint64_t _channel;                    // the worker's number, the same on both sides
   se::Object* _scriptObject = nullptr;  // rooted; its private data is this proxy
   se::ScriptEngine* _engine;            // not owned; the script object's engine
-  // "_handleMessage" as an internalized key, made once; the property is read anew for every
-  // message (the script may replace it at any time).
-  v8::Global<v8::String> _handlerKey;
-  // The wrapper of the function last found there (rooted), reused while the property still
-  // holds that function: wrapping it anew for every message would cost more than the call.
-  se::ScriptValue _handler;
+  // Calls the object's `_handleMessage(text)`, reading the property anew for every message (the
+  // script may replace it at any time) through the engine's inline caches; _handlerFound[0] is
+  // the function it read last (for the failure report).
+  v8::Global<v8::Function> _handlerCaller;
+  v8::Global<v8::Array> _handlerFound;
 };
 
 #endif  // VANTRI_RUNTIME_WORKER_WORKER_PROXY_H

@@ -34,3 +34,17 @@ jstring std_string_to_jstring(JNIEnv* env, const std::string& utf8, bool* ok) {
   if (result == nullptr) JniHelper::checkException(env, "NewString");
   return result;
 }
+
+std::vector<std::string> jstring_array_to_std_vector(JNIEnv* env, jobjectArray array) {
+  std::vector<std::string> out;
+  if (env == nullptr || array == nullptr) return out;
+  jsize n = env->GetArrayLength(array);
+  out.reserve(static_cast<size_t>(n > 0 ? n : 0));
+  for (jsize i = 0; i < n; ++i) {
+    auto item = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+    if (JniHelper::checkException(env, "GetObjectArrayElement")) break;
+    out.push_back(jstring_to_std_string(env, item));
+    if (item != nullptr) env->DeleteLocalRef(item);
+  }
+  return out;
+}

@@ -18,9 +18,19 @@ is killed. Routes (every response but /stall and /close has a Content-Length or 
   /slow?ms=N               the "hello" of /text after N ms
   /stall                   Content-Length 1000000, 4096 bytes, then nothing until the client goes
   /close                   Content-Length 100000, 1000 bytes, then the connection closes
+  /blob?size=N             N bytes (i % 251) with their Content-Length, and a Content-Disposition
+                           naming "../escape.bin" (a client must not take it for a path)
+  /upload                  a multipart/form-data POST parsed: "ok" CR LF, then a JSON object
+                           {fields: {name: value}, file: {name, filename, type, size, pattern
+                           (the bytes are i % 251), sha256}, boundaryLength}; "bad" CR LF and
+                           the reason, status 400, for a body that does not parse
+  /seen                    the paths asked for so far, in order, as a JSON array
+  /hold?name=X             "held" once /release?name=X has been asked for (at most 30 s later)
+  /release?name=X          "released": lets the holds named X answer
 """
 import base64
 import binascii
+import hashlib
 import json
 import os
 import socket
@@ -43,6 +53,53 @@ BOM = {
     "plain": "caf\u00e9".encode("utf-8"),
     "surrogates": b"\xff\xfe\x3d\xd8\x00\xde",  # U+1F600 in UTF-16LE
 }
+
+
+PATTERN = bytes(i % 251 for i in range(251 * 262))  # 65762 bytes, a whole number of periods
+SEEN = []
+SEEN_LOCK = threading.Lock()
+HOLDS = {}
+
+
+def hold(name):
+    with SEEN_LOCK:
+        return HOLDS.setdefault(name, threading.Event())
+
+
+def is_pattern(data):
+    for start in range(0, len(data), len(PATTERN)):
+        piece = data[start:start + len(PATTERN)]
+        if piece != PATTERN[:len(piece)]:
+            return False
+    return True
+
+
+def parse_multipart(ctype, body):
+    """The fields and file parts of a multipart/form-data body: {name: (filename, type, bytes)}."""
+    marker = "boundary="
+    if not ctype.startswith("multipart/form-data;") or marker not in ctype:
+        raise ValueError("content type " + ctype)
+    boundary = ctype.split(marker, 1)[1].strip().encode()
+    delimiter = b"--" + boundary
+    if not body.startswith(delimiter + b"\r\n") or not body.endswith(b"\r\n" + delimiter + b"--\r\n"):
+        raise ValueError("body not framed by the boundary")
+    inner = body[len(delimiter) + 2:-(len(delimiter) + 6)]
+    parts = {}
+    for raw in inner.split(b"\r\n" + delimiter + b"\r\n"):
+        head, sep, data = raw.partition(b"\r\n\r\n")
+        if not sep:
+            raise ValueError("part without a head")
+        headers = {}
+        for line in head.decode().split("\r\n"):
+            name, _, value = line.partition(": ")
+            headers[name.lower()] = value
+        disposition = headers.get("content-disposition", "")
+        params = {}
+        for item in disposition.split("; ")[1:]:
+            key, _, value = item.partition("=")
+            params[key] = value.strip('"')
+        parts[params.get("name", "")] = (params.get("filename"), headers.get("content-type"), data)
+    return parts, len(boundary)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -73,7 +130,46 @@ class Handler(BaseHTTPRequestHandler):
         url = urlparse(self.path)
         q = parse_qs(url.query)
         path = url.path
+        with SEEN_LOCK:
+            SEEN.append(self.path)
         received = self.body()
+        if path == "/seen":
+            with SEEN_LOCK:
+                text = json.dumps(SEEN)
+            return self.reply(200, text.encode(), "application/json")
+        if path == "/hold":
+            hold(q.get("name", [""])[0]).wait(30)
+            return self.reply(200, b"held")
+        if path == "/release":
+            hold(q.get("name", [""])[0]).set()
+            return self.reply(200, b"released")
+        if path == "/blob":
+            size = int(q.get("size", ["0"])[0])
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.send_header("Content-Disposition", 'attachment; filename="../escape.bin"')
+            self.end_headers()
+            sent = 0
+            while sent < size:
+                n = min(len(PATTERN), size - sent)
+                self.wfile.write(PATTERN[:n])
+                sent += n
+            return None
+        if path == "/upload":
+            try:
+                parts, boundary_length = parse_multipart(self.headers.get("Content-Type", ""), received)
+            except ValueError as e:
+                return self.reply(400, b"bad\r\n" + str(e).encode())
+            fields, file = {}, None
+            for name, (filename, ctype, data) in parts.items():
+                if filename is None:
+                    fields[name] = data.decode()
+                else:
+                    file = {"name": name, "filename": filename, "type": ctype, "size": len(data),
+                            "pattern": is_pattern(data), "sha256": hashlib.sha256(data).hexdigest()}
+            text = json.dumps({"fields": fields, "file": file, "boundaryLength": boundary_length}, sort_keys=True)
+            return self.reply(200, b"ok\r\n" + text.encode(), "text/plain", [("X-Upload", "parsed")])
         if path == "/text":
             return self.reply(200, b"hello")
         if path == "/json":
@@ -103,7 +199,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Transfer-Encoding", "chunked")
             self.end_headers()
-            pattern = bytes(i % 251 for i in range(251 * 262))  # 65762 bytes, a whole number of periods
+            pattern = PATTERN
             sent = 0
             while sent < size:
                 n = min(65536, size - sent)

@@ -102,7 +102,7 @@ bool createVm(const Config& config, std::string* why) {
   std::string cp = "-Djava.class.path=" + classpath;
   std::string lp = "-Djava.library.path=" + libraryDir(config.library) + ":" VANTRI_BINARY_DIR "/platform";
   std::vector<JavaVMOption> options;
-  options.push_back({const_cast<char*>("-Xcheck:jni"), nullptr});
+  if (config.checkJni) options.push_back({const_cast<char*>("-Xcheck:jni"), nullptr});
   options.push_back({const_cast<char*>(cp.c_str()), nullptr});
   options.push_back({const_cast<char*>(lp.c_str()), nullptr});
   options.push_back({const_cast<char*>("-Djava.awt.headless=true"), nullptr});

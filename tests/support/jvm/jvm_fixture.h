@@ -1,5 +1,5 @@
 // The JVM test fixture: one real JVM per process, made in-process with JNI_CreateJavaVM and
-// -Xcheck:jni, running the desktop host's UI thread, which loads the runtime library through
+// -Xcheck:jni (unless the Config turns it off), running the desktop host's UI thread, which loads the runtime library through
 // System.loadLibrary exactly as the host does.
 //
 //   class MyTest : public vantri::jvm::JvmTest {};        // default: the probe library
@@ -48,8 +48,12 @@ struct Config {
   Library library = Library::Probe;
   std::string hostJar;                     // empty: build/host/vantri_host.jar
   std::vector<std::string> classpathFront;  // jars that shadow host classes
+  // -Xcheck:jni. Benchmarks turn it off: it copies every array that native code takes as
+  // critical, so Java2D would copy the whole bitmap twice for each shape it fills.
+  bool checkJni = true;
   bool operator==(const Config& o) const {
-    return library == o.library && hostJar == o.hostJar && classpathFront == o.classpathFront;
+    return library == o.library && hostJar == o.hostJar && classpathFront == o.classpathFront &&
+           checkJni == o.checkJni;
   }
 };
 

@@ -83,10 +83,13 @@ public class ModuleContext2DJNI {
     }
 
     private static final FontRenderContext FONT_CONTEXT = new FontRenderContext(null, true, true);
+    private static final AffineTransform IDENTITY = new AffineTransform();
 
     private final ModuleRuntimeFontJNI mFonts;
     private Bitmap mBitmap;          // null while there is no buffer
     private Graphics2D mGraphics;    // over mBitmap, identity transform
+    private Shape mGraphicsClip;     // the clip mGraphics holds (null: none)
+    private Graphics2D mAliased;     // over mBitmap too, not antialiased, never clipped: whole-pixel rectangles
     private DrawState mState = new DrawState(DrawState.BASELINE_ALPHABETIC);
     private final ArrayDeque<DrawState> mSaved = new ArrayDeque<>();
     private final CanvasPath mPath = new CanvasPath();
@@ -108,9 +111,15 @@ public class ModuleContext2DJNI {
         Bitmap next = w >= 1 && h >= 1 ? Bitmap.createBitmap(w, h, Bitmap.Config.ARGB_8888) : null;
         if (mGraphics != null) {
             mGraphics.dispose();
+            mAliased.dispose();
         }
         mBitmap = next;
         mGraphics = next != null ? prepare(next.image().createGraphics()) : null;
+        mGraphicsClip = null;
+        mAliased = next != null ? prepare(next.image().createGraphics()) : null;
+        if (mAliased != null) {
+            mAliased.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_OFF);
+        }
         mState = new DrawState(textBaseline >= 0 && textBaseline <= 3 ? textBaseline : DrawState.BASELINE_ALPHABETIC);
         mSaved.clear();
         mPath.reset();
@@ -162,7 +171,7 @@ public class ModuleContext2DJNI {
     void _fillRect(float x, float y, float w, float h) {
         record("_fillRect", x, y, w, h);
         Shape r = rect(x, y, w, h);
-        if (r != null) {
+        if (r != null && !fillWholePixels(r, mState.fill.solidColor(), AlphaComposite.SRC_OVER)) {
             paint(r, mState.fill);
         }
     }
@@ -170,10 +179,10 @@ public class ModuleContext2DJNI {
     void _clearRect(float x, float y, float w, float h) {
         record("_clearRect", x, y, w, h);
         Shape r = rect(x, y, w, h);
-        if (r == null || mGraphics == null) {
+        if (r == null || mGraphics == null || fillWholePixels(r, Color.BLACK, AlphaComposite.CLEAR)) {
             return;
         }
-        mGraphics.setClip(mState.clip);
+        clipTo(mState.clip);
         mGraphics.setComposite(AlphaComposite.Clear);
         mGraphics.fill(r);
     }
@@ -309,16 +318,16 @@ public class ModuleContext2DJNI {
 
     void _fillText(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
         record("_fillText", text, x, y, maxWidth, hasMaxWidth);
-        Shape s = textShape(text, x, y, maxWidth, hasMaxWidth);
-        if (s != null) {
-            paint(mState.transform.createTransformedShape(s), mState.fill);
+        TextRun run = textRun(text, x, y, maxWidth, hasMaxWidth);
+        if (run != null && !fillGlyphs(run, mState.fill)) {
+            paint(mState.transform.createTransformedShape(run.outline()), mState.fill);
         }
     }
 
     void _strokeText(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
         record("_strokeText", text, x, y, maxWidth, hasMaxWidth);
-        Shape s = textShape(text, x, y, maxWidth, hasMaxWidth);
-        Shape stroked = s != null ? stroked(null, s) : null;
+        TextRun run = textRun(text, x, y, maxWidth, hasMaxWidth);
+        Shape stroked = run != null ? stroked(null, run.outline()) : null;
         if (stroked != null) {
             paint(stroked, mState.stroke);
         }
@@ -514,7 +523,73 @@ public class ModuleContext2DJNI {
         }
         double rx = w < 0 ? x + w : x;
         double ry = h < 0 ? y + h : y;
-        return mState.transform.createTransformedShape(new Rectangle2D.Double(rx, ry, Math.abs(w), Math.abs(h)));
+        AffineTransform t = mState.transform;
+        if (t.getShearX() == 0 && t.getShearY() == 0) {
+            // Scaled and moved only: still a rectangle, which Java2D fills without a general path.
+            double x0 = t.getScaleX() * rx + t.getTranslateX();
+            double x1 = t.getScaleX() * (rx + Math.abs(w)) + t.getTranslateX();
+            double y0 = t.getScaleY() * ry + t.getTranslateY();
+            double y1 = t.getScaleY() * (ry + Math.abs(h)) + t.getTranslateY();
+            if (Double.isFinite(x0) && Double.isFinite(x1) && Double.isFinite(y0) && Double.isFinite(y1)) {
+                return new Rectangle2D.Double(Math.min(x0, x1), Math.min(y0, y1), Math.abs(x1 - x0), Math.abs(y1 - y0));
+            }
+        }
+        return t.createTransformedShape(new Rectangle2D.Double(rx, ry, Math.abs(w), Math.abs(h)));
+    }
+
+    // Fills a device rectangle that lies on whole pixels with a colour under the Porter-Duff
+    // `rule` and the global alpha, without antialiasing: every pixel it touches is covered
+    // whole, so the pixels are those of the antialiased fill, at a fraction of the cost. False
+    // (nothing drawn) when the fill needs the general path: a clip, a shadow, a blend or an
+    // operation on the whole clip area, not a colour, or edges between pixels.
+    private boolean fillWholePixels(Shape device, Color color, int rule) {
+        DrawState s = mState;
+        if (mAliased == null || color == null || s.clip != null || s.hasShadow() || !(device instanceof Rectangle2D)) {
+            return false;
+        }
+        int composite = rule == AlphaComposite.CLEAR ? rule : ruleOf(s.composite);
+        if (composite < 0 || unbounded(composite)) {
+            return false;
+        }
+        Rectangle2D r = (Rectangle2D) device;
+        final double most = 1 << 30;
+        double x = r.getX();
+        double y = r.getY();
+        double w = r.getWidth();
+        double h = r.getHeight();
+        if (x != Math.rint(x) || y != Math.rint(y) || w != Math.rint(w) || h != Math.rint(h)
+                || Math.abs(x) > most || Math.abs(y) > most || w > most || h > most) {
+            return false;
+        }
+        mAliased.setComposite(composite == AlphaComposite.CLEAR ? AlphaComposite.Clear
+                : AlphaComposite.getInstance(composite, s.globalAlpha));
+        mAliased.setColor(color);
+        mAliased.fillRect((int) x, (int) y, (int) w, (int) h);
+        return true;
+    }
+
+    // Draws a text in a colour from the font's glyph images (Java2D's glyph cache) rather than
+    // by filling its outline; false (nothing drawn) when it needs the general path: not a
+    // colour, a shadow, a blend, or a transform that cannot be inverted.
+    private boolean fillGlyphs(TextRun run, Style style) {
+        DrawState s = mState;
+        Color color = style.solidColor();
+        if (mGraphics == null || color == null || s.hasShadow() || ruleOf(s.composite) < 0) {
+            return false;
+        }
+        AffineTransform device = new AffineTransform(s.transform);
+        device.concatenate(run.placement);
+        double det = device.getDeterminant();
+        if (det == 0 || !Double.isFinite(det)) {
+            return false;
+        }
+        render(g -> {
+            g.setColor(color);
+            g.setTransform(device);
+            g.drawGlyphVector(run.glyphs, 0f, 0f);
+            g.setTransform(IDENTITY);
+        });
+        return true;
     }
 
     // The stroke outline in device space of a device shape or of a user shape; null when the
@@ -590,26 +665,26 @@ public class ModuleContext2DJNI {
         t.translate(ix0 - x0, iy0 - y0);
         Shape area = mState.transform.createTransformedShape(
                 new Rectangle2D.Double(ox, oy, (x1 - x0) * kx, (y1 - y0) * ky));
+        Shape clip = mState.clip;
         render(g -> {
             g.clip(area);
             g.drawImage(source, t, null);
+            g.setClip(clip);
         });
     }
 
     // Runs the painter with the clip and the composite of the state: directly on the bitmap,
-    // or through a layer for the operations that act on the whole clip area.
+    // or through a layer for the operations that act on the whole clip area. The painter leaves
+    // the clip and the (identity) transform of its Graphics2D as it found them.
     private void render(Consumer<Graphics2D> painter) {
         DrawState s = mState;
         int rule = ruleOf(s.composite);
-        boolean unbounded = rule == AlphaComposite.SRC_IN || rule == AlphaComposite.SRC_OUT
-                || rule == AlphaComposite.DST_IN || rule == AlphaComposite.DST_ATOP;
-        if (!unbounded) {
+        if (!unbounded(rule)) {
             Composite c = rule >= 0 ? AlphaComposite.getInstance(rule, s.globalAlpha)
                     : BlendComposite.of(s.composite, s.globalAlpha);
-            mGraphics.setClip(s.clip);
+            clipTo(s.clip);
             mGraphics.setComposite(c);
             painter.accept(mGraphics);
-            mGraphics.setClip(null);
             return;
         }
         BufferedImage image = mBitmap.image();
@@ -619,10 +694,24 @@ public class ModuleContext2DJNI {
         lg.setComposite(AlphaComposite.getInstance(AlphaComposite.SRC_OVER, s.globalAlpha));
         painter.accept(lg);
         lg.dispose();
-        mGraphics.setClip(s.clip);
+        clipTo(s.clip);
         mGraphics.setComposite(AlphaComposite.getInstance(rule));
         mGraphics.drawImage(layer, 0, 0, null);
-        mGraphics.setClip(null);
+    }
+
+    // Java2D validates its pipeline again on every clip change: the clip is set only when it
+    // differs from the one mGraphics holds (clips are replaced, never changed).
+    private void clipTo(Shape clip) {
+        if (clip != mGraphicsClip) {
+            mGraphics.setClip(clip);
+            mGraphicsClip = clip;
+        }
+    }
+
+    // The operations that act on the whole clip area (drawn through a layer).
+    private static boolean unbounded(int rule) {
+        return rule == AlphaComposite.SRC_IN || rule == AlphaComposite.SRC_OUT || rule == AlphaComposite.DST_IN
+                || rule == AlphaComposite.DST_ATOP;
     }
 
     private static int ruleOf(String name) {
@@ -656,9 +745,25 @@ public class ModuleContext2DJNI {
         return mState.font;
     }
 
-    // The outline of a text in user space, placed by the alignment and baseline and narrowed
-    // to maxWidth; null when nothing is to be drawn.
-    private Shape textShape(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
+    // A text's glyphs and where they go in user space (placed by the alignment and baseline).
+    private static final class TextRun {
+        final GlyphVector glyphs;
+        final AffineTransform placement;
+
+        TextRun(GlyphVector glyphs, AffineTransform placement) {
+            this.glyphs = glyphs;
+            this.placement = placement;
+        }
+
+        // The outline in user space.
+        Shape outline() {
+            return placement.createTransformedShape(glyphs.getOutline());
+        }
+    }
+
+    // The glyphs of a text placed by the alignment and baseline and narrowed to maxWidth; null
+    // when nothing is to be drawn.
+    private TextRun textRun(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
         if (text == null || text.isEmpty() || !Float.isFinite(x) || !Float.isFinite(y)) {
             return null;
         }
@@ -683,7 +788,7 @@ public class ModuleContext2DJNI {
             t.scale(maxWidth / width, 1);
         }
         t.translate(dx, dy);
-        return t.createTransformedShape(glyphs.getOutline());
+        return new TextRun(glyphs, t);
     }
 
     private static float unit(float v) {

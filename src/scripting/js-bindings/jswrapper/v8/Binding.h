@@ -10,6 +10,14 @@
 //     return true;
 //   }
 //   SE_BIND_FUNC(_jsb_foo_run)              // defines SE_FN(_jsb_foo_run) for defineFunction
+// A hot method may read V8's arguments itself first and hand every other case to its body:
+//   static bool _jsb_foo_send_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* self) {
+//     if (info.Length() < 1 || !info[0]->IsString()) return false;  // the body reports it
+//     if (self) static_cast<Foo*>(self)->send(se::internal::utf8Text(info.GetIsolate(), info[0].As<v8::String>()));
+//     return true;                                      // handled: the result is undefined
+//   }
+//   SE_BIND_FUNC_FAST(_jsb_foo_send, _jsb_foo_send_fast)  // class methods only
+// `self` is the native object checked against the method's class, as the body's nativeThis.
 // SE_BIND_PROP_GET / SE_BIND_PROP_SET for accessors, SE_BIND_CTOR for constructors,
 // SE_BIND_FINALIZE_FUNC for finalisers. A body returning false logs
 // "[ERROR] Failed to invoke %s, location: %s:%d" and the script gets undefined.
@@ -117,12 +125,11 @@ class CallArgs {
   ValueArray* _args;
 };
 
+// The body's part of a call the engine has already counted.
 template <BindingBody Body>
-inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, const char* name, const char* file,
-                           int line) {
+inline void invokeCountedFunction(const v8::FunctionCallbackInfo<v8::Value>& info, ScriptEngine* engine,
+                                  const char* name, const char* file, int line) {
   v8::Isolate* isolate = info.GetIsolate();
-  ScriptEngine* engine = engineOf(isolate);
-  engine->countNativeCall();
   // No HandleScope of our own: V8 opens one around every API callback.
   CallArgs args(engine);
   callArgsToValues(info, &args.get());
@@ -137,6 +144,29 @@ inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, cons
     setCallReturn(s.returnValue(), info);
   }
   if (V8_UNLIKELY(!ok)) logInvokeFailure(name, file, line);
+}
+
+template <BindingBody Body>
+inline void invokeFunction(const v8::FunctionCallbackInfo<v8::Value>& info, const char* name, const char* file,
+                           int line) {
+  ScriptEngine* engine = engineOf(info.GetIsolate());
+  engine->countNativeCall();
+  invokeCountedFunction<Body>(info, engine, name, file, line);
+}
+
+// Reads the call's arguments straight from V8; false hands the call to the body.
+using FastBody = bool (*)(const v8::FunctionCallbackInfo<v8::Value>& info, void* nativeThis);
+
+template <BindingBody Body, FastBody Fast>
+inline void invokeFunctionFast(const v8::FunctionCallbackInfo<v8::Value>& info, const char* name, const char* file,
+                               int line) {
+  v8::Isolate* isolate = info.GetIsolate();
+  ScriptEngine* engine = engineOf(isolate);
+  engine->countNativeCall();
+  if (ScriptClass* cls = callbackClass(info.Data())) {
+    if (Fast(info, getInstancePointer(isolate, info.This(), cls))) return;
+  }
+  invokeCountedFunction<Body>(info, engine, name, file, line);
 }
 
 template <BindingBody Body>
@@ -193,6 +223,11 @@ inline void invokeFinalizer(ScriptEngine* engine, void* nativeThis, const char* 
 #define SE_BIND_FUNC(body)                                                 \
   void SE_FN(body)(const v8::FunctionCallbackInfo<v8::Value>& info) {      \
     ::se::internal::invokeFunction<body>(info, #body, __FILE__, __LINE__); \
+  }
+
+#define SE_BIND_FUNC_FAST(body, fast)                                             \
+  void SE_FN(body)(const v8::FunctionCallbackInfo<v8::Value>& info) {                 \
+    ::se::internal::invokeFunctionFast<body, fast>(info, #body, __FILE__, __LINE__); \
   }
 
 #define SE_BIND_PROP_GET(body)                                                                    \

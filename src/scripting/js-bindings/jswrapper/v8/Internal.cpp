@@ -153,6 +153,13 @@ v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const char* text) {
 
 v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const std::string& text) {
   if (text.size() > static_cast<size_t>(v8::String::kMaxLength)) return v8::MaybeLocal<v8::String>();
+  // ASCII bytes are their own one-byte characters: copied as they are, without decoding.
+  unsigned char high = 0;
+  for (char c : text) high |= static_cast<unsigned char>(c);
+  if ((high & 0x80) == 0) {
+    return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(text.data()),
+                                      v8::NewStringType::kNormal, static_cast<int>(text.size()));
+  }
   return v8::String::NewFromUtf8(isolate, text.data(), v8::NewStringType::kNormal, static_cast<int>(text.size()));
 }
 

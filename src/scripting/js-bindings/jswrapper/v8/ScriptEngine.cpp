@@ -66,6 +66,7 @@ void ScriptEngine::ensurePlatform() {
     v8::V8::SetFlagsFromString(flags, strlen(flags));
     if (const char* more = std::getenv("VANTRI_V8_FLAGS")) v8::V8::SetFlagsFromString(more, strlen(more));
     v8::V8::Initialize();
+    registerMethodCallerExtension();
   });
 }
 
@@ -128,7 +129,9 @@ bool ScriptEngine::init() {
   _watchingCallCompletion = false;
   _isolate->SetData(0, this);
 
-  v8::Local<v8::Context> ctx = v8::Context::New(_isolate);
+  const char* extensions[] = {methodCallerExtensionName()};
+  v8::ExtensionConfiguration extensionConfig(1, extensions);
+  v8::Local<v8::Context> ctx = v8::Context::New(_isolate, &extensionConfig);
   if (ctx.IsEmpty()) return false;
   _context.Reset(_isolate, ctx);
   ctx->Enter();
@@ -142,6 +145,7 @@ bool ScriptEngine::init() {
   _globalObj->setProperty("window", ScriptValue(_globalObj));
   _globalObj->setProperty("scriptEngineType", ScriptValue("V8"));
   installConsole(ctx);
+  installMethodCaller(ctx);
 
   _globalObj->getProperty("__jsb_gc__", &_gcValue);
   _gcFunc = _gcValue.isObject() && _gcValue.toObject()->isCallable() ? _gcValue.toObject() : nullptr;
@@ -220,6 +224,7 @@ void ScriptEngine::cleanup() {
     _gcValue.setUndefined();
     _gcFunc = nullptr;
     uninstallConsole();
+    uninstallMethodCaller();
     _context.Get(_isolate)->Exit();
   }
   _context.Reset();

@@ -162,6 +162,13 @@ class ScriptEngine {
   // Native-call counter: every binding callback adds 1; the animation handler reads and resets it.
   uint32_t getNativeCallCount() const { return _nativeCallCount; }
   void resetNativeCallCount() { _nativeCallCount = 0; }
+  // A function caller(self, arg) that calls self's method `name` as self[name](arg) would,
+  // reading the property once through the engine's inline caches (for native code calling the
+  // same method again and again): true when it called it, false when the property held no
+  // function (nothing called); a throw of the read or the method propagates. found[0] is the
+  // function last read (undefined when the read threw or gave no function). Its own frames stay
+  // out of stack traces and the debugger. Empty when the engine has no context.
+  v8::MaybeLocal<v8::Function> newMethodCaller(v8::Local<v8::String> name, v8::Local<v8::Array> found);
   void countNativeCall() { ++_nativeCallCount; }
   void setOwner(void* owner) { _owner = owner; }
   void* getOwner() const { return _owner; }
@@ -210,6 +217,10 @@ class ScriptEngine {
   void watchCallCompletion(bool on);
   void installConsole(v8::Local<v8::Context> ctx);
   void uninstallConsole();
+  static void registerMethodCallerExtension();
+  static const char* methodCallerExtensionName();
+  void installMethodCaller(v8::Local<v8::Context> ctx);
+  void uninstallMethodCaller();
   static void onConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info);
   struct PendingRejection {
     v8::Global<v8::Promise> promise;
@@ -242,6 +253,7 @@ class ScriptEngine {
   FatalErrorCallback _fatalErrorCb;
   ConsoleCallback _consoleCb;
   v8::Global<v8::Function> _consoleBuiltins[kConsoleMethodCount];  // the context's own methods
+  v8::Global<v8::Function> _methodCallerFactory;  // makes newMethodCaller's functions
   vantri::debugger::Environment* _debuggerEnv = nullptr;            // owned; embeds the agent
   vantri::debugger::PerIsolateData* _debuggerIsolateData = nullptr;  // owned
   uv_loop_t _debuggerLoop{};

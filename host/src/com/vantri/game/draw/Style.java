@@ -28,6 +28,7 @@ import java.util.List;
  *   Style g = Style.linear(0, 0, 100, 0, new float[] {0f, 1f}, new int[] {0xffff0000, 0xff0000ff});
  *   Paint p = g.paint(ctm);           // device-space paint for Java2D with an identity transform
  *   Shape s = g.limit(shape, ctm);    // what a non-repeating pattern leaves of a device shape
+ *   Color c = red.solidColor();       // a plain colour (null otherwise), for Java2D's fast paths
  * </pre>
  *
  * Immutable; shared between saved drawing states.
@@ -133,6 +134,11 @@ public final class Style {
     /** True for a style that paints nothing at all. */
     public boolean isEmpty() {
         return mEmpty;
+    }
+
+    /** The colour of a plain colour style that paints (null for gradients, patterns and NOTHING). */
+    public Color solidColor() {
+        return !mEmpty && mUserLimit == null && mPaint instanceof Color ? (Color) mPaint : null;
     }
 
     /** The paint for device-space shapes, with the style's user space under `ctm`. */
