@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <type_traits>
 
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl2_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
@@ -61,30 +62,31 @@ bool _jsb_webgl2_bind_sampler(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl2_bind_sampler)
 
-bool _jsb_webgl2_sampler_parameterf(se::State& s) {
-  Call call(s, "samplerParameterf", kWebGL2Label);
+// samplerParameterf and samplerParameteri: the type tests of all three arguments, then the
+// sampler, then the native setter with the param converted as `T`.
+template <typename T>
+void setSamplerParameter(se::State& s, const char* method,
+                         void (WebGLNativeContext::*set)(WebGLObjectRecord*, GLenum, T)) {
+  Call call(s, method, kWebGL2Label);
   WebGLNativeContext* context = call.context();
   if (context == nullptr || !call.count(3) || !call.objectType(0, "sampler", WebGLClass::Sampler) ||
       !call.number(1, "pname") || !call.number(2, "param")) {
-    return true;
+    return;
   }
   WebGLObjectRecord* sampler = samplerArg(call);
-  if (sampler == nullptr) return true;
-  context->samplerParameterf(sampler, call.u32(1), call.f32(2));
+  if (sampler == nullptr) return;
+  const T param = std::is_same<T, GLfloat>::value ? static_cast<T>(call.f32(2)) : static_cast<T>(call.i32(2));
+  (context->*set)(sampler, call.u32(1), param);
+}
+
+bool _jsb_webgl2_sampler_parameterf(se::State& s) {
+  setSamplerParameter<GLfloat>(s, "samplerParameterf", &WebGLNativeContext::samplerParameterf);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_sampler_parameterf)
 
 bool _jsb_webgl2_sampler_parameteri(se::State& s) {
-  Call call(s, "samplerParameteri", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(3) || !call.objectType(0, "sampler", WebGLClass::Sampler) ||
-      !call.number(1, "pname") || !call.number(2, "param")) {
-    return true;
-  }
-  WebGLObjectRecord* sampler = samplerArg(call);
-  if (sampler == nullptr) return true;
-  context->samplerParameteri(sampler, call.u32(1), call.i32(2));
+  setSamplerParameter<GLint>(s, "samplerParameteri", &WebGLNativeContext::samplerParameteri);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_sampler_parameteri)

@@ -256,108 +256,99 @@ GLsizei compressedCount(uint64_t count) {
   return static_cast<GLsizei>(std::min<uint64_t>(count, std::numeric_limits<GLsizei>::max()));
 }
 
-bool _jsb_webgl2_compressed_tex_image2d(se::State& s) {
-  Call call(s, "compressedTexImage2D", kWebGL2Label);
+// The four compressed uploads: which one, its numeric parameters (the data follow them) and
+// where its sizes and format are among them.
+enum class Compressed { Image2D, Image3D, SubImage2D, SubImage3D };
+
+struct CompressedShape {
+  const char* method;
+  size_t numbers;
+  bool sub;
+  bool threeD;
+  size_t width;  // height and (3D) depth follow it
+  size_t format;
+};
+
+CompressedShape shapeOf(Compressed which) {
+  switch (which) {
+    case Compressed::Image2D:
+      return {"compressedTexImage2D", 6, false, false, 3, 2};
+    case Compressed::Image3D:
+      return {"compressedTexImage3D", 7, false, true, 3, 2};
+    case Compressed::SubImage2D:
+      return {"compressedTexSubImage2D", 7, true, false, 4, 6};
+    case Compressed::SubImage3D:
+      return {"compressedTexSubImage3D", 9, true, true, 5, 8};
+  }
+  return {"", 0, false, false, 0, 0};
+}
+
+const char* const kCompressedNames[4][9] = {
+    {"target", "level", "internalFormat", "width", "height", "border"},
+    {"target", "level", "internalFormat", "width", "height", "depth", "border"},
+    {"target", "level", "xOffset", "yOffset", "width", "height", "format"},
+    {"target", "level", "xOffset", "yOffset", "zOffset", "width", "height", "depth", "format"},
+};
+
+void compressedUpload(se::State& s, Compressed which) {
+  const CompressedShape shape = shapeOf(which);
+  Call call(s, shape.method, kWebGL2Label);
   WebGLNativeContext* context = call.context();
-  const char* const names[] = {"target", "level", "internalFormat", "width", "height", "border"};
+  if (context == nullptr || !call.count(shape.numbers + 1)) return;
+  const char* const* names = kCompressedNames[static_cast<int>(which)];
+  for (size_t i = 0; i < shape.numbers; ++i) {
+    if (!call.number(i, names[i])) return;
+  }
   CompressedData d;
-  if (context == nullptr || !numberArgs(call, 7, names) || !compressedArgs(call, 6, 7, &d)) return true;
-  const GLenum internalFormat = call.u32(2);
+  if (!compressedArgs(call, shape.numbers, shape.numbers + 1, &d) || compressedSourceRefused(call, context, d)) return;
+  const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
-  const GLsizei width = call.i32(3);
-  const GLsizei height = call.i32(4);
-  if (compressedSourceRefused(call, context, d)) return true;
+  const GLenum format = call.u32(shape.format);
+  const GLsizei width = call.i32(shape.width);
+  const GLsizei height = call.i32(shape.width + 1);
+  const GLsizei depth = shape.threeD ? call.i32(shape.width + 2) : 1;
+  const WebGLExtensionHolder* holder = _jsb_webgl_extension_holder_of(call.engine());
   uint64_t count = d.lengthOverride;
   std::string message;
-  if (call.refused(_jsb_webgl2_validate_compressed_tex_image(context, _jsb_webgl_extension_holder_of(call.engine()),
-                                                             internalFormat, level, width, height, 1, d.length,
-                                                             d.srcOffset, &count, message),
-                   message)) {
-    return true;
+  const int32_t code =
+      shape.sub ? _jsb_webgl2_validate_compressed_tex_sub_image(holder, format, call.i32(2), call.i32(3), width, height,
+                                                               depth, d.length, d.srcOffset, &count, message)
+                : _jsb_webgl2_validate_compressed_tex_image(context, holder, format, level, width, height, depth,
+                                                            d.length, d.srcOffset, &count, message);
+  if (call.refused(code, message)) return;
+  const GLsizei size = compressedCount(count);
+  const void* data = count != 0 || d.fromBuffer ? compressedPointer(d) : nullptr;
+  switch (which) {
+    case Compressed::Image2D:
+      return context->compressedTexImage2D(target, level, format, width, height, call.i32(5), size, data);
+    case Compressed::Image3D:
+      return context->compressedTexImage3D(target, level, format, width, height, depth, call.i32(6), size, data);
+    case Compressed::SubImage2D:
+      return context->compressedTexSubImage2D(target, level, call.i32(2), call.i32(3), width, height, format, size,
+                                              data);
+    case Compressed::SubImage3D:
+      return context->compressedTexSubImage3D(target, level, call.i32(2), call.i32(3), call.i32(4), width, height,
+                                              depth, format, size, data);
   }
-  context->compressedTexImage2D(call.u32(0), level, internalFormat, width, height, call.i32(5), compressedCount(count),
-                                count != 0 || d.fromBuffer ? compressedPointer(d) : nullptr);
+}
+
+bool _jsb_webgl2_compressed_tex_image2d(se::State& s) {
+  compressedUpload(s, Compressed::Image2D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_compressed_tex_image2d)
-
 bool _jsb_webgl2_compressed_tex_image3d(se::State& s) {
-  Call call(s, "compressedTexImage3D", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  const char* const names[] = {"target", "level", "internalFormat", "width", "height", "depth", "border"};
-  CompressedData d;
-  if (context == nullptr || !numberArgs(call, 8, names) || !compressedArgs(call, 7, 8, &d)) return true;
-  const GLenum internalFormat = call.u32(2);
-  const GLint level = call.i32(1);
-  const GLsizei width = call.i32(3);
-  const GLsizei height = call.i32(4);
-  const GLsizei depth = call.i32(5);
-  if (compressedSourceRefused(call, context, d)) return true;
-  uint64_t count = d.lengthOverride;
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_compressed_tex_image(context, _jsb_webgl_extension_holder_of(call.engine()),
-                                                             internalFormat, level, width, height, depth, d.length,
-                                                             d.srcOffset, &count, message),
-                   message)) {
-    return true;
-  }
-  context->compressedTexImage3D(call.u32(0), level, internalFormat, width, height, depth, call.i32(6),
-                                compressedCount(count), count != 0 || d.fromBuffer ? compressedPointer(d) : nullptr);
+  compressedUpload(s, Compressed::Image3D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_compressed_tex_image3d)
-
 bool _jsb_webgl2_compressed_tex_sub_image2d(se::State& s) {
-  Call call(s, "compressedTexSubImage2D", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  const char* const names[] = {"target", "level", "xOffset", "yOffset", "width", "height", "format"};
-  CompressedData d;
-  if (context == nullptr || !numberArgs(call, 8, names) || !compressedArgs(call, 7, 8, &d)) return true;
-  const GLint xoffset = call.i32(2);
-  const GLint yoffset = call.i32(3);
-  const GLsizei width = call.i32(4);
-  const GLsizei height = call.i32(5);
-  const GLenum format = call.u32(6);
-  if (compressedSourceRefused(call, context, d)) return true;
-  uint64_t count = d.lengthOverride;
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_compressed_tex_sub_image(_jsb_webgl_extension_holder_of(call.engine()), format,
-                                                                 xoffset, yoffset, width, height, 1, d.length,
-                                                                 d.srcOffset, &count, message),
-                   message)) {
-    return true;
-  }
-  context->compressedTexSubImage2D(call.u32(0), call.i32(1), xoffset, yoffset, width, height, format,
-                                   compressedCount(count), count != 0 || d.fromBuffer ? compressedPointer(d) : nullptr);
+  compressedUpload(s, Compressed::SubImage2D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_compressed_tex_sub_image2d)
-
 bool _jsb_webgl2_compressed_tex_sub_image3d(se::State& s) {
-  Call call(s, "compressedTexSubImage3D", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  const char* const names[] = {"target", "level", "xOffset", "yOffset", "zOffset",
-                               "width",  "height", "depth",  "format"};
-  CompressedData d;
-  if (context == nullptr || !numberArgs(call, 10, names) || !compressedArgs(call, 9, 10, &d)) return true;
-  const GLint xoffset = call.i32(2);
-  const GLint yoffset = call.i32(3);
-  const GLsizei width = call.i32(5);
-  const GLsizei height = call.i32(6);
-  const GLsizei depth = call.i32(7);
-  const GLenum format = call.u32(8);
-  if (compressedSourceRefused(call, context, d)) return true;
-  uint64_t count = d.lengthOverride;
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_compressed_tex_sub_image(_jsb_webgl_extension_holder_of(call.engine()), format,
-                                                                 xoffset, yoffset, width, height, depth, d.length,
-                                                                 d.srcOffset, &count, message),
-                   message)) {
-    return true;
-  }
-  context->compressedTexSubImage3D(call.u32(0), call.i32(1), xoffset, yoffset, call.i32(4), width, height, depth,
-                                   format, compressedCount(count),
-                                   count != 0 || d.fromBuffer ? compressedPointer(d) : nullptr);
+  compressedUpload(s, Compressed::SubImage3D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_compressed_tex_sub_image3d)
