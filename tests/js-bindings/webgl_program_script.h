@@ -90,9 +90,8 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   uint32_t draws() {
     return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
   }
-  // Runs `code` after the script's own reset() (when it has one) once the pending errors are
-  // read; its warnings (drained), the error it left and whether it drew.
-  struct CallOutcome {
+  // What a call left: its warnings (drained), the error and whether it drew.
+  struct Outcome {
     std::vector<std::string> warnings;
     double error = 0;
     bool drew = false;

@@ -31,9 +31,12 @@ void defineUniformBlockMethods(se::ScriptClass* cls);
 void defineTransformFeedbackMethods(se::ScriptClass* cls);
 // Fence syncs and queries (jsb_rt_web_gl2_syncs.cpp).
 void defineSyncAndQueryMethods(se::ScriptClass* cls);
-// Methods whose bodies are not built yet: each answers undefined and changes nothing
-// (jsb_rt_web_gl2_pending.cpp; a group leaves that list when its own file defines it).
-void definePendingMethods(se::ScriptClass* cls);
+// The texture uploads, storage, copies and getTexParameter (jsb_rt_web_gl2_textures.cpp),
+// with the forms that take a source object (jsb_rt_web_gl2_texture_sources.cpp).
+void defineTextureMethods(se::ScriptClass* cls);
+void defineTextureSourceMethods(se::ScriptClass* cls);
+// The sampler objects and their units (jsb_rt_web_gl2_samplers.cpp).
+void defineSamplerMethods(se::ScriptClass* cls);
 
 }  // namespace webgl2
 }  // namespace vantri
