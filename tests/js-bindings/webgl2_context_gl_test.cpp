@@ -102,8 +102,8 @@ TEST_F(WebGL2ContextTest, ClassesCarryTheWholeMethodTableAndRefuseConstruction) 
     EXPECT_EQ(text(std::string("(function () { try { new ") + name + "(); return 'made'; } catch (e) { return e; } })()"),
               "Illegal constructor");
   }
-  // A method that is not built yet answers undefined and changes nothing.
-  EXPECT_EQ(text("[typeof gl.createSampler(), gl.getError()].join()"), "undefined,0");
+  // Every method has its body: even the last group built makes its objects.
+  EXPECT_EQ(text("[gl.createSampler() instanceof WebGLSampler, gl.getError()].join()"), "true,0");
 }
 
 TEST_F(WebGL2ContextTest, DrawsAreCheckedAsWebGL1DrawsAre) {
