@@ -84,8 +84,9 @@ bool WorkerProxy::onMessage(Message& msg) {
   se::Object* obj = _scriptObject;
   if (obj == nullptr || obj->isReleased() || _handlerCaller.IsEmpty()) return false;
   if (_engine->isHeapExhausted()) return false;  // the game has ended with its heap
+  // The handles go to the dispatching thread's scope (the runtime's handler and JSVM::deliver
+  // open one around every dispatch).
   v8::Isolate* isolate = _engine->getIsolate();
-  v8::HandleScope scope(isolate);
   v8::Local<v8::Context> ctx = _engine->getContext();
   v8::Local<v8::Value> argv[2] = {obj->getV8Object(), v8::Local<v8::Value>()};
   if (!se::internal::newString(isolate, msg.str).ToLocal(&argv[1])) return false;

@@ -6,7 +6,8 @@
 //   p->scriptObject();                  // the Worker object (rooted) given to the game
 //   p->post("text");                    // message_id::kWorker to the peer
 //   delete p;                           // clears its handler, releases the object, ends the VM
-// A received kWorker message calls the object's `_handleMessage(text)`. Both sides of one worker
+// A received kWorker message calls the object's `_handleMessage(text)`, in the handle scope its
+// dispatcher's caller opened (the runtime's handler and JSVM::deliver do). Both sides of one worker
 // share its channel number (arg3 of every message): deleting the game-side proxy joins the
 // worker, then drops that channel's messages still queued on the game thread; the next worker's
 // proxy drops any other channel's. Lives on its engine's thread and is deleted there. Owns the
