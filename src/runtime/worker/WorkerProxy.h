@@ -38,12 +38,18 @@ class WorkerProxy {
   WorkerProxy(const WorkerProxy&) = delete;
   WorkerProxy& operator=(const WorkerProxy&) = delete;
 
-  // Posts `text` as a kWorker message to the peer handler. Never blocks.
+  // Posts `text` (UTF-8) as a kWorker message to the peer handler. Never blocks.
   void post(std::string text);
+  // The same for a script string: a one-byte string goes as its Latin-1 bytes, taken out with
+  // one copy and made a string again without decoding (arg1 kLatin1Text says so).
+  void post(v8::Isolate* isolate, v8::Local<v8::String> text);
   se::Object* scriptObject() const { return _scriptObject; }
   JSVM* workerVM() const { return _workerVM; }
 
  private:
+  // arg1 of a kWorker message whose text is Latin-1 rather than UTF-8.
+  static constexpr uint16_t kLatin1Text = 1;
+
   bool onMessage(Message& msg);
   // Game side, once the worker has ended: drops its messages still queued on this thread.
   void dropQueuedMessages();
