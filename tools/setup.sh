@@ -18,6 +18,7 @@ packages=(
   lame mpg123 libmpg123-dev  # libmpg123: the peer of the runtime player's benchmark
   # the network tests' servers and certificates, the HTTP bench's peer; the debugger checks' clients
   python3 python3-websockets openssl curl
+  python3-pil  # decodes the pictures the export test's game writes, apart from the runtime's codecs
   fonts-dejavu-core fontconfig  # the font a desktop test loads through Java2D, and Java2D's font lookup
   nodejs  # `node inspect`, a client of the debugger checks, and `node --inspect`, the benches' peer
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg

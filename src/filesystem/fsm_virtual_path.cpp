@@ -79,11 +79,11 @@ Path _to_virtual_path(const std::string& realPath, FileSystemManager& fsm) {
   return Path(realPath);
 }
 
-Path _new_temp_file_path(FileSystemManager& fsm) {
+Path _new_temp_file_path(FileSystemManager& fsm, const std::string& extension) {
   const FileSystemManager::Mount& temp = fsm.tempMount();
   if (temp.bundle == nullptr) return Path();
   std::string path;
-  int fd = temp_file_create(temp.directory.str(), "", &path);
+  int fd = temp_file_create(temp.directory.str(), extension, &path);
   if (fd < 0) return Path();
   close(fd);
   return Path(path);

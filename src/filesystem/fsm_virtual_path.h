@@ -28,8 +28,9 @@ Path _get_path(const std::string& text, int* error);
 // A real path under the temporary, user-data or package directory rewritten under that bundle's
 // mount prefix; any other text parsed as it stands.
 Path _to_virtual_path(const std::string& realPath, FileSystemManager& fsm);
-// A new empty file with an unpredictable name in the temporary directory, made with
-// O_CREAT|O_EXCL|O_NOFOLLOW; empty when there is no temporary directory or it cannot be made.
-Path _new_temp_file_path(FileSystemManager& fsm);
+// A new empty file with an unpredictable name (ending in `extension`, such as ".png") in the
+// temporary directory, made with O_CREAT|O_EXCL|O_NOFOLLOW; empty when there is no temporary
+// directory or it cannot be made.
+Path _new_temp_file_path(FileSystemManager& fsm, const std::string& extension = std::string());
 
 #endif  // VANTRI_FILESYSTEM_FSM_VIRTUAL_PATH_H

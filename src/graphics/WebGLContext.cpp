@@ -10,19 +10,23 @@
 
 WebGLContext::~WebGLContext() = default;
 
-void WebGLContext::requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
+bool WebGLContext::requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
                                   CaptureCallback callback) {
-  if (_pendingCapture) return;
-  _pendingCapture.reset(new CaptureRequest{x, y, width, height, argument, std::move(callback)});
+  if (_pendingCaptures.size() >= kMaxPendingCaptures) return false;
+  _pendingCaptures.push_back(CaptureRequest{x, y, width, height, argument, std::move(callback)});
+  return true;
 }
 
 void WebGLContext::capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                                  const CaptureCallback& callback, uint64_t argument) {
   WebGL_Impl* gl = getImpl();
-  if (gl == nullptr) return;
   BitmapInfo info{0, static_cast<uint32_t>(PixelFormat::RGBA8888), height, 0, static_cast<uint64_t>(width) * 4, width,
                   0};
   void* handedArgument = reinterpret_cast<void*>(static_cast<uintptr_t>(argument));
+  if (gl == nullptr) {
+    callback(handedArgument, info, nullptr);
+    return;
+  }
   // GL takes signed sizes and offsets; a rectangle beyond them cannot be read.
   const uint32_t kMax = static_cast<uint32_t>(std::numeric_limits<GLint>::max());
   const uint64_t bytes = info.stride * height;
@@ -46,9 +50,9 @@ void WebGLContext::capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_
 }
 
 int32_t WebGLContext::present() {
-  if (_pendingCapture) {
-    std::unique_ptr<CaptureRequest> request = std::move(_pendingCapture);
-    capturePixels(request->x, request->y, request->width, request->height, request->callback, request->argument);
-  }
+  // A callback may ask for another capture: that one waits for the next present.
+  std::deque<CaptureRequest> requests;
+  requests.swap(_pendingCaptures);
+  for (const CaptureRequest& r : requests) capturePixels(r.x, r.y, r.width, r.height, r.callback, r.argument);
   return kWebGLPresented;
 }

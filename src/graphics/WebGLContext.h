@@ -5,9 +5,10 @@
 //   gl->makeCurrent();                        // at every frame begin
 //   ... gl->getImpl()->clear(GL_COLOR_BUFFER_BIT) ...
 //   int result = gl->present();               // 0 presented, 1 nothing new, 2 swap failed
-// A capture request (one at a time) is served at the next present, before the swap: the
-// callback gets its argument back, the rows described bottom-up and the RGBA pixels (null when
-// reading failed); the buffer is freed after the callback returns.
+// Capture requests (up to kMaxPendingCaptures) are served in order at the next present, before
+// the swap: each callback gets its argument back, the rows described bottom-up and the RGBA
+// pixels (null when reading failed or there is no back-end); the buffer is freed after the
+// callback returns. Every request taken is answered, unless the context is destroyed first.
 // Only the game's script thread uses a context. The context owns its back-end; the native WebGL
 // context borrows it.
 #ifndef VANTRI_GRAPHICS_WEBGLCONTEXT_H
@@ -16,6 +17,7 @@
 #include <android/native_window.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -46,15 +48,20 @@ class WebGLContext {
   WebGLContext() = default;
   WebGLContext(const WebGLContext&) = delete;
   WebGLContext& operator=(const WebGLContext&) = delete;
-  virtual ~WebGLContext();  // drops a pending capture request without calling it
+  virtual ~WebGLContext();  // drops the pending capture requests without calling them
 
   virtual bool makeCurrent() = 0;
   virtual bool init(const uint32_t* attributes) = 0;
   virtual bool createSurface(ANativeWindow* window, int32_t width, int32_t height) = 0;
-  // Keeps the request for the next present; while one is pending a new one is dropped.
-  virtual void requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
+  // Requests waiting for the next present at most; more are refused.
+  static constexpr size_t kMaxPendingCaptures = 16;
+
+  // Keeps the request for the next present, after those already pending; false (the callback
+  // dropped uncalled) when kMaxPendingCaptures are pending.
+  virtual bool requestCapture(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint64_t argument,
                               CaptureCallback callback);
-  // Reads the rectangle from the framebuffer bound for reading and hands it to the callback.
+  // Reads the rectangle from the framebuffer bound for reading and hands it to the callback
+  // (null pixels when it cannot be read).
   virtual void capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const CaptureCallback& callback,
                              uint64_t argument);
   virtual bool destroySurface() = 0;
@@ -68,7 +75,7 @@ class WebGLContext {
   int32_t getVersion() const { return _version; }
   // The attributes word given to init (kWebGLAttribute* bits).
   uint32_t getAttributes() const { return _attributes; }
-  bool hasPendingCapture() const { return _pendingCapture != nullptr; }
+  bool hasPendingCapture() const { return !_pendingCaptures.empty(); }
 
  protected:
   int32_t _version = 2;
@@ -80,7 +87,7 @@ class WebGLContext {
     uint64_t argument;
     CaptureCallback callback;
   };
-  std::unique_ptr<CaptureRequest> _pendingCapture;
+  std::deque<CaptureRequest> _pendingCaptures;
 };
 
 // The EGL context of the platform (WebGLContextEGLAndroid), empty, version 2.

@@ -20,6 +20,7 @@
 #include "js-bindings/rt-features/jsb_rt_features.h"
 #include "js-bindings/rt-file/jsb_rt_file.h"
 #include "js-bindings/rt-font-set/jsb_rt_font_set.h"
+#include "js-bindings/rt-global/jsb_rt_global.h"
 #include "js-bindings/rt-image/jsb_rt_image.h"
 #include "js-bindings/rt-input/jsb_rt_input.h"
 #include "js-bindings/rt-js-vm/jsb_rt_runtime.h"
@@ -50,7 +51,6 @@ namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-void jsb_rt_register_global(se_engine, se_object) {}
 se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
 
 }  // namespace

@@ -211,10 +211,24 @@ TEST_F(GameViewJvmTest, SizeNoticesAndTouchesReachTheGamesListeners) {
   }
 }
 
+// Every frame clears and draws `kDrawsPerFrame` triangles through the WebGL bindings.
+constexpr int kDrawsPerFrame = 3;
+
 TEST_F(GameViewJvmTest, TheFpsOverlayReportsEveryTenPresentedFrames) {
   construct(
       "var gl = loadRuntime().createCanvas().getContext('webgl'), frame = 0;"
+      "function shader(type, text) { var s = gl.createShader(type); gl.shaderSource(s, text);"
+      "  gl.compileShader(s); return s; }"
+      "var p = gl.createProgram();"
+      "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'attribute vec2 a; void main() { gl_Position = vec4(a, 0.0, 1.0); }'));"
+      "gl.attachShader(p, shader(gl.FRAGMENT_SHADER,"
+      "  'precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }'));"
+      "gl.linkProgram(p); gl.useProgram(p);"
+      "gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+      "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 0, 1]), gl.STATIC_DRAW);"
+      "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
       "function tick() { frame++; gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+      "  for (var i = 0; i < " + std::to_string(kDrawsPerFrame) + "; ++i) gl.drawArrays(gl.TRIANGLES, 0, 3);"
       "  if (frame < 20) requestAnimationFrame(tick); }");
   jclass recorderClass = jvm::findClass(e, "com/vantri/game/testing/DebugViewRecorder");
   debugView = e->NewObject(recorderClass, e->GetMethodID(recorderClass, "<init>", "(J)V"), driver.handle());
@@ -237,7 +251,7 @@ TEST_F(GameViewJvmTest, TheFpsOverlayReportsEveryTenPresentedFrames) {
   ASSERT_EQ(fps.size(), 2u);
   // Five lines of 24 characters: the figure right-aligned after its label.
   const std::regex text(
-      "\\[FPS\\] *[0-9]+\\.[0-9]\n\\[Average Draw Call\\] *0\n\\[Max Draw Call\\] *0\n\\[Min Draw Call\\] *0\n"
+      "\\[FPS\\] *[0-9]+\\.[0-9]\n\\[Average Draw Call\\] *3\n\\[Max Draw Call\\] *3\n\\[Min Draw Call\\] *3\n"
       "\\[JSB Call\\] *[0-9]+");
   for (const std::string& t : fps) {
     EXPECT_TRUE(std::regex_match(t, text)) << t;

@@ -179,15 +179,20 @@ async def check_session(run):
         check(closed_at is not None, "the end of the game closed the attached session")
 
 
-def node_inspect(port, steps):
-    """Drives `node inspect 127.0.0.1:PORT` through a pty: each step sends a line and waits for a
-    pattern. Returns the output of each step (None from the first that timed out on)."""
+def node_inspect(port, steps, stop_on=None):
+    """Drives `node inspect 127.0.0.1:PORT` through a pty: each step sends a line (or pauses for a
+    float's seconds) and waits for a pattern. Returns the output of each step (None from the first
+    that timed out on); with `stop_on`, the steps end after the first output holding it."""
     pid, fd = pty.fork()
     if pid == 0:
         os.execv(NODE, [NODE, "inspect", "127.0.0.1:%d" % port])
     outputs, buf = [], b""
     try:
         for line, pattern in steps:
+            if isinstance(line, float):  # a pause between two steps
+                time.sleep(line)
+                outputs.append("")
+                continue
             if line is not None:
                 os.write(fd, line.encode() + b"\n")
             end = time.monotonic() + 30
@@ -204,6 +209,8 @@ def node_inspect(port, steps):
                 print("  | node inspect: %r" % buf[-400:])
                 break
             outputs.append(buf[:found.end()].decode(errors="replace"))
+            if stop_on is not None and stop_on in outputs[-1] and len(outputs) > 1:
+                break
             buf = buf[found.end():]
     finally:
         try:
@@ -251,13 +258,15 @@ def check_node_inspect():
     run.finish("node inspect run")
 
     # With the wait flag: node inspect waits for each answer before it asks to run.
-    waiting = Run(PACKAGE, 8, "_rt_game_env_debug_enable_debugger_waiting=true")
+    waiting = Run(PACKAGE, 15, "_rt_game_env_debug_enable_debugger_waiting=true")
     if check(waiting.wait_for("Debugger listening..."), "waiting node inspect run: the endpoint starts"):
         time.sleep(0.3)
         check(waiting.count(LOADED, waiting.out) == 0, "the waiting game did not load before node inspect came")
-        out = node_inspect(waiting.port, [(None, rb"debug> "), ("exec typeof debugAnswer", rb"debug> ")])
-        check(len(out) == 2 and out[1] is not None and "string" in out[1],
-              "node inspect attaches to a waiting game, which then runs: %r" % out)
+        # The game loads once node inspect asks it to run: ask until its script has run.
+        out = node_inspect(waiting.port, [(None, rb"debug> ")] +
+                           [("exec typeof debugAnswer", rb"debug> "), (0.25, None)] * 20, stop_on="string")
+        check(any(o is not None and "string" in o for o in out[1:]),
+              "node inspect attaches to a waiting game, which then runs: %r" % out[:3])
     waiting.finish("waiting node inspect run")
 
 

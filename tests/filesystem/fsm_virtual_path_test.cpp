@@ -88,6 +88,12 @@ TEST_F(FsmTest, NewTemporaryFilesAreFreshAndUnpredictable) {
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 0);
+  // With an extension the file made is the one named with it.
+  Path png = _new_temp_file_path(*fsm, ".png");
+  ASSERT_FALSE(png.empty());
+  EXPECT_EQ(png.extension().str(), ".png");
+  ASSERT_EQ(lstat(png.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 }  // namespace

@@ -292,13 +292,15 @@ TEST_F(WebGLContextEGLTest, CaptureHandsOverBottomUpRowsAtPresent) {
     };
   };
   const uint64_t argument = 0x123456789aULL;
-  context().requestCapture(2, 1, 4, 4, argument, keep(&first));
-  context().requestCapture(0, 0, 8, 6, 7, keep(&second));  // one is pending: dropped
+  EXPECT_TRUE(context().requestCapture(2, 1, 4, 4, argument, keep(&first)));
+  EXPECT_TRUE(context().requestCapture(0, 0, 8, 6, 7, keep(&second)));  // waits behind the first
   EXPECT_TRUE(context().hasPendingCapture());
   EXPECT_EQ(context().present(), kWebGLPresented);
   EXPECT_FALSE(context().hasPendingCapture());
   ASSERT_EQ(first.calls, 1);
-  EXPECT_EQ(second.calls, 0);
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(second.argument, reinterpret_cast<void*>(7));
+  EXPECT_EQ(second.pixels.size(), 8u * 6 * 4);
   EXPECT_EQ(first.argument, reinterpret_cast<void*>(static_cast<uintptr_t>(argument)));
   EXPECT_EQ(first.info.premultiplied, 0);
   EXPECT_EQ(first.info.format, static_cast<uint32_t>(PixelFormat::RGBA8888));
@@ -326,8 +328,19 @@ TEST_F(WebGLContextEGLTest, CaptureHandsOverBottomUpRowsAtPresent) {
   // Served at the next present even when nothing new was drawn.
   context().requestCapture(0, 0, 8, 6, 7, keep(&second));
   EXPECT_EQ(context().present(), kWebGLNothingToPresent);
-  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(second.calls, 2);
   EXPECT_EQ(second.pixels.size(), 8u * 6 * 4);
+
+  // Beyond the pending limit a request is refused at once, and its callback never runs; the
+  // ones taken are all served.
+  Capture many;
+  for (size_t i = 0; i < WebGLContext::kMaxPendingCaptures; ++i) {
+    EXPECT_TRUE(context().requestCapture(0, 0, 1, 1, i, keep(&many)));
+  }
+  EXPECT_FALSE(context().requestCapture(0, 0, 1, 1, 99, keep(&many)));
+  context().present();
+  EXPECT_EQ(many.calls, static_cast<int>(WebGLContext::kMaxPendingCaptures));
+  EXPECT_EQ(many.argument, reinterpret_cast<void*>(WebGLContext::kMaxPendingCaptures - 1));
 }
 
 TEST_F(WebGLContextEGLTest, CaptureThatCannotBeReadGetsNoPixels) {
@@ -354,11 +367,12 @@ TEST_F(WebGLContextEGLTest, CaptureThatCannotBeReadGetsNoPixels) {
   context().present();
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(null);
-  // No back-end yet: the request is dropped.
+  // No back-end yet: the request is answered without pixels.
   WebGLContextEGLAndroid& bare = newContext();
   bare.requestCapture(0, 0, 1, 1, 0, cb);
   EXPECT_EQ(bare.present(), kWebGLNothingToPresent);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(null);
   EXPECT_FALSE(bare.hasPendingCapture());
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/WebGLContext.h"
 #include "js-bindings/jsb_rt_device_module.h"
 #include "js-bindings/rt-canvas/Canvas.h"
+#include "js-bindings/rt-canvas/jsb_rt_canvas_export.h"
 #include "js-bindings/rt-context2d/jsb_rt_context2d.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
 #include "runtime/message/MessageDispatcher.h"
@@ -196,21 +197,6 @@ bool _jsb_canvas_get_context(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_canvas_get_context)
 
-// The result object of a canvas export for _onToTempFilePath.
-se::Object* exportResult(int32_t code, const std::string& path) {
-  se::Object* result = se::Object::newPlainObject();
-  if (code == 0) {
-    result->setProperty("tempFilePath", se::ScriptValue(path));
-    return result;
-  }
-  const char* text = code == -1   ? "encoder error"
-                     : code == -2 ? "not screen data"
-                     : code == -3 ? "invalid params"
-                                  : "WebGL error";
-  result->setProperty("errMsg", se::ScriptValue(text));
-  return result;
-}
-
 }  // namespace
 
 void jsb_rt_canvas_set_webgl_context_maker(WebGLContextObjectMaker maker) {
@@ -231,6 +217,7 @@ void jsb_rt_register_canvas(se::ScriptEngine* engine, se::Object* runtime, Messa
   cls->defineProperty("width", SE_FN(_jsb_canvas_get_width), SE_FN(_jsb_canvas_set_width));
   cls->defineProperty("height", SE_FN(_jsb_canvas_get_height), SE_FN(_jsb_canvas_set_height));
   cls->defineFunction("getContext", SE_FN(_jsb_canvas_get_context));
+  jsb_rt_canvas_define_export(cls);
   cls->install();
   engine->registerClass(kClassName, cls);
   runtime->defineFunction("createCanvas", SE_FN(_jsb_create_canvas));
@@ -248,15 +235,15 @@ void jsb_rt_register_canvas(se::ScriptEngine* engine, se::Object* runtime, Messa
     if (context->getWidth() != width) context->setWidth(width);
     if (context->getHeight() != height) context->setHeight(height);
   });
+  jsb_rt_canvas_export_begin(&rt->canvasExports);
   jsb_device::installHandler(
       engine, runtime, dispatcher, message_id::kCanvasExport,
-      [](se::Object* runtimeObject, Message& m) {
-        if (m.arg1 == 0) {
-          se::Object* result = exportResult(static_cast<int32_t>(m.arg2), m.str);
-          jsb_device::callRuntime(runtimeObject, "_onToTempFilePath", {se::ScriptValue(result)});
-          result->release();
-        }
+      [rt](se::Object* runtimeObject, Message& m) {
+        if (m.arg1 == 0) jsb_rt_canvas_export_deliver(rt->canvasExports, runtimeObject, m);
         return true;
       },
-      [dispatcher, resizeListener] { dispatcher->removeListener(message_id::kViewSize, resizeListener); });
+      [rt, dispatcher, resizeListener] {
+        dispatcher->removeListener(message_id::kViewSize, resizeListener);
+        jsb_rt_canvas_export_end(&rt->canvasExports);
+      });
 }

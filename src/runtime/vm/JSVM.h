@@ -135,6 +135,7 @@ class JSVM::Runtime {
   RuntimeFontSet* fontSet = nullptr;
   ImageDownloadHandler* imageRegistry = nullptr;
   void* pendingSaves = nullptr;
+  void* canvasExports = nullptr;  // js-bindings/rt-canvas: the order in which export results go out
   // The file-system binding: the manager its methods work on (owned by the game runtime) and
   // its single script object (null until getFileSystemManager, and again once finalised).
   FileSystemManager* fsm = nullptr;

@@ -106,12 +106,13 @@ bool ScriptEngine::init() {
   SE_LOGD("se Initializing begin , version: %s, thread: %ld", v8::V8::GetVersion(), static_cast<long>(pthread_self()));
   runHooks(_preInitHooks, false);
 
-  _allocator = v8::ArrayBuffer::Allocator::NewDefaultAllocator();
-  _createParams.array_buffer_allocator = _allocator;
+  _allocator.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  _createParams.array_buffer_allocator = nullptr;
+  _createParams.array_buffer_allocator_shared = _allocator;
   _isolate = v8::Isolate::New(_createParams);
   if (!_isolate) {
-    delete _allocator;
-    _allocator = nullptr;
+    _createParams.array_buffer_allocator_shared.reset();
+    _allocator.reset();
     return false;
   }
   _isolate->Enter();
@@ -239,10 +240,9 @@ void ScriptEngine::cleanup() {
   _pendingCollections.clear();
   for (Object* o : pending) o->release();
   v8::platform::NotifyIsolateShutdown(g_platform, _isolate);
-  delete _allocator;
   _isolate = nullptr;
-  _allocator = nullptr;
-  _createParams.array_buffer_allocator = nullptr;
+  _createParams.array_buffer_allocator_shared.reset();
+  _allocator.reset();
   _initialized = false;
   _registrars.clear();
 

@@ -244,7 +244,9 @@ class ScriptEngine {
   v8::Isolate* _isolate = nullptr;
   std::mutex _terminateMutex;  // guards _liveIsolate against disposal during terminateExecution
   v8::Isolate* _liveIsolate = nullptr;
-  v8::ArrayBuffer::Allocator* _allocator = nullptr;
+  // Shared with every backing store made over it, so that a store a background job still
+  // holds can be freed after the isolate is gone.
+  std::shared_ptr<v8::ArrayBuffer::Allocator> _allocator;
   ScriptValue _gcValue;
   Object* _gcFunc = nullptr;
   Object* _webAssembly = nullptr;
