@@ -77,6 +77,21 @@ TEST_F(WorkerTest, MessagesTravelBothWaysInOrder) {
   EXPECT_EQ(pkg.eval("got.join(',')"), expected);
 }
 
+// Every kind of text comes back as it went, both ways: empty, ASCII, Latin-1 (one-byte strings
+// travel as their bytes), two-byte and astral characters (as UTF-8), a NUL inside, and texts
+// longer than the short-text buffers. A lone surrogate has no UTF-8 form: it arrives as U+FFFD.
+TEST_F(WorkerTest, TextsOfEveryKindArriveUnchanged) {
+  ASSERT_TRUE(pkg.start());
+  pkg.eval(
+      "var texts = ['', 'ping', 'caf\\u00e9 \\u00fc\\u00ff', '\\u65e5\\u672c \\u2603', '\\ud83d\\ude00', 'a\\u0000b',"
+      "  new Array(1001).join('x'), new Array(1001).join('\\u00e9'), new Array(300).join('\\u2603')];"
+      "w = start('workers/echo.js'); texts.concat(['\\ud800']).forEach(function (t) { w._postMessage(t); });");
+  ASSERT_TRUE(pkg.waitFor("got.length === 11"));
+  EXPECT_EQ(pkg.eval("texts.map(function (t, i) { return got[i + 1] === 'echo:' + t ? 'same' : 'changed ' + i; })"
+                     ".join(',') + '|' + (got[10] === 'echo:\\ufffd')"),
+            "same,same,same,same,same,same,same,same,same|true");
+}
+
 TEST_F(WorkerTest, WorkerRunsTheCoreWorkerScriptThenItsOwnInItsOwnEngineAndThread) {
   ASSERT_TRUE(pkg.start());
   pkg.eval("w = start('./workers/echo.js'); w._postMessage('report');");

@@ -33,7 +33,7 @@ bool _jsb_worker_post_message(se::State& s) {
 bool _jsb_worker_post_message_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* nativeThis) {
   if (info.Length() < 1 || !info[0]->IsString()) return false;
   auto* proxy = static_cast<WorkerProxy*>(nativeThis);
-  if (proxy != nullptr) proxy->post(se::internal::utf8Text(info.GetIsolate(), info[0].As<v8::String>()));
+  if (proxy != nullptr) proxy->post(info.GetIsolate(), info[0].As<v8::String>());
   return true;
 }
 SE_BIND_FUNC_FAST(_jsb_worker_post_message, _jsb_worker_post_message_fast)

@@ -5,30 +5,48 @@
 
 #include "scripting/utils/rt_log.h"
 
-MessageDispatcher::MessageDispatcher() {
-  handlers_.max_load_factor(1.0f);
-  listeners_.max_load_factor(1.0f);
+MessageDispatcher::MessageDispatcher() = default;
+
+MessageDispatcher::~MessageDispatcher() {
+  for (auto& page : pages_) {
+    if (!page) continue;
+    for (Slot& slot : page->slots) {
+      if (slot.handler != nullptr) releaseHandler(slot.handler);
+    }
+  }
+}
+
+void MessageDispatcher::releaseHandler(HandlerRecord* record) {
+  if (--record->refs == 0) delete record;
+}
+
+MessageDispatcher::Slot& MessageDispatcher::slotOf(uint16_t id) {
+  std::unique_ptr<Page>& page = pages_[id >> 8];
+  if (!page) page.reset(new Page());
+  return page->slots[id & 0xFF];
 }
 
 void MessageDispatcher::setHandler(uint16_t id, Handler handler) {
-  if (!handler) {
-    handlers_.erase(id);
-    return;
-  }
+  Slot* slot = handler ? &slotOf(id) : findSlot(id);
+  if (slot == nullptr) return;
+  HandlerRecord* old = slot->handler;
+  slot->handler = handler ? new HandlerRecord(std::move(handler)) : nullptr;
   // A handler being called keeps its own reference, so replacing it from inside is safe.
-  handlers_[id] = std::make_shared<Handler>(std::move(handler));
+  if (old != nullptr) releaseHandler(old);
 }
 
 int32_t MessageDispatcher::addListener(uint16_t id, Listener listener) {
   int32_t listenerId = ++nextListenerId_;
-  listeners_[id].records.push_back({listenerId, std::make_shared<Listener>(std::move(listener))});
+  Slot& slot = slotOf(id);
+  if (!slot.listeners) slot.listeners.reset(new ListenerList());
+  slot.listeners->records.push_back({listenerId, std::make_shared<Listener>(std::move(listener))});
   return listenerId;
 }
 
 void MessageDispatcher::removeListener(uint16_t id, int32_t listenerId) {
-  auto it = listeners_.find(id);
-  if (it == listeners_.end()) return;
-  ListenerList& list = it->second;
+  Slot* slot = findSlot(id);
+  if (slot == nullptr || !slot->listeners) return;
+  ListenerList& list = *slot->listeners;
   auto rec = std::find_if(list.records.begin(), list.records.end(),
                           [listenerId](const ListenerRecord& r) { return r.id == listenerId && r.fn; });
   if (rec == list.records.end()) return;
@@ -42,12 +60,12 @@ void MessageDispatcher::removeListener(uint16_t id, int32_t listenerId) {
 }
 
 bool MessageDispatcher::dispatch(uint16_t id, Message& msg) {
+  Slot* slot = findSlot(id);
+  if (slot == nullptr) return false;
   int called = 0;
-  auto lit = listeners_.find(id);
-  if (lit != listeners_.end()) {
-    // Map nodes are stable, and the entry is never erased, so the reference stays valid while
-    // listeners add to other ids.
-    ListenerList& list = lit->second;
+  if (slot->listeners) {
+    // The list is never removed, so the reference stays valid while listeners add to other ids.
+    ListenerList& list = *slot->listeners;
     ++list.dispatching;
     const size_t count = list.records.size();  // listeners added now wait for the next message
     for (size_t i = 0; i < count && i < list.records.size(); ++i) {
@@ -64,10 +82,14 @@ bool MessageDispatcher::dispatch(uint16_t id, Message& msg) {
     }
   }
   bool taken = false;
-  auto hit = handlers_.find(id);
-  if (hit != handlers_.end() && hit->second && *hit->second) {
-    std::shared_ptr<Handler> fn = hit->second;
-    taken = (*fn)(msg);
+  // Pages are never removed either: the slot stays where it is while the listeners ran.
+  if (HandlerRecord* handler = slot->handler) {
+    ++handler->refs;
+    struct Release {
+      HandlerRecord* record;
+      ~Release() { releaseHandler(record); }
+    } release{handler};
+    taken = handler->fn(msg);
   }
   return called > 0 || taken;
 }

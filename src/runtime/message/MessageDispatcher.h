@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/message/Message.h"
@@ -23,6 +23,7 @@ class MessageDispatcher {
   using Listener = std::function<void(const Message&)>;
 
   MessageDispatcher();
+  ~MessageDispatcher();
   MessageDispatcher(const MessageDispatcher&) = delete;
   MessageDispatcher& operator=(const MessageDispatcher&) = delete;
 
@@ -50,9 +51,31 @@ class MessageDispatcher {
     int dispatching = 0;
     bool hasRemoved = false;
   };
+  // A handler and its references: the table's, and one for each call of it under way, so that
+  // replacing or clearing it from inside its own call is safe. One thread only: a plain count.
+  struct HandlerRecord {
+    explicit HandlerRecord(Handler h) : fn(std::move(h)) {}
+    Handler fn;
+    int refs = 1;
+  };
+  static void releaseHandler(HandlerRecord* record);
+  // What one id has; listener lists are never removed, so a reference to one stays valid.
+  struct Slot {
+    HandlerRecord* handler = nullptr;
+    std::unique_ptr<ListenerList> listeners;
+  };
+  // The ids by their high byte, then their low byte: a delivered message finds its slot with two
+  // loads. Pages are made when an id of theirs first registers.
+  struct Page {
+    Slot slots[256];
+  };
+  Slot* findSlot(uint16_t id) const {
+    Page* page = pages_[id >> 8].get();
+    return page != nullptr ? &page->slots[id & 0xFF] : nullptr;
+  }
+  Slot& slotOf(uint16_t id);
 
-  std::unordered_map<uint16_t, std::shared_ptr<Handler>> handlers_;
-  std::unordered_map<uint16_t, ListenerList> listeners_;
+  std::unique_ptr<Page> pages_[256];
   int32_t nextListenerId_ = 0;
 };
 

@@ -69,6 +69,13 @@ void JSVM::deliver(Message&& msg) {
   }
   if (isInJSThread()) {
     Message local(std::move(msg));
+    // Inside a handle scope of the engine, as the runtime's handler dispatches.
+    se::ScriptEngine* engine = _context->engine;
+    if (engine == nullptr || engine->getIsolate() == nullptr) {
+      _context->runtime->dispatcher().dispatch(local.what, local);
+      return;
+    }
+    v8::HandleScope scope(engine->getIsolate());
     _context->runtime->dispatcher().dispatch(local.what, local);
     return;
   }

@@ -75,6 +75,22 @@ void WorkerProxy::post(std::string text) {
   _peer->post(std::move(msg));
 }
 
+void WorkerProxy::post(v8::Isolate* isolate, v8::Local<v8::String> text) {
+  if (_peer == nullptr) return;
+  Message msg(message_id::kWorker, 0, 0, _channel);
+  if (text->IsOneByte()) {
+    msg.arg1 = kLatin1Text;
+    const int length = text->Length();
+    msg.str.resize(static_cast<size_t>(length));
+    if (length > 0) {
+      text->WriteOneByte(isolate, reinterpret_cast<uint8_t*>(&msg.str[0]), 0, length, v8::String::NO_NULL_TERMINATION);
+    }
+  } else {
+    msg.str = se::internal::utf8Text(isolate, text);
+  }
+  _peer->post(std::move(msg));
+}
+
 bool WorkerProxy::onMessage(Message& msg) {
   if (msg.arg3 != _channel) {
     rt_log(RT_LOG_DEBUG, "rt_vm_worker", "message of an ended worker (%llu) dropped",
@@ -84,11 +100,17 @@ bool WorkerProxy::onMessage(Message& msg) {
   se::Object* obj = _scriptObject;
   if (obj == nullptr || obj->isReleased() || _handlerCaller.IsEmpty()) return false;
   if (_engine->isHeapExhausted()) return false;  // the game has ended with its heap
+  // The handles go to the dispatching thread's scope (the runtime's handler and JSVM::deliver
+  // open one around every dispatch).
   v8::Isolate* isolate = _engine->getIsolate();
-  v8::HandleScope scope(isolate);
   v8::Local<v8::Context> ctx = _engine->getContext();
   v8::Local<v8::Value> argv[2] = {obj->getV8Object(), v8::Local<v8::Value>()};
-  if (!se::internal::newString(isolate, msg.str).ToLocal(&argv[1])) return false;
+  v8::MaybeLocal<v8::String> text =
+      msg.arg1 == kLatin1Text
+          ? v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(msg.str.data()),
+                                       v8::NewStringType::kNormal, static_cast<int>(msg.str.size()))
+          : se::internal::newString(isolate, msg.str);
+  if (!text.ToLocal(&argv[1])) return false;
   // The call may terminate the worker, which deletes this proxy: what the call needs is held
   // here until it has returned, and nothing of the proxy is used after.
   v8::Local<v8::Function> caller = _handlerCaller.Get(isolate);

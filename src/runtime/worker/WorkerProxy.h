@@ -6,7 +6,8 @@
 //   p->scriptObject();                  // the Worker object (rooted) given to the game
 //   p->post("text");                    // message_id::kWorker to the peer
 //   delete p;                           // clears its handler, releases the object, ends the VM
-// A received kWorker message calls the object's `_handleMessage(text)`. Both sides of one worker
+// A received kWorker message calls the object's `_handleMessage(text)`, in the handle scope its
+// dispatcher's caller opened (the runtime's handler and JSVM::deliver do). Both sides of one worker
 // share its channel number (arg3 of every message): deleting the game-side proxy joins the
 // worker, then drops that channel's messages still queued on the game thread; the next worker's
 // proxy drops any other channel's. Lives on its engine's thread and is deleted there. Owns the
@@ -37,12 +38,18 @@ class WorkerProxy {
   WorkerProxy(const WorkerProxy&) = delete;
   WorkerProxy& operator=(const WorkerProxy&) = delete;
 
-  // Posts `text` as a kWorker message to the peer handler. Never blocks.
+  // Posts `text` (UTF-8) as a kWorker message to the peer handler. Never blocks.
   void post(std::string text);
+  // The same for a script string: a one-byte string goes as its Latin-1 bytes, taken out with
+  // one copy and made a string again without decoding (arg1 kLatin1Text says so).
+  void post(v8::Isolate* isolate, v8::Local<v8::String> text);
   se::Object* scriptObject() const { return _scriptObject; }
   JSVM* workerVM() const { return _workerVM; }
 
  private:
+  // arg1 of a kWorker message whose text is Latin-1 rather than UTF-8.
+  static constexpr uint16_t kLatin1Text = 1;
+
   bool onMessage(Message& msg);
   // Game side, once the worker has ended: drops its messages still queued on this thread.
   void dropQueuedMessages();

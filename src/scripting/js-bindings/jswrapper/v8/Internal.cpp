@@ -1,6 +1,8 @@
 #include "scripting/js-bindings/jswrapper/v8/Internal.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
@@ -125,18 +127,42 @@ void clearPrivate(v8::Isolate* isolate, Object* owner) {
   holderObj->release();
 }
 
+namespace {
+
+// True when no byte has its high bit set; eight bytes at a time.
+bool isAscii(const char* text, size_t length) {
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    high |= word;
+  }
+  for (; i < length; ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+// Texts up to this length are copied out through a buffer on the stack.
+constexpr int kShortText = 256;
+
+}  // namespace
+
 std::string utf8Text(v8::Isolate* isolate, v8::Local<v8::String> s) {
   // Most texts are one-byte and ASCII, whose bytes are their UTF-8: one copy instead of a
   // measuring pass and an encoding pass.
   if (s->IsOneByte()) {
     const int length = s->Length();
-    std::string out(static_cast<size_t>(length), '\0');
-    if (length > 0) {
+    if (length <= kShortText) {
+      char buffer[kShortText];
+      if (length > 0) {
+        s->WriteOneByte(isolate, reinterpret_cast<uint8_t*>(buffer), 0, length, v8::String::NO_NULL_TERMINATION);
+      }
+      if (isAscii(buffer, static_cast<size_t>(length))) return std::string(buffer, static_cast<size_t>(length));
+    } else {
+      std::string out(static_cast<size_t>(length), '\0');
       s->WriteOneByte(isolate, reinterpret_cast<uint8_t*>(&out[0]), 0, length, v8::String::NO_NULL_TERMINATION);
+      if (isAscii(out.data(), out.size())) return out;
     }
-    unsigned char high = 0;
-    for (char c : out) high |= static_cast<unsigned char>(c);
-    if ((high & 0x80) == 0) return out;
   }
   int len = s->Utf8Length(isolate);
   std::string out(static_cast<size_t>(len), '\0');
@@ -154,9 +180,7 @@ v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const char* text) {
 v8::MaybeLocal<v8::String> newString(v8::Isolate* isolate, const std::string& text) {
   if (text.size() > static_cast<size_t>(v8::String::kMaxLength)) return v8::MaybeLocal<v8::String>();
   // ASCII bytes are their own one-byte characters: copied as they are, without decoding.
-  unsigned char high = 0;
-  for (char c : text) high |= static_cast<unsigned char>(c);
-  if ((high & 0x80) == 0) {
+  if (isAscii(text.data(), text.size())) {
     return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(text.data()),
                                       v8::NewStringType::kNormal, static_cast<int>(text.size()));
   }
