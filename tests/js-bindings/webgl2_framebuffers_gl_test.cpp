@@ -1,10 +1,10 @@
 // WebGL 2 framebuffers from script on a real engine and Mesa's GL ES 3: a multisampled
 // renderbuffer resolved by a blit, two colour outputs read one by one, integer and depth-stencil
-// clears, a layer of a 2D-array texture as a colour attachment, float colour buffers behind
-// their extensions, the lists the methods read from Arrays and typed arrays (never beyond what
-// they need, never allocated by a script's length), every method's refusals in one table, and
-// drawBuffers beginning a frame. The validators and the framebuffer records' own completeness
-// and sample count are tested apart, in tables of hand-made records.
+// clears, layers of 2D-array textures (made natively and from script) as colour attachments,
+// float colour buffers behind their extensions, the lists the methods read from Arrays and typed
+// arrays (never beyond what they need, never allocated by a script's length), every method's
+// refusals in one table, and drawBuffers beginning a frame. The validators and the framebuffer
+// records' own completeness and sample count are tested apart, in tables of hand-made records.
 #include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -179,8 +179,8 @@ TEST_F(WebGL2FramebufferTest, IntegerAndDepthStencilBuffersAreCleared) {
   EXPECT_EQ(text("gl.getFramebufferAttachmentParameter(0x8D40, 0x821A, 0x8CD1) === ds"), "true");
 }
 
-// The script side of 3D and array textures is not built yet: the 2D-array texture's storage is
-// made by the native context directly, as the texture methods will make it.
+// The 2D-array texture's storage is made by the native context directly here; the case after
+// makes it from script.
 TEST_F(WebGL2FramebufferTest, ALayerOfA2DArrayTextureIsDrawnAndRead) {
   eval("var layers = gl.createTexture(); gl.bindTexture(0x8C1A, layers);");
   run([&](se::ScriptEngine&) {
@@ -207,6 +207,36 @@ TEST_F(WebGL2FramebufferTest, ALayerOfA2DArrayTextureIsDrawnAndRead) {
   eval("gl.framebufferTextureLayer(0x8D40, 0x8CE0, null, 0, 0)");
   EXPECT_EQ(number("gl.checkFramebufferStatus(0x8D40)"), GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT);
   EXPECT_EQ(recordOf("fb")->attachments[0], nullptr);
+}
+
+// Storage, an upload and both layers' attachments all from script: clearing layer 1 leaves
+// layer 2 with what was uploaded into it, and the attachment answers which layer it is.
+TEST_F(WebGL2FramebufferTest, LayersOfAScriptMadeArrayTextureKeepTheirOwnContents) {
+  eval("var layers = gl.createTexture(); gl.bindTexture(0x8C1A, layers);"
+       "gl.texStorage3D(0x8C1A, 1, 0x8058, 2, 2, 3);"
+       "gl.texSubImage3D(0x8C1A, 0, 0, 0, 2, 2, 2, 1, 0x1908, 0x1401,"
+       "  new Uint8Array([10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160]), 0);"
+       "function all() { var p = new Uint8Array(16); gl.readPixels(0, 0, 2, 2, 0x1908, 0x1401, p);"
+       "  return Array.prototype.join.call(p); }"
+       "function layer() { return gl.getFramebufferAttachmentParameter(0x8D40, 0x8CE0, 0x8CD4); }"
+       "var fb = gl.createFramebuffer(); gl.bindFramebuffer(0x8D40, fb);"
+       "gl.framebufferTextureLayer(0x8D40, 0x8CE0, layers, 0, 1);");
+  EXPECT_EQ(number("gl.checkFramebufferStatus(0x8D40)"), GL_FRAMEBUFFER_COMPLETE);
+  EXPECT_EQ(number("layer()"), 1);
+  EXPECT_EQ(text("gl.getFramebufferAttachmentParameter(0x8D40, 0x8CE0, 0x8CD1) === layers"), "true");
+  eval("gl.viewport(0, 0, 2, 2); gl.clearColor(1, 0, 1, 1); gl.clear(0x4000);");
+  EXPECT_EQ(text("all()"), "255,0,255,255,255,0,255,255,255,0,255,255,255,0,255,255");
+  eval("gl.framebufferTextureLayer(0x8D40, 0x8CE0, layers, 0, 2);");
+  EXPECT_EQ(number("gl.checkFramebufferStatus(0x8D40)"), GL_FRAMEBUFFER_COMPLETE);
+  EXPECT_EQ(number("layer()"), 2);
+  EXPECT_EQ(text("all()"), "10,20,30,40,50,60,70,80,90,100,110,120,130,140,150,160");
+  // Layer 0 was neither uploaded into nor cleared; layer 1 kept its clear.
+  EXPECT_EQ(text("gl.framebufferTextureLayer(0x8D40, 0x8CE0, layers, 0, 0), layer() + ' ' + all()"),
+            "0 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  EXPECT_EQ(text("gl.framebufferTextureLayer(0x8D40, 0x8CE0, layers, 0, 1), layer() + ' ' + all()"),
+            "1 255,0,255,255,255,0,255,255,255,0,255,255,255,0,255,255");
+  EXPECT_THAT(warnings(), IsEmpty());
+  EXPECT_EQ(number("gl.getError()"), 0);
 }
 
 TEST_F(WebGL2FramebufferTest, FloatColourBuffersWaitForTheirExtensions) {
