@@ -52,11 +52,6 @@ namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
 // removes its line here.
-<<<<<<< HEAD
-void jsb_rt_register_global(se_engine, se_object) {}
-=======
-se::ScriptClass* jsb_rt_register_webgl2(se_engine, se_object) { return nullptr; }
->>>>>>> main
 
 }  // namespace
 
