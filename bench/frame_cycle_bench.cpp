@@ -13,19 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-#include "android/GameSystemAndroidImpl.h"
-#include "graphics/GraphicContext.h"
-#include "graphics/draw_probe.h"
-#include "js-bindings/jsb_rt_registrations.h"
-#include "runtime/clock/rt_clock.h"
-#include "runtime/message/MessageLooper.h"
 #include "support/bench_ratio.h"
-#include "support/common/temp_dir.h"
-#include "vantri/platform/native_window.h"
+#include "support/frame_rig.h"
 
 namespace {
 
@@ -40,71 +32,28 @@ const char kEveryFrameGame[] =
     "function frame() { gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(frame); }"
     "requestAnimationFrame(frame);";
 
-// One package folder and the main looper, made once.
-struct Rig {
-  vantri_test::TempDir dir{"frame-bench"};
-  MessageLooper* main = nullptr;
-  Rig() {
-    jsb_rt_install_registrations();
-    vantri::game_probe::install();
-    vantri::draw_probe::install();
-    main = MessageLooper::prepareMain();
-    main->setLoopModel(new MessageLooper::LoopModel(main));
-    for (const char* d : {"pkg", "user", "temp"}) dir.write(std::string(d) + "/.keep", "");
-    dir.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-  }
-  // Constructs the game system over the package, with a 1280x720 window and a report recorder.
-  std::unique_ptr<GameSystemAndroidImpl> construct(std::vector<uint64_t>* reports) {
-    GameEnv env;
-    const std::string root = dir.path();
-    env.configPath = root + "/pkg/game.json";
-    env.packageDir = root + "/pkg";
-    env.userDataDir = root + "/user";
-    env.tempDir = root + "/temp";
-    env.coreAssetsDir = std::string(VANTRI_SOURCE_DIR) + "/host/assets";
-    env.entryScripts = {"game.js"};
-    env.displayRefreshRate = 60;
-    auto gs = std::make_unique<GameSystemAndroidImpl>(env);
-    ANativeWindow* window = vantri::platform::NativeWindow::create(1280, 720);
-    gs->graphicContext()->setSurface(window, 1280, 720);
-    ANativeWindow_release(window);
-    gs->graphicContext()->addEndFrameCallback(
-        "bench", [reports](unsigned long, unsigned int) { reports->push_back(rt_clock_monotonic_ns()); });
-    return gs;
-  }
-  // Delivers the main thread's messages until `n` reports have come (false after 30 s).
-  bool pumpUntil(const std::vector<uint64_t>& reports, size_t n) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reports.size() < n && std::chrono::steady_clock::now() < until) {
-      MessageLooper::drain(main);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return reports.size() >= n;
-  }
-  void end(std::unique_ptr<GameSystemAndroidImpl> gs) {
-    gs->changeState(GameSystem::UNAVAILABLE);
-    gs.reset();
-    MessageLooper::drain(main);
-  }
-};
+// The game systems: 1280x720 at 60 Hz, pumped every 200 us for 30 s at most.
+constexpr int kWidth = 1280, kHeight = 720, kRefreshRate = 60;
+constexpr std::chrono::seconds kPumpLimit(30);
+constexpr std::chrono::microseconds kPumpTurn(200);
 
-std::unique_ptr<Rig> g_rig;  // removed with its folder after the last measurement
+std::unique_ptr<vantri_bench::FrameRig> g_rig;  // removed with its folder after the last measurement
 
-Rig& rig() {
-  if (!g_rig) g_rig = std::make_unique<Rig>();
+vantri_bench::FrameRig& rig() {
+  if (!g_rig) g_rig = std::make_unique<vantri_bench::FrameRig>("frame-bench");
   return *g_rig;
 }
 
 std::vector<double> g_firstFrameMs;
 
 void BM_FirstPresentedFrame(benchmark::State& state) {
-  Rig& r = rig();
+  vantri_bench::FrameRig& r = rig();
   r.dir.write("pkg/game.js", kFirstFrameGame);
   for (auto _ : state) {
     std::vector<uint64_t> reports;
     const uint64_t start = rt_clock_monotonic_ns();
-    std::unique_ptr<GameSystemAndroidImpl> gs = r.construct(&reports);
-    if (!gs->changeState(GameSystem::PLAYING) || !r.pumpUntil(reports, 1)) {
+    std::unique_ptr<GameSystemAndroidImpl> gs = r.construct(&reports, kWidth, kHeight, kRefreshRate);
+    if (!gs->changeState(GameSystem::PLAYING) || !r.pumpUntil(reports, 1, kPumpLimit, kPumpTurn)) {
       state.SkipWithError("no frame was presented");
       r.end(std::move(gs));
       return;
@@ -128,13 +77,13 @@ const int kEpilogue = vantri_bench::registerEpilogue([] {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     std::printf("construct to first presented frame: median %.1f ms over %zu runs\n", v[v.size() / 2], v.size());
   }
-  Rig& r = rig();
+  vantri_bench::FrameRig& r = rig();
   r.dir.write("pkg/game.js", kEveryFrameGame);
   std::vector<uint64_t> reports;
   reports.reserve(kIntervals + 2);
-  std::unique_ptr<GameSystemAndroidImpl> gs = r.construct(&reports);
+  std::unique_ptr<GameSystemAndroidImpl> gs = r.construct(&reports, kWidth, kHeight, kRefreshRate);
   // The first report ends the start-up; the intervals are counted from it.
-  if (!gs->changeState(GameSystem::PLAYING) || !r.pumpUntil(reports, kIntervals + 1)) {
+  if (!gs->changeState(GameSystem::PLAYING) || !r.pumpUntil(reports, kIntervals + 1, kPumpLimit, kPumpTurn)) {
     std::printf("frame intervals: the game did not present %d frames\n", kIntervals + 1);
     r.end(std::move(gs));
     g_rig.reset();
@@ -151,9 +100,10 @@ const int kEpilogue = vantri_bench::registerEpilogue([] {
     most = std::max(most, ms);
   }
   const double rms = std::sqrt(squares / kIntervals);
-  std::printf("frame intervals at 60 Hz (%d): mean %.3f ms, min %.3f, max %.3f; deviation from the %.2f ms grid "
-              "%.3f ms (rms), ratio to the grid %.3f\n",
-              kIntervals, sum / kIntervals, least, most, kGridMs, rms, rms / kGridMs);
+  std::printf(
+      "frame intervals at 60 Hz (%d): mean %.3f ms, min %.3f, max %.3f; deviation from the %.2f ms grid "
+      "%.3f ms (rms), ratio to the grid %.3f\n",
+      kIntervals, sum / kIntervals, least, most, kGridMs, rms, rms / kGridMs);
 });
 
 }  // namespace

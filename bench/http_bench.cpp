@@ -9,26 +9,18 @@
 // process, which adds its start-up once per figure. The game's figures are bounded by the JDK's
 // java.net.http under the desktop host (its own throughput on loopback is a few hundred MB/s).
 //   ./vantri bench http
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/bench_ratio.h"
 #include "support/common/temp_dir.h"
+#include "support/loopback_server.h"
+#include "support/peer_run.h"
 
 namespace {
 
@@ -37,75 +29,18 @@ constexpr size_t kLargeBytes = 100u * 1024 * 1024;
 
 // HTTP/1.1 with keep-alive on 127.0.0.1: GET /1k (1024 bytes) and GET /large (kLargeBytes),
 // a thread per connection. Request bodies are not read (GETs only).
-class LoopbackServer {
+class HttpServer {
  public:
-  LoopbackServer() : _chunk(1 << 20), _small(1024, 'k') {
+  HttpServer() : _chunk(1 << 20), _small(1024, 'k'), _server([this](int fd) { serve(fd); }) {
     for (size_t i = 0; i < _chunk.size(); ++i) _chunk[i] = static_cast<char>(i % 251);
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 64) != 0 ||
-        getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      std::perror("http bench: listen");
-      return;
-    }
-    _port = ntohs(addr.sin_port);
-    _acceptor = std::thread([this] { acceptLoop(); });
   }
-  ~LoopbackServer() {
-    _stopping = true;
-    shutdown(_listen, SHUT_RDWR);
-    if (_acceptor.joinable()) _acceptor.join();
-    close(_listen);
-    std::lock_guard<std::mutex> lock(_mutex);
-    for (int fd : _connections) shutdown(fd, SHUT_RDWR);
-    for (std::thread& t : _threads) t.join();
-  }
-  int port() const { return _port; }
+  int port() const { return _server.port(); }
 
  private:
-  void acceptLoop() {
-    for (;;) {
-      int fd = accept(_listen, nullptr, nullptr);
-      if (fd < 0) {
-        if (_stopping) return;
-        continue;
-      }
-      int on = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      std::lock_guard<std::mutex> lock(_mutex);
-      _connections.push_back(fd);
-      _threads.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-      ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
-      if (w <= 0) return false;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    return true;
-  }
   void serve(int fd) {
-    std::string in;
-    char buf[16384];
-    for (;;) {
-      size_t end;
-      while ((end = in.find("\r\n\r\n")) == std::string::npos) {
-        ssize_t r = recv(fd, buf, sizeof buf, 0);
-        if (r <= 0) {
-          close(fd);
-          return;
-        }
-        in.append(buf, static_cast<size_t>(r));
-      }
-      std::string head = in.substr(0, end);
-      in.erase(0, end + 4);
+    using vantri_bench::LoopbackServer;
+    std::string in, head;
+    while (vantri_bench::readHead(fd, &in, &head)) {
       bool large = head.compare(0, 11, "GET /large ") == 0;
       bool small = head.compare(0, 8, "GET /1k ") == 0;
       size_t length = large ? kLargeBytes : small ? _small.size() : 0;
@@ -113,27 +48,18 @@ class LoopbackServer {
       int n = std::snprintf(header, sizeof header,
                             "HTTP/1.1 %s\r\nContent-Type: application/octet-stream\r\nContent-Length: %zu\r\n\r\n",
                             large || small ? "200 OK" : "404 Not Found", length);
-      bool ok = writeAll(fd, header, static_cast<size_t>(n));
-      if (ok && small) ok = writeAll(fd, _small.data(), _small.size());
+      bool ok = LoopbackServer::writeAll(fd, header, static_cast<size_t>(n));
+      if (ok && small) ok = LoopbackServer::writeAll(fd, _small.data(), _small.size());
       for (size_t sent = 0; ok && large && sent < kLargeBytes; sent += _chunk.size()) {
-        ok = writeAll(fd, _chunk.data(), std::min(_chunk.size(), kLargeBytes - sent));
+        ok = LoopbackServer::writeAll(fd, _chunk.data(), std::min(_chunk.size(), kLargeBytes - sent));
       }
-      if (!ok) {
-        close(fd);
-        return;
-      }
+      if (!ok) return;
     }
   }
 
   std::vector<char> _chunk;
   std::string _small;
-  int _listen = -1;
-  int _port = 0;
-  std::atomic<bool> _stopping{false};
-  std::thread _acceptor;
-  std::mutex _mutex;
-  std::vector<int> _connections;
-  std::vector<std::thread> _threads;
+  vantri_bench::LoopbackServer _server;  // last: its threads use the bodies
 };
 
 // Milliseconds for the three figures: 1 KB GETs one and eight in flight, the large body.
@@ -141,17 +67,6 @@ struct Figures {
   double ms1 = 0, ms8 = 0, msLarge = 0;
   bool ok = false;
 };
-
-std::string runCommand(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // The figures of a line "NAME ms1=T ms8=T msLarge=T bytes=N ..." in `text`.
 Figures parse(const std::string& text, const std::string& name) {
@@ -165,14 +80,13 @@ Figures parse(const std::string& text, const std::string& name) {
   return f;
 }
 
+// The milliseconds the command takes.
 double timeMs(const std::string& cmd) {
-  auto t0 = std::chrono::steady_clock::now();
-  runCommand(cmd);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return vantri_bench::timeMs([&] { vantri_bench::runCommand(cmd); });
 }
 
 struct Measurements {
-  LoopbackServer server;
+  HttpServer server;
   vantri_test::TempDir dir{"http-bench"};
   std::map<std::string, Figures> peers;
 
@@ -182,14 +96,12 @@ struct Measurements {
     char launch[256];
     std::snprintf(launch, sizeof launch, "{\"base\":\"%s\",\"small\":%d,\"large\":%zu}", base.c_str(), kSmallRequests,
                   kLargeBytes);
-    peers["game"] = parse(runCommand("VANTRI_RUN_NO_BUILD=1 VANTRI_BUILD_DIR='" + std::string(VANTRI_BINARY_DIR) +
-                                     "' '" + src + "/vantri' run '" + src + "/bench/packages/http' --seconds 600" +
-                                     " --option _rt_game_env_launch_option='" + launch + "' 2>/dev/null"),
-                          "http-bench");
-    peers["python"] = parse(runCommand("/usr/bin/python3 '" + src + "/bench/tools/http_keepalive_client.py' " +
+    peers["game"] = parse(vantri_bench::runGame("http", {{"_rt_game_env_launch_option", launch}}), "http-bench");
+    peers["python"] =
+        parse(vantri_bench::runCommand("/usr/bin/python3 '" + src + "/bench/tools/http_keepalive_client.py' " +
                                        std::to_string(server.port()) + " " + std::to_string(kSmallRequests) + " " +
                                        std::to_string(kLargeBytes)),
-                            "python");
+              "python");
     // curl reuses its connections within one invocation; the URL list comes from a config file.
     std::ofstream(dir.file("urls")) << [&] {
       std::string list;
@@ -218,8 +130,7 @@ enum Figure { kOne, kEight, kLarge };
 void report(benchmark::State& state, const char* who, Figure which) {
   const Figures& f = measurements().peers[who];
   double ms = which == kOne ? f.ms1 / kSmallRequests : which == kEight ? f.ms8 / kSmallRequests : f.msLarge;
-  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
-  if (!f.ok) state.SkipWithError("no figures");
+  vantri_bench::reportMeasured(state, ms, f.ok);
 }
 
 void BM_Game1KGet1InFlight(benchmark::State& s) {
@@ -250,7 +161,7 @@ void BM_Python100MB(benchmark::State& s) {
   report(s, "python", kLarge);
 }
 
-#define HTTP_BENCH(fn) BENCHMARK(fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+#define HTTP_BENCH(fn) VANTRI_BENCH_MEASURED(fn, benchmark::kMicrosecond)
 HTTP_BENCH(BM_Game1KGet1InFlight);
 HTTP_BENCH(BM_Curl1KGet1InFlight);
 HTTP_BENCH(BM_Python1KGet1InFlight);
@@ -261,7 +172,7 @@ HTTP_BENCH(BM_Game100MB);
 HTTP_BENCH(BM_Curl100MB);
 HTTP_BENCH(BM_Python100MB);
 
-#define HTTP_RATIO(game, peer) VANTRI_BENCH_RATIO(#game "/iterations:1/manual_time", #peer "/iterations:1/manual_time")
+#define HTTP_RATIO VANTRI_BENCH_MEASURED_RATIO
 HTTP_RATIO(BM_Game1KGet1InFlight, BM_Curl1KGet1InFlight);
 HTTP_RATIO(BM_Game1KGet1InFlight, BM_Python1KGet1InFlight);
 HTTP_RATIO(BM_Game1KGet8InFlight, BM_Curl1KGet8InFlight);

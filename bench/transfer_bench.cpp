@@ -16,17 +16,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/bench_ratio.h"
-#include "support/loopback_server.h"
 #include "support/common/temp_dir.h"
+#include "support/loopback_server.h"
+#include "support/peer_run.h"
 
 namespace {
 
@@ -36,27 +35,10 @@ bool writeAll(int fd, const char* p, size_t n) {
   return vantri_bench::LoopbackServer::writeAll(fd, p, n);
 }
 
-// Reads up to the end of an HTTP head; the bytes after it stay in *in.
-bool readHead(int fd, std::string* in, std::string* head) {
-  char buf[16384];
-  size_t end;
-  while ((end = in->find("\r\n\r\n")) == std::string::npos) {
-    ssize_t r = recv(fd, buf, sizeof buf, 0);
-    if (r <= 0) return false;
-    in->append(buf, static_cast<size_t>(r));
-  }
-  *head = in->substr(0, end);
-  in->erase(0, end + 4);
-  return true;
-}
-
-size_t contentLength(const std::string& head) {
-  for (const char* name : {"\r\nContent-Length: ", "\r\ncontent-length: "}) {
-    size_t at = head.find(name);
-    if (at != std::string::npos) return std::strtoull(head.c_str() + at + std::strlen(name), nullptr, 10);
-  }
-  return 0;
-}
+using vantri_bench::contentLength;
+using vantri_bench::readHead;
+using vantri_bench::runCommand;
+using vantri_bench::timeMs;
 
 // HTTP/1.1 with keep-alive on 127.0.0.1, a thread per connection: GET /large (kBytes of
 // i % 251) and POST /upload (the body read and dropped; the answer "received N", N its length;
@@ -110,23 +92,6 @@ struct Figures {
   bool ok = false;
 };
 
-std::string runCommand(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-double timeMs(const std::function<void()>& fn) {
-  auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 off_t fileSize(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
@@ -171,11 +136,12 @@ Figures rawCopy(int port, const std::string& path) {
   f.msUpload = timeMs([&] {
     int s = connectTo(port);
     int file = open(path.c_str(), O_RDONLY);
-    std::string head = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(kBytes) +
-                       "\r\n\r\n";
+    std::string head =
+        "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(kBytes) + "\r\n\r\n";
     ok = ok && s >= 0 && file >= 0 && writeAll(s, head.data(), head.size());
     std::vector<char> buf(1 << 16);
-    for (ssize_t r; ok && (r = read(file, buf.data(), buf.size())) > 0;) ok = writeAll(s, buf.data(), static_cast<size_t>(r));
+    for (ssize_t r; ok && (r = read(file, buf.data(), buf.size())) > 0;)
+      ok = writeAll(s, buf.data(), static_cast<size_t>(r));
     std::string in, answer;
     ok = ok && readHead(s, &in, &answer) && answer.compare(0, 12, "HTTP/1.1 200") == 0;
     if (file >= 0) close(file);
@@ -192,18 +158,15 @@ struct Measurements {
 
   Measurements() {
     std::string base = "http://127.0.0.1:" + std::to_string(server.port());
-    std::string src = VANTRI_SOURCE_DIR;
     std::string user = dir.file("user"), temp = dir.file("temp");
     mkdir(user.c_str(), 0700);
     mkdir(temp.c_str(), 0700);
     char launch[256];
     std::snprintf(launch, sizeof launch, "{\"base\":\"%s\",\"large\":%zu}", base.c_str(), kBytes);
-    std::string text = runCommand("VANTRI_RUN_NO_BUILD=1 VANTRI_BUILD_DIR='" + std::string(VANTRI_BINARY_DIR) + "' '" +
-                                  src + "/vantri' run '" + src + "/bench/packages/transfer' --seconds 600" +
-                                  " --option _rt_game_env_launch_option='" + launch + "'" +
-                                  " --option _rt_game_env_app_user_data_dir='" + user + "'" +
-                                  " --option _rt_game_env_app_temp_dir='" + temp + "'" +
-                                  " --option _rt_game_env_app_storage_limit_mb=400 2>/dev/null");
+    std::string text = vantri_bench::runGame("transfer", {{"_rt_game_env_launch_option", launch},
+                                                          {"_rt_game_env_app_user_data_dir", user},
+                                                          {"_rt_game_env_app_temp_dir", temp},
+                                                          {"_rt_game_env_app_storage_limit_mb", "400"}});
     Figures game;
     size_t at = text.find("transfer-bench download=");
     long long bytes = 0;
@@ -219,7 +182,8 @@ struct Measurements {
     std::string file = user + "/curl.bin";
     curl.msDownload = timeMs([&] { runCommand("curl -s -o '" + file + "' '" + base + "/large' 2>/dev/null"); });
     std::string answer;
-    curl.msUpload = timeMs([&] { answer = runCommand("curl -s -F 'file=@" + file + "' '" + base + "/upload' 2>/dev/null"); });
+    curl.msUpload =
+        timeMs([&] { answer = runCommand("curl -s -F 'file=@" + file + "' '" + base + "/upload' 2>/dev/null"); });
     curl.ok = fileSize(file) == static_cast<off_t>(kBytes) && answer.compare(0, 9, "received ") == 0;
     peers["curl"] = curl;
     std::remove(file.c_str());
@@ -240,8 +204,7 @@ Measurements& measurements() {
 void report(benchmark::State& state, const char* who, bool upload) {
   const Figures& f = measurements().peers[who];
   double ms = upload ? f.msUpload : f.msDownload;
-  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
-  if (!f.ok) state.SkipWithError("no figures");
+  vantri_bench::reportMeasured(state, ms, f.ok);
 }
 
 void BM_GameDownload100MB(benchmark::State& s) {
@@ -263,7 +226,7 @@ void BM_RawUpload100MB(benchmark::State& s) {
   report(s, "raw", true);
 }
 
-#define TRANSFER_BENCH(fn) BENCHMARK(fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define TRANSFER_BENCH(fn) VANTRI_BENCH_MEASURED(fn, benchmark::kMillisecond)
 TRANSFER_BENCH(BM_GameDownload100MB);
 TRANSFER_BENCH(BM_CurlDownload100MB);
 TRANSFER_BENCH(BM_RawDownload100MB);
@@ -271,8 +234,7 @@ TRANSFER_BENCH(BM_GameUpload100MB);
 TRANSFER_BENCH(BM_CurlUpload100MB);
 TRANSFER_BENCH(BM_RawUpload100MB);
 
-#define TRANSFER_RATIO(game, peer) \
-  VANTRI_BENCH_RATIO(#game "/iterations:1/manual_time", #peer "/iterations:1/manual_time")
+#define TRANSFER_RATIO VANTRI_BENCH_MEASURED_RATIO
 TRANSFER_RATIO(BM_GameDownload100MB, BM_CurlDownload100MB);
 TRANSFER_RATIO(BM_GameDownload100MB, BM_RawDownload100MB);
 TRANSFER_RATIO(BM_GameUpload100MB, BM_CurlUpload100MB);
@@ -283,8 +245,8 @@ const int kEpilogue = vantri_bench::registerEpilogue([] {
     const Figures& f = measurements().peers[who];
     if (!f.ok) continue;
     double mb = kBytes / 1048576.0;
-    std::printf("transfer %-4s: 100 MB download %.0f MB/s, 100 MB upload %.0f MB/s\n", who,
-                mb * 1000.0 / f.msDownload, mb * 1000.0 / f.msUpload);
+    std::printf("transfer %-4s: 100 MB download %.0f MB/s, 100 MB upload %.0f MB/s\n", who, mb * 1000.0 / f.msDownload,
+                mb * 1000.0 / f.msUpload);
   }
 });
 

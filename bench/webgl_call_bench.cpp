@@ -7,23 +7,13 @@
 #include <GLES3/gl3.h>
 #include <v8.h>
 
-#include <cstdlib>
-#include <memory>
-
-#include "graphics/WebGLContextEGLAndroid.h"
-#include "graphics/WebGLNativeContext.h"
-#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
-#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
 #include "support/script_loop.h"
+#include "support/webgl_script_rig.h"
 
-namespace benchmark {
-extern bool FLAGS_benchmark_enable_random_interleaving;
-}  // namespace benchmark
+VANTRI_BENCH_INTERLEAVE();
 
 namespace {
-
-const bool kInterleaved = (benchmark::FLAGS_benchmark_enable_random_interleaving = true);
 
 constexpr int kCallsPerIteration = 10000;
 constexpr int kRepetitions = 9;
@@ -50,33 +40,18 @@ void defineBare(se::Object* global, const char* name, v8::FunctionCallback fn) {
 
 // The engine, the GL context current on the benchmark thread, the native context as `gl` and
 // the four loops.
-struct Fixture {
-  std::unique_ptr<se::ScriptEngine> engine;
-  std::unique_ptr<WebGLContextEGLAndroid> glContext;
-  std::unique_ptr<WebGLNativeContext> native;
+struct Fixture : vantri_bench::WebGLScriptRig {
   se::Object* isEnabledLoop = nullptr;
   se::Object* bareIsEnabledLoop = nullptr;
   se::Object* bindLoop = nullptr;
   se::Object* bareBindLoop = nullptr;
 
-  Fixture() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    engine.reset(new se::ScriptEngine());
-    engine->addRegistrar([](se::Object* global) {
-      defineBare(global, "bareIsEnabled", bareIsEnabled);
-      defineBare(global, "bareBindBuffer", bareBindBuffer);
-      return jsb_rt_register_webgl(se::ScriptEngine::forCurrentThread(), global) != nullptr;
-    });
-    engine->start();
-    glContext.reset(new WebGLContextEGLAndroid());
-    uint32_t attributes = kWebGLAttributeAlpha;
-    if (!glContext->init(&attributes) || !glContext->createSurface(nullptr, 16, 16)) abort();
-    native.reset(new WebGLNativeContext("webgl"));
-    native->setImpl(glContext->getImpl());
+  Fixture()
+      : WebGLScriptRig(16, 16, [](se::Object* global) {
+          defineBare(global, "bareIsEnabled", bareIsEnabled);
+          defineBare(global, "bareBindBuffer", bareBindBuffer);
+        }) {
     v8::HandleScope scope(engine->getIsolate());
-    se::Object* gl = _jsb_webgl_context_object(engine.get(), native.get(), "WebGLRenderingContext", nullptr);
-    engine->globalObject()->setProperty("gl", se::ScriptValue(gl));
-    gl->release();
     engine->evalString(
         "var buffer = gl.createBuffer(); gl.bindBuffer(0x8892, buffer);"
         "function isEnabledLoop(n) { var s = 0; for (var i = 0; i < n; ++i) if (gl.isEnabled(0x0B71)) ++s;"

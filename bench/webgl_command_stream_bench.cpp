@@ -13,17 +13,12 @@
 #include "graphics/WebGLNativeContext.h"
 #include "js-bindings/rt-web-gl-opt/jsb_rt_web_gl_opt.h"
 #include "support/bench_ratio.h"
-#include "support/gl/webgl_program.h"
+#include "support/webgl_point_program.h"
 
 namespace {
 
 constexpr int kPairs = 5000;  // uniform update + draw: 10,000 commands
 constexpr int kCommands = 2 * kPairs;
-
-const char kFragment[] =
-    "precision mediump float;\n"
-    "uniform vec4 color;\n"
-    "void main() { gl_FragColor = color; }\n";
 
 // The context, a program drawing one point in `color`, and the batch.
 struct Rig {
@@ -38,24 +33,14 @@ struct Rig {
     if (!gl.init(&attributes) || !gl.createSurface(nullptr, 16, 16)) return;
     native.reset(new WebGLNativeContext("webgl"));
     native->setImpl(gl.getImpl());
-    WebGLNativeContext& n = *native;
-    WebGLObjectRecord* program = vantri_test::linkProgram(n, vantri_test::kPositionVertexShader, kFragment, "p");
-    if (program == nullptr) return;
-    WebGLObjectRecord* point = n.createBuffer();
-    n.bindBuffer(GL_ARRAY_BUFFER, point);
-    const float origin[2] = {0, 0};
-    n.bufferData(GL_ARRAY_BUFFER, sizeof(origin), origin, GL_STATIC_DRAW);
-    n.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, 0);
-    n.enableVertexAttribArray(0);
-    n.useProgram(program);
-    color = n.getUniformLocation(program, "color");
+    color = vantri_bench::usePointProgram(*native);
     if (color == nullptr) return;
     for (int i = 0; i < kPairs; ++i) {
       const float shade = static_cast<float>(i % 256) / 255.0f;
       for (float v : {65.0f, static_cast<float>(color->id), 4.0f, shade, 1.0f - shade, 0.5f, 1.0f}) batch.push_back(v);
       for (float v : {32.0f, static_cast<float>(GL_POINTS), 0.0f, 1.0f}) batch.push_back(v);
     }
-    ok = n.getError() == GL_NO_ERROR;
+    ok = native->getError() == GL_NO_ERROR;
   }
 };
 

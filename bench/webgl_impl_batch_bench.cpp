@@ -13,17 +13,12 @@
 #include "graphics/WebGLNativeContext.h"
 #include "runtime/looper_thread.h"
 #include "support/bench_ratio.h"
-#include "support/gl/webgl_program.h"
+#include "support/webgl_point_program.h"
 
 namespace {
 
 constexpr int kPairs = 50000;  // uniform update + draw: 100,000 commands
 constexpr int kCommands = 2 * kPairs;
-
-const char kFragment[] =
-    "precision mediump float;\n"
-    "uniform vec4 color;\n"
-    "void main() { gl_FragColor = color; }\n";
 
 // The render thread with the context, a program drawing one point in `color`, and the batch
 // that records for it.
@@ -42,18 +37,8 @@ struct Rig {
       if (!gl->init(&attributes) || !gl->createSurface(nullptr, 16, 16)) return;
       native.reset(new WebGLNativeContext("webgl"));
       native->setImpl(gl->getImpl());
-      WebGLNativeContext& n = *native;
-      WebGLObjectRecord* program = vantri_test::linkProgram(n, vantri_test::kPositionVertexShader, kFragment, "p");
-      if (program == nullptr) return;
-      WebGLObjectRecord* point = n.createBuffer();
-      n.bindBuffer(GL_ARRAY_BUFFER, point);
-      const float origin[2] = {0, 0};
-      n.bufferData(GL_ARRAY_BUFFER, sizeof(origin), origin, GL_STATIC_DRAW);
-      n.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, 0);
-      n.enableVertexAttribArray(0);
-      n.useProgram(program);
-      color = n.getUniformLocation(program, "color");
-      ok = color != nullptr && n.getError() == GL_NO_ERROR;
+      color = vantri_bench::usePointProgram(*native);
+      ok = color != nullptr && native->getError() == GL_NO_ERROR;
     });
     if (ok) batch.reset(new WebGLImplBatch(gl->getImpl(), render.looper()));
   }
@@ -107,4 +92,4 @@ void BM_DirectCalls(benchmark::State& state) {
 
 BENCHMARK(BM_RecordedAndReplayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
-VANTRI_BENCH_RATIO("BM_RecordedAndReplayed", "BM_DirectCalls");
+VANTRI_BENCH_RATIO("BM_RecordedAndReplayed/real_time", "BM_DirectCalls/real_time");

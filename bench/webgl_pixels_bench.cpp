@@ -8,24 +8,15 @@
 #include <GLES3/gl3.h>
 #include <v8.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "graphics/WebGLContextEGLAndroid.h"
-#include "graphics/WebGLNativeContext.h"
-#include "js-bindings/rt-web-gl/jsb_rt_web_gl.h"
-#include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
 #include "support/script_loop.h"
+#include "support/webgl_script_rig.h"
 
-namespace benchmark {
-extern bool FLAGS_benchmark_enable_random_interleaving;
-}  // namespace benchmark
+VANTRI_BENCH_INTERLEAVE();
 
 namespace {
-
-const bool kInterleaved = (benchmark::FLAGS_benchmark_enable_random_interleaving = true);
 
 constexpr int kSize = 1024;
 constexpr double kBytes = 4.0 * kSize * kSize;
@@ -34,10 +25,7 @@ constexpr double kMinSecondsPerRepetition = 0.3;
 
 // The engine, the GL context current on the benchmark thread with a 1024x1024 surface, the
 // native context as `gl` with one texture bound, the script's pixels and the loops.
-struct Fixture {
-  std::unique_ptr<se::ScriptEngine> engine;
-  std::unique_ptr<WebGLContextEGLAndroid> glContext;
-  std::unique_ptr<WebGLNativeContext> native;
+struct Fixture : vantri_bench::WebGLScriptRig {
   std::vector<uint8_t> pixels;  // the C++ side's image, the same bytes as the script's
   se::Object* texImage = nullptr;
   se::Object* texImageConverted = nullptr;
@@ -45,22 +33,8 @@ struct Fixture {
   se::Object* texSubImageConverted = nullptr;
   se::Object* readPixels = nullptr;
 
-  Fixture() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    engine.reset(new se::ScriptEngine());
-    engine->addRegistrar([](se::Object* global) {
-      return jsb_rt_register_webgl(se::ScriptEngine::forCurrentThread(), global) != nullptr;
-    });
-    engine->start();
-    glContext.reset(new WebGLContextEGLAndroid());
-    uint32_t attributes = kWebGLAttributeAlpha;
-    if (!glContext->init(&attributes) || !glContext->createSurface(nullptr, kSize, kSize)) abort();
-    native.reset(new WebGLNativeContext("webgl"));
-    native->setImpl(glContext->getImpl());
+  Fixture() : WebGLScriptRig(kSize, kSize) {
     v8::HandleScope scope(engine->getIsolate());
-    se::Object* gl = _jsb_webgl_context_object(engine.get(), native.get(), "WebGLRenderingContext", nullptr);
-    engine->globalObject()->setProperty("gl", se::ScriptValue(gl));
-    gl->release();
     // Flags set at each loop's start: the loops leave each other's state alone.
     engine->evalString(
         "var N = 1024, image = new Uint8Array(N * N * 4), out = new Uint8Array(N * N * 4);"

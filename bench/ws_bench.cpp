@@ -10,24 +10,19 @@
 // peer time. The game's figures are bounded by the JDK's java.net.http.WebSocket under the
 // desktop host, and include its hops: script thread, host thread and back.
 //   ./vantri bench ws
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "scripting/js-bindings/jswrapper/v8/debugger/WebSocketFrames.h"
 #include "support/bench_ratio.h"
+#include "support/loopback_server.h"
+#include "support/peer_run.h"
 
 namespace {
 
@@ -38,60 +33,9 @@ constexpr int kLargeMessages = 50;
 // the close frame back before the connection closes; a thread per connection.
 class EchoServer {
  public:
-  EchoServer() {
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 16) != 0 ||
-        getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      std::perror("ws bench: listen");
-      return;
-    }
-    _port = ntohs(addr.sin_port);
-    _acceptor = std::thread([this] { acceptLoop(); });
-  }
-  ~EchoServer() {
-    _stopping = true;
-    shutdown(_listen, SHUT_RDWR);
-    if (_acceptor.joinable()) _acceptor.join();
-    close(_listen);
-    std::lock_guard<std::mutex> lock(_mutex);
-    for (int fd : _connections) shutdown(fd, SHUT_RDWR);
-    for (std::thread& t : _threads) t.join();
-  }
-  int port() const { return _port; }
+  int port() const { return _server.port(); }
 
  private:
-  void acceptLoop() {
-    for (;;) {
-      int fd = accept(_listen, nullptr, nullptr);
-      if (fd < 0) {
-        if (_stopping) return;
-        continue;
-      }
-      int on = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      std::lock_guard<std::mutex> lock(_mutex);
-      _connections.push_back(fd);
-      _threads.emplace_back([this, fd] {
-        serve(fd);
-        close(fd);
-      });
-    }
-  }
-  static bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-      ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
-      if (w <= 0) return false;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    return true;
-  }
   // Reads until `in` holds at least n bytes past `at`.
   static bool fill(int fd, std::string& in, size_t at, size_t n) {
     char buf[65536];
@@ -114,7 +58,7 @@ class EchoServer {
     while (!key.empty() && key.back() == ' ') key.pop_back();
     return key;
   }
-  void serve(int fd) {
+  static void serve(int fd) {
     std::string in;
     size_t end;
     while ((end = in.find("\r\n\r\n")) == std::string::npos) {
@@ -125,7 +69,7 @@ class EchoServer {
         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
         "Sec-WebSocket-Accept: " +
         accept + "\r\n\r\n";
-    if (!writeAll(fd, answer.data(), answer.size())) return;
+    if (!vantri_bench::LoopbackServer::writeAll(fd, answer.data(), answer.size())) return;
     in.erase(0, end + 4);
     size_t at = 0;
     std::string out;
@@ -164,7 +108,7 @@ class EchoServer {
         for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>((length >> shift) & 0xFF));
       }
       out.append(payload, static_cast<size_t>(length));
-      if (opcode != 10 && !writeAll(fd, out.data(), out.size())) return;
+      if (opcode != 10 && !vantri_bench::LoopbackServer::writeAll(fd, out.data(), out.size())) return;
       if (opcode == 8) return;
       at += header + length;
       if (at > (1u << 20)) {  // drop what was echoed
@@ -174,13 +118,7 @@ class EchoServer {
     }
   }
 
-  int _listen = -1;
-  int _port = 0;
-  std::atomic<bool> _stopping{false};
-  std::thread _acceptor;
-  std::mutex _mutex;
-  std::vector<int> _connections;
-  std::vector<std::thread> _threads;
+  vantri_bench::LoopbackServer _server{serve};
 };
 
 // Milliseconds for the three figures.
@@ -188,17 +126,6 @@ struct Figures {
   double ms1 = 0, ms100 = 0, msLarge = 0;
   bool ok = false;
 };
-
-std::string runCommand(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // The figures of a line "NAME ms1=T ms100=T msLarge=T ok=true" in `text`.
 Figures parse(const std::string& text, const std::string& name) {
@@ -222,13 +149,11 @@ struct Measurements {
     char launch[256];
     std::snprintf(launch, sizeof launch, "{\"url\":\"%s\",\"small\":%d,\"large\":%d}", url.c_str(), kSmallRounds,
                   kLargeMessages);
-    peers["game"] = parse(runCommand("VANTRI_RUN_NO_BUILD=1 VANTRI_BUILD_DIR='" + std::string(VANTRI_BINARY_DIR) +
-                                     "' '" + src + "/vantri' run '" + src + "/bench/packages/ws' --seconds 600" +
-                                     " --option _rt_game_env_launch_option='" + launch + "' 2>/dev/null"),
-                          "ws-bench");
-    peers["python"] = parse(runCommand("/usr/bin/python3 '" + src + "/bench/tools/ws_echo_client.py' '" + url + "' " +
+    peers["game"] = parse(vantri_bench::runGame("ws", {{"_rt_game_env_launch_option", launch}}), "ws-bench");
+    peers["python"] =
+        parse(vantri_bench::runCommand("/usr/bin/python3 '" + src + "/bench/tools/ws_echo_client.py' '" + url + "' " +
                                        std::to_string(kSmallRounds) + " " + std::to_string(kLargeMessages)),
-                            "python");
+              "python");
     for (const auto& p : peers) {
       if (!p.second.ok) std::fprintf(stderr, "ws bench: no figures from %s\n", p.first.c_str());
     }
@@ -247,8 +172,7 @@ void report(benchmark::State& state, const char* who, Figure which) {
   double ms = which == kOne       ? f.ms1 / kSmallRounds
               : which == kHundred ? f.ms100 / (kSmallRounds * 10)
                                   : f.msLarge / kLargeMessages;
-  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
-  if (!f.ok) state.SkipWithError("no figures");
+  vantri_bench::reportMeasured(state, ms, f.ok);
 }
 
 void BM_Game64BEcho1InFlight(benchmark::State& s) {
@@ -270,7 +194,7 @@ void BM_Python1MBEcho(benchmark::State& s) {
   report(s, "python", kLarge);
 }
 
-#define WS_BENCH(fn) BENCHMARK(fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+#define WS_BENCH(fn) VANTRI_BENCH_MEASURED(fn, benchmark::kMicrosecond)
 WS_BENCH(BM_Game64BEcho1InFlight);
 WS_BENCH(BM_Python64BEcho1InFlight);
 WS_BENCH(BM_Game64BEcho100InFlight);
@@ -278,7 +202,7 @@ WS_BENCH(BM_Python64BEcho100InFlight);
 WS_BENCH(BM_Game1MBEcho);
 WS_BENCH(BM_Python1MBEcho);
 
-#define WS_RATIO(game, peer) VANTRI_BENCH_RATIO(#game "/iterations:1/manual_time", #peer "/iterations:1/manual_time")
+#define WS_RATIO VANTRI_BENCH_MEASURED_RATIO
 WS_RATIO(BM_Game64BEcho1InFlight, BM_Python64BEcho1InFlight);
 WS_RATIO(BM_Game64BEcho100InFlight, BM_Python64BEcho100InFlight);
 WS_RATIO(BM_Game1MBEcho, BM_Python1MBEcho);

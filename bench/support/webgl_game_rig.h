@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "android/GameSystemAndroidImpl.h"
+#include "support/frame_rig.h"
 #include "graphics/GraphicContext.h"
 #include "graphics/WebGLContext.h"
 #include "graphics/draw_probe.h"
@@ -37,57 +38,28 @@ namespace vantri_bench {
 struct WebGLGameRig {
   static constexpr int kSize = 256;
 
-  vantri_test::TempDir dir;
-  MessageLooper* main = nullptr;
+  FrameRig frames;
   std::unique_ptr<GameSystemAndroidImpl> gs;
   std::vector<uint64_t> reports;  // main thread: the end-frame reports' times
   bool ok = false;
 
   // `ready` is asked of the game once it has presented two frames and must answer "function".
-  WebGLGameRig(const char* name, const char* game, const char* ready) : dir(name) {
-    jsb_rt_install_registrations();
-    vantri::game_probe::install();
-    vantri::draw_probe::install();
-    main = MessageLooper::prepareMain();
-    main->setLoopModel(new MessageLooper::LoopModel(main));
-    for (const char* d : {"user", "temp"}) dir.write(std::string(d) + "/.keep", "");
-    dir.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    dir.write("pkg/game.js", game);
-    gs = std::make_unique<GameSystemAndroidImpl>(nullptr, "", nullptr);
-    GameEnv& env = gs->env();
-    const std::string root = dir.path();
-    env.configPath = root + "/pkg/game.json";
-    env.packageDir = root + "/pkg";
-    env.userDataDir = root + "/user";
-    env.tempDir = root + "/temp";
-    env.coreAssetsDir = std::string(VANTRI_SOURCE_DIR) + "/host/assets";
-    env.entryScripts = {"game.js"};
-    env.displayRefreshRate = 1000;
-    ANativeWindow* window = vantri::platform::NativeWindow::create(kSize, kSize);
-    gs->graphicContext()->setSurface(window, kSize, kSize);
-    ANativeWindow_release(window);
+  WebGLGameRig(const char* name, const char* game, const char* ready) : frames(name) {
+    frames.dir.write("pkg/game.js", game);
     reports.reserve(1024);
-    gs->graphicContext()->addEndFrameCallback(
-        "bench", [this](unsigned long, unsigned int) { reports.push_back(rt_clock_monotonic_ns()); });
+    gs = frames.construct(&reports, kSize, kSize, 1000);
     ok = gs->changeState(GameSystem::PLAYING) && pumpUntil(2) &&
          vantri::game_probe::ask(gs.get(), 0x7E00, ready) == "function";
   }
   ~WebGLGameRig() {
-    if (gs) gs->changeState(GameSystem::UNAVAILABLE);
-    gs.reset();
-    MessageLooper::drain(main);
+    if (gs) frames.end(std::move(gs));
   }
   WebGLGameRig(const WebGLGameRig&) = delete;
   WebGLGameRig& operator=(const WebGLGameRig&) = delete;
 
   // Delivers the main thread's messages until `n` reports have come (false after 60 s).
   bool pumpUntil(size_t n) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (reports.size() < n && std::chrono::steady_clock::now() < until) {
-      MessageLooper::drain(main);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return reports.size() >= n;
+    return frames.pumpUntil(reports, n, std::chrono::seconds(60), std::chrono::microseconds(100));
   }
 };
 

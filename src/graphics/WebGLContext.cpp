@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "graphics/GLCapabilities.h"
 #include "graphics/WebGL_Impl.h"
 
 WebGLContext::~WebGLContext() = default;
@@ -38,13 +39,25 @@ void WebGLContext::capturePixels(uint32_t x, uint32_t y, uint32_t width, uint32_
     callback(handedArgument, info, nullptr);
     return;
   }
+  // The capture is of the default framebuffer into client memory, whatever the game left bound
+  // for reading (a framebuffer it blitted from, a pixel-pack buffer); both come back afterwards.
+  const bool es3 = gl_capabilities().esMajorVersion >= 3;
+  const GLenum readTarget = es3 ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER;
+  GLint readFramebuffer = 0;
+  GLint packBuffer = 0;
   GLint packAlignment = 4;
+  gl->getIntegerv(es3 ? GL_READ_FRAMEBUFFER_BINDING : GL_FRAMEBUFFER_BINDING, &readFramebuffer);
+  if (es3) gl->getIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
   gl->getIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  gl->bindFramebuffer(readTarget, nullptr, gl->getDefaultFramebuffer());
+  if (packBuffer != 0) gl->bindBuffer(GL_PIXEL_PACK_BUFFER, nullptr, 0);
   gl->pixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->readPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  gl->pixelStorei(GL_PACK_ALIGNMENT, packAlignment);
   const bool failed = gl->getError() != GL_NO_ERROR;
+  gl->pixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  if (packBuffer != 0) gl->bindBuffer(GL_PIXEL_PACK_BUFFER, nullptr, static_cast<GLuint>(packBuffer));
+  gl->bindFramebuffer(readTarget, nullptr, static_cast<GLuint>(readFramebuffer));
   callback(handedArgument, info, failed ? nullptr : pixels);
   delete[] pixels;
 }

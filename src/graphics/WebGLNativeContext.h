@@ -302,7 +302,11 @@ class WebGLNativeContext {
   void activeTexture(GLenum texture);
   void attachShader(WebGLObjectRecord* program, WebGLObjectRecord* shader);
   void detachShader(WebGLObjectRecord* program, WebGLObjectRecord* shader);
+  // A begin that GL would refuse while the slots stay as they are (the target's slot busy, the
+  // query active in the other slot or begun before with another target) records
+  // INVALID_OPERATION and is not forwarded; canBeginQuery tells beforehand.
   void beginQuery(GLenum target, WebGLObjectRecord* query);
+  bool canBeginQuery(GLenum target, const WebGLObjectRecord* query) const;
   void endQuery(GLenum target);
   void framebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
                                WebGLObjectRecord* renderbuffer);

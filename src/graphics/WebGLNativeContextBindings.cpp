@@ -13,6 +13,16 @@ inline void setTarget(WebGLObjectRecord* record, GLenum target) {
   if (record != nullptr) record->target = target;
 }
 
+// The active-query slot of a query target (the two occlusion targets share one), or null.
+template <typename State>
+auto querySlot(State& state, GLenum target) -> decltype(&state.activeOcclusionQuery) {
+  if (target == GL_ANY_SAMPLES_PASSED || target == GL_ANY_SAMPLES_PASSED_CONSERVATIVE) {
+    return &state.activeOcclusionQuery;
+  }
+  if (target == GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN) return &state.activePrimitivesQuery;
+  return nullptr;
+}
+
 // Stores `record` at `index` of a binding table when the index is inside it.
 inline void storeAt(std::vector<WebGLObjectRecord*>& table, GLuint index, WebGLObjectRecord* record) {
   if (index < table.size()) table[index] = record;
@@ -148,24 +158,31 @@ void WebGLNativeContext::detachShader(WebGLObjectRecord* program, WebGLObjectRec
   _impl->detachShader(program, nameOf(program), shader, nameOf(shader));
 }
 
+bool WebGLNativeContext::canBeginQuery(GLenum target, const WebGLObjectRecord* query) const {
+  WebGLObjectRecord* const* slot = querySlot(_state, target);
+  if (slot == nullptr || query == nullptr) return true;  // GL refuses these itself
+  if (*slot != nullptr) return false;
+  if (query == _state.activeOcclusionQuery || query == _state.activePrimitivesQuery) return false;
+  return query->target == 0 || query->target == target;
+}
+
 void WebGLNativeContext::beginQuery(GLenum target, WebGLObjectRecord* query) {
-  setTarget(query, target);
-  if (target == GL_ANY_SAMPLES_PASSED || target == GL_ANY_SAMPLES_PASSED_CONSERVATIVE) {
-    _state.activeOcclusionQuery = query;
-  } else if (target == GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN) {
-    _state.activePrimitivesQuery = query;
+  // GL refuses a begin on a busy target, of a query active elsewhere or of one begun before with
+  // another target: the slots must go on naming only what GL began.
+  if (!canBeginQuery(target, query)) {
+    setError(GL_INVALID_OPERATION);
+    return;
+  }
+  WebGLObjectRecord** slot = querySlot(_state, target);
+  if (slot != nullptr && query != nullptr) {
+    query->target = target;
+    *slot = query;
   }
   _impl->beginQuery(target, query, nameOf(query));
 }
 
 void WebGLNativeContext::endQuery(GLenum target) {
-  WebGLObjectRecord** slot = nullptr;
-  if (target == GL_ANY_SAMPLES_PASSED || target == GL_ANY_SAMPLES_PASSED_CONSERVATIVE) {
-    slot = &_state.activeOcclusionQuery;
-  } else if (target == GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN) {
-    slot = &_state.activePrimitivesQuery;
-  }
-  if (slot != nullptr) {
+  if (WebGLObjectRecord** slot = querySlot(_state, target)) {
     if (*slot != nullptr && (*slot)->target == target) {
       *slot = nullptr;
     } else {

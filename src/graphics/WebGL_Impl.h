@@ -14,7 +14,8 @@
 // - The four uploads with client pixels carry the pixel byte length after the pointer.
 // - getDefaultFramebuffer, getDrawCalls and getDefaultFramebufferDrawCalls are not GL calls: the
 //   name that stands for "no framebuffer", all draw calls so far, and those (plus colour-only
-//   clears) into the default framebuffer; the counters start at 0 and wrap at 2^32.
+//   clears, colour clears of one buffer and colour blits) into the default framebuffer, the draw
+//   binding; the counters start at 0 and wrap at 2^32.
 // One thread at a time calls an implementation (the thread on which its GL context is current).
 // The virtual operations keep this order; other code relies on it.
 #ifndef VANTRI_GRAPHICS_WEBGL_IMPL_H

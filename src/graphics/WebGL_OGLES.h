@@ -337,6 +337,7 @@ class WebGL_OGLES : public WebGL_Impl {
   uint32_t defaultFramebufferDraws_ = 0;
 
   void countDraw();
+  void countColorClear(GLenum buffer);
 };
 
 #endif  // VANTRI_GRAPHICS_WEBGL_OGLES_H

@@ -133,7 +133,8 @@ void WebGL_OGLES::bindFramebuffer(GLenum target, WebGLObjectRecord* framebuffer,
                                   GLuint framebufferName) {
   RESOLVE(f, framebuffer, framebufferName, Framebuffer, );
   if (f == 0) f = defaultFramebuffer_;
-  currentFramebuffer_ = f;
+  // Draws go to the draw binding; a read binding alone changes nothing they count towards.
+  if (target != GL_READ_FRAMEBUFFER) currentFramebuffer_ = f;
   glBindFramebuffer(target, f);
 }
 
@@ -147,6 +148,9 @@ void WebGL_OGLES::blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint s
                                   GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask,
                                   GLenum filter) {
   glBlitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+  // A colour blit onto the default framebuffer (a multisampled picture resolved onto the screen)
+  // is drawing there.
+  if ((mask & GL_COLOR_BUFFER_BIT) != 0 && currentFramebuffer_ == defaultFramebuffer_) ++defaultFramebufferDraws_;
 }
 
 GLenum WebGL_OGLES::checkFramebufferStatus(GLenum target) {
@@ -218,6 +222,11 @@ void WebGL_OGLES::countDraw() {
   ++drawCalls_;
 }
 
+// A colour clear of one draw buffer counts as clear(COLOR_BUFFER_BIT) does.
+void WebGL_OGLES::countColorClear(GLenum buffer) {
+  if (buffer == GL_COLOR && currentFramebuffer_ == defaultFramebuffer_) ++defaultFramebufferDraws_;
+}
+
 void WebGL_OGLES::clear(GLbitfield mask) {
   glClear(mask);
   if (mask == GL_COLOR_BUFFER_BIT && currentFramebuffer_ == defaultFramebuffer_) {
@@ -231,14 +240,17 @@ void WebGL_OGLES::clearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat depth, 
 
 void WebGL_OGLES::clearBufferfv(GLenum buffer, GLint drawBuffer, const GLfloat* values) {
   glClearBufferfv(buffer, drawBuffer, values);
+  countColorClear(buffer);
 }
 
 void WebGL_OGLES::clearBufferiv(GLenum buffer, GLint drawBuffer, const GLint* values) {
   glClearBufferiv(buffer, drawBuffer, values);
+  countColorClear(buffer);
 }
 
 void WebGL_OGLES::clearBufferuiv(GLenum buffer, GLint drawBuffer, const GLuint* values) {
   glClearBufferuiv(buffer, drawBuffer, values);
+  countColorClear(buffer);
 }
 
 void WebGL_OGLES::drawArrays(GLenum mode, GLint first, GLsizei count) {

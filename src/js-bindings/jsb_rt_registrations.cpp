@@ -51,7 +51,7 @@
 namespace {
 
 // Registrations of modules that are not built yet: empty until their module defines its own and
-// removes its line here.
+// removes its line here (none now).
 
 }  // namespace
 

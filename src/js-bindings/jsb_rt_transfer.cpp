@@ -96,15 +96,40 @@ void completeWithFailure(se::Object* runtime, const char* name, const char* tag,
             {"statusCode", se::ScriptValue(statusCode)}});
 }
 
-void progressEvent(se::Object* runtime, const char* name, const char* doneName, const char* expectedName,
-                   const std::string& identifier, const Message& msg) {
-  auto done = static_cast<int32_t>(msg.arg2);
-  auto expected = static_cast<int64_t>(msg.arg3);
-  callEvent(runtime, name,
-            {{"identifier", se::ScriptValue(identifier)},
-             {"progress", se::ScriptValue(transferProgress(done, expected))},
-             {doneName, se::ScriptValue(static_cast<double>(done))},
-             {expectedName, se::ScriptValue(static_cast<double>(expected))}});
+void handleReport(se::Object* runtime, Message& msg, const ReportNames& names,
+                  const std::function<void(const TransferReport& report, int32_t status)>& onSuccess) {
+  auto* r = dynamic_cast<TransferReport*>(msg.obj.get());
+  switch (msg.arg1) {
+    case TransferReport::kHeaders:
+      if (r != nullptr) {
+        callEvent(runtime, names.headersReceived,
+                  {{"identifier", se::ScriptValue(r->identifier)}, {"headerStr", se::ScriptValue(r->headers)}});
+      }
+      return;
+    case TransferReport::kProgress:
+      if (r != nullptr) {
+        auto done = static_cast<int32_t>(msg.arg2);
+        auto expected = static_cast<int64_t>(msg.arg3);
+        callEvent(runtime, names.progressUpdate,
+                  {{"identifier", se::ScriptValue(r->identifier)},
+                   {"progress", se::ScriptValue(transferProgress(done, expected))},
+                   {names.progressDone, se::ScriptValue(static_cast<double>(done))},
+                   {names.progressExpected, se::ScriptValue(static_cast<double>(expected))}});
+      }
+      return;
+    case TransferReport::kFailure:
+      if (r != nullptr) {
+        completeWithFailure(runtime, names.complete, names.tag, r->identifier, r->message,
+                            static_cast<int32_t>(msg.arg2));
+      }
+      return;
+    case TransferReport::kSuccess:
+      if (r != nullptr) onSuccess(*r, static_cast<int32_t>(msg.arg2));
+      return;
+    default:
+      rt_log(RT_LOG_ERROR, names.tag, "case %d not exist", static_cast<int>(msg.arg1));
+      return;
+  }
 }
 
 bool fieldsValid(const std::map<std::string, std::string>& fields) {

@@ -4,6 +4,7 @@
 //   jsb_transfer::install(engine, runtime, dispatcher, message_id::kDownload,
 //                         [](se::Object* rt, Message& msg) { ...kind msg.arg1... },
 //                         [rt] { delete rt->downloadClient; rt->downloadClient = nullptr; });
+//   jsb_transfer::handleReport(rt, msg, kNames, [](const TransferReport& r, int32_t status) { ... });
 //   jsb_transfer::complete(rt, "_onDownloadFileComplete", "rt_jsb_download", false,
 //                          {{"identifier", se::ScriptValue(id)}, {"errMsg", ...}, {"statusCode", ...}});
 // The handler holds one reference to the runtime object; the engine's pre-cleanup hook stops
@@ -24,6 +25,7 @@
 
 class MessageDispatcher;
 struct GameEnv;
+struct TransferReport;
 namespace se {
 class Object;
 class ScriptEngine;
@@ -48,13 +50,25 @@ struct Field {
 bool callEvent(se::Object* runtime, const char* name, std::initializer_list<Field> fields);
 // callEvent for a completion; when the function is missing logs "<name> property fail" (a
 // success) or "<name> property fail！" (any other completion) at level 5 under `tag`.
-void complete(se::Object* runtime, const char* name, const char* tag, bool success, std::initializer_list<Field> fields);
+void complete(se::Object* runtime, const char* name, const char* tag, bool success,
+              std::initializer_list<Field> fields);
 // The failure completion {identifier, errMsg, statusCode}.
 void completeWithFailure(se::Object* runtime, const char* name, const char* tag, const std::string& identifier,
                          const std::string& errMsg, int32_t statusCode);
-// The progress event {identifier, progress, <doneName>, <expectedName>} of a kProgress report.
-void progressEvent(se::Object* runtime, const char* name, const char* doneName, const char* expectedName,
-                   const std::string& identifier, const Message& msg);
+// The script functions that a module's reports go to, and the tag of its logs.
+struct ReportNames {
+  const char* headersReceived;  // {identifier, headerStr}
+  const char* progressUpdate;   // {identifier, progress, <progressDone>, <progressExpected>}
+  const char* progressDone;
+  const char* progressExpected;
+  const char* complete;  // a failure's {identifier, errMsg, statusCode}
+  const char* tag;
+};
+// Hands a host report (msg.obj a TransferReport, msg.arg1 its kind) to the script: headers and
+// progress to their functions, a failure to the completion, a success to `onSuccess` with its
+// status code; a report without its record is dropped, one of no known kind logged.
+void handleReport(se::Object* runtime, Message& msg, const ReportNames& names,
+                  const std::function<void(const TransferReport& report, int32_t status)>& onSuccess);
 
 // Names and values hold no CR, LF or NUL: each stays one header line or one form field.
 bool fieldsValid(const std::map<std::string, std::string>& fields);

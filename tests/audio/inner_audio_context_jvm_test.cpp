@@ -406,8 +406,11 @@ TEST_F(InnerAudioContextJniTest, LocalFilesPlayFromTheReadRootsOnly) {
 // player already removed reaches nothing.
 TEST_F(InnerAudioContextJniTest, HostAnswersReachOnlyTheirLivePlayer) {
   startGame();
+  // The host player's own answers to the source end with the seek to the start time: the
+  // test's answers follow them.
   run("a = make('a'); a._setSrc('" + wav(5000) + "')");
-  ASSERT_TRUE(evalUntil("a.duration", "5"));
+  ASSERT_TRUE(heard({"a:seeked"}));
+  ASSERT_EQ(eval("a.duration + ' ' + a.buffered"), "5 5");
   jlong h = std::stoll(handles().at(0));
   jclass cls = jvm::findClass(e, "com/vantri/game/ModuleRuntimeAudioJNI");
   jobject host = e->AllocObject(cls);  // only to call its natives
@@ -429,8 +432,10 @@ TEST_F(InnerAudioContextJniTest, HostAnswersReachOnlyTheirLivePlayer) {
   EXPECT_EQ(takeAfter("a:waiting"), "a:waiting");
   EXPECT_TRUE(evalUntil("a.buffered", "0"));
 
+  eval("take()");
   run("a._setSrc('" + wav(4000) + "')");
-  ASSERT_TRUE(evalUntil("a.duration", "4"));
+  ASSERT_TRUE(heard({"a:seeked"}));
+  ASSERT_EQ(eval("a.duration"), "4");
   eval("take()");
   for (jlong bad : {h, jlong(0), jlong(987654), jlong(-5)}) {
     SCOPED_TRACE(bad);
@@ -624,12 +629,15 @@ TEST_F(InnerAudioContextJniTest, TheOwnPlayerHandsOverToTheHostPlayer) {
   struct Case {
     const char* file;
     bool failOpen;
-    const char* heard;  // what the game hears last
+    const char* heard;  // what the game hears of the host player
+    const char* last;   // the player's last event, at or after `heard`
   };
+  // A host player asked to play is stopped after its error (the stop event follows the error):
+  // each case waits for its last event, so that none of it reaches the next case's records.
   const Case cases[] = {
-      {"refused.mp3", false, "t:error"},
-      {"text.mp3", false, "t:error"},
-      {"tone.wav", true, "t:ended"},
+      {"refused.mp3", false, "t:error", "t:stop"},
+      {"text.mp3", false, "t:error", "t:stop"},
+      {"tone.wav", true, "t:ended", "t:ended"},
   };
   size_t made = 0;
   for (const Case& c : cases) {
@@ -637,7 +645,12 @@ TEST_F(InnerAudioContextJniTest, TheOwnPlayerHandsOverToTheHostPlayer) {
     AudioDevice::reset();
     if (c.failOpen) AudioDevice::failOpens(oboe::Result::ErrorNoService, 1);
     run(std::string("t = make('t'); t._setSrc('music/") + c.file + "'); t.play()");
-    std::string got = takeAfter(c.heard);
+    EXPECT_TRUE(until([&] {
+      std::string ev = eval("events.join(' ')");
+      size_t at = ev.find(c.heard);
+      return at != std::string::npos && ev.find(c.last, at) != std::string::npos;
+    })) << eval("events.join(' ')");
+    std::string got = eval("take()");
     EXPECT_EQ(got.rfind("t:waiting", 0), 0u) << got;
     EXPECT_NE(got.find(c.heard), std::string::npos) << got;
     ASSERT_EQ(handles().size(), made + 1) << "a host player for it";

@@ -11,17 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
+#include "canvas/context2d_jvm_fixture.h"
 #include "vantri/platform/log_record.h"
 
 namespace jvm = vantri::jvm;
 using vantri::platform::LogRecord;
-using Lines = std::vector<std::string>;
 
 namespace {
-
-constexpr const char* kRecorder = "com/vantri/game/testing/Context2DRecorder";
 
 // A 64 x 32 canvas with its 2D context, and helpers the cases use.
 constexpr const char* kGame =
@@ -31,61 +27,16 @@ constexpr const char* kGame =
     "function px(x, y, c) { var p = (c || ctx)._probePixels(x, y, 1, 1); return p ? p.join(',') : 'none'; }"
     "function dash() { return ctx.getLineDash().join(','); }";
 
-class Context2DJvmTest : public jvm::JvmTest {
+class Context2DJvmTest : public Context2DJvmFixture {
  protected:
   void SetUp() override {
-    jvm::JvmTest::SetUp();
+    Context2DJvmFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    e = jvm::env();
-    ASSERT_TRUE(folder.make("context2d"));
-    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    folder.write("pkg/game.js", kGame);
-    jvm::GameDriver::installProbe(e);
-    jclass driverClass = jvm::findClass(e, "com/vantri/game/testing/GameDriver");
-    e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "installDrawProbe", "()V"));
-    jvm::expectNoException(e, "installDrawProbe");
-    e->DeleteLocalRef(driverClass);
-    recorderClass = jvm::findClass(e, kRecorder);
-    recorder = e->CallStaticObjectMethod(
-        recorderClass, e->GetStaticMethodID(recorderClass, "install", "()Lcom/vantri/game/testing/Context2DRecorder;"));
-    jvm::expectNoException(e, "install");
-    driver = jvm::GameDriver(e);
-    options = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    ASSERT_TRUE(driver.step("construct", nullptr, &options));
-    ASSERT_TRUE(driver.step("create", nullptr, &options) && driver.step("start", nullptr, &options) &&
-                driver.step("play", nullptr, &options));
+    startGame("context2d", kGame, true);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(eval("typeof ctx._probePixels"), "function");
     calls();
     LogRecord::clear();
-  }
-  void TearDown() override {
-    if (driver.made() && driver.handle() != 0) {
-      driver.step("destroy", nullptr, &options);
-      driver.step("destruct", nullptr, &options);
-    }
-    if (recorderClass != nullptr) {
-      e->CallStaticVoidMethod(recorderClass, e->GetStaticMethodID(recorderClass, "uninstall", "()V"));
-      jvm::expectNoException(e, "uninstall");
-    }
-    folder.remove();
-    jvm::JvmTest::TearDown();
-  }
-  // The value of an expression, as text.
-  std::string eval(const std::string& code) { return driver.eval(code); }
-  // Runs statements (their names without `var` are the game's globals).
-  void run(const std::string& code) { eval("(function () { " + code + "; })()"); }
-  // The host calls since the last look.
-  Lines calls() {
-    auto arr = static_cast<jobjectArray>(
-        e->CallObjectMethod(recorder, e->GetMethodID(recorderClass, "takeCalls", "()[Ljava/lang/String;")));
-    jvm::expectNoException(e, "takeCalls");
-    return jvm::takeStrings(e, arr);
-  }
-  // The host calls that `code` makes.
-  Lines callsOf(const std::string& code) {
-    calls();
-    run(code);
-    return calls();
   }
   void recorderCall(const char* method, const char* text) {
     jstring s = e->NewStringUTF(text);
@@ -102,13 +53,6 @@ class Context2DJvmTest : public jvm::JvmTest {
   static bool logged(int priority, const char* tag, const std::string& text) {
     return LogRecord::contains(priority, tag, text);
   }
-
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
-  std::vector<std::string> options;
-  jclass recorderClass = nullptr;
-  jobject recorder = nullptr;
 };
 
 TEST_F(Context2DJvmTest, DrawingReachesTheBitmapAndReadsBackPremultiplied) {

@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
-
-namespace jvm = vantri::jvm;
-using Lines = std::vector<std::string>;
+#include "canvas/context2d_jvm_fixture.h"
 
 namespace {
 
-constexpr const char* kRecorder = "com/vantri/game/testing/Context2DRecorder";
 // 2 x 1 PNG: opaque red, then blue at alpha 128 (straight).
 constexpr const char* kPng =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII=";
@@ -32,60 +27,16 @@ constexpr const char* kGame =
     "function bytes(d) { return Array.prototype.slice.call(d.data).join(','); }"
     "function premultiply(on) { rt.setFeature('canvas.context2d.premultiply_image_data', on ? 1 : 0); }";
 
-class Context2DBindingJvmTest : public jvm::JvmTest {
+class Context2DBindingJvmTest : public Context2DJvmFixture {
  protected:
   void SetUp() override {
-    jvm::JvmTest::SetUp();
+    Context2DJvmFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    e = jvm::env();
-    ASSERT_TRUE(folder.make("context2d-binding"));
-    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    folder.write("pkg/game.js", kGame);
-    jvm::GameDriver::installProbe(e);
-    recorderClass = jvm::findClass(e, kRecorder);
-    recorder = e->CallStaticObjectMethod(
-        recorderClass, e->GetStaticMethodID(recorderClass, "install", "()Lcom/vantri/game/testing/Context2DRecorder;"));
-    jvm::expectNoException(e, "install");
-    driver = jvm::GameDriver(e);
-    options = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    ASSERT_TRUE(driver.step("construct", nullptr, &options));
-    ASSERT_TRUE(driver.step("create", nullptr, &options) && driver.step("start", nullptr, &options) &&
-                driver.step("play", nullptr, &options));
+    startGame("context2d-binding", kGame, false);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(eval("typeof ctx.createPattern + ' ' + at(0, 0)"), "function 0,0,0,0");
     calls();
   }
-  void TearDown() override {
-    if (driver.made() && driver.handle() != 0) {
-      driver.step("destroy", nullptr, &options);
-      driver.step("destruct", nullptr, &options);
-    }
-    if (recorderClass != nullptr) {
-      e->CallStaticVoidMethod(recorderClass, e->GetStaticMethodID(recorderClass, "uninstall", "()V"));
-      jvm::expectNoException(e, "uninstall");
-    }
-    folder.remove();
-    jvm::JvmTest::TearDown();
-  }
-  std::string eval(const std::string& code) { return driver.eval(code); }
-  void run(const std::string& code) { eval("(function () { " + code + "; })()"); }
-  Lines calls() {
-    auto arr = static_cast<jobjectArray>(
-        e->CallObjectMethod(recorder, e->GetMethodID(recorderClass, "takeCalls", "()[Ljava/lang/String;")));
-    jvm::expectNoException(e, "takeCalls");
-    return jvm::takeStrings(e, arr);
-  }
-  Lines callsOf(const std::string& code) {
-    calls();
-    run(code);
-    return calls();
-  }
-
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
-  std::vector<std::string> options;
-  jclass recorderClass = nullptr;
-  jobject recorder = nullptr;
 };
 
 TEST_F(Context2DBindingJvmTest, OnlyCheckedCallsReachTheHostWithFloats) {

@@ -374,16 +374,30 @@ TEST_F(WebGLContextEGLTest, CaptureThatCannotBeReadGetsNoPixels) {
     ++calls;
     null = pixels == nullptr;
   };
-  // GL refuses to read an incomplete framebuffer.
-  WebGLObjectRecord fbo;
+  // The capture is of the screen: a framebuffer the game left bound, which GL could not read
+  // (incomplete), and a pixel-pack buffer are set aside for it and bound again afterwards.
+  WebGLObjectRecord fbo, pack;
   fbo.prepare(nullptr, kWebGLObjectFramebuffer, 0);
+  pack.prepare(nullptr, kWebGLObjectBuffer, 1);
   gl().createFramebuffer(&fbo);
+  gl().createBuffer(&pack);
   gl().bindFramebuffer(GL_FRAMEBUFFER, &fbo, 0);
+  gl().bindBuffer(GL_PIXEL_PACK_BUFFER, &pack, 0);
   context().requestCapture(0, 0, 2, 2, 0, cb);
   context().present();
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(null);
+  EXPECT_FALSE(null);
+  GLint readBinding = 0, drawBinding = 0, packBinding = 0;
+  gl().getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  gl().getIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+  gl().getIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBinding);
+  EXPECT_EQ(static_cast<GLuint>(readBinding), fbo.glName);
+  EXPECT_EQ(static_cast<GLuint>(drawBinding), fbo.glName);
+  EXPECT_EQ(static_cast<GLuint>(packBinding), pack.glName);
+  EXPECT_EQ(gl().getError(), static_cast<GLenum>(GL_NO_ERROR));
+  gl().bindBuffer(GL_PIXEL_PACK_BUFFER, nullptr, 0);
   gl().bindFramebuffer(GL_FRAMEBUFFER, nullptr, 0);
+  gl().deleteBuffer(&pack, 0);
   gl().deleteFramebuffer(&fbo, 0);
   // A rectangle beyond GL's sizes is not read at all.
   context().requestCapture(0, 0, 0x80000000u, 0x80000000u, 0, cb);

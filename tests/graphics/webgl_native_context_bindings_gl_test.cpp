@@ -263,6 +263,47 @@ TEST_F(WebGLNativeBindingsTest, QueriesTakeTheSlotOfTheirTarget) {
   EXPECT_EQ(n.getError(), static_cast<uint32_t>(GL_NO_ERROR));
 }
 
+// A begin GL refuses leaves the slots naming what GL began: INVALID_OPERATION, nothing forwarded.
+TEST_F(WebGLNativeBindingsTest, ABeginGLRefusesLeavesTheSlots) {
+  if (gl_capabilities().esMajorVersion < 3) GTEST_SKIP() << "no GL ES 3";
+  WebGLNativeContext& n = native();
+  const WebGLBindingState& s = n.getBindingState();
+  WebGLObjectRecord* first = n.createQuery();
+  WebGLObjectRecord* second = n.createQuery();
+  WebGLObjectRecord* used = n.createQuery();
+  n.beginQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE, used);  // its target is now fixed
+  n.endQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE);
+  n.beginQuery(GL_ANY_SAMPLES_PASSED, first);
+  ASSERT_EQ(n.getError(), static_cast<uint32_t>(GL_NO_ERROR));
+  struct Case {
+    const char* what;
+    GLenum target;
+    WebGLObjectRecord* query;
+  };
+  const Case cases[] = {
+      {"the same target busy", GL_ANY_SAMPLES_PASSED, second},
+      {"the shared occlusion slot busy", GL_ANY_SAMPLES_PASSED_CONSERVATIVE, second},
+      {"the query active in the other slot", GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, first},
+      {"a query begun before with another target", GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, used},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(n.canBeginQuery(c.target, c.query));
+    n.beginQuery(c.target, c.query);
+    EXPECT_EQ(n.getError(), static_cast<uint32_t>(GL_INVALID_OPERATION));
+    EXPECT_EQ(n.getError(), static_cast<uint32_t>(GL_NO_ERROR));  // GL itself was not asked
+    EXPECT_EQ(s.activeOcclusionQuery, first);
+    EXPECT_EQ(s.activePrimitivesQuery, nullptr);
+    EXPECT_EQ(second->target, 0u);
+  }
+  n.endQuery(GL_ANY_SAMPLES_PASSED);
+  EXPECT_TRUE(n.canBeginQuery(GL_ANY_SAMPLES_PASSED, second));
+  n.beginQuery(GL_ANY_SAMPLES_PASSED, second);
+  EXPECT_EQ(s.activeOcclusionQuery, second);
+  n.endQuery(GL_ANY_SAMPLES_PASSED);
+  EXPECT_EQ(n.getError(), static_cast<uint32_t>(GL_NO_ERROR));
+}
+
 TEST_F(WebGLNativeBindingsTest, IndexedBuffersAndSamplersStayInsideTheirTables) {
   if (gl_capabilities().maxUniformBufferBindings < 1) GTEST_SKIP() << "no GL ES 3";
   WebGLNativeContext& n = native();

@@ -236,7 +236,8 @@ TEST_F(WebGLNativeObjectsTest, DeleteClearsTheBindingsOfItsKind) {
   EXPECT_EQ(s.samplerBindings[0], nullptr);
   EXPECT_EQ(s.samplerBindings[2], nullptr);
   n.endQuery(GL_ANY_SAMPLES_PASSED);
-  n.beginQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE, query);
+  n.beginQuery(GL_ANY_SAMPLES_PASSED, query);  // a query keeps the target it was first begun with
+  ASSERT_EQ(s.activeOcclusionQuery, query);
   n.deleteQuery(query);
   EXPECT_EQ(s.activeOcclusionQuery, nullptr);
   n.deleteVertexArray(array);

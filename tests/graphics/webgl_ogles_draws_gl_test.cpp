@@ -82,17 +82,31 @@ TEST_F(WebGLDrawsTest, CountsByFramebufferAndMask) {
       {"drawArraysInstanced", [this] { be().drawArraysInstanced(GL_TRIANGLES, 0, 3, 2); }, 1, 1},
       {"drawElementsInstanced",
        [this] { be().drawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, 0, 2); }, 1, 1},
+      // A colour clear of one draw buffer counts as a colour-only clear; a depth one does not.
       {"clearBufferfv",
        [this] {
          const GLfloat c[4] = {0, 0, 0, 1};
          be().clearBufferfv(GL_COLOR, 0, c);
        },
+       0, 1},
+      {"clearBufferfv of depth",
+       [this] {
+         const GLfloat d = 1;
+         be().clearBufferfv(GL_DEPTH, 0, &d);
+       },
        0, 0},
-      // A blit within one framebuffer is refused by GL (INVALID_OPERATION) and counts nothing.
+      // A colour blit onto the default framebuffer counts, even one GL refuses (here within one
+      // framebuffer, INVALID_OPERATION): the error is the game's to read, not the counter's.
       {"blitFramebuffer",
        [this] {
          be().blitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
          EXPECT_EQ(be().getError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+       },
+       0, 1},
+      {"depth blit",
+       [this] {
+         be().blitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+         be().getError();
        },
        0, 0},
       {"bind fbo", [this] { be().bindFramebuffer(GL_FRAMEBUFFER, fbo_, 0); }, 0, 0},
@@ -100,10 +114,15 @@ TEST_F(WebGLDrawsTest, CountsByFramebufferAndMask) {
       {"colour clear of fbo", [this] { be().clear(GL_COLOR_BUFFER_BIT); }, 0, 0},
       {"unbind with null", [this] { be().bindFramebuffer(GL_FRAMEBUFFER, nullptr, 0); }, 0, 0},
       {"draw after unbind", drawArrays, 1, 1},
-      // The current framebuffer follows every target, the read one too.
+      // Draws follow the draw binding: a framebuffer bound for reading alone changes nothing.
       {"bind fbo for reading", [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, fbo_, 0); }, 0,
        0},
-      {"draw into default draw framebuffer", drawArrays, 1, 0},
+      {"draw into default draw framebuffer", drawArrays, 1, 1},
+      {"bind fbo for drawing", [this] { be().bindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_, 0); }, 0,
+       0},
+      {"draw into fbo as draw framebuffer", drawArrays, 1, 0},
+      {"bind default for drawing",
+       [this] { be().bindFramebuffer(GL_DRAW_FRAMEBUFFER, nullptr, 0); }, 0, 0},
       {"bind default for reading",
        [this] { be().bindFramebuffer(GL_READ_FRAMEBUFFER, nullptr, 0); }, 0, 0},
       {"draw again", drawArrays, 1, 1},

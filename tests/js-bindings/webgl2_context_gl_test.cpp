@@ -103,7 +103,7 @@ TEST_F(WebGL2ContextTest, ClassesCarryTheWholeMethodTableAndRefuseConstruction) 
               "Illegal constructor");
   }
   // A method that is not built yet answers undefined and changes nothing.
-  EXPECT_EQ(text("[typeof gl.createQuery(), gl.getError()].join()"), "undefined,0");
+  EXPECT_EQ(text("[typeof gl.createSampler(), gl.getError()].join()"), "undefined,0");
 }
 
 TEST_F(WebGL2ContextTest, DrawsAreCheckedAsWebGL1DrawsAre) {

@@ -13,7 +13,8 @@
 // attributes; a vec4 and a float[3] uniform). `link(vs, fs, bindings, context)` compiles both
 // stages, attaches them, binds {name: index} pairs and links, on `context` (`gl` when not
 // given); it leaves the shaders in the globals `vs` and `fs`. The watches are weak handles of
-// the engine thread, dropped before the engine's clean-up.
+// the engine thread, dropped before the engine's clean-up. attempt(call) runs a call after the
+// script's own reset() (when it has one) and tells what it warned, left in getError and whether it drew.
 #ifndef VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 #define VANTRI_TESTS_JS_BINDINGS_WEBGL_PROGRAM_SCRIPT_H
 
@@ -89,19 +90,21 @@ class WebGLProgramScriptTest : public WebGLScriptTest {
   uint32_t draws() {
     return run([&](se::ScriptEngine&) { return native().getImpl()->getDrawCalls(); });
   }
-  // Runs `code` after the script's own reset() (when it has one) once the pending errors are
-  // read; its warnings (drained), the error it left and whether it drew.
-  struct CallOutcome {
+  // What a call left: its warnings (drained), the error and whether it drew.
+  struct Outcome {
     std::vector<std::string> warnings;
     double error = 0;
     bool drew = false;
   };
-  CallOutcome attempt(const std::string& code) {
+  using CallOutcome = Outcome;
+  // Runs `code` after the script's reset() (when it defines one) and once the pending errors are
+  // read; its warnings (drained), the error it left, and whether it drew.
+  Outcome attempt(const std::string& code) {
     eval("if (typeof reset === 'function') reset(); while (gl.getError() !== 0) {}");
     warnings();
     const uint32_t before = draws();
     eval(code);
-    CallOutcome o;
+    Outcome o;
     o.warnings = warnings();
     o.drew = draws() != before;
     o.error = number("gl.getError()");

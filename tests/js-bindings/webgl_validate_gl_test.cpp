@@ -15,50 +15,19 @@
 #include "scripting/js-bindings/jswrapper/v8/ScriptValue.h"
 #include "support/gl/gl_context.h"
 #include "support/gl/webgl_context_fixture.h"
+#include "support/gl/webgl_validate_cases.h"
 
 namespace {
 
-constexpr int32_t kOk = 0;
-constexpr int32_t kEnum = GL_INVALID_ENUM;
-constexpr int32_t kValue = GL_INVALID_VALUE;
-constexpr int32_t kOperation = GL_INVALID_OPERATION;
-const char kDeleted[] = "null object, or attempt to use a deleted object";
-
-// A record made by hand: kind, and the bound target where it matters.
-struct Rec {
-  explicit Rec(uint8_t kind, uint32_t target = 0) {
-    r.prepare(nullptr, kind, 0);
-    r.target = target;
-  }
-  WebGLObjectRecord r;
-};
-
-struct Outcome {
-  int32_t code;
-  std::string message;
-};
-
-// The code and, for a refusal, the message.
-template <typename F>
-Outcome check(F&& validate) {
-  std::string message = "untouched";
-  const int32_t code = validate(message);
-  return {code, code == 0 ? std::string() : message};
-}
-
-#define EXPECT_OUTCOME(got, wantCode, wantMessage, label)       \
-  do {                                                          \
-    const Outcome o_ = (got);                                   \
-    EXPECT_EQ(o_.code, (wantCode)) << (label);                  \
-    EXPECT_EQ(o_.message, std::string(wantMessage)) << (label); \
-  } while (0)
-
-// A holder whose enabled extensions are the given names.
-std::unique_ptr<WebGLExtensionHolder> holderWith(std::initializer_list<const char*> names) {
-  std::unique_ptr<WebGLExtensionHolder> h(new WebGLExtensionHolder());
-  for (const char* n : names) h->instances.emplace(n, nullptr);
-  return h;
-}
+using vantri_test::check;
+using vantri_test::holderWith;
+using vantri_test::kDeleted;
+using vantri_test::kEnum;
+using vantri_test::kOk;
+using vantri_test::kOperation;
+using vantri_test::kValue;
+using vantri_test::Outcome;
+using vantri_test::Rec;
 
 class WebGLValidateTest : public vantri_test::WebGLNativeContextTest {};
 

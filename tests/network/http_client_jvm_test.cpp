@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "network/http_test_server.h"
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
+#include "support/jvm/game_test.h"
 #include "vantri/platform/log_record.h"
 
 namespace jvm = vantri::jvm;
@@ -40,18 +39,13 @@ function send(tag, method, url, body, headers) {
 }
 )JS";
 
-class HttpClientJniTest : public jvm::JvmTest {
+class HttpClientJniTest : public jvm::GameTest {
  protected:
   void SetUp() override {
-    jvm::JvmTest::SetUp();
+    jvm::GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    e = jvm::env();
     ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(folder.make("http-jvm"));
-    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    folder.write("pkg/game.js", kGameJs);
-    jvm::GameDriver::installProbe(e);
-    driver = jvm::GameDriver(e);
+    ASSERT_TRUE(makeGame("http-jvm", kGameJs));
     LogRecord::clear();
     ASSERT_TRUE(step("construct"));
     jclass cls = jvm::findClass(e, "com/vantri/game/ModuleHttpClientJNI");
@@ -66,14 +60,9 @@ class HttpClientJniTest : public jvm::JvmTest {
     ASSERT_TRUE(step("play"));
   }
   void TearDown() override {
-    if (driver.made() && driver.handle() != 0) endGame();
+    if (gameMade()) endGame();
     if (module != nullptr) e->DeleteGlobalRef(module);
-    folder.remove();
-    jvm::JvmTest::TearDown();
-  }
-  bool step(const char* name) {
-    std::vector<std::string> opts = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    return driver.step(name, nullptr, &opts);
+    jvm::GameTest::TearDown();
   }
   void call(const char* method) {
     jclass cls = e->GetObjectClass(module);
@@ -89,7 +78,7 @@ class HttpClientJniTest : public jvm::JvmTest {
     return n;
   }
   // Stops, destroys (until the final report) and destructs the game, the host module between.
-  void endGame() {
+  void endGame() override {
     step("stop");
     step("destroy");
     driver.waitForEvent("state 0");
@@ -108,14 +97,9 @@ class HttpClientJniTest : public jvm::JvmTest {
     e->DeleteLocalRef(probe);
     return out;
   }
-  std::string eval(const std::string& expr) { return driver.eval(expr); }
-  bool evalUntil(const std::string& expr, const std::string& want) { return driver.evalUntil(expr, want); }
 
   vantri_test::HttpTestServer server;
-  JNIEnv* e = nullptr;
   jobject module = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
 };
 
 TEST_F(HttpClientJniTest, RequestsCarryTheirHeadersAndBodiesThroughTheHost) {

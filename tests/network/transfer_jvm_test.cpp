@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "support/common/script_server.h"
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
+#include "support/jvm/game_test.h"
 #include "vantri/platform/log_record.h"
 
 namespace jvm = vantri::jvm;
@@ -36,43 +35,16 @@ rt._onUploadFileComplete = function (e) {
 };
 )JS";
 
-constexpr jlong kSecondNs = 1000000000LL;
-
-class TransferJniTest : public jvm::JvmTest {
+class TransferJniTest : public jvm::GameTest {
  protected:
   void SetUp() override {
-    jvm::JvmTest::SetUp();
+    jvm::GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    e = jvm::env();
     ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(folder.make("transfer-jvm"));
-    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    folder.write("pkg/game.js", kGameJs);
-    jvm::GameDriver::installProbe(e);
-    driver = jvm::GameDriver(e);
+    ASSERT_TRUE(makeGame("transfer-jvm", kGameJs));
+    extraOptions = {"_rt_game_env_app_storage_limit_mb", "1"};
     LogRecord::clear();
     for (const char* s : {"construct", "create", "start", "play"}) ASSERT_TRUE(step(s)) << s;
-  }
-  void TearDown() override {
-    if (driver.made() && driver.handle() != 0) {
-      step("stop");
-      step("destroy");
-      driver.waitForEvent("state 0");
-      step("destruct");
-    }
-    folder.remove();
-    jvm::JvmTest::TearDown();
-  }
-  bool step(const char* name) {
-    std::vector<std::string> opts = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    opts.insert(opts.end(), {"_rt_game_env_app_storage_limit_mb", "1"});
-    return driver.step(name, nullptr, &opts);
-  }
-  std::string eval(const std::string& expr) { return driver.eval(expr); }
-  void advanceClock(jlong ns) {
-    jclass cls = driver.cls();
-    e->CallStaticVoidMethod(cls, e->GetStaticMethodID(cls, "advanceClock", "(J)V"), ns);
-    jvm::expectNoException(e, "advanceClock");
   }
 
   // The body of the server's answer to GET path (one exchange of its own, the connection closed).
@@ -96,9 +68,6 @@ class TransferJniTest : public jvm::JvmTest {
   }
 
   vantri_test::ScriptServer server{VANTRI_SOURCE_DIR "/tests/network/server/http_test_server.py"};
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
 };
 
 TEST_F(TransferJniTest, TransfersThatEndWhileTheGameIsSuspendedCompleteOnceItRunsAgain) {
@@ -110,7 +79,7 @@ TEST_F(TransferJniTest, TransfersThatEndWhileTheGameIsSuspendedCompleteOnceItRun
   ASSERT_TRUE(driver.evalUntil("log.join()", "download gone 404 HTTP status 404")) << "only this one ended";
   eval("log.length = 0");
   ASSERT_TRUE(step("stop"));
-  advanceClock(6 * kSecondNs);  // past the suspend deadline: the next loop turn suspends
+  advanceClock(6 * jvm::kSecondNs);  // past the suspend deadline: the next loop turn suspends
   eval("0");
   for (int i = 0; i < 500 && !LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "game thread will suspend");
        ++i) {

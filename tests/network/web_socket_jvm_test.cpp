@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "support/common/script_server.h"
-#include "support/jvm/game_driver_fixture.h"
-#include "support/jvm/jvm_fixture.h"
+#include "support/jvm/game_test.h"
 #include "vantri/platform/log_record.h"
 
 namespace jvm = vantri::jvm;
@@ -33,41 +32,17 @@ function ws(tag, url) {
 }
 )JS";
 
-constexpr jlong kSecondNs = 1000000000LL;
-
-class WebSocketJniTest : public jvm::JvmTest {
+class WebSocketJniTest : public jvm::GameTest {
  protected:
   void SetUp() override {
-    jvm::JvmTest::SetUp();
+    jvm::GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    e = jvm::env();
     ASSERT_TRUE(server.ok());
     base = "ws://127.0.0.1:" + server.port();
-    ASSERT_TRUE(folder.make("ws-jvm"));
-    folder.write("pkg/game.json", "{\"runtimeVersion\": \"2.0.0\"}");
-    folder.write("pkg/game.js", kGameJs);
-    jvm::GameDriver::installProbe(e);
-    driver = jvm::GameDriver(e);
+    ASSERT_TRUE(makeGame("ws-jvm", kGameJs));
     LogRecord::clear();
     for (const char* s : {"construct", "create", "start", "play"}) ASSERT_TRUE(step(s)) << s;
   }
-  void TearDown() override {
-    if (driver.made() && driver.handle() != 0) endGame();
-    folder.remove();
-    jvm::JvmTest::TearDown();
-  }
-  bool step(const char* name) {
-    std::vector<std::string> opts = folder.launchOptions(std::string(VANTRI_SOURCE_DIR) + "/host/assets");
-    return driver.step(name, nullptr, &opts);
-  }
-  void endGame() {
-    step("stop");
-    step("destroy");
-    driver.waitForEvent("state 0");
-    step("destruct");
-  }
-  std::string eval(const std::string& expr) { return driver.eval(expr); }
-  bool evalUntil(const std::string& expr, const std::string& want) { return driver.evalUntil(expr, want); }
   jclass probe() { return jvm::findClass(e, "com/vantri/game/testing/Probe"); }
   jlong handleOf(jlong id) {
     jclass p = probe();
@@ -103,24 +78,16 @@ class WebSocketJniTest : public jvm::JvmTest {
     e->DeleteLocalRef(text);
     e->DeleteLocalRef(cls);
   }
-  void advanceClock(jlong ns) {
-    jclass cls = driver.cls();
-    e->CallStaticVoidMethod(cls, e->GetStaticMethodID(cls, "advanceClock", "(J)V"), ns);
-    jvm::expectNoException(e, "advanceClock");
-  }
 
   vantri_test::ScriptServer server{VANTRI_SOURCE_DIR "/tests/network/server/ws_test_server.py"};
   std::string base;
-  JNIEnv* e = nullptr;
-  jvm::GameFolder folder;
-  jvm::GameDriver driver;
 };
 
 TEST_F(WebSocketJniTest, AStoppedGamesSuspensionClosesEveryConnectionAndReportsFailInterrupted) {
   eval("ws('a', '" + base + "/record/a'), ws('b', '" + base + "/record/b'), 0");
   evalUntil("kept.map(function (s) { return s.readyState; }).join()", "1,1");
   ASSERT_TRUE(step("stop"));
-  advanceClock(6 * kSecondNs);  // past the suspend deadline: the next loop turn suspends
+  advanceClock(6 * jvm::kSecondNs);  // past the suspend deadline: the next loop turn suspends
   eval("0");
   for (int i = 0; i < 500 && !LogRecord::contains(ANDROID_LOG_INFO, "rt_game_system", "game thread will suspend");
        ++i) {

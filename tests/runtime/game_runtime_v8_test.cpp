@@ -85,6 +85,39 @@ TEST_F(GameRuntimeTest, EntryScriptsRunInOrderAfterTheRuntimeScriptThenOnloadOnW
   EXPECT_FALSE(received(message_id::kFatalError));
 }
 
+// The entry scripts run only once the state reads RUNNING, so that the host reports their calls
+// cause at once pass the game's gate; a started game hears its show notice only then too. At
+// the start check, the last moment before the state changes, the game thread has done neither
+// (asked through its queue, behind anything the check could have sent it).
+class StartCheckedGame : public TestGame {
+ public:
+  using TestGame::TestGame;
+  std::vector<std::string> traceAtCheck, noticesAtCheck;  // as the game thread saw them, per check
+
+ protected:
+  bool _canStart() override {
+    bool ok = TestGame::_canStart();
+    traceAtCheck.push_back(probe::ask(this, probe::kEval, "trace.join()", 5000));
+    noticesAtCheck.push_back(probe::ask(this, probe::kNotices, "", 5000));
+    return ok;
+  }
+};
+
+TEST_F(GameRuntimeTest, EntryScriptsAndTheShowNoticeComeOnlyOnceTheGameIsRunning) {
+  auto* game = new StartCheckedGame(f.env, f.root + "/app/assets");
+  f.game.reset(game);
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  EXPECT_EQ(eval("trace.join()"), "runtime,game");
+  ASSERT_TRUE(game->changeState(GameSystem::WAITING));
+  ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
+  std::string after = probe::ask(game, probe::kNotices, "", 5000);
+  ASSERT_EQ(game->traceAtCheck.size(), 2u);
+  EXPECT_EQ(game->traceAtCheck[0], "runtime") << "no entry script before the state reads RUNNING";
+  const std::string& before = game->noticesAtCheck[1];
+  ASSERT_EQ(after.compare(0, before.size(), before), 0) << before << " / " << after;
+  EXPECT_EQ(after.substr(before.size()), "1:;") << "the show notice comes after the check";
+}
+
 // The game cannot run without an entry script: one that throws, does not compile or is missing
 // ends the start there (no later entry script, no onload) and the game system hears why.
 TEST_F(GameRuntimeTest, AFailingEntryScriptFailsTheStartWithItsReason) {

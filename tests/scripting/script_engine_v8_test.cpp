@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,20 +210,40 @@ TEST(ScriptEngine, EnginesRunOnSeveralThreadsAtOnce) {
   EXPECT_EQ(good.load(), 4);
 }
 
+// The script tells the other thread that it runs (loop_entered below); that thread then asks for
+// the termination once. A request made after the script has ended would stay pending and stop
+// the next script: the engine is terminated only while the loop is on its stack.
+namespace {
+
+std::promise<void>* g_loopEntered = nullptr;  // set on the engine thread, used there
+
+bool loop_entered(se::State&) {
+  if (g_loopEntered != nullptr) g_loopEntered->set_value();
+  g_loopEntered = nullptr;
+  return true;
+}
+SE_BIND_FUNC(loop_entered)
+
+}  // namespace
+
 TEST(ScriptEngine, TerminateExecutionFromAnotherThreadStopsAnEndlessLoop) {
   ScriptThread st;
-  ASSERT_TRUE(st.start());
+  ASSERT_TRUE(st.start({[](se::Object* global) {
+    global->defineFunction("loopEntered", SE_FN(loop_entered));
+    return true;
+  }}));
   LogCapture log;
-  std::atomic<bool> done{false};
-  std::thread killer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    while (!done) {
-      st.engine()->terminateExecution();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+  std::promise<void> entered;
+  std::future<void> running = entered.get_future();
+  st.run([&](se::ScriptEngine&) {
+    g_loopEntered = &entered;
+    return 0;
   });
-  EvalResult r = st.eval("for(;;){}");
-  done = true;
+  std::thread killer([&] {
+    running.wait();
+    st.engine()->terminateExecution();
+  });
+  EvalResult r = st.eval("loopEntered(); for(;;){}");
   killer.join();
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(log.has("js terminateJSExecution", ANDROID_LOG_DEBUG));

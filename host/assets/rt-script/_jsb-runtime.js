@@ -5,7 +5,8 @@
 // their off* twins), the usual setTimeout/setInterval/clearTimeout/clearInterval over the one
 // native timer, the file-system manager's stat(options) over the native stat's call object, the
 // event dispatch of the inner audio contexts, the GL constants of the WebGL context classes,
-// texImage2D / texSubImage2D with an image, a canvas or an ImageData as their source, and
+// texImage2D / texSubImage2D (and on WebGL 2 texImage3D / texSubImage3D) with an image, a
+// canvas or an ImageData as their source, and
 // the 2D context's usual members over the binding's own forms (lineWidth over lineWidthInternal,
 // drawImage and createPattern by their source, createLinearGradient, createRadialGradient).
 (function (global) {
@@ -27,6 +28,7 @@
   }
   installWebGLConstants(global);
   installTextureSources(global, global.WebGLRenderingContext);
+  installTextureSources2(global, global.WebGL2RenderingContext);
   install2DContext(global, global.vantri);
 
   // The native stat takes {args, getStatsObj, getObjectStats}: the options, and what turns its
@@ -393,6 +395,64 @@
     proto.texSubImage2D = function (target, level, xoffset, yoffset, format, type, source) {
       if (arguments.length !== 7) return texSubImage2D.apply(this, arguments);
       return this['_texSubImage2D_' + form(source)](target, level, xoffset, yoffset, format, type, source);
+    };
+  }
+  // On a WebGL 2 context the source forms carry the upload's size: texImage2D(target, level,
+  // internalformat, format, type, source) and texSubImage2D(target, level, xoffset, yoffset,
+  // format, type, source) take the source's own width and height; texImage2D with nine
+  // arguments, texSubImage2D with nine, texImage3D with ten and texSubImage3D with eleven go to
+  // the form of a source in the last place. Array data, numbers and null stay with the methods.
+  function installTextureSources2(g, ctor) {
+    if (typeof ctor !== 'function' || typeof ctor.prototype._texImage3D_image !== 'function') return;
+    var proto = ctor.prototype;
+    var texImage2D = proto.texImage2D;
+    var texSubImage2D = proto.texSubImage2D;
+    var texImage3D = proto.texImage3D;
+    var texSubImage3D = proto.texSubImage3D;
+    function isSource(v) {
+      return v !== null && typeof v === 'object' && !(v instanceof ArrayBuffer) && !ArrayBuffer.isView(v);
+    }
+    function form(source) {
+      if (typeof g.Image === 'function' && source instanceof g.Image) return 'image';
+      if (typeof g.ImageData === 'function' && source instanceof g.ImageData) return 'image_data';
+      return 'canvas';
+    }
+    function size(v) {
+      var n = Number(v);
+      return n === n ? n : 0;
+    }
+    proto.texImage2D = function (target, level, internalformat, a, b, c, d, e, f) {
+      var n = arguments.length;
+      if (n === 6 && isSource(c)) {
+        return this['_texImage2D_' + form(c)](target, level, internalformat, size(c.width), size(c.height), 0,
+                                               a, b, c);
+      }
+      if (n === 9 && isSource(f)) return this['_texImage2D_' + form(f)](target, level, internalformat, a, b, c, d, e, f);
+      return texImage2D.apply(this, arguments);
+    };
+    proto.texSubImage2D = function (target, level, xoffset, yoffset, a, b, c, d, e) {
+      var n = arguments.length;
+      if (n === 7 && isSource(c)) {
+        return this['_texSubImage2D_' + form(c)](target, level, xoffset, yoffset, size(c.width), size(c.height),
+                                                  a, b, c);
+      }
+      if (n === 9 && isSource(e)) return this['_texSubImage2D_' + form(e)](target, level, xoffset, yoffset, a, b, c, d, e);
+      return texSubImage2D.apply(this, arguments);
+    };
+    proto.texImage3D = function (target, level, internalformat, width, height, depth, border, format, type, source) {
+      if (arguments.length === 10 && isSource(source)) {
+        return this['_texImage3D_' + form(source)](target, level, internalformat, width, height, depth, border,
+                                                    format, type, source);
+      }
+      return texImage3D.apply(this, arguments);
+    };
+    proto.texSubImage3D = function (target, level, xoffset, yoffset, zoffset, width, height, depth, format, type,
+                                    source) {
+      if (arguments.length === 11 && isSource(source)) {
+        return this['_texSubImage3D_' + form(source)](target, level, xoffset, yoffset, zoffset, width, height, depth,
+                                                       format, type, source);
+      }
+      return texSubImage3D.apply(this, arguments);
     };
   }
 })(this);

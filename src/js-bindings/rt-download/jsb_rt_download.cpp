@@ -101,31 +101,17 @@ void onSuccess(se::ScriptEngine* engine, se::Object* runtime, const TransferRepo
                           {"headerStr", headerStr}});
 }
 
+constexpr jsb_transfer::ReportNames kNames{"_downloadOnHeadersReceived",
+                                           "_downloadOnProgressUpdate",
+                                           "totalBytesWritten",
+                                           "totalBytesExpectedToWrite",
+                                           kComplete,
+                                           kTag};
+
 void onReport(se::ScriptEngine* engine, se::Object* runtime, Message& msg) {
-  auto* r = dynamic_cast<TransferReport*>(msg.obj.get());
-  switch (msg.arg1) {
-    case TransferReport::kHeaders:
-      if (r != nullptr) {
-        jsb_transfer::callEvent(runtime, "_downloadOnHeadersReceived",
-                                {{"identifier", se::ScriptValue(r->identifier)}, {"headerStr", se::ScriptValue(r->headers)}});
-      }
-      return;
-    case TransferReport::kProgress:
-      if (r != nullptr) {
-        jsb_transfer::progressEvent(runtime, "_downloadOnProgressUpdate", "totalBytesWritten",
-                                    "totalBytesExpectedToWrite", r->identifier, msg);
-      }
-      return;
-    case TransferReport::kFailure:
-      if (r != nullptr) fail(runtime, r->identifier, r->message, static_cast<int32_t>(msg.arg2));
-      return;
-    case TransferReport::kSuccess:
-      if (r != nullptr) onSuccess(engine, runtime, *r, static_cast<int32_t>(msg.arg2));
-      return;
-    default:
-      rt_log(RT_LOG_ERROR, kTag, "case %d not exist", static_cast<int>(msg.arg1));
-      return;
-  }
+  jsb_transfer::handleReport(runtime, msg, kNames, [engine, runtime](const TransferReport& r, int32_t status) {
+    onSuccess(engine, runtime, r, status);
+  });
 }
 
 bool _jsb_download_file(se::State& s) {

@@ -66,37 +66,21 @@ UploadClient::Fields fieldsOption(se::Object* options, const char* name) {
   return fields;
 }
 
+constexpr jsb_transfer::ReportNames kNames{"_uploadOnHeadersReceived",
+                                           "_uploadOnProgressUpdate",
+                                           "totalBytesSent",
+                                           "totalBytesExpectedToSend",
+                                           kComplete,
+                                           kTag};
+
 void onReport(se::Object* runtime, Message& msg) {
-  auto* r = dynamic_cast<TransferReport*>(msg.obj.get());
-  switch (msg.arg1) {
-    case TransferReport::kHeaders:
-      if (r != nullptr) {
-        jsb_transfer::callEvent(runtime, "_uploadOnHeadersReceived",
-                                {{"identifier", se::ScriptValue(r->identifier)}, {"headerStr", se::ScriptValue(r->headers)}});
-      }
-      return;
-    case TransferReport::kProgress:
-      if (r != nullptr) {
-        jsb_transfer::progressEvent(runtime, "_uploadOnProgressUpdate", "totalBytesSent", "totalBytesExpectedToSend",
-                                    r->identifier, msg);
-      }
-      return;
-    case TransferReport::kFailure:
-      if (r != nullptr) fail(runtime, r->identifier, r->message, static_cast<int32_t>(msg.arg2));
-      return;
-    case TransferReport::kSuccess:
-      if (r != nullptr) {
-        jsb_transfer::complete(runtime, kComplete, kTag, true,
-                               {{"identifier", se::ScriptValue(r->identifier)},
-                                {"data", se::ScriptValue(r->message)},
-                                {"statusCode", se::ScriptValue(static_cast<int32_t>(msg.arg2))},
-                                {"headerStr", se::ScriptValue(r->headers)}});
-      }
-      return;
-    default:
-      rt_log(RT_LOG_ERROR, kTag, "case %d not exist", static_cast<int>(msg.arg1));
-      return;
-  }
+  jsb_transfer::handleReport(runtime, msg, kNames, [runtime](const TransferReport& r, int32_t status) {
+    jsb_transfer::complete(runtime, kComplete, kTag, true,
+                           {{"identifier", se::ScriptValue(r.identifier)},
+                            {"data", se::ScriptValue(r.message)},
+                            {"statusCode", se::ScriptValue(status)},
+                            {"headerStr", se::ScriptValue(r.headers)}});
+  });
 }
 
 bool _jsb_upload_file(se::State& s) {

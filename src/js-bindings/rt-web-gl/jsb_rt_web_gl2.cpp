@@ -114,7 +114,13 @@ se::ScriptClass* jsb_rt_register_webgl2(se::ScriptEngine* engine, se::Object* gl
                                 vantri::webgl2::defineDrawMethods(cls);
                                 vantri::webgl2::defineBufferMethods(cls);
                                 vantri::webgl2::defineQueryMethods(cls);
-                                vantri::webgl2::definePendingMethods(cls);
+                                vantri::webgl2::defineFramebufferMethods(cls);
+                                vantri::webgl2::defineUniformMethods(cls);
+                                vantri::webgl2::defineUniformBlockMethods(cls);
+                                vantri::webgl2::defineTransformFeedbackMethods(cls);
+                                vantri::webgl2::defineSyncAndQueryMethods(cls);
+                                vantri::webgl2::defineTextureMethods(cls);
+                                vantri::webgl2::defineSamplerMethods(cls);
                               });
   return made ? context : nullptr;
 }

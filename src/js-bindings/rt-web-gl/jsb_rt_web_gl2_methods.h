@@ -18,9 +18,25 @@ void defineBufferMethods(se::ScriptClass* cls);
 // getParameter, getIndexedParameter, getProgramParameter, getFragDataLocation and readPixels
 // (jsb_rt_web_gl2_queries.cpp).
 void defineQueryMethods(se::ScriptClass* cls);
-// Methods whose bodies are not built yet: each answers undefined and changes nothing
-// (jsb_rt_web_gl2_pending.cpp; a group leaves that list when its own file defines it).
-void definePendingMethods(se::ScriptClass* cls);
+// Renderbuffer storage and queries, framebuffer binds, attachments, blits, invalidation, the
+// read and draw buffers and the single-buffer clears (jsb_rt_web_gl2_framebuffers.cpp).
+void defineFramebufferMethods(se::ScriptClass* cls);
+// The uniform setters with source ranges, the unsigned and non-square ones, and getUniform
+// (jsb_rt_web_gl2_uniforms.cpp).
+void defineUniformMethods(se::ScriptClass* cls);
+// The active uniforms' and the uniform blocks' queries, uniformBlockBinding
+// (jsb_rt_web_gl2_uniform_blocks.cpp).
+void defineUniformBlockMethods(se::ScriptClass* cls);
+// Transform-feedback objects and captured varyings (jsb_rt_web_gl2_feedback.cpp).
+void defineTransformFeedbackMethods(se::ScriptClass* cls);
+// Fence syncs and queries (jsb_rt_web_gl2_syncs.cpp).
+void defineSyncAndQueryMethods(se::ScriptClass* cls);
+// The texture uploads, storage, copies and getTexParameter (jsb_rt_web_gl2_textures.cpp),
+// with the forms that take a source object (jsb_rt_web_gl2_texture_sources.cpp).
+void defineTextureMethods(se::ScriptClass* cls);
+void defineTextureSourceMethods(se::ScriptClass* cls);
+// The sampler objects and their units (jsb_rt_web_gl2_samplers.cpp).
+void defineSamplerMethods(se::ScriptClass* cls);
 
 }  // namespace webgl2
 }  // namespace vantri

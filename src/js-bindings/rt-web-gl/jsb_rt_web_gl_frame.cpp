@@ -250,6 +250,17 @@ void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record) {
   }
 }
 
+void setActiveInfoResult(Call& call, GLint size, GLenum type, const char* name) {
+  se::ScriptClass* cls = classOf(call.engine(), WebGLClass::ActiveInfo);
+  se::Object* info = cls != nullptr ? se::Object::newOfClass(call.engine(), cls) : nullptr;
+  if (info == nullptr) return;
+  info->setProperty("size", se::ScriptValue(static_cast<int32_t>(size)));
+  info->setProperty("type", se::ScriptValue(static_cast<uint32_t>(type)));
+  info->setProperty("name", se::ScriptValue(name));
+  call.result().setObject(info);
+  info->release();
+}
+
 }  // namespace webgl
 }  // namespace vantri
 

@@ -169,6 +169,9 @@ bool releaseContextObject(se::State& s);
 void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls);
 // The record's existing script object as a result; null for no record or no wrapper.
 void setRecordResult(se::ScriptValue& out, const WebGLObjectRecord* record);
+// A new WebGLActiveInfo of the variable (size, type, name) as the call's result; the result is
+// left as it was when none can be made.
+void setActiveInfoResult(Call& call, GLint size, GLenum type, const char* name);
 
 }  // namespace webgl
 }  // namespace vantri

@@ -36,7 +36,6 @@ void answerBufferParameter(Call& call, bool (*isTarget)(GLenum));
 void defineAttribMethodsCommon(se::ScriptClass* cls);
 // Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).
 void defineStateMethodsCommon(se::ScriptClass* cls);
-// readPixels (jsb_rt_web_gl_pixels.cpp).
 // Texture units, uploads, copies, parameters and the pixel store (jsb_rt_web_gl_textures.cpp);
 // the Own half adds the source forms (jsb_rt_web_gl_texture_sources.cpp).
 void defineTextureMethodsCommon(se::ScriptClass* cls);
@@ -44,6 +43,7 @@ void defineTextureMethodsOwn(se::ScriptClass* cls);
 void defineTextureSourceMethodsOwn(se::ScriptClass* cls);
 // Framebuffer attachments and renderbuffer storage (jsb_rt_web_gl_framebuffers.cpp).
 void defineFramebufferMethodsOwn(se::ScriptClass* cls);
+// readPixels (jsb_rt_web_gl_pixels.cpp).
 void definePixelMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).

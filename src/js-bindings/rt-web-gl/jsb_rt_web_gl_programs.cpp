@@ -66,18 +66,6 @@ void setParameter(Call& call, GLint value, bool status) {
   }
 }
 
-// A WebGLActiveInfo of the variable as the result.
-void setActiveInfo(Call& call, GLint size, GLenum type, const char* name) {
-  se::ScriptClass* cls = vantri::webgl::classOf(call.engine(), WebGLClass::ActiveInfo);
-  se::Object* info = cls != nullptr ? se::Object::newOfClass(call.engine(), cls) : nullptr;
-  if (info == nullptr) return;
-  info->setProperty("size", se::ScriptValue(static_cast<int32_t>(size)));
-  info->setProperty("type", se::ScriptValue(static_cast<uint32_t>(type)));
-  info->setProperty("name", se::ScriptValue(name));
-  call.result().setObject(info);
-  info->release();
-}
-
 // --- Shaders ---
 
 bool _jsb_webgl_shader_source(se::State& s) {
@@ -281,7 +269,7 @@ bool _jsb_webgl_get_active_attrib(se::State& s) {
   GLint size = -1;
   GLenum type = 0;
   context->getActiveAttrib(program, call.u32(1), bufSize, &size, &type, name.data());
-  if (size != -1 && type != 0) setActiveInfo(call, size, type, name.data());
+  if (size != -1 && type != 0) vantri::webgl::setActiveInfoResult(call, size, type, name.data());
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_active_attrib)
@@ -296,7 +284,7 @@ bool _jsb_webgl_get_active_uniform(se::State& s) {
   GLint size = -1;
   GLenum type = 0;
   context->getActiveUniform(call.recordOf(0, WebGLClass::Program), call.u32(1), kNameBytes, &size, &type, name);
-  if (size != -1 && type != 0) setActiveInfo(call, size, type, name);
+  if (size != -1 && type != 0) vantri::webgl::setActiveInfoResult(call, size, type, name);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_active_uniform)

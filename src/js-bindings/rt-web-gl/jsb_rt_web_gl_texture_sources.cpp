@@ -20,8 +20,12 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_sources.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_texture_source.h"
 
 using vantri::webgl::Call;
+using vantri::webgl::SourcePixels;
+using Form = vantri::webgl::SourceForm;
+using vantri::webgl::sourceTypeName;
 
 namespace {
 
@@ -35,39 +39,12 @@ constexpr char kImageClass[] = "Image";
 constexpr char kCanvasClass[] = "Canvas";
 constexpr char kImageDataClass[] = "ImageData";
 
-enum class Form { Image, Canvas, ImageData };
-
-const char* typeName(Form form) {
-  return form == Form::Canvas ? "CanvasRenderingContext2D" : "Image";
-}
-
-// What the upload reads: `length` bytes from `data`, laid out as `layout`.
-struct SourcePixels {
-  const uint8_t* data = nullptr;
-  uint64_t length = 0;
-  BitmapInfo layout{};
-  // The canvas's lock, given back after the upload whatever its outcome: the script Canvas's 2D
-  // bitmap, or what an installed reader locked.
-  std::unique_ptr<CanvasRenderingContext2D::PixelLock> canvasLock;
-  WebGLCanvasPixels canvas;
-  se::Object* canvasObject = nullptr;
-  se::ScriptEngine* engine = nullptr;
-
-  SourcePixels() = default;
-  SourcePixels(const SourcePixels&) = delete;
-  SourcePixels& operator=(const SourcePixels&) = delete;
-  ~SourcePixels() {
-    if (canvas.handle == nullptr) return;
-    if (auto unlock = gUnlockCanvas.load()) unlock(engine, canvasObject, &canvas);
-  }
-};
-
 // The decoded image's first frame; "invalid source" and INVALID_VALUE before it has been decoded.
 bool readImage(Call& call, se::Object* source, SourcePixels* out) {
   se::ScriptClass* cls = call.engine()->findClass(kImageClass);
   const Image* image = cls != nullptr ? source->getTypedPrivateData<Image>(cls) : nullptr;
   if (image == nullptr) {
-    call.warnType("source", typeName(Form::Image));
+    call.warnType("source", sourceTypeName(Form::Image));
     return false;
   }
   if (image->frameCount() < 1 || image->infos() == nullptr || image->pixels() == nullptr) {
@@ -98,7 +75,7 @@ bool readImageData(Call& call, se::Object* source, SourcePixels* out) {
   auto read = gImageData.load();
   if (read == nullptr) read = &readScriptImageData;
   if (!read(call.engine(), source, &imageData)) {
-    call.warnType("source", typeName(Form::ImageData));
+    call.warnType("source", sourceTypeName(Form::ImageData));
     return false;
   }
   uint8_t* bytes = nullptr;
@@ -144,7 +121,7 @@ bool readCanvas(Call& call, se::Object* source, SourcePixels* out) {
   const bool read =
       lock != nullptr ? lock(call.engine(), source, &out->canvas) : lockScriptCanvas(call.engine(), source, out);
   if (!read) {
-    call.warnType("source", typeName(Form::Canvas));
+    call.warnType("source", sourceTypeName(Form::Canvas));
     return false;
   }
   const WebGLCanvasPixels& c = out->canvas;
@@ -158,17 +135,6 @@ bool readCanvas(Call& call, se::Object* source, SourcePixels* out) {
   return true;
 }
 
-bool readSource(Call& call, Form form, se::Object* source, SourcePixels* out) {
-  switch (form) {
-    case Form::Image:
-      return readImage(call, source, out);
-    case Form::ImageData:
-      return readImageData(call, source, out);
-    case Form::Canvas:
-      return readCanvas(call, source, out);
-  }
-  return false;
-}
 
 // The source's dimensions as GL sizes: a source wider than GL can name is refused by the native
 // context (its size is not the upload's).
@@ -189,9 +155,9 @@ void texImage(se::State& s, Form form) {
   for (size_t i = 0; i < 5; ++i) {
     if (!call.number(i, names[i])) return;
   }
-  if (!call.args()[5].isObject()) return call.warnType("source", typeName(form));
+  if (!call.args()[5].isObject()) return call.warnType("source", sourceTypeName(form));
   SourcePixels source;
-  if (!readSource(call, form, call.args()[5].toObject(), &source)) return;
+  if (!vantri::webgl::readTextureSource(call, form, call.args()[5].toObject(), &source)) return;
   const GLint internalFormat = form == Form::ImageData ? static_cast<GLint>(call.u32(2)) : call.i32(2);
   if (!context->texImage2DFromSource(call.u32(0), call.i32(1), internalFormat, sizeOf(source.layout.width),
                                      sizeOf(source.layout.height), 0, call.u32(3), call.u32(4), source.data,
@@ -209,9 +175,9 @@ void texSubImage(se::State& s, Form form) {
   for (size_t i = 0; i < 6; ++i) {
     if (!call.number(i, names[i])) return;
   }
-  if (!call.args()[6].isObject()) return call.warnType("source", typeName(form));
+  if (!call.args()[6].isObject()) return call.warnType("source", sourceTypeName(form));
   SourcePixels source;
-  if (!readSource(call, form, call.args()[6].toObject(), &source)) return;
+  if (!vantri::webgl::readTextureSource(call, form, call.args()[6].toObject(), &source)) return;
   if (!context->texSubImage2DFromSource(call.u32(0), call.i32(1), call.i32(2), call.i32(3),
                                         sizeOf(source.layout.width), sizeOf(source.layout.height), call.u32(4),
                                         call.u32(5), source.data, lengthForNative(source.length), source.layout)) {
@@ -268,6 +234,27 @@ WebGLSourceReaders _jsb_webgl_source_readers() {
 
 namespace vantri {
 namespace webgl {
+
+const char* sourceTypeName(SourceForm form) {
+  return form == SourceForm::Canvas ? "CanvasRenderingContext2D" : "Image";
+}
+
+SourcePixels::~SourcePixels() {
+  if (canvas.handle == nullptr) return;
+  if (auto unlock = gUnlockCanvas.load()) unlock(engine, canvasObject, &canvas);
+}
+
+bool readTextureSource(Call& call, SourceForm form, se::Object* source, SourcePixels* out) {
+  switch (form) {
+    case SourceForm::Image:
+      return readImage(call, source, out);
+    case SourceForm::ImageData:
+      return readImageData(call, source, out);
+    case SourceForm::Canvas:
+      return readCanvas(call, source, out);
+  }
+  return false;
+}
 
 void defineTextureSourceMethodsOwn(se::ScriptClass* cls) {
   cls->defineFunction("_texImage2D_image", SE_FN(_jsb_webgl_tex_image2d_image));

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/GLCapabilities.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_uniform_data.h"
 #include "scripting/utils/rt_log.h"
 
 using vantri::webgl::Call;
@@ -114,59 +114,19 @@ SE_BIND_FUNC(_jsb_webgl_uniform4i)
 
 // --- Array setters ---
 
-// No uniform of a program holds more values than four per uniform vector of a shader stage; a
-// longer run could only be ignored by GL, so it is read no further (a sparse Array of a huge
-// length costs nothing).
-uint32_t maxUniformValues() {
-  const GLCapabilities& caps = gl_capabilities();
-  const int32_t vectors = std::max(caps.maxVertexUniformVectors, caps.maxFragmentUniformVectors);
-  return static_cast<uint32_t>(std::max(vectors, 1)) * 4u;
-}
-
 // The values of a data argument, as 32-bit elements of T (GLfloat or GLint): an Array's elements
-// converted into a copy, a typed array of any kind its bytes in place (copied only when its view
-// does not start on a 4-byte boundary). Anything else gives no values.
-template <typename T>
+// converted into a copy, a typed array of any kind its bytes in place. Anything else gives no
+// values.
+template <typename T, T (*Convert)(const se::ScriptValue&)>
 struct UniformValues {
   const T* data = nullptr;
   GLsizei count = 0;
   std::vector<T> copy;
 
   UniformValues(const Call& call, size_t i) {
-    if (i >= call.argc() || !call.args()[i].isObject()) return;
-    se::Object* source = call.args()[i].toObject();
-    const uint32_t cap = maxUniformValues();
-    if (source->isArray()) {
-      uint32_t length = 0;
-      if (!source->getArrayLength(&length)) length = 0;
-      length = std::min(length, cap);
-      copy.assign(length, T());  // an element that cannot be read stays 0
-      for (uint32_t k = 0; k < length; ++k) {
-        se::ScriptValue element;
-        if (source->getArrayElement(k, &element)) copy[k] = converted<T>(element);
-      }
-      useCopy();
-    } else if (source->isTypedArray()) {
-      T* bytes = nullptr;
-      size_t byteLength = 0;
-      source->typedArrayData(&bytes, &byteLength);
-      const size_t n = std::min<size_t>(byteLength / sizeof(T), cap);
-      if (n == 0) return;
-      if (reinterpret_cast<uintptr_t>(bytes) % alignof(T) != 0) {
-        copy.resize(n);
-        std::memcpy(copy.data(), bytes, n * sizeof(T));
-        useCopy();
-        return;
-      }
-      data = bytes;
-      count = static_cast<GLsizei>(n);
-    }
-  }
-
- private:
-  void useCopy() {
-    data = copy.empty() ? nullptr : copy.data();
-    count = static_cast<GLsizei>(copy.size());
+    if (i >= call.argc()) return;
+    vantri::webgl::UniformData source(call.args()[i]);
+    data = source.values<T, Convert>(0, source.length(), copy, &count);
   }
 };
 
@@ -179,7 +139,7 @@ bool setVectors(se::State& s, const char* method) {
   if (context == nullptr) return true;
   WebGLObjectRecord* location = setterLocation(call);
   if (location == nullptr) return true;
-  UniformValues<T> values(call, 1);
+  UniformValues<T, converted<T>> values(call, 1);
   (context->*Set)(location, values.count, values.data);
   return true;
 }
@@ -226,7 +186,7 @@ bool setMatrices(se::State& s, const char* method) {
   WebGLObjectRecord* location = setterLocation(call);
   if (location == nullptr) return true;
   const GLboolean transpose = call.boolean(1) ? GL_TRUE : GL_FALSE;
-  UniformValues<GLfloat> values(call, 2);
+  UniformValues<GLfloat, converted<GLfloat>> values(call, 2);
   (context->*Set)(location, values.count, transpose, values.data);
   return true;
 }
@@ -245,78 +205,6 @@ bool _jsb_webgl_uniform_matrix4fv(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl_uniform_matrix4fv)
 
 // --- getUniform ---
-
-// How getUniform answers for a uniform type: `values` 32-bit values read as floats or integers.
-enum class UniformResult : uint8_t { Number, Float32Array, Int32Array, Boolean, BooleanArray };
-struct UniformShape {
-  GLenum type;
-  uint8_t values;
-  bool floats;
-  UniformResult result;
-};
-
-constexpr UniformShape kUniformShapes[] = {
-    {GL_FLOAT, 1, true, UniformResult::Number},
-    {GL_FLOAT_VEC2, 2, true, UniformResult::Float32Array},
-    {GL_FLOAT_VEC3, 3, true, UniformResult::Float32Array},
-    {GL_FLOAT_VEC4, 4, true, UniformResult::Float32Array},
-    {GL_FLOAT_MAT2, 4, true, UniformResult::Float32Array},
-    {GL_FLOAT_MAT3, 9, true, UniformResult::Float32Array},
-    {GL_FLOAT_MAT4, 16, true, UniformResult::Float32Array},
-    {GL_INT, 1, false, UniformResult::Number},
-    {GL_SAMPLER_2D, 1, false, UniformResult::Number},
-    {GL_SAMPLER_CUBE, 1, false, UniformResult::Number},
-    {GL_INT_VEC2, 2, false, UniformResult::Int32Array},
-    {GL_INT_VEC3, 3, false, UniformResult::Int32Array},
-    {GL_INT_VEC4, 4, false, UniformResult::Int32Array},
-    {GL_BOOL, 1, false, UniformResult::Boolean},
-    {GL_BOOL_VEC2, 2, false, UniformResult::BooleanArray},
-    {GL_BOOL_VEC3, 3, false, UniformResult::BooleanArray},
-    {GL_BOOL_VEC4, 4, false, UniformResult::BooleanArray},
-};
-
-const UniformShape* shapeOf(GLenum type) {
-  for (const UniformShape& shape : kUniformShapes) {
-    if (shape.type == type) return &shape;
-  }
-  return nullptr;
-}
-
-void setTypedArray(se::ScriptValue& out, se::Object::TypedArrayType type, const void* values, size_t count) {
-  se::Object* array = se::Object::createTypedArray(type, values, count * 4);
-  if (array == nullptr) return;
-  out.setObject(array);
-  array->release();
-}
-
-// Reads the uniform at `location` of `program` by its shape into the result.
-void readUniform(Call& call, WebGLObjectRecord* program, WebGLObjectRecord* location, const UniformShape& shape) {
-  GLfloat floats[16] = {};
-  GLint ints[16] = {};
-  if (shape.floats) {
-    call.context()->getUniformfv(program, location, floats);
-  } else {
-    call.context()->getUniformiv(program, location, ints);
-  }
-  se::ScriptValue& out = call.result();
-  switch (shape.result) {
-    case UniformResult::Number:
-      return shape.floats ? out.setNumber(floats[0]) : out.setInt32(ints[0]);
-    case UniformResult::Float32Array:
-      return setTypedArray(out, se::Object::TypedArrayType::FLOAT32, floats, shape.values);
-    case UniformResult::Int32Array:
-      return setTypedArray(out, se::Object::TypedArrayType::INT32, ints, shape.values);
-    case UniformResult::Boolean:
-      return out.setBoolean(ints[0] != 0);
-    case UniformResult::BooleanArray: {
-      se::Object* array = se::Object::newArray(shape.values);
-      for (uint32_t i = 0; i < shape.values; ++i) array->setArrayElement(i, se::ScriptValue(ints[i] != 0));
-      out.setObject(array);
-      array->release();
-      return;
-    }
-  }
-}
 
 // The first active uniform of the program whose name has the location decides the type. A
 // location no active uniform name has (an array's later elements among them), or a type of no
@@ -344,12 +232,12 @@ bool _jsb_webgl_get_uniform(se::State& s) {
       }
     }
   }
-  const UniformShape* shape = shapeOf(type);
+  const vantri::webgl::UniformShape* shape = vantri::webgl::uniformShapeOf(type, false);
   if (shape == nullptr) {
     rt_log(RT_LOG_WARN, vantri::webgl::kWebGLBindingTag, "getUniform: uniform Type (%u) not supported", type);
     return false;
   }
-  readUniform(call, program, location, *shape);
+  vantri::webgl::readUniformResult(call, program, location, *shape);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_uniform)

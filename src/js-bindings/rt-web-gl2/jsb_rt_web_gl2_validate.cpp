@@ -3,6 +3,7 @@
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate.h"
 
 #include "graphics/GLCapabilities.h"
+#include "graphics/WebGLFramebufferRecord.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate_result.h"
 
@@ -86,18 +87,14 @@ bool isUnsignedIntegerFormat(uint32_t format) {
   }
 }
 
-// The framebuffer slot of an attachment value: colour slots 0-15, depth 16, anything else 17.
-int attachmentSlot(GLenum value) {
-  if (value >= GL_COLOR_ATTACHMENT0 && value < GL_COLOR_ATTACHMENT0 + WebGLObjectRecord::kColorAttachments) {
-    return static_cast<int>(value - GL_COLOR_ATTACHMENT0);
-  }
-  return value == GL_DEPTH_ATTACHMENT ? WebGLObjectRecord::kDepthSlot : WebGLObjectRecord::kStencilSlot;
+inline int attachmentSlot(GLenum value) {
+  return WebGLFramebufferRecord::slotOf(value);
 }
 
 enum class ClearKind { Float, Signed, Unsigned };
 
 // The COLOR rules of the clear-buffer family.
-int32_t validateClearColor(const WebGLObjectRecord* draw, GLint drawBuffer, uint32_t count, uint32_t srcOffset,
+int32_t validateClearColor(const WebGLObjectRecord* draw, GLint drawBuffer, uint64_t count, uint32_t srcOffset,
                            ClearKind kind, std::string& message) {
   if (drawBuffer < 0 || drawBuffer >= gl_capabilities().maxDrawBuffers) {
     return fail(message, kInvalidValue, "invalid drawBuffer");
@@ -127,7 +124,7 @@ int32_t validateClearColor(const WebGLObjectRecord* draw, GLint drawBuffer, uint
 }
 
 // The DEPTH (fv) and STENCIL (iv) rules: one value from the offset on, draw buffer 0.
-int32_t validateClearSingle(GLint drawBuffer, uint32_t count, uint32_t srcOffset, std::string& message) {
+int32_t validateClearSingle(GLint drawBuffer, uint64_t count, uint32_t srcOffset, std::string& message) {
   if (drawBuffer != 0) return fail(message, kInvalidValue, "invalid drawBuffer");
   if (srcOffset >= count) return fail(message, kInvalidValue, "invalid array size / srcOffset");
   return 0;
@@ -153,6 +150,12 @@ int32_t _jsb_webgl2_validate_bind_buffer(GLenum target, const WebGLObjectRecord*
     return fail(message, kInvalidOperation, "element array buffers can not be bound to a different target");
   }
   return 0;
+}
+
+bool _jsb_webgl2_is_color_buffer_float_renderable(const WebGLExtensionHolder* holder, GLenum internalFormat) {
+  if (_jsb_webgl_is_extension_enabled(holder, "EXT_color_buffer_float")) return true;
+  const bool half = internalFormat == GL_R16F || internalFormat == GL_RG16F || internalFormat == GL_RGBA16F;
+  return half && _jsb_webgl_is_extension_enabled(holder, "EXT_color_buffer_half_float");
 }
 
 int32_t _jsb_webgl2_validate_bind_framebuffer(GLenum target, const WebGLObjectRecord* framebuffer, bool nullAllowed,
@@ -184,21 +187,21 @@ int32_t _jsb_webgl2_validate_clear_bufferfi(GLenum buffer, GLint drawBuffer, std
 }
 
 int32_t _jsb_webgl2_validate_clear_bufferfv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message) {
+                                            uint64_t count, uint32_t srcOffset, std::string& message) {
   if (buffer == kColor) return validateClearColor(draw, drawBuffer, count, srcOffset, ClearKind::Float, message);
   if (buffer == kDepth) return validateClearSingle(drawBuffer, count, srcOffset, message);
   return fail(message, kInvalidEnum, "invalid buffer");
 }
 
 int32_t _jsb_webgl2_validate_clear_bufferiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                            uint32_t count, uint32_t srcOffset, std::string& message) {
+                                            uint64_t count, uint32_t srcOffset, std::string& message) {
   if (buffer == kColor) return validateClearColor(draw, drawBuffer, count, srcOffset, ClearKind::Signed, message);
   if (buffer == kStencil) return validateClearSingle(drawBuffer, count, srcOffset, message);
   return fail(message, kInvalidEnum, "invalid buffer");
 }
 
 int32_t _jsb_webgl2_validate_clear_bufferuiv(const WebGLObjectRecord* draw, GLenum buffer, GLint drawBuffer,
-                                             uint32_t count, uint32_t srcOffset, std::string& message) {
+                                             uint64_t count, uint32_t srcOffset, std::string& message) {
   if (buffer != kColor) return fail(message, kInvalidEnum, "invalid buffer");
   return validateClearColor(draw, drawBuffer, count, srcOffset, ClearKind::Unsigned, message);
 }
@@ -315,7 +318,7 @@ int32_t _jsb_webgl2_validate_renderbuffer_storage(int32_t maxSamples, int32_t ma
     case GL_RGBA32F:
     case GL_RGBA16F:
     case GL_R11F_G11F_B10F:
-      if (_jsb_webgl_is_extension_enabled(holder, "EXT_color_buffer_float")) return 0;
+      if (_jsb_webgl2_is_color_buffer_float_renderable(holder, internalFormat)) return 0;
       return fail(message, kInvalidEnum, "EXT_color_buffer_float not enabled");
     default:
       break;
@@ -326,4 +329,115 @@ int32_t _jsb_webgl2_validate_renderbuffer_storage(int32_t maxSamples, int32_t ma
   if (!integer) return fail(message, kInvalidEnum, "invalid internalFormat");
   if (samples >= 1) return fail(message, kInvalidOperation, "for integer formats, sample > 0");
   return 0;
+}
+
+int32_t _jsb_webgl2_validate_blit_framebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0,
+                                              GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter,
+                                              const WebGLObjectRecord* read, const WebGLObjectRecord* draw,
+                                              std::string& message) {
+  constexpr GLbitfield kDepthStencilBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if ((mask & ~(GL_COLOR_BUFFER_BIT | kDepthStencilBits)) != 0) {
+    return fail(message, kInvalidValue, "invalid bit set in mask");
+  }
+  if (filter != GL_NEAREST && filter != GL_LINEAR) return fail(message, kInvalidEnum, "invalid filter");
+  if ((mask & kDepthStencilBits) != 0 && filter != GL_NEAREST) {
+    return fail(message, kInvalidOperation, "invalid filter for depth/stencil");
+  }
+  if (WebGLFramebufferRecord::checkStatus(draw) != GL_FRAMEBUFFER_COMPLETE) {
+    return fail(message, kInvalidOperation, "draw framebuffer incomplete");
+  }
+  if (WebGLFramebufferRecord::checkStatus(read) != GL_FRAMEBUFFER_COMPLETE) {
+    return fail(message, kInvalidOperation, "read framebuffer incomplete");
+  }
+  auto formatAt = [](const WebGLObjectRecord* framebuffer, int slot) -> uint32_t {
+    const WebGLObjectRecord* attached = framebuffer != nullptr ? framebuffer->attachments[slot] : nullptr;
+    return attached != nullptr ? attached->internalFormat : 0;
+  };
+  if (((mask & GL_DEPTH_BUFFER_BIT) != 0 &&
+       formatAt(read, WebGLObjectRecord::kDepthSlot) != formatAt(draw, WebGLObjectRecord::kDepthSlot)) ||
+      ((mask & GL_STENCIL_BUFFER_BIT) != 0 &&
+       formatAt(read, WebGLObjectRecord::kStencilSlot) != formatAt(draw, WebGLObjectRecord::kStencilSlot))) {
+    return fail(message, kInvalidOperation, "src and dst formats differ for depth/stencil");
+  }
+  if (filter == GL_LINEAR && read != nullptr && read->readBufferValue != kNone) {
+    const WebGLObjectRecord* source = read->attachments[attachmentSlot(read->readBufferValue)];
+    if (source != nullptr &&
+        (isSignedIntegerFormat(source->internalFormat) || isUnsignedIntegerFormat(source->internalFormat))) {
+      return fail(message, kInvalidOperation, "invalid filter for integer format");
+    }
+  }
+  if (WebGLFramebufferRecord::getSamples(draw) >= 1) {
+    return fail(message, kInvalidOperation, "destination framebuffer is multisampled");
+  }
+  if (WebGLFramebufferRecord::getSamples(read) >= 1 &&
+      (srcX0 != dstX0 || srcY0 != dstY0 || srcX1 != dstX1 || srcY1 != dstY1)) {
+    return fail(message, kInvalidOperation, "src framebuffer is multisampled, but src/dst regions are different");
+  }
+  return 0;
+}
+
+int32_t _jsb_webgl2_validate_get_framebuffer_attachment_parameter(const WebGLObjectRecord* framebuffer, GLenum target,
+                                                                  GLenum attachment, GLenum pname,
+                                                                  std::string& message) {
+  if (!isFramebufferTarget(target)) return fail(message, kInvalidEnum, "invalid target");
+  if (framebuffer == nullptr) {
+    if (attachment != kBack && attachment != kDepth && attachment != kStencil) {
+      return fail(message, kInvalidOperation, "invalid attachment");
+    }
+    const bool known = (pname >= GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING &&
+                        pname <= GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) ||
+                       pname == GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE;
+    return known ? 0 : fail(message, kInvalidEnum, "invalid parameter name");
+  }
+  const WebGLObjectRecord* attached = nullptr;
+  if (attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
+    attached = framebuffer->attachments[WebGLObjectRecord::kStencilSlot];
+    if (framebuffer->attachments[WebGLObjectRecord::kDepthSlot] != attached) {
+      return fail(message, kInvalidOperation, "invalid attachment");
+    }
+  } else if (attachment == GL_DEPTH_ATTACHMENT || attachment == GL_STENCIL_ATTACHMENT || isColorAttachment(attachment)) {
+    attached = framebuffer->attachments[attachmentSlot(attachment)];
+  } else {
+    return fail(message, kInvalidEnum, "invalid attachment");
+  }
+  if (attached == nullptr && pname != GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE &&
+      pname != GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME) {
+    return fail(message, kInvalidOperation, "invalid parameter name");
+  }
+  switch (pname) {
+    case GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE:
+    case GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME:
+    case GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE:
+    case GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING:
+      return 0;
+    case GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE:
+      if (attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
+        return fail(message, kInvalidOperation, "COMPONENT_TYPE can't be queried for DEPTH_STENCIL_ATTACHMENT");
+      }
+      return 0;
+    case GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL:
+    case GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE:
+    case GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LAYER:
+      if (attached == nullptr || attached->kind != kWebGLObjectTexture) {
+        return fail(message, kInvalidEnum, "invalid parameter name");
+      }
+      return 0;
+    default:
+      return fail(message, kInvalidEnum, "invalid parameter name");
+  }
+}
+
+int32_t _jsb_webgl2_validate_get_renderbuffer_parameter(const WebGLObjectRecord* renderbuffer, GLenum target,
+                                                        GLenum pname, std::string& message) {
+  const int32_t code = _jsb_webgl_validate_get_renderbuffer_parameter(renderbuffer, target, pname, message);
+  if (pname == GL_RENDERBUFFER_SAMPLES && code == kInvalidEnum) {
+    message.clear();
+    return 0;
+  }
+  return code;
 }

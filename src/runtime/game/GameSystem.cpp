@@ -136,18 +136,7 @@ bool GameSystem::_canCreate() {
   return true;
 }
 
-bool GameSystem::_canStart() {
-  JSVM* vm = jsvm();
-  if (vm == nullptr) return true;
-  if (vm->state() == JSVM::STATE_STARTED) {
-    std::string text = std::move(_env.showOptions);
-    _env.showOptions.clear();
-    vm->show(std::move(text));
-  } else {
-    vm->start();
-  }
-  return true;
-}
+bool GameSystem::_canStart() { return true; }
 
 bool GameSystem::_canStop() {
   if (JSVM* vm = jsvm()) {
@@ -179,7 +168,21 @@ void GameSystem::wakeAll(const char* line) {
   uv_mutex_unlock(&_workerMutex);
 }
 
-void GameSystem::_onStarted() { wakeAll("_onStarted wakeup all suspend thread"); }
+void GameSystem::_onStarted() {
+  // The engine starts, or hears that it is shown, only once the state reads RUNNING: what the
+  // game thread then does at once (the entry scripts, the host calls they make) finds a running
+  // game, whose host reports pass the gate, never a WAITING one that drops them.
+  if (JSVM* vm = jsvm()) {
+    if (vm->state() == JSVM::STATE_STARTED) {
+      std::string text = std::move(_env.showOptions);
+      _env.showOptions.clear();
+      vm->show(std::move(text));
+    } else {
+      vm->start();
+    }
+  }
+  wakeAll("_onStarted wakeup all suspend thread");
+}
 
 void GameSystem::_onDestroyed() { wakeAll("_onDestroyed wakeup all suspend thread"); }
 

@@ -13,9 +13,6 @@ import java.nio.file.Paths;
 import java.nio.file.StandardOpenOption;
 import java.util.List;
 import java.util.Set;
-import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.CompletionStage;
-import java.util.concurrent.Flow;
 
 /**
  * The host's download client, one per game runtime, made by the library with the game's
@@ -42,6 +39,9 @@ public class DownloadClientJNI {
     }
 
     private static final String LOG = "download";
+    // The body reaches the file in writes of this size (the transport hands it on in pieces of
+    // a few KiB); a partly filled buffer is written at the end.
+    private static final int WRITE_CHUNK = 1 << 20;
 
     private final long mHandle;
     private final String mTempDir;
@@ -53,6 +53,7 @@ public class DownloadClientJNI {
         mHandle = handle;
         mTempDir = tempDir;
         mSizeLimit = Math.max(0, sizeLimit);
+        HttpTransport.warmUp();
     }
 
     /** Downloads started and not yet ended. */
@@ -88,21 +89,24 @@ public class DownloadClientJNI {
         HostTransfer.cancelAll(mTransfers);
     }
 
-    /** One download: the body subscriber writes each buffer to the file as it arrives. */
-    private final class Download extends HostTransfer implements HttpResponse.BodySubscriber<Void> {
+    /**
+     * One download: the body subscriber takes the buffers as fast as they arrive (asking for
+     * them one at a time would cost a hand-over between the transport's threads for each few
+     * KiB) and gathers them into large writes to the file.
+     */
+    private final class Download extends HostTransfer {
         private final String mTarget;
-        private final CompletableFuture<Void> mBody = new CompletableFuture<>();
         // Guarded by this.
         private Path mFile;
         private FileChannel mChannel;
-        private Flow.Subscription mSubscription;
+        private ByteBuffer mPending;  // what is not yet written to the channel
         private String[] mHeaderLines = new String[0];
         private long mExpected;
         private long mWritten;
         private long mReported = -1;
 
         Download(String identifier, String target) {
-            super(mTransfers, identifier);
+            super(mTransfers, identifier, Long.MAX_VALUE);
             mTarget = target == null ? "" : target;
         }
 
@@ -126,6 +130,7 @@ public class DownloadClientJNI {
                     try {
                         mFile = Files.createTempFile(Paths.get(mTempDir), "download-", ".tmp");
                         mChannel = FileChannel.open(mFile, StandardOpenOption.WRITE);
+                        mPending = ByteBuffer.allocateDirect(WRITE_CHUNK);
                     } catch (IOException | RuntimeException e) {
                         fail(status, "cannot write into the temporary directory: " + HttpTransport.describe(e));
                     }
@@ -180,6 +185,16 @@ public class DownloadClientJNI {
                 HttpTransport.log(LOG, "close: " + HttpTransport.describe(e));
             }
             mChannel = null;
+            mPending = null;
+        }
+
+        // Under the lock: writes what is gathered.
+        private void flush() throws IOException {
+            mPending.flip();
+            while (mPending.hasRemaining()) {
+                mChannel.write(mPending);
+            }
+            mPending.clear();
         }
 
         private void progress() {
@@ -196,56 +211,34 @@ public class DownloadClientJNI {
         }
 
         @Override
-        public CompletionStage<Void> getBody() {
-            return mBody;
-        }
-
-        @Override
-        public void onSubscribe(Flow.Subscription subscription) {
-            boolean ended;
-            synchronized (this) {
-                mSubscription = subscription;
-                ended = done();
+        public synchronized void onNext(List<ByteBuffer> items) {
+            if (done()) {
+                return;
             }
-            if (ended) {
-                subscription.cancel();
-            } else {
-                subscription.request(1);
-            }
-        }
-
-        @Override
-        public void onNext(List<ByteBuffer> items) {
-            Flow.Subscription more;
-            synchronized (this) {
-                if (done()) {
-                    return;
-                }
-                try {
-                    for (ByteBuffer b : items) {
-                        long n = b.remaining();
-                        if (mSizeLimit > 0 && mWritten + n > mSizeLimit) {
-                            fail(status(), "the content exceeds the download size limit");
-                            return;
-                        }
-                        while (b.hasRemaining()) {
-                            mChannel.write(b);
-                        }
-                        mWritten += n;
+            try {
+                for (ByteBuffer b : items) {
+                    long n = b.remaining();
+                    if (mSizeLimit > 0 && mWritten + n > mSizeLimit) {
+                        fail(status(), "the content exceeds the download size limit");
+                        return;
                     }
-                } catch (IOException e) {
-                    fail(status(), "cannot write the download: " + HttpTransport.describe(e));
-                    return;
+                    while (b.hasRemaining()) {
+                        if (!mPending.hasRemaining()) {
+                            flush();
+                        }
+                        int take = Math.min(b.remaining(), mPending.remaining());
+                        int end = b.limit();
+                        b.limit(b.position() + take);
+                        mPending.put(b);
+                        b.limit(end);
+                    }
+                    mWritten += n;
                 }
-                progress();
-                more = mSubscription;
+            } catch (IOException e) {
+                fail(status(), "cannot write the download: " + HttpTransport.describe(e));
+                return;
             }
-            more.request(1);
-        }
-
-        @Override
-        public void onError(Throwable error) {
-            fail(status(), HttpTransport.describe(error));
+            progress();
         }
 
         @Override
@@ -259,6 +252,7 @@ public class DownloadClientJNI {
                     return;
                 }
                 try {
+                    flush();
                     mChannel.force(false);
                 } catch (IOException e) {
                     fail(status(), "cannot write the download: " + HttpTransport.describe(e));

@@ -55,6 +55,7 @@ public class ModuleHttpClientJNI {
 
     public void create() {
         nativeCreate(mGame);
+        HttpTransport.warmUp();
     }
 
     public void destroy() {

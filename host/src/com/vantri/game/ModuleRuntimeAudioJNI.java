@@ -1,5 +1,6 @@
 package com.vantri.game;
 
+import com.vantri.game.net.HttpTransport;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.net.URI;
@@ -119,6 +120,7 @@ public class ModuleRuntimeAudioJNI {
 
     private static synchronized HttpClient http() {
         if (sHttp == null) {
+            HttpTransport.configureJdk();
             sHttp = HttpClient.newBuilder().connectTimeout(FETCH_TIMEOUT)
                     .followRedirects(HttpClient.Redirect.NORMAL).build();
         }

@@ -13,8 +13,6 @@ import java.nio.file.Paths;
 import java.security.SecureRandom;
 import java.util.List;
 import java.util.Set;
-import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.CompletionStage;
 import java.util.concurrent.Flow;
 
 /**
@@ -49,6 +47,7 @@ public class UploadClientJNI {
 
     public UploadClientJNI(GameSystemJNI game, long handle) {
         mHandle = handle;
+        HttpTransport.warmUp();
     }
 
     /** Uploads started and not yet ended. */
@@ -132,18 +131,16 @@ public class UploadClientJNI {
     }
 
     /** One upload: the request body counts what it hands on; the response body is collected. */
-    private final class Upload extends HostTransfer implements HttpResponse.BodySubscriber<Void> {
-        private final CompletableFuture<Void> mBody = new CompletableFuture<>();
+    private final class Upload extends HostTransfer {
         // Guarded by this.
         private long mExpected;
         private long mSent;
         private long mReported = -1;
         private String[] mHeaderLines = new String[0];
-        private Flow.Subscription mSubscription;
         private final ByteArrayOutputStream mResponse = new ByteArrayOutputStream();
 
         Upload(String identifier) {
-            super(mTransfers, identifier);
+            super(mTransfers, identifier, Long.MAX_VALUE);
         }
 
         void begin(HttpRequest request, long timeoutMs) {
@@ -235,25 +232,6 @@ public class UploadClientJNI {
         }
 
         @Override
-        public CompletionStage<Void> getBody() {
-            return mBody;
-        }
-
-        @Override
-        public void onSubscribe(Flow.Subscription subscription) {
-            boolean ended;
-            synchronized (this) {
-                mSubscription = subscription;
-                ended = done();
-            }
-            if (ended) {
-                subscription.cancel();
-            } else {
-                subscription.request(Long.MAX_VALUE);
-            }
-        }
-
-        @Override
         public synchronized void onNext(List<ByteBuffer> items) {
             if (done()) {
                 return;
@@ -267,11 +245,6 @@ public class UploadClientJNI {
                 b.get(bytes);
                 mResponse.write(bytes, 0, bytes.length);
             }
-        }
-
-        @Override
-        public void onError(Throwable error) {
-            fail(status(), HttpTransport.describe(error));
         }
 
         @Override

@@ -6,6 +6,7 @@ import com.vantri.game.GameSystemJNI;
 import com.vantri.game.ModuleHttpClientJNI;
 import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
+import com.vantri.game.net.HttpTransport;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
@@ -172,6 +173,8 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
+        // The trust store is set by now: the shared HTTP client is made while the game loads.
+        HttpTransport.warmUp();
         Path given = Paths.get(packageDir).toAbsolutePath().normalize();
         boolean zipped = Files.isRegularFile(given);
         if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {

@@ -7,20 +7,24 @@ import java.net.http.HttpTimeoutException;
 import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CompletionException;
+import java.util.concurrent.CompletionStage;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.Flow;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
 
 /**
  * One download or upload of the host's transfer clients (DownloadClientJNI, UploadClientJNI):
- * the exchange over {@link HttpTransport}, its time-out, and the rule that its reports are
- * serialised and that exactly one final report ends it, none after.
+ * the exchange over {@link HttpTransport}, its time-out, the rule that its reports are
+ * serialised and that exactly one final report ends it, none after, and the subscription of
+ * the response body (the transfer is its subscriber; a failed body fails the transfer).
  *
  * <pre>
  *   class Get extends HostTransfer {
- *       Get(Set&lt;HostTransfer&gt; all, String id) { super(all, id); }
+ *       Get(Set&lt;HostTransfer&gt; all, String id) { super(all, id, 1); }   // one buffer at first
  *       protected void onEnd(boolean failed, int status, String message) { ...the one final report... }
  *       protected void onSilentEnd() { ...clean up, report nothing... }
+ *       public void onNext(List&lt;ByteBuffer&gt; items) { ... }   public void onComplete() { ... }
  *   }
  *   t.start(request, handler, timeoutMs);   // the exchange; a failure of it ends the transfer
  *   t.report(() -> nativeOnProgress(...));  // a report, unless the transfer has ended
@@ -31,7 +35,7 @@ import java.util.concurrent.TimeUnit;
  * A transfer is in its client's set from its making until its end. Thread-safe: the reports
  * and the end run under the transfer's lock.
  */
-public abstract class HostTransfer {
+public abstract class HostTransfer implements HttpResponse.BodySubscriber<Void> {
     /** Message of a transfer that the game stopped. */
     public static final String ABORT = "abort";
     /** Message of a transfer that ran out of its time. */
@@ -44,10 +48,17 @@ public abstract class HostTransfer {
     private Future<?> mExchange;
     private Future<?> mTimer;
     private int mStatus;
+    /** The response body's end: completed by the subclass once the body is taken or dropped. */
+    protected final CompletableFuture<Void> mBody = new CompletableFuture<>();
+    /** The response body's subscription once it has come; guarded by this. */
+    protected Flow.Subscription mSubscription;
+    private final long mFirstRequest;
 
-    protected HostTransfer(Set<HostTransfer> all, String identifier) {
+    /** `firstRequest`: the buffers the body asks for once subscribed. */
+    protected HostTransfer(Set<HostTransfer> all, String identifier, long firstRequest) {
         mAll = all;
         mIdentifier = identifier;
+        mFirstRequest = firstRequest;
         all.add(this);
     }
 
@@ -155,6 +166,31 @@ public abstract class HostTransfer {
         if (exchange != null) {
             exchange.cancel(true);
         }
+    }
+
+    @Override
+    public final CompletionStage<Void> getBody() {
+        return mBody;
+    }
+
+    /** Keeps the subscription and asks for the first buffers; a transfer that has ended cancels it. */
+    @Override
+    public final void onSubscribe(Flow.Subscription subscription) {
+        boolean ended;
+        synchronized (this) {
+            mSubscription = subscription;
+            ended = done();
+        }
+        if (ended) {
+            subscription.cancel();
+        } else {
+            subscription.request(mFirstRequest);
+        }
+    }
+
+    @Override
+    public final void onError(Throwable error) {
+        fail(status(), HttpTransport.describe(error));
     }
 
     /** The one final report, under the lock (a failure when `failed`, with its message). */

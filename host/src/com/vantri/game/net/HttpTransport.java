@@ -12,6 +12,7 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.ThreadFactory;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.BiConsumer;
 
@@ -32,6 +33,19 @@ import java.util.function.BiConsumer;
  * {@link #timers()} run on daemon threads. Thread-safe.
  */
 public final class HttpTransport {
+    // The size of the JDK client's buffers: what it reads from a connection at once, and the
+    // pieces a file body is sent in. Its default of 16 KiB costs a hand-over between the
+    // client's threads for every 16 KiB of a transfer (a 100 MB body ran at a fraction of the
+    // loopback's speed). Read once, when the JDK's HTTP classes initialise: set before any
+    // client is made (see configureJdk), unless the JVM was given a size.
+    private static final String BUFFER_SIZE_PROPERTY = "jdk.httpclient.bufsize";
+    private static final int BUFFER_SIZE = 1024 * 1024;
+
+    static {
+        configureJdk();
+    }
+
+    private static final AtomicBoolean sWarming = new AtomicBoolean();
     private static HttpClient sClient;
     private static Executor sExecutor;
     private static ScheduledExecutorService sTimers;
@@ -47,9 +61,35 @@ public final class HttpTransport {
         };
     }
 
+    /**
+     * Makes this host's settings of the JDK client, which must come before the JVM's first
+     * client: this class makes them as it loads, and a module that makes a client of its own
+     * calls this first.
+     */
+    public static void configureJdk() {
+        if (System.getProperty(BUFFER_SIZE_PROPERTY) == null) {
+            System.setProperty(BUFFER_SIZE_PROPERTY, Integer.toString(BUFFER_SIZE));
+        }
+    }
+
+    /**
+     * Makes the shared client on a daemon thread, unless it is made: its first making (the
+     * JDK's TLS set-up included) takes a noticeable time, which a module that will transfer
+     * soon need not spend inside its first transfer.
+     */
+    public static void warmUp() {
+        if (!sWarming.compareAndSet(false, true)) {
+            return;  // made, or being made: a transfer that starts now waits for that making
+        }
+        Thread t = new Thread(HttpTransport::client, "vantri-http-warm-up");
+        t.setDaemon(true);
+        t.start();
+    }
+
     /** The shared client, made on first use. */
     public static synchronized HttpClient client() {
         if (sClient == null) {
+            sWarming.set(true);
             sClient = HttpClient.newBuilder()
                     .followRedirects(HttpClient.Redirect.NORMAL)
                     .executor(executor())
