@@ -102,8 +102,11 @@ TEST_F(WebGL2ContextTest, ClassesCarryTheWholeMethodTableAndRefuseConstruction) 
     EXPECT_EQ(text(std::string("(function () { try { new ") + name + "(); return 'made'; } catch (e) { return e; } })()"),
               "Illegal constructor");
   }
-  // Every method has its body: even the last group built makes its objects.
-  EXPECT_EQ(text("[gl.createSampler() instanceof WebGLSampler, gl.getError()].join()"), "true,0");
+  // The objects the methods make are of the five classes, under WebGLObject.
+  EXPECT_EQ(text("[gl.createQuery() instanceof WebGLQuery, gl.createSampler() instanceof WebGLSampler,"
+                 " gl.createTransformFeedback() instanceof WebGLTransformFeedback,"
+                 " gl.createVertexArray() instanceof WebGLObject, gl.getError()].join()"),
+            "true,true,true,true,0");
 }
 
 TEST_F(WebGL2ContextTest, DrawsAreCheckedAsWebGL1DrawsAre) {
