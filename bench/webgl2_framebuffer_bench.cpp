@@ -21,6 +21,7 @@
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
 #include "support/script_loop.h"
+#include "support/webgl_script_rig.h"
 
 namespace benchmark {
 extern bool FLAGS_benchmark_enable_random_interleaving;
@@ -47,33 +48,14 @@ const char kScript[] =
 
 // The engine with both context classes, the GL context current on the benchmark thread, the
 // WebGL 2 native context as `gl` and the loops.
-struct Fixture {
-  std::unique_ptr<se::ScriptEngine> engine;
-  std::unique_ptr<WebGLContextEGLAndroid> glContext;
-  std::unique_ptr<WebGLNativeContext> native;
+struct Fixture : vantri_bench::WebGLScriptRig {
   se::Object* blitLoop = nullptr;
   se::Object* clearLoop = nullptr;
   const WebGLObjectRecord* source = nullptr;
   const WebGLObjectRecord* target = nullptr;
 
-  Fixture() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    engine.reset(new se::ScriptEngine());
-    engine->addRegistrar([](se::Object* global) {
-      se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
-      return jsb_rt_register_webgl(e, global) != nullptr && jsb_rt_register_webgl2(e, global) != nullptr;
-    });
-    engine->start();
-    glContext.reset(new WebGLContextEGLAndroid());
-    uint32_t attributes = kWebGLAttributeAlpha;
-    if (!glContext->init(&attributes) || !glContext->createSurface(nullptr, 16, 16)) abort();
-    native.reset(new WebGLNativeContext("webgl2"));
-    native->setImpl(glContext->getImpl());
+  Fixture() : WebGLScriptRig(16, 16, nullptr, true) {
     v8::HandleScope scope(engine->getIsolate());
-    se::Object* gl = _jsb_webgl_context_object(engine.get(), native.get(), "WebGL2RenderingContext", nullptr);
-    if (gl == nullptr) abort();
-    engine->globalObject()->setProperty("gl", se::ScriptValue(gl));
-    gl->release();
     if (!engine->evalString(kScript)) abort();
     blitLoop = vantri_bench::keepFunction(engine.get(), "blitLoop");
     clearLoop = vantri_bench::keepFunction(engine.get(), "clearLoop");

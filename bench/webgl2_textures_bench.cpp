@@ -23,6 +23,7 @@
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 #include "support/bench_ratio.h"
 #include "support/script_loop.h"
+#include "support/webgl_script_rig.h"
 
 namespace benchmark {
 extern bool FLAGS_benchmark_enable_random_interleaving;
@@ -40,31 +41,12 @@ constexpr double kMinSecondsPerRepetition = 0.3;
 
 // The engine, the GL context current on the benchmark thread, the native context as `gl` with
 // one array texture of immutable storage bound, the script's pixels and its loop.
-struct Fixture {
-  std::unique_ptr<se::ScriptEngine> engine;
-  std::unique_ptr<WebGLContextEGLAndroid> glContext;
-  std::unique_ptr<WebGLNativeContext> native;
+struct Fixture : vantri_bench::WebGLScriptRig {
   std::vector<uint8_t> pixels;  // the C++ side's layers, the same bytes as the script's
   se::Object* texSubImage3D = nullptr;
 
-  Fixture() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    engine.reset(new se::ScriptEngine());
-    engine->addRegistrar([](se::Object* global) {
-      se::ScriptEngine* e = se::ScriptEngine::forCurrentThread();
-      return jsb_rt_register_webgl(e, global) != nullptr && jsb_rt_register_webgl2(e, global) != nullptr;
-    });
-    engine->start();
-    glContext.reset(new WebGLContextEGLAndroid());
-    uint32_t attributes = kWebGLAttributeAlpha;
-    if (!glContext->init(&attributes) || !glContext->createSurface(nullptr, 16, 16)) abort();
-    native.reset(new WebGLNativeContext("webgl2"));
-    native->setImpl(glContext->getImpl());
+  Fixture() : WebGLScriptRig(16, 16, nullptr, true) {
     v8::HandleScope scope(engine->getIsolate());
-    se::Object* gl = _jsb_webgl_context_object(engine.get(), native.get(), "WebGL2RenderingContext", nullptr);
-    if (gl == nullptr) abort();
-    engine->globalObject()->setProperty("gl", se::ScriptValue(gl));
-    gl->release();
     engine->evalString(
         "var N = 256, L = 16, layers = new Uint8Array(N * N * L * 4);"
         "for (var i = 0; i < layers.length; ++i) layers[i] = (i * 7) & 0xFF;"
