@@ -203,6 +203,7 @@ class WebGLNativeContext {
   void vertexAttribI4iv(GLuint index, const GLint* values);
   void vertexAttribI4uiv(GLuint index, const GLuint* values);
   void viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+  // timeout kWebGLWaitSyncTimeoutIgnored (WebGL_Impl.h) is GL_TIMEOUT_IGNORED.
   void waitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
   // Programs.
   void bindAttribLocation(WebGLObjectRecord* program, GLuint index, const char* name);

@@ -31,6 +31,9 @@
 // time-out clientWaitSync takes (an unsigned 32-bit count of nanoseconds).
 constexpr GLenum kGLMaxClientWaitTimeoutWebGL = 0x9247;
 constexpr GLint64 kWebGLMaxClientWaitTimeout = 0xFFFFFFFFll;
+// waitSync's time-out standing for GL_TIMEOUT_IGNORED (the script's TIMEOUT_IGNORED, -1), the
+// one time-out GL takes for a server-side wait.
+constexpr uint32_t kWebGLWaitSyncTimeoutIgnored = 0xFFFFFFFFu;
 
 class WebGL_Impl {
  public:
@@ -358,6 +361,7 @@ class WebGL_Impl {
   virtual void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                    GLsizei stride, uint32_t offset) = 0;
   virtual void viewport(GLint x, GLint y, GLsizei width, GLsizei height) = 0;
+  // timeout kWebGLWaitSyncTimeoutIgnored is GL_TIMEOUT_IGNORED; any other reaches GL zero-extended.
   virtual void waitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout) = 0;
 };
 

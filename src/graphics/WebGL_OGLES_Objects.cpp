@@ -174,7 +174,8 @@ bool WebGL_OGLES::isSync(WebGLObjectRecord* sync) {
 }
 
 void WebGL_OGLES::waitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout) {
-  glWaitSync(checkedSync(__func__, sync), flags, timeout);
+  const GLuint64 wait = timeout == kWebGLWaitSyncTimeoutIgnored ? GL_TIMEOUT_IGNORED : timeout;
+  glWaitSync(checkedSync(__func__, sync), flags, wait);
 }
 
 // --- Queries ---

@@ -131,6 +131,11 @@ TEST_F(WebGL2FeedbackQueriesTest, FencesSignalAfterFinish) {
   // A time-out beyond 32 bits waits at most 4294967295 ns; this fence has signalled already.
   EXPECT_EQ(number("gl.clientWaitSync(s, 1, 1e12)"), GL_ALREADY_SIGNALED);
   EXPECT_EQ(number("gl.getError()"), 0);
+  // A server-side wait takes TIMEOUT_IGNORED (-1), the one time-out GL accepts for it.
+  eval("gl.waitSync(s, 0, -1)");
+  EXPECT_EQ(number("gl.getError()"), 0);
+  eval("gl.waitSync(s, 0, 0)");
+  EXPECT_EQ(number("gl.getError()"), GL_INVALID_VALUE);
   eval("gl.deleteSync(s)");
   EXPECT_EQ(text("String(gl.isSync(s))"), "false");
   EXPECT_THAT(warnings(), IsEmpty());

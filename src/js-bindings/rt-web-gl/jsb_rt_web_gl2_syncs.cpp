@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "graphics/WebGL_Impl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl2_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate_programs.h"
@@ -70,7 +71,10 @@ bool _jsb_webgl2_wait_sync(se::State& s) {
   if (context == nullptr || !call.count(3)) return true;
   if (!call.objectType(0, "sync", WebGLClass::Sync) || !call.numbers({"flags", "timeout"}, 1)) return true;
   WebGLObjectRecord* sync = liveObject(call, WebGLClass::Sync, kWebGLObjectSync);
-  if (sync != nullptr) context->waitSync(sync, call.u32(1), call.u32(2));
+  // TIMEOUT_IGNORED (-1), the one time-out a server-side wait takes, would convert to 0.
+  const uint32_t timeout =
+      s.args()[2].toNumber() == -1 ? kWebGLWaitSyncTimeoutIgnored : call.u32(2);
+  if (sync != nullptr) context->waitSync(sync, call.u32(1), timeout);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_wait_sync)
