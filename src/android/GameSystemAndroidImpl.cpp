@@ -1,13 +1,16 @@
 #include "android/GameSystemAndroidImpl.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "android/AppPackageBundle.h"
 #include "android/CustomCommand.h"
 #include "android/LaunchOptions.h"
-#include "graphics/GraphicContextEGLAndroid.h"
 #include "android/module/DeviceModule.h"
+#include "graphics/GraphicContextEGLAndroid.h"
 #include "runtime/game/RuntimeGame.h"
 #include "runtime/message/MessageIds.h"
 #include "runtime/path/Path.h"
@@ -35,7 +38,8 @@ constexpr jint kConsoleWorker = 1;
 }  // namespace
 
 void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.preStateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
+  g_methods.preStateChanged =
+      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
   g_methods.stateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChanged", "(I)V");
   g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI",
                                                         "_onStateChangeFailure", "(ILjava/lang/String;)V");
@@ -50,20 +54,71 @@ void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
 
 namespace {
 
-// The live game systems by the handle the host holds.
+// The live game systems by the handle the host holds; the uses of them (GameSystemAndroidImpl::
+// Use) are counted under the same mutex, and their ends are announced on g_useEnded.
 std::mutex g_registryMutex;
+std::condition_variable g_useEnded;
 jlong g_lastHandle = 0;
 std::unordered_map<jlong, GameSystemAndroidImpl*>& registry() {
   static auto* r = new std::unordered_map<jlong, GameSystemAndroidImpl*>();
   return *r;
 }
 
+// The live uses by game system, on every thread (under g_registryMutex), and the ones this
+// thread holds: a destruction waits only for other threads' (a native that ends its own game
+// system must not wait for itself), and a use of this thread whose game system ended under it
+// touches nothing at its end.
+std::unordered_map<const GameSystemAndroidImpl*, size_t>& useCounts() {
+  static auto* counts = new std::unordered_map<const GameSystemAndroidImpl*, size_t>();
+  return *counts;
+}
+thread_local std::vector<const GameSystemAndroidImpl*> t_uses;
+
+size_t usesOnThisThread(const GameSystemAndroidImpl* gs) {
+  return static_cast<size_t>(std::count(t_uses.begin(), t_uses.end(), gs));
+}
+
 }  // namespace
 
-GameSystemAndroidImpl* GameSystemAndroidImpl::fromHandle(jlong handle) {
+GameSystemAndroidImpl::Use::Use(GameSystemAndroidImpl* gs) : _gs(gs) {
+  // Under g_registryMutex (fromHandle).
+  ++useCounts()[_gs];
+  t_uses.push_back(_gs);
+}
+
+GameSystemAndroidImpl::Use::~Use() {
+  if (_gs == nullptr) return;
+  auto it = std::find(t_uses.begin(), t_uses.end(), _gs);
+  if (it == t_uses.end()) return;  // its game system was deleted on this thread meanwhile
+  t_uses.erase(it);
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  auto count = useCounts().find(_gs);
+  if (count != useCounts().end() && --count->second == 0) useCounts().erase(count);
+  g_useEnded.notify_all();
+}
+
+GameSystemAndroidImpl::Use& GameSystemAndroidImpl::Use::operator=(Use&& other) noexcept {
+  if (this != &other) {
+    Use old(std::move(*this));
+    _gs = other._gs;
+    other._gs = nullptr;
+  }
+  return *this;
+}
+
+GameSystemAndroidImpl::Use GameSystemAndroidImpl::fromHandle(jlong handle) {
   std::lock_guard<std::mutex> lock(g_registryMutex);
   auto it = registry().find(handle);
-  return it == registry().end() ? nullptr : it->second;
+  return it == registry().end() ? Use() : Use(it->second);
+}
+
+GameSystemAndroidImpl* GameSystemAndroidImpl::take(jlong handle) {
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  auto it = registry().find(handle);
+  if (it == registry().end()) return nullptr;
+  GameSystemAndroidImpl* gs = it->second;
+  registry().erase(it);
+  return gs;
 }
 
 GameSystemAndroidImpl::GameSystemAndroidImpl(JNIEnv* env, const std::string& packagePath, jobjectArray options) {
@@ -95,8 +150,22 @@ void GameSystemAndroidImpl::start() {
 
 GameSystemAndroidImpl::~GameSystemAndroidImpl() {
   {
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    registry().erase(_handle);
+    // No new use from here on; the ones other threads hold end before anything goes.
+    std::unique_lock<std::mutex> lock(g_registryMutex);
+    auto it = registry().find(_handle);
+    if (it != registry().end() && it->second == this) registry().erase(it);
+    const size_t own = usesOnThisThread(this);
+    const auto others = [this, own] {
+      auto count = useCounts().find(this);
+      return count == useCounts().end() || count->second <= own ? 0 : count->second - own;
+    };
+    if (others() > 0) {
+      rt_log(RT_LOG_DEBUG, "rt_game_system_android", "destruction waits for %zu native call(s) on other threads",
+             others());
+    }
+    g_useEnded.wait(lock, [&others] { return others() == 0; });
+    useCounts().erase(this);
+    t_uses.erase(std::remove(t_uses.begin(), t_uses.end(), this), t_uses.end());
   }
   // Script threads may still write lines until the game system's base ends them: to the log.
   setConsoleSink(nullptr);

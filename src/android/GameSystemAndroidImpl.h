@@ -3,8 +3,9 @@
 // references of the host objects.
 //   auto gs = std::make_unique<GameSystemAndroidImpl>(env, packagePath, options);  // nativeConstruct
 //   return gs.release()->handle();           // the host owns it by its handle until nativeDestruct
-//   GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);       // any other native
-//   gs->setHostObject(env, thiz);  gs->changeState(GameSystem::WAITING);         // nativeCreate
+//   auto gs = GameSystemAndroidImpl::fromHandle(handle);   // any other native, on any thread
+//   if (gs) gs->setHostObject(env, thiz);                   // nativeCreate
+//   delete GameSystemAndroidImpl::take(handle);             // nativeDestruct
 // Main thread only, but the console sink, which the script threads call (under the game
 // system's console mutex). Owns its global references (each deleted exactly once).
 #ifndef VANTRI_ANDROID_GAME_SYSTEM_ANDROID_IMPL_H
@@ -55,11 +56,41 @@ class GameSystemAndroidImpl : public GameSystemAndroid {
   explicit GameSystemAndroidImpl(const GameEnv& given);
   ~GameSystemAndroidImpl() override;
 
+  // A use of a live game system, found by its handle: while a use is held on one thread, the
+  // game system's destruction on another waits for it to end (host threads call natives while
+  // the main thread may be destroying the game). Empty when the handle names no live game
+  // system. Only a named use hands out its pointer: a temporary's would outlive it (write
+  // fromHandle(h).get() where the use ends with the statement). Move-only; it stays on the
+  // thread that made it.
+  class Use {
+   public:
+    Use() = default;
+    ~Use();
+    Use(Use&& other) noexcept : _gs(other._gs) { other._gs = nullptr; }
+    Use& operator=(Use&& other) noexcept;
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    GameSystemAndroidImpl* get() const { return _gs; }
+    GameSystemAndroidImpl* operator->() const { return _gs; }
+    explicit operator bool() const { return _gs != nullptr; }
+    operator GameSystemAndroidImpl*() const& { return _gs; }
+    operator GameSystemAndroidImpl*() const&& = delete;
+
+   private:
+    friend class GameSystemAndroidImpl;
+    explicit Use(GameSystemAndroidImpl* gs);
+    GameSystemAndroidImpl* _gs = nullptr;
+  };
+
   // The number the host holds for this game system (from 1, never reused), and its look-up,
   // the one road from any native's handle to its game system (the handle is never taken for an
-  // address): an unknown handle, or one whose game system is gone, gives null.
+  // address): an unknown handle, or one whose game system is gone, gives an empty use.
   jlong handle() const { return _handle; }
-  static GameSystemAndroidImpl* fromHandle(jlong handle);
+  static Use fromHandle(jlong handle);
+  // Takes the game system of `handle` out of the look-up (later ones find none; of two callers
+  // only one gets it) and hands it to the caller to delete: nativeDestruct. Null when none.
+  // Deleting waits for the uses other threads still hold.
+  static GameSystemAndroidImpl* take(jlong handle);
 
   void handleMessage(Message& msg) override;
   void queryExit(const std::string& text) override;

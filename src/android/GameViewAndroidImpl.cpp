@@ -65,7 +65,7 @@ GameViewAndroidImpl::~GameViewAndroidImpl() {
     registry().erase(_handle);
   }
   // Nothing of the game may call this view once it is gone.
-  if (GameSystemAndroidImpl* gs = _gameSystem()) {
+  if (auto gs = _gameSystem()) {
     if (GraphicContext* gc = gs->graphicContext()) gc->removeEndFrameCallback(kCallbackName);
     if (gs->gameView() == this) gs->setGameView(nullptr);
   }
@@ -80,13 +80,12 @@ GameViewAndroidImpl* GameViewAndroidImpl::fromHandle(jlong handle) {
   return it == registry().end() ? nullptr : it->second;
 }
 
-GameSystemAndroidImpl* GameViewAndroidImpl::_gameSystem() const {
+GameSystemAndroidImpl::Use GameViewAndroidImpl::_gameSystem() const {
   return GameSystemAndroidImpl::fromHandle(_gameHandle);
 }
 
-GraphicContext* GameViewAndroidImpl::_graphicContext() const {
-  GameSystemAndroidImpl* gs = _gameSystem();
-  return gs != nullptr ? gs->graphicContext() : nullptr;
+GraphicContext* GameViewAndroidImpl::_graphicContext(const GameSystemAndroidImpl::Use& gs) {
+  return gs ? gs->graphicContext() : nullptr;
 }
 
 void GameViewAndroidImpl::setHostView(JNIEnv* env, jobject view) {
@@ -104,14 +103,16 @@ void GameViewAndroidImpl::surfaceChanged(ANativeWindow* window, int32_t w, int32
   setSize(w, h);
   ANativeWindow* previous = _window;
   _window = window;
-  if (GraphicContext* gc = _graphicContext()) gc->setSurface(window, w, h);
+  auto gs = _gameSystem();
+  if (GraphicContext* gc = _graphicContext(gs)) gc->setSurface(window, w, h);
   if (previous != nullptr) ANativeWindow_release(previous);
 }
 
 void GameViewAndroidImpl::surfaceDestroyed() {
   if (_window != nullptr) ANativeWindow_release(_window);
   _window = nullptr;
-  if (GraphicContext* gc = _graphicContext()) gc->setSurface(nullptr, gc->getWidth(), gc->getHeight());
+  auto gs = _gameSystem();
+  if (GraphicContext* gc = _graphicContext(gs)) gc->setSurface(nullptr, gc->getWidth(), gc->getHeight());
 }
 
 void GameViewAndroidImpl::registerRenderCallback(bool enable) {
@@ -124,7 +125,8 @@ void GameViewAndroidImpl::registerRenderCallback(bool enable) {
     _registeringThread = uv_thread_self();
     _callbackHandler = new _CallbackHandler(looper, _hostView);
   }
-  GraphicContext* gc = _graphicContext();
+  auto gs = _gameSystem();
+  GraphicContext* gc = _graphicContext(gs);
   if (gc == nullptr) return;
   if (enable) {
     gc->addEndFrameCallback(kCallbackName,
@@ -135,7 +137,7 @@ void GameViewAndroidImpl::registerRenderCallback(bool enable) {
 }
 
 void GameViewAndroidImpl::postTouch(Message&& msg) {
-  if (GameSystemAndroidImpl* gs = _gameSystem()) gs->postMessage(1, std::move(msg));
+  if (auto gs = _gameSystem()) gs->postMessage(1, std::move(msg));
 }
 
 void GameViewAndroidImpl::onFrameEnd(uint64_t frames, uint32_t) {

@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "android/GameSystemAndroidImpl.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageHandler.h"
 
-class GameSystemAndroidImpl;
 class GraphicContext;
 
 class GameViewAndroid : public GameView {
@@ -75,8 +75,10 @@ class GameViewAndroidImpl : public GameViewAndroid {
   ANativeWindow* heldWindow() const { return _window; }
 
  private:
-  GameSystemAndroidImpl* _gameSystem() const;
-  GraphicContext* _graphicContext() const;
+  // The game system of the view, held for the caller's statement or scope.
+  GameSystemAndroidImpl::Use _gameSystem() const;
+  // gs's graphic context, good while gs is held; null for none.
+  static GraphicContext* _graphicContext(const GameSystemAndroidImpl::Use& gs);
 
   jlong _handle = 0;
   jlong _gameHandle = 0;

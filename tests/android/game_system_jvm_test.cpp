@@ -73,6 +73,14 @@ class GameSystemJniTest : public jvm::JvmTest {
     return all;
   }
   std::string ask(int what, const char* text, int timeoutMs = 5000) { return driver.ask(what, text, timeoutMs); }
+  // A boolean probe native of the driver class.
+  template <typename... Args>
+  bool probe(const char* name, const char* signature, Args... args) {
+    jboolean answer =
+        e->CallStaticBooleanMethod(driverClass, e->GetStaticMethodID(driverClass, name, signature), args...);
+    jvm::expectNoException(e, name);
+    return answer == JNI_TRUE;
+  }
 
   JNIEnv* e = nullptr;
   jclass driverClass = nullptr;
@@ -199,6 +207,28 @@ TEST_F(GameSystemJniTest, FatalErrorsAndExitQueriesReachTheHost) {
     e->DeleteLocalRef(jt);
   }
   EXPECT_EQ(eventsUntil("exit null"), (Events{"exit bye", "exit null"})) << "an empty text arrives as null";
+}
+
+// Host threads call natives (network answers, sensor samples) while the main thread may end the
+// game: the end waits for the natives already in, and none started after it finds the game.
+TEST_F(GameSystemJniTest, DestructWaitsForTheNativesOtherThreadsAreIn) {
+  ASSERT_TRUE(construct());
+  const jlong h = handle();
+  EXPECT_TRUE(probe("holdOnThread", "(JI)Z", h, 300));
+  EXPECT_TRUE(step("destruct"));
+  EXPECT_TRUE(probe("heldUseEnded", "()Z"))
+      << "destruct returned while a native on another thread still used the game system";
+  EXPECT_FALSE(probe("live", "(J)Z", h)) << "a destructed game system is found no more";
+  EXPECT_FALSE(probe("holdOnThread", "(JI)Z", h, 0)) << "nor by a native started after";
+  probe("heldUseEnded", "()Z");
+}
+
+TEST_F(GameSystemJniTest, ANativeThatEndsItsOwnGameDoesNotWaitForItself) {
+  ASSERT_TRUE(construct());
+  const jlong h = handle();
+  e->CallStaticVoidMethod(driverClass, e->GetStaticMethodID(driverClass, "destructWhileHolding", "(J)V"), h);
+  jvm::expectNoException(e, "destructWhileHolding");  // it returned: no wait for its own use
+  EXPECT_FALSE(probe("live", "(J)Z", h));
 }
 
 }  // namespace

@@ -15,26 +15,27 @@ JNIEXPORT void JNICALL Java_com_vantri_game_CustomCommandJNI_NativeInit(JNIEnv* 
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_CustomCommandJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.customCommand, thiz);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_CustomCommandJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.customCommand, nullptr);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_CustomCommandJNI_NativeOnCallCustomCommandComplete(
     JNIEnv* env, jobject, jlong handle, jint number, jboolean success, jobject data, jstring message) {
-  CustomCommandJNI::onCallComplete(env, GameSystemAndroidImpl::fromHandle(handle), number, success == JNI_TRUE, data,
-                                   message);
+  CustomCommandJNI::onCallComplete(env, GameSystemAndroidImpl::fromHandle(handle).get(), number, success == JNI_TRUE,
+                                   data, message);
 }
 
 JNIEXPORT jstring JNICALL Java_com_vantri_game_CustomCommandJNI_NativeOnRunScript(JNIEnv* env, jobject, jlong handle,
                                                                                   jstring script, jobject tag) {
-  const char* refused = CustomCommandJNI::onRunScript(env, GameSystemAndroidImpl::fromHandle(handle), script, tag);
+  const char* refused =
+      CustomCommandJNI::onRunScript(env, GameSystemAndroidImpl::fromHandle(handle).get(), script, tag);
   return refused != nullptr ? std_string_to_jstring(env, refused) : nullptr;
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 GraphicContext* graphicContextOf(jlong gameHandle) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(gameHandle);
+  auto gs = GameSystemAndroidImpl::fromHandle(gameHandle);
   return gs != nullptr ? gs->graphicContext() : nullptr;
 }
 

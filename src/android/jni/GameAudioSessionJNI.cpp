@@ -20,20 +20,20 @@ JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_NativeInit(JNIEn
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.audioSession, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.audioSession, nullptr);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_nativeComplete(JNIEnv* env, jobject, jlong handle,
                                                                                jboolean success, jstring errMsg) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   Message msg(message_id::kAudioSession, GameAudioSessionJNI::KIND_OPTIONS_SET, success ? 1 : 0);
   msg.str = jstring_to_std_string(env, errMsg);
@@ -42,7 +42,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_nativeComplete(J
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameAudioSessionJNI_nativeSetVolumeFactor(JNIEnv*, jobject, jlong handle,
                                                                                       jfloat factor) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   uint32_t bits;
   std::memcpy(&bits, &factor, sizeof bits);

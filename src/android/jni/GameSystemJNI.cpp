@@ -25,7 +25,7 @@ void takePendingText(JNIEnv* env, GameSystemAndroidImpl* gs, jstring text) {
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_com_vantri_game_GameSystemJNI_nativeConstruct(JNIEnv* env, jobject, jobject context,
-                                                                          jstring packagePath, jobjectArray options) {
+                                                                           jstring packagePath, jobjectArray options) {
   std::string path = packagePath != nullptr ? JniHelper::jstringToString(packagePath) : std::string();
   auto gs = std::make_unique<GameSystemAndroidImpl>(env, path, options);
   if (gs->jsvm() == nullptr) return 0;  // no script thread: there is no game to drive
@@ -34,8 +34,8 @@ JNIEXPORT jlong JNICALL Java_com_vantri_game_GameSystemJNI_nativeConstruct(JNIEn
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle,
-                                                                          jobjectArray options) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                           jobjectArray options) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || gs->state() != GameSystem::UNAVAILABLE) return JNI_FALSE;
   gs->setHostObject(env, thiz);
   // The game thread reads the environment while its engine registers the bindings and runs the
@@ -50,8 +50,8 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeCreate(JNIEn
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStart(JNIEnv* env, jobject, jlong handle,
-                                                                         jstring text) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                          jstring text) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   takePendingText(env, gs, text);
   // A game never created holds no host object: it is not created behind the host's back.
@@ -60,7 +60,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStart(JNIEnv
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePlay(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   uint8_t s = gs->state();
   if (s != GameSystem::WAITING && s != GameSystem::RUNNING) return JNI_FALSE;
@@ -68,27 +68,29 @@ JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePlay(JNIEnv*
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativePause(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || gs->state() == GameSystem::UNAVAILABLE) return JNI_FALSE;
   return gs->changeState(GameSystem::RUNNING) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeStop(JNIEnv* env, jobject, jlong handle,
-                                                                        jstring text) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                         jstring text) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   takePendingText(env, gs, text);
   return gs->changeState(GameSystem::WAITING) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestroy(JNIEnv*, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return JNI_FALSE;
   return gs->changeState(GameSystem::UNAVAILABLE) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_GameSystemJNI_nativeDestruct(JNIEnv* env, jobject, jlong handle) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  // Out of the look-up at once: of two destructs only one finds it, and no native started
+  // after this can reach it; deleting waits for the natives other threads are still in.
+  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::take(handle);
   if (gs == nullptr) return;
   gs->changeState(GameSystem::UNAVAILABLE);
   if (gs->host.context != nullptr) {

@@ -42,7 +42,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_GameViewJNI_NativeInit(JNIEnv* env, 
 
 JNIEXPORT jlong JNICALL Java_com_vantri_game_GameViewJNI_nativeConstruct(JNIEnv*, jobject, jlong gameHandle) {
   JniHelper::getEnv();  // the calling thread stays attached
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(gameHandle);
+  auto gs = GameSystemAndroidImpl::fromHandle(gameHandle);
   if (gs == nullptr) return 0;
   return (new GameViewAndroidImpl(gs))->handle();  // the host owns it until nativeDestruct
 }

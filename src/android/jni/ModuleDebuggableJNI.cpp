@@ -13,9 +13,9 @@
 #include "android/ModuleDebuggableFps.h"
 #include "android/ModuleDebuggableJNI.h"
 #include "android/module/DeviceModule.h"
+#include "graphics/GraphicContext.h"
 #include "js-bindings/rt-debuggable/VConsole.h"
 #include "js-bindings/rt-debuggable/VConsoleRegistry.h"
-#include "graphics/GraphicContext.h"
 #include "runtime/clock/rt_clock.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
@@ -43,7 +43,7 @@ _FpsStats* findStats(jlong handle, jlong stats) {
 }
 
 void onFpsFrame(jlong handle, _FpsStats* stats, unsigned int nativeCalls) {
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   GraphicContext* gc = gs != nullptr ? gs->graphicContext() : nullptr;
   if (gc == nullptr) return;
   std::string text;
@@ -55,7 +55,7 @@ void onFpsFrame(jlong handle, _FpsStats* stats, unsigned int nativeCalls) {
 void removeFpsCallback(jlong handle, _FpsStats* stats) {
   if (!stats->registered) return;
   stats->registered = false;
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs != nullptr && gs->graphicContext() != nullptr) gs->graphicContext()->removeEndFrameCallback(kFpsCallbackName);
 }
 
@@ -67,9 +67,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_NativeInit(JNIEn
   ModuleDebuggableJNI::cacheMethods(env, cls);
 }
 
-JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JNIEnv* env, jobject thiz,
-                                                                             jlong handle) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return 0;
   device_module::setHostObject(env, &gs->host.debuggable, thiz);
   auto stats = std::make_unique<_FpsStats>();
@@ -87,8 +86,8 @@ JNIEXPORT jlong JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeCreate(JN
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle,
-                                                                             jlong stats) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                              jlong stats) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs != nullptr) device_module::setHostObject(env, &gs->host.debuggable, nullptr);
   if (_FpsStats* record = findStats(handle, stats)) removeFpsCallback(handle, record);
   // The record goes with its module, even when the game system went first.
@@ -98,14 +97,14 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeDestroy(JN
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableFPSCallback(JNIEnv*, jobject, jlong handle,
-                                                                                       jlong stats, jboolean enable) {
+                                                                                        jlong stats, jboolean enable) {
   _FpsStats* record = findStats(handle, stats);
   if (record == nullptr) return;
   if (enable != JNI_TRUE) {
     removeFpsCallback(handle, record);
     return;
   }
-  GameSystemAndroidImpl* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   GraphicContext* gc = gs != nullptr ? gs->graphicContext() : nullptr;
   if (gc == nullptr || record->registered) return;  // a registered callback stays as it is
   // The first window is measured from here, not from the clock's origin.
@@ -117,9 +116,9 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableFPSC
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebugViewComplete(JNIEnv* env, jobject,
-                                                                                             jlong handle,
-                                                                                             jintArray states) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                                              jlong handle,
+                                                                                              jintArray states) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
   Message msg(message_id::kDebuggable, 0);
   if (states != nullptr) {
@@ -136,9 +135,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeEnableDebu
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_vantri_game_ModuleDebuggableJNI_nativeGetLogs(JNIEnv* env, jobject,
-                                                                                     jlong handle,
-                                                                                     jlong vConsole) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+                                                                                      jlong handle, jlong vConsole) {
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return nullptr;
   // The host's v-console value is looked up: an unknown or stale one finds nothing.
   std::vector<std::string> lines;

@@ -31,20 +31,20 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_NativeInit(JNIEn
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.httpClient, thiz);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.httpClient, nullptr);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnRequestStart(JNIEnv*, jobject, jlong handle,
                                                                                      jlong request) {
-  _HttpClientAndroid::reportRequestStart(GameSystemAndroidImpl::fromHandle(handle), requestId(request));
+  _HttpClientAndroid::reportRequestStart(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request));
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseStart(JNIEnv* env, jobject,
@@ -52,7 +52,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
                                                                                       jstring url, jint status,
                                                                                       jstring statusText,
                                                                                       jobjectArray headers) {
-  GameSystem* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
   std::string text = jstring_to_std_string(env, statusText);  // read, not kept
   (void)text;
@@ -63,7 +63,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseProgress(JNIEnv*, jobject, jlong handle,
                                                                                          jlong request, jlong loaded,
                                                                                          jlong total) {
-  _HttpClientAndroid::reportProgress(GameSystemAndroidImpl::fromHandle(handle), requestId(request), count(loaded),
+  _HttpClientAndroid::reportProgress(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request), count(loaded),
                                      count(total));
 }
 
@@ -71,7 +71,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
                                                                                         jlong handle, jlong request,
                                                                                         jint code, jstring message,
                                                                                         jint kind) {
-  _HttpClientAndroid::reportFailure(GameSystemAndroidImpl::fromHandle(handle), requestId(request), code,
+  _HttpClientAndroid::reportFailure(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request), code,
                                     jstring_to_std_string(env, message), kind);
 }
 
@@ -85,7 +85,8 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
     if (n > 0) env->GetByteArrayRegion(body, 0, n, reinterpret_cast<jbyte*>(data.data()));
     if (JniHelper::checkException(env, "GetByteArrayRegion")) data.clear();
   }
-  _HttpClientAndroid::reportContent(GameSystemAndroidImpl::fromHandle(handle), requestId(request), std::move(data));
+  _HttpClientAndroid::reportContent(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request),
+                                    std::move(data));
 }
 
 }  // extern "C"

@@ -11,7 +11,7 @@
 namespace {
 
 void postText(JNIEnv* env, jlong handle, uint16_t kind, jstring text) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   ModuleKeyboardJNI::postEvent(gs, kind, jstring_to_std_string(env, text));
 }
@@ -25,13 +25,13 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_NativeInit(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeCreate(JNIEnv* env, jobject thiz, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.keyboard, thiz);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleKeyboardJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.keyboard, nullptr);
   }
 }

@@ -14,13 +14,13 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocalStorageJNI_NativeInit(JNI
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocalStorageJNI_nativeCreate(JNIEnv* env, jobject thiz,
                                                                                jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.localStorage, thiz);
   }
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleLocalStorageJNI_nativeDestroy(JNIEnv* env, jobject, jlong handle) {
-  if (GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle)) {
+  if (auto gs = GameSystemAndroidImpl::fromHandle(handle)) {
     device_module::setHostObject(env, &gs->host.localStorage, nullptr);
   }
 }

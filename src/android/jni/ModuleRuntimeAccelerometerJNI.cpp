@@ -27,7 +27,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAccelerometerJNI_native
                                                                                                     jlong handle,
                                                                                                     jfloat x, jfloat y,
                                                                                                     jfloat z) {
-  ModuleRuntimeAccelerometerJNI::postSample(device_natives::gameOf(handle), x, y, z);
+  ModuleRuntimeAccelerometerJNI::postSample(device_natives::gameOf(handle).get(), x, y, z);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAccelerometerJNI_nativeStartAccelerometerCallComplete(

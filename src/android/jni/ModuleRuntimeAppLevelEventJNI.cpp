@@ -26,13 +26,13 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAppLevelEventJNI_native
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAppLevelEventJNI_nativeAudioInterruptionBegin(JNIEnv*, jobject,
                                                                                                        jlong handle) {
   device_module::post(
-      device_natives::gameOf(handle),
+      device_natives::gameOf(handle).get(),
       Message(message_id::kAppLevelEvent, ModuleRuntimeAppLevelEventJNI::EVENT_AUDIO_INTERRUPTION_BEGIN), Gated);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeAppLevelEventJNI_nativeAudioInterruptedEnd(JNIEnv*, jobject,
                                                                                                     jlong handle) {
-  device_module::post(device_natives::gameOf(handle),
+  device_module::post(device_natives::gameOf(handle).get(),
                       Message(message_id::kAppLevelEvent, ModuleRuntimeAppLevelEventJNI::EVENT_AUDIO_INTERRUPTION_END),
                       Ungated);
 }

@@ -26,7 +26,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeClipboardJNI_nativeDest
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeClipboardJNI_nativeOnGetClipboardData(JNIEnv* env, jobject,
                                                                                                jlong handle,
                                                                                                jstring data) {
-  GameSystemAndroid* gs = device_natives::gameOf(handle);
+  auto gs = device_natives::gameOf(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
   Message msg(message_id::kClipboard, ModuleRuntimeClipboardJNI::EVENT_GET, data != nullptr ? 1 : 0);
   msg.str = jstring_to_std_string(env, data);

@@ -26,7 +26,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeCompassJNI_nativeDestro
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeCompassJNI_nativeCompassChange(JNIEnv* env, jobject,
                                                                                         jlong handle, jstring accuracy,
                                                                                         jfloat direction) {
-  GameSystemAndroid* gs = device_natives::gameOf(handle);
+  auto gs = device_natives::gameOf(handle);
   if (gs == nullptr || !device_module::gateOpen(gs)) return;
   ModuleRuntimeCompassJNI::postChange(gs, jstring_to_std_string(env, accuracy), direction);
 }

@@ -25,7 +25,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeOrientationJNI_nativeDe
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeOrientationJNI_nativeOnDeviceOrientationChange(
     JNIEnv*, jobject, jlong handle, jint orientation) {
-  device_module::post(device_natives::gameOf(handle),
+  device_module::post(device_natives::gameOf(handle).get(),
                       Message(message_id::kDeviceOrientation, ModuleRuntimeOrientationJNI::EVENT_CHANGE,
                               static_cast<uint32_t>(orientation)),
                       Gated);

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string text(jstring s) { return s != nullptr ? JniHelper::jstringToString(s) : std::string(); }
+std::string text(jstring s) {
+  return s != nullptr ? JniHelper::jstringToString(s) : std::string();
+}
 
 }  // namespace
 
@@ -22,30 +24,34 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_NativeIni
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeCreate(JNIEnv* env, jobject thiz,
-                                                                                   jlong handle) {
-  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle), env, thiz);
+                                                                                    jlong handle) {
+  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle).get(), env, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeDestroy(JNIEnv* env, jobject,
-                                                                                    jlong handle) {
-  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle), env, nullptr);
+                                                                                     jlong handle) {
+  ModuleRuntimeSubpackageJNI::setHostObject(GameSystemAndroidImpl::fromHandle(handle).get(), env, nullptr);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageProgress(
     JNIEnv*, jobject, jlong handle, jstring name, jint written, jlong expected) {
-  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 0, static_cast<uint32_t>(written),
-                                         static_cast<uint64_t>(expected), text(name));
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle).get(), 0,
+                                         static_cast<uint32_t>(written), static_cast<uint64_t>(expected), text(name));
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageFailure(
-    JNIEnv*, jobject, jlong handle, jstring name, jstring errMsg) {
-  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 1, 0, 0,
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageFailure(JNIEnv*, jobject,
+                                                                                                     jlong handle,
+                                                                                                     jstring name,
+                                                                                                     jstring errMsg) {
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle).get(), 1, 0, 0,
                                          text(errMsg) + "/" + text(name));
 }
 
-JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageSuccess(
-    JNIEnv*, jobject, jlong handle, jstring name, jstring root) {
-  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle), 2, 0, 0,
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSubpackageJNI_nativeOnLoadSubpackageSuccess(JNIEnv*, jobject,
+                                                                                                     jlong handle,
+                                                                                                     jstring name,
+                                                                                                     jstring root) {
+  ModuleRuntimeSubpackageJNI::postAnswer(GameSystemAndroidImpl::fromHandle(handle).get(), 2, 0, 0,
                                          text(root) + "/" + text(name));
 }
 

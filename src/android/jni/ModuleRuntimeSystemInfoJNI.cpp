@@ -11,14 +11,14 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_NativeIni
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeCreate(JNIEnv* env, jobject thiz,
                                                                                     jlong handle) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.systemInfo, thiz);
 }
 
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeSystemInfoJNI_nativeDestroy(JNIEnv* env, jobject,
                                                                                      jlong handle) {
-  GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
   if (gs == nullptr) return;
   device_module::setHostObject(env, &gs->host.systemInfo, nullptr);
 }

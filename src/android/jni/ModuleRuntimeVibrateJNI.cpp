@@ -17,7 +17,7 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeVibrateJNI_NativeInit(J
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleRuntimeVibrateJNI_nativeVibrateCallComplete(JNIEnv*, jobject,
                                                                                               jlong handle, jboolean ok,
                                                                                               jlong duration) {
-  device_module::post(device_natives::gameOf(handle),
+  device_module::post(device_natives::gameOf(handle).get(),
                       Message(message_id::kVibrate, ModuleRuntimeVibrateJNI::EVENT_COMPLETE, ok != JNI_FALSE ? 1 : 0,
                               static_cast<uint64_t>(duration)),
                       Gated);

@@ -17,25 +17,25 @@
 
 namespace device_natives {
 
-inline GameSystemAndroid* gameOf(jlong handle) {
+inline GameSystemAndroidImpl::Use gameOf(jlong handle) {
   return GameSystemAndroidImpl::fromHandle(handle);
 }
 
 // nativeCreate (obj = the calling module object) and nativeDestroy (obj = null).
 inline void setHost(JNIEnv* env, jlong handle, jobject GameSystemAndroid::HostObjects::*slot, jobject obj) {
-  if (GameSystemAndroid* gs = gameOf(handle)) device_module::setHostObject(env, &(gs->host.*slot), obj);
+  if (auto gs = gameOf(handle)) device_module::setHostObject(env, &(gs->host.*slot), obj);
 }
 
 // A host answer carrying the Java text (null gives ""); gated answers outside RUNNING and
 // PLAYING return before the text is converted.
 inline void postText(JNIEnv* env, jlong handle, uint16_t id, uint16_t kind, jstring text, device_module::Gate gate) {
-  GameSystemAndroid* gs = gameOf(handle);
+  auto gs = gameOf(handle);
   if (gs == nullptr || (gate == device_module::Gated && !device_module::gateOpen(gs))) return;
   device_module::postText(gs, id, kind, jstring_to_std_string(env, text), gate);
 }
 
 inline void postFlag(jlong handle, uint16_t id, uint16_t kind, jboolean ok, device_module::Gate gate) {
-  if (GameSystemAndroid* gs = gameOf(handle)) device_module::postFlag(gs, id, kind, ok != JNI_FALSE, gate);
+  if (auto gs = gameOf(handle)) device_module::postFlag(gs, id, kind, ok != JNI_FALSE, gate);
 }
 
 }  // namespace device_natives

@@ -1,7 +1,7 @@
 // The device-module pattern shared by the host's module classes (ModuleDebuggableJNI and the
 // device services): the module table, the host-object slot of each module in the game system,
 // and the gated post of a host answer to the game's script thread.
-//   GameSystemAndroid* gs = GameSystemAndroidImpl::fromHandle(handle);  // from a native's handle
+//   auto gs = GameSystemAndroidImpl::fromHandle(handle);  // from a native's handle
 //   device_module::setHostObject(env, &gs->host.debuggable, thiz);     // nativeCreate
 //   device_module::setHostObject(env, &gs->host.debuggable, nullptr);  // nativeDestroy
 //   device_module::post(gs, Message(message_id::kDebuggable, 0), device_module::Gated);  // a native

@@ -11,7 +11,7 @@
 extern "C" JNIEXPORT jlong JNICALL Java_com_vantri_game_testing_Probe_webSocketHandle(JNIEnv*, jclass, jlong game,
                                                                                       jlong id) {
   jlong handle = 0;
-  vantri::game_probe::run(GameSystemAndroidImpl::fromHandle(game), [&] {
+  vantri::game_probe::run(GameSystemAndroidImpl::fromHandle(game).get(), [&] {
     JSVM::Runtime* rt = JSVM::Runtime::fromEngine(se::ScriptEngine::forCurrentThread());
     if (rt == nullptr || rt->webSocket == nullptr) return;
     if (auto* ws = dynamic_cast<WebSocketAndroid*>(rt->webSocket->find(id))) {

@@ -83,4 +83,15 @@ public final class GameDriver implements GameSystemJNI.Listener {
     /** `count` messages that the game thread takes and drops (the cost of a bare post). */
     public static native void postDropped(long handle, int count);
     public static native void queryExit(long handle, String text);
+    /**
+     * Starts a native thread that holds the game system of handle for ms milliseconds, as a
+     * host thread's native call does; returns once it holds it (false: no such game system).
+     */
+    public static native boolean holdOnThread(long handle, int ms);
+    /** Whether the thread of holdOnThread had ended its use; joins it. */
+    public static native boolean heldUseEnded();
+    /** Whether handle names a live game system. */
+    public static native boolean live(long handle);
+    /** Destructs the game system of handle from a native that holds it itself. */
+    public static native void destructWhileHolding(long handle);
 }
