@@ -138,22 +138,13 @@ bool _jsb_webgl2_vertex_attrib_divisor(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl2_vertex_attrib_divisor)
 
-inline bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
-  return vantri::webgl::vertexArrayArg(call, WebGLClass::VertexArrayObject, record, isNull);
-}
-
 // Only a vertex array is bound as one: any other object (a buffer, a vertex array of the
 // extension's class, a deleted one) is refused with INVALID_OPERATION.
 bool _jsb_webgl2_bind_vertex_array(se::State& s) {
   Call call(s, "bindVertexArray", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(1)) return true;
-  WebGLObjectRecord* record = nullptr;
-  bool isNull = false;
-  if (!vertexArrayArg(call, &record, &isNull)) return true;
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_bind_vertex_array(record, isNull, message), message)) return true;
-  context->bindVertexArray(record);
+  if (WebGLNativeContext* context = call.context()) {
+    vantri::webgl::bindVertexArrayArg(call, context, WebGLClass::VertexArrayObject);
+  }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_bind_vertex_array)
@@ -181,12 +172,9 @@ SE_BIND_FUNC(_jsb_webgl2_delete_vertex_array)
 // undefined.
 bool _jsb_webgl2_is_vertex_array(se::State& s) {
   Call call(s, "isVertexArray", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(1)) return true;
-  WebGLObjectRecord* record = nullptr;
-  bool isNull = false;
-  if (!vertexArrayArg(call, &record, &isNull)) return true;
-  call.result().setBoolean(record != nullptr && context->isVertexArray(record));
+  if (WebGLNativeContext* context = call.context()) {
+    vantri::webgl::answerIsVertexArray(call, context, WebGLClass::VertexArrayObject);
+  }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_is_vertex_array)

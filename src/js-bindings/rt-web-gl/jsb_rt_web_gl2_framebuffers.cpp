@@ -16,9 +16,11 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl2_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate.h"
 
 using vantri::webgl::Call;
+using vantri::webgl::framebufferOf;
 using vantri::webgl::kWebGL2Label;
 using vantri::webgl::ObjectArg;
 using vantri::webgl::WebGLClass;
@@ -125,15 +127,6 @@ void readClearValues(const se::ScriptValue& value, uint32_t srcOffset, ClearValu
   std::memcpy(out->room, bytes + static_cast<uint64_t>(srcOffset) * 4, static_cast<size_t>(n) * 4);
 }
 
-// The framebuffer a target names: the read binding for READ_FRAMEBUFFER, the draw binding for
-// DRAW_FRAMEBUFFER and FRAMEBUFFER, none for anything else (the validator judges the target).
-const WebGLObjectRecord* framebufferOf(const WebGLNativeContext* context, GLenum target) {
-  const WebGLBindingState& state = context->getBindingState();
-  if (target == GL_READ_FRAMEBUFFER) return state.readFramebuffer;
-  if (target == GL_DRAW_FRAMEBUFFER || target == GL_FRAMEBUFFER) return state.drawFramebuffer;
-  return nullptr;
-}
-
 // --- Renderbuffers ---
 
 bool isSampledFormat(GLenum format) {
@@ -231,23 +224,7 @@ SE_BIND_FUNC(_jsb_webgl2_get_internalformat_parameter)
 // negative answer.
 bool _jsb_webgl2_get_renderbuffer_parameter(se::State& s) {
   Call call(s, "getRenderbufferParameter", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.numbers({"target", "pName"})) return true;
-  const GLenum target = call.u32(0);
-  const GLenum pname = call.u32(1);
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_get_renderbuffer_parameter(context->getBindingState().renderbuffer, target,
-                                                                   pname, message),
-                   message)) {
-    return true;
-  }
-  GLint value = 0;
-  context->getRenderbufferParameter(target, pname, &value);
-  if (value < 0) {
-    call.result().setNull();
-  } else {
-    call.result().setInt32(value);
-  }
+  vantri::webgl::answerRenderbufferParameter(call, &_jsb_webgl2_validate_get_renderbuffer_parameter);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_get_renderbuffer_parameter)
@@ -365,25 +342,7 @@ SE_BIND_FUNC(_jsb_webgl2_check_framebuffer_status)
 // count warning spells the method "framebufferRenderBuffer".
 bool _jsb_webgl2_framebuffer_renderbuffer(se::State& s) {
   Call call(s, "framebufferRenderbuffer", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  if (call.argc() < 4) {
-    Call(s, "framebufferRenderBuffer", kWebGL2Label).warnCount(4);
-    return true;
-  }
-  if (!call.numbers({"target", "attachment", "renderbufferTarget"})) return true;
-  const ObjectArg renderbuffer = call.object(3, "renderbuffer", WebGLClass::Renderbuffer);
-  if (!renderbuffer.ok) return true;
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum renderbufferTarget = call.u32(2);
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_framebuffer_renderbuffer(target, renderbuffer.record, renderbuffer.null,
-                                                                 attachment, renderbufferTarget, message),
-                   message)) {
-    return true;
-  }
-  context->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer.record);
+  vantri::webgl::attachRenderbuffer(call, &_jsb_webgl2_validate_framebuffer_renderbuffer, false);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_framebuffer_renderbuffer)
@@ -392,24 +351,7 @@ SE_BIND_FUNC(_jsb_webgl2_framebuffer_renderbuffer)
 // tested before the texture's.
 bool _jsb_webgl2_framebuffer_texture2d(se::State& s) {
   Call call(s, "framebufferTexture2D", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(5) || !call.numbers({"target", "attachment", "texTarget"}) ||
-      !call.number(4, "level")) {
-    return true;
-  }
-  const ObjectArg texture = call.object(3, "texture", WebGLClass::Texture);
-  if (!texture.ok) return true;
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum texTarget = call.u32(2);
-  const GLint level = call.i32(4);
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_framebuffer_texture2d(target, texture.record, texture.null, attachment,
-                                                              texTarget, level, message),
-                   message)) {
-    return true;
-  }
-  context->framebufferTexture2D(target, attachment, texTarget, texture.record, level);
+  vantri::webgl::attachTexture2D(call, &_jsb_webgl2_validate_framebuffer_texture2d);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_framebuffer_texture2d)
@@ -445,27 +387,8 @@ SE_BIND_FUNC(_jsb_webgl2_framebuffer_texture_layer)
 // names; null after a refusal.
 bool _jsb_webgl2_get_framebuffer_attachment_parameter(se::State& s) {
   Call call(s, "getFramebufferAttachmentParameter", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(3) || !call.numbers({"target", "attachment", "pname"})) return true;
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum pname = call.u32(2);
-  std::string message;
-  if (call.refused(_jsb_webgl2_validate_get_framebuffer_attachment_parameter(framebufferOf(context, target), target,
-                                                                             attachment, pname, message),
-                   message)) {
-    call.result().setNull();
-    return true;
-  }
-  if (pname == GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME) {
-    WebGLObjectRecord* attached = nullptr;
-    context->getFramebufferAttachmentObject(target, attachment, pname, &attached);
-    vantri::webgl::setRecordResult(call.result(), attached);
-    return true;
-  }
-  GLint value = 0;
-  context->getFramebufferAttachmentParameter(target, attachment, pname, &value);
-  call.result().setInt32(value);
+  vantri::webgl::answerFramebufferAttachmentParameter(call, &_jsb_webgl2_validate_get_framebuffer_attachment_parameter,
+                                                      true);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_get_framebuffer_attachment_parameter)

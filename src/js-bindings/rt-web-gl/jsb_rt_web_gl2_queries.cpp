@@ -12,6 +12,7 @@
 #include "graphics/WebGL_Impl.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl2_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_queries.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "js-bindings/rt-web-gl2/jsb_rt_web_gl2_validate.h"
@@ -255,20 +256,9 @@ SE_BIND_FUNC(_jsb_webgl2_get_indexed_parameter)
 
 bool _jsb_webgl2_get_program_parameter(se::State& s) {
   Call call(s, "getProgramParameter", kWebGL2Label);
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.objectType(0, "program", WebGLClass::Program) ||
-      !call.number(1, "pname")) {
-    return true;
-  }
-  const GLenum pname = call.u32(1);
-  WebGLObjectRecord* program = call.recordOf(0, WebGLClass::Program);
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_get_program_parameter(context, program, pname, message), message)) {
-    call.result().setNull();
-    return true;
-  }
+  GLenum pname = 0;
   GLint value = 0;
-  context->getProgramParameter(program, pname, &value);
+  if (!vantri::webgl::queryProgramParameter(call, &pname, &value)) return true;
   switch (pname) {
     case GL_DELETE_STATUS:
     case GL_LINK_STATUS:

@@ -26,10 +26,6 @@ WebGLNativeContext* holderContext(Call& call) {
   return call.context();
 }
 
-inline bool vertexArrayArg(Call& call, WebGLObjectRecord** record, bool* isNull) {
-  return vantri::webgl::vertexArrayArg(call, WebGLClass::VertexArrayObjectOES, record, isNull);
-}
-
 // --- OES_vertex_array_object ---
 
 bool _jsb_webgl_extension_vertex_array_object_create_vertex_array(se::State& s) {
@@ -44,14 +40,9 @@ SE_BIND_FUNC(_jsb_webgl_extension_vertex_array_object_create_vertex_array)
 // Null binds the default vertex array again; a deleted object is refused.
 bool _jsb_webgl_extension_vertex_array_object_bind_vertex_array(se::State& s) {
   Call call(s, "bindVertexArrayOES", kVertexArrayLabel);
-  WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(1)) return true;
-  WebGLObjectRecord* record = nullptr;
-  bool isNull = false;
-  if (!vertexArrayArg(call, &record, &isNull)) return true;
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_bind_vertex_array(record, isNull, message), message)) return true;
-  context->bindVertexArray(record);
+  if (WebGLNativeContext* context = holderContext(call)) {
+    vantri::webgl::bindVertexArrayArg(call, context, WebGLClass::VertexArrayObjectOES);
+  }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_extension_vertex_array_object_bind_vertex_array)
@@ -70,12 +61,9 @@ SE_BIND_FUNC(_jsb_webgl_extension_vertex_array_object_delete_vertex_array)
 // undefined.
 bool _jsb_webgl_extension_vertex_array_object_is_vertex_array(se::State& s) {
   Call call(s, "isVertexArrayOES", kVertexArrayLabel);
-  WebGLNativeContext* context = holderContext(call);
-  if (context == nullptr || !call.count(1)) return true;
-  WebGLObjectRecord* record = nullptr;
-  bool isNull = false;
-  if (!vertexArrayArg(call, &record, &isNull)) return true;
-  call.result().setBoolean(record != nullptr && context->isVertexArray(record));
+  if (WebGLNativeContext* context = holderContext(call)) {
+    vantri::webgl::answerIsVertexArray(call, context, WebGLClass::VertexArrayObjectOES);
+  }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_extension_vertex_array_object_is_vertex_array)

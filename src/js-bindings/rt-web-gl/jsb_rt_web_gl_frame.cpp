@@ -3,10 +3,12 @@
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 
 #include <cstddef>
+#include <string>
 
 #include "graphics/GraphicContext.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_roots.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/vm/JSVM.h"
 
@@ -226,6 +228,24 @@ bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool
   WebGLObjectRecord* r = call.recordOf(0, cls);
   if (r != nullptr && r->kind == kWebGLObjectVertexArray) *record = r;
   return true;
+}
+
+void bindVertexArrayArg(Call& call, WebGLNativeContext* context, WebGLClass cls) {
+  if (!call.count(1)) return;
+  WebGLObjectRecord* record = nullptr;
+  bool isNull = false;
+  if (!vertexArrayArg(call, cls, &record, &isNull)) return;
+  std::string message;
+  if (call.refused(_jsb_webgl_validate_bind_vertex_array(record, isNull, message), message)) return;
+  context->bindVertexArray(record);
+}
+
+void answerIsVertexArray(Call& call, WebGLNativeContext* context, WebGLClass cls) {
+  if (!call.count(1)) return;
+  WebGLObjectRecord* record = nullptr;
+  bool isNull = false;
+  if (!vertexArrayArg(call, cls, &record, &isNull)) return;
+  call.result().setBoolean(record != nullptr && context->isVertexArray(record));
 }
 
 void wrapNewRecord(Call& call, WebGLObjectRecord* record, WebGLClass cls) {

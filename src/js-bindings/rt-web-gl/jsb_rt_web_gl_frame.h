@@ -87,6 +87,7 @@ class Call {
   // For methods whose context is not `this` (extension objects act on the holder's context).
   void useContext(WebGLNativeContext* context) { _context = context; }
   se::State& state() { return _s; }
+  const char* label() const { return _label; }
   se::ScriptEngine* engine() const { return _s.engine(); }
   const se::ValueArray& args() const { return _s.args(); }
   size_t argc() const { return _s.args().size(); }
@@ -143,6 +144,12 @@ class Call {
 // vertex array of the call's context the object stands for (null for any other object, a deleted
 // one, or undefined and null, which set `isNull`).
 bool vertexArrayArg(Call& call, WebGLClass cls, WebGLObjectRecord** record, bool* isNull);
+// The bodies of bindVertexArray(vertexArray) and isVertexArray(vertexArray) of WebGL 2 and of
+// OES_vertex_array_object over `context` (the call's, found) and the vertex arrays of `cls`: the
+// count test and vertexArrayArg, then the bind (null binds the default vertex array, a deleted
+// one is refused) or GL's answer for a live vertex array (false for anything else).
+void bindVertexArrayArg(Call& call, WebGLNativeContext* context, WebGLClass cls);
+void answerIsVertexArray(Call& call, WebGLNativeContext* context, WebGLClass cls);
 
 // The game's graphic context, through the engine's runtime and game system; null when none.
 GraphicContext* graphicContextOf(se::ScriptEngine* engine);

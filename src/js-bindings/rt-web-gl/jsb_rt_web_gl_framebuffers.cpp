@@ -36,100 +36,34 @@ bool _jsb_webgl_check_framebuffer_status(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl_check_framebuffer_status)
 
 // framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer): null detaches;
-// DEPTH_STENCIL_ATTACHMENT attaches to depth and to stencil, one GL call each. The count warning
-// spells the method "framebufferRenderBuffer".
+// DEPTH_STENCIL_ATTACHMENT attaches to depth and to stencil, one GL call each.
 bool _jsb_webgl_framebuffer_renderbuffer(se::State& s) {
   Call call(s, "framebufferRenderbuffer");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr) return true;
-  if (call.argc() < 4) {
-    Call(s, "framebufferRenderBuffer").warnCount(4);
-    return true;
-  }
-  if (!call.number(0, "target") || !call.number(1, "attachment") || !call.number(2, "renderbufferTarget")) return true;
-  const ObjectArg renderbuffer = call.object(3, "renderbuffer", WebGLClass::Renderbuffer);
-  if (!renderbuffer.ok) return true;
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum renderbufferTarget = call.u32(2);
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_framebuffer_renderbuffer(target, renderbuffer.record, renderbuffer.null,
-                                                                attachment, renderbufferTarget, message),
-                   message)) {
-    return true;
-  }
-  if (attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
-    context->framebufferRenderbuffer(target, GL_DEPTH_ATTACHMENT, renderbufferTarget, renderbuffer.record);
-    context->framebufferRenderbuffer(target, GL_STENCIL_ATTACHMENT, renderbufferTarget, renderbuffer.record);
-  } else {
-    context->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer.record);
-  }
+  vantri::webgl::attachRenderbuffer(call, &_jsb_webgl_validate_framebuffer_renderbuffer, true);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_framebuffer_renderbuffer)
 
-// framebufferTexture2D(target, attachment, texTarget, texture, level): the level's type is
-// tested before the texture's.
+// The level is judged without OES_fbo_render_mipmap: level 0 only.
+int32_t checkFramebufferTexture2D(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed, GLenum attachment,
+                                  GLenum texTarget, GLint level, std::string& message) {
+  return _jsb_webgl_validate_framebuffer_texture2d(target, texture, nullAllowed, attachment, texTarget, level, message);
+}
+
 bool _jsb_webgl_framebuffer_texture2d(se::State& s) {
   Call call(s, "framebufferTexture2D");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(5)) return true;
-  if (!call.number(0, "target") || !call.number(1, "attachment") || !call.number(2, "texTarget") ||
-      !call.number(4, "level")) {
-    return true;
-  }
-  const ObjectArg texture = call.object(3, "texture", WebGLClass::Texture);
-  if (!texture.ok) return true;
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum texTarget = call.u32(2);
-  const GLint level = call.i32(4);
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_framebuffer_texture2d(target, texture.record, texture.null, attachment,
-                                                             texTarget, level, message),
-                   message)) {
-    return true;
-  }
-  context->framebufferTexture2D(target, attachment, texTarget, texture.record, level);
+  vantri::webgl::attachTexture2D(call, &checkFramebufferTexture2D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_framebuffer_texture2d)
 
 // getFramebufferAttachmentParameter(target, attachment, pname): the attached WebGLTexture or
 // WebGLRenderbuffer for FRAMEBUFFER_ATTACHMENT_OBJECT_NAME (null for none), GL's integer for the
-// other names.
+// other names; undefined after a refusal.
 bool _jsb_webgl_get_framebuffer_attachment_parameter(se::State& s) {
   Call call(s, "getFramebufferAttachmentParameter");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(3) || !call.number(0, "target") || !call.number(1, "attachment") ||
-      !call.number(2, "pname")) {
-    return true;
-  }
-  const GLenum target = call.u32(0);
-  const GLenum attachment = call.u32(1);
-  const GLenum pname = call.u32(2);
-  const WebGLBindingState& state = context->getBindingState();
-  const WebGLObjectRecord* framebuffer = nullptr;
-  if (target == GL_READ_FRAMEBUFFER) {
-    framebuffer = state.readFramebuffer;
-  } else if (target == GL_DRAW_FRAMEBUFFER || target == GL_FRAMEBUFFER) {
-    framebuffer = state.drawFramebuffer;
-  }
-  std::string message;
-  if (call.refused(
-          _jsb_webgl_validate_get_framebuffer_attachment_parameter(framebuffer, target, attachment, pname, message),
-          message)) {
-    return true;
-  }
-  if (pname == GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME) {
-    WebGLObjectRecord* attached = nullptr;
-    context->getFramebufferAttachmentObject(target, attachment, pname, &attached);
-    vantri::webgl::setRecordResult(call.result(), attached);
-    return true;
-  }
-  GLint value = 0;
-  context->getFramebufferAttachmentParameter(target, attachment, pname, &value);
-  call.result().setInt32(value);
+  vantri::webgl::answerFramebufferAttachmentParameter(call, &_jsb_webgl_validate_get_framebuffer_attachment_parameter,
+                                                      false);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_framebuffer_attachment_parameter)
@@ -137,23 +71,7 @@ SE_BIND_FUNC(_jsb_webgl_get_framebuffer_attachment_parameter)
 // getRenderbufferParameter(target, pname): the bound renderbuffer's value; null when negative.
 bool _jsb_webgl_get_renderbuffer_parameter(se::State& s) {
   Call call(s, "getRenderbufferParameter");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.number(0, "target") || !call.number(1, "pName")) return true;
-  const GLenum target = call.u32(0);
-  const GLenum pname = call.u32(1);
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_get_renderbuffer_parameter(context->getBindingState().renderbuffer, target,
-                                                                  pname, message),
-                   message)) {
-    return true;
-  }
-  GLint value = 0;
-  context->getRenderbufferParameter(target, pname, &value);
-  if (value < 0) {
-    call.result().setNull();
-  } else {
-    call.result().setInt32(value);
-  }
+  vantri::webgl::answerRenderbufferParameter(call, &_jsb_webgl_validate_get_renderbuffer_parameter);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_renderbuffer_parameter)
@@ -188,6 +106,90 @@ SE_BIND_FUNC(_jsb_webgl_renderbuffer_storage)
 
 namespace vantri {
 namespace webgl {
+
+const WebGLObjectRecord* framebufferOf(const WebGLNativeContext* context, GLenum target) {
+  const WebGLBindingState& state = context->getBindingState();
+  if (target == GL_READ_FRAMEBUFFER) return state.readFramebuffer;
+  if (target == GL_DRAW_FRAMEBUFFER || target == GL_FRAMEBUFFER) return state.drawFramebuffer;
+  return nullptr;
+}
+
+void attachRenderbuffer(Call& call, FramebufferRenderbufferCheck check, bool splitDepthStencil) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr) return;
+  if (call.argc() < 4) return Call(call.state(), "framebufferRenderBuffer", call.label()).warnCount(4);
+  if (!call.numbers({"target", "attachment", "renderbufferTarget"})) return;
+  const ObjectArg renderbuffer = call.object(3, "renderbuffer", WebGLClass::Renderbuffer);
+  if (!renderbuffer.ok) return;
+  const GLenum target = call.u32(0);
+  const GLenum attachment = call.u32(1);
+  const GLenum renderbufferTarget = call.u32(2);
+  std::string message;
+  if (call.refused(check(target, renderbuffer.record, renderbuffer.null, attachment, renderbufferTarget, message),
+                   message)) {
+    return;
+  }
+  if (splitDepthStencil && attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
+    context->framebufferRenderbuffer(target, GL_DEPTH_ATTACHMENT, renderbufferTarget, renderbuffer.record);
+    context->framebufferRenderbuffer(target, GL_STENCIL_ATTACHMENT, renderbufferTarget, renderbuffer.record);
+  } else {
+    context->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer.record);
+  }
+}
+
+void attachTexture2D(Call& call, FramebufferTexture2DCheck check) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr || !call.count(5) || !call.numbers({"target", "attachment", "texTarget"}) ||
+      !call.number(4, "level")) {
+    return;
+  }
+  const ObjectArg texture = call.object(3, "texture", WebGLClass::Texture);
+  if (!texture.ok) return;
+  const GLenum target = call.u32(0);
+  const GLenum attachment = call.u32(1);
+  const GLenum texTarget = call.u32(2);
+  const GLint level = call.i32(4);
+  std::string message;
+  if (call.refused(check(target, texture.record, texture.null, attachment, texTarget, level, message), message)) return;
+  context->framebufferTexture2D(target, attachment, texTarget, texture.record, level);
+}
+
+void answerRenderbufferParameter(Call& call, RenderbufferParameterCheck check) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr || !call.count(2) || !call.numbers({"target", "pName"})) return;
+  const GLenum target = call.u32(0);
+  const GLenum pname = call.u32(1);
+  std::string message;
+  if (call.refused(check(context->getBindingState().renderbuffer, target, pname, message), message)) return;
+  GLint value = 0;
+  context->getRenderbufferParameter(target, pname, &value);
+  if (value < 0) {
+    call.result().setNull();
+  } else {
+    call.result().setInt32(value);
+  }
+}
+
+void answerFramebufferAttachmentParameter(Call& call, FramebufferAttachmentCheck check, bool nullWhenRefused) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr || !call.count(3) || !call.numbers({"target", "attachment", "pname"})) return;
+  const GLenum target = call.u32(0);
+  const GLenum attachment = call.u32(1);
+  const GLenum pname = call.u32(2);
+  std::string message;
+  if (call.refused(check(framebufferOf(context, target), target, attachment, pname, message), message)) {
+    if (nullWhenRefused) call.result().setNull();
+    return;
+  }
+  if (pname == GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME) {
+    WebGLObjectRecord* attached = nullptr;
+    context->getFramebufferAttachmentObject(target, attachment, pname, &attached);
+    return setRecordResult(call.result(), attached);
+  }
+  GLint value = 0;
+  context->getFramebufferAttachmentParameter(target, attachment, pname, &value);
+  call.result().setInt32(value);
+}
 
 void defineFramebufferMethodsOwn(se::ScriptClass* cls) {
   cls->defineFunction("checkFramebufferStatus", SE_FN(_jsb_webgl_check_framebuffer_status));

@@ -8,6 +8,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
+#include <string>
+
+class WebGLNativeContext;
+struct WebGLObjectRecord;
+
 namespace se {
 class ScriptClass;
 }
@@ -23,6 +29,10 @@ void defineObjectMethodsOwn(se::ScriptClass* cls);
 // Shaders, programs and their queries; the program in use (jsb_rt_web_gl_programs.cpp).
 void defineProgramMethodsCommon(se::ScriptClass* cls);
 void defineProgramMethodsOwn(se::ScriptClass* cls);
+// The tests, the validation and the query of getProgramParameter(program, pname) of both
+// contexts: false when the call stops (after a warning, or a refusal that leaves the result
+// null); otherwise `pname` and GL's `value`, for the context's own result types.
+bool queryProgramParameter(Call& call, GLenum* pname, GLint* value);
 // Uniform locations, the uniform setters and getUniform (jsb_rt_web_gl_uniforms.cpp).
 void defineUniformMethodsCommon(se::ScriptClass* cls);
 void defineUniformMethodsOwn(se::ScriptClass* cls);
@@ -43,6 +53,35 @@ void defineTextureMethodsOwn(se::ScriptClass* cls);
 void defineTextureSourceMethodsOwn(se::ScriptClass* cls);
 // Framebuffer attachments and renderbuffer storage (jsb_rt_web_gl_framebuffers.cpp).
 void defineFramebufferMethodsOwn(se::ScriptClass* cls);
+// The bodies of the framebuffer methods both contexts share, over their own validators (the
+// call's label names the context class in the warnings):
+// - framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer), whose count
+//   warning spells the method "framebufferRenderBuffer"; `splitDepthStencil` attaches
+//   DEPTH_STENCIL_ATTACHMENT with one native call at depth and one at stencil;
+// - framebufferTexture2D(target, attachment, texTarget, texture, level), the level's type tested
+//   before the texture's;
+// - getRenderbufferParameter(target, pName): the bound renderbuffer's value, null when negative;
+// - getFramebufferAttachmentParameter(target, attachment, pname): the attached object's script
+//   object (null for none) for FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, GL's integer for the other
+//   names; after a refusal null when `nullWhenRefused`, else undefined.
+using FramebufferRenderbufferCheck = int32_t (*)(GLenum target, const WebGLObjectRecord* renderbuffer,
+                                                 bool nullAllowed, GLenum attachment, GLenum renderbufferTarget,
+                                                 std::string& message);
+using FramebufferTexture2DCheck = int32_t (*)(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed,
+                                              GLenum attachment, GLenum textureTarget, GLint level,
+                                              std::string& message);
+using RenderbufferParameterCheck = int32_t (*)(const WebGLObjectRecord* renderbuffer, GLenum target, GLenum pname,
+                                               std::string& message);
+// `framebuffer` is the one bound for the target (framebufferOf).
+using FramebufferAttachmentCheck = int32_t (*)(const WebGLObjectRecord* framebuffer, GLenum target, GLenum attachment,
+                                               GLenum pname, std::string& message);
+void attachRenderbuffer(Call& call, FramebufferRenderbufferCheck check, bool splitDepthStencil);
+void attachTexture2D(Call& call, FramebufferTexture2DCheck check);
+void answerRenderbufferParameter(Call& call, RenderbufferParameterCheck check);
+void answerFramebufferAttachmentParameter(Call& call, FramebufferAttachmentCheck check, bool nullWhenRefused);
+// The framebuffer a target names: the read binding for READ_FRAMEBUFFER, the draw binding for
+// DRAW_FRAMEBUFFER and FRAMEBUFFER, none for anything else (the validator judges the target).
+const WebGLObjectRecord* framebufferOf(const WebGLNativeContext* context, GLenum target);
 // readPixels (jsb_rt_web_gl_pixels.cpp).
 void definePixelMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,

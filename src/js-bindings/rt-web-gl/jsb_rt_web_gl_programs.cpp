@@ -205,21 +205,11 @@ SE_BIND_FUNC(_jsb_webgl_validate_program)
 // The three statuses as Booleans, the three counts as Numbers; null after a refusal.
 bool _jsb_webgl_get_program_parameter(se::State& s) {
   Call call(s, "getProgramParameter");
-  WebGLNativeContext* context = call.context();
-  if (context == nullptr || !call.count(2) || !call.objectType(0, "program", WebGLClass::Program) ||
-      !call.number(1, "pname")) {
-    return true;
-  }
-  const GLenum pname = call.u32(1);
-  WebGLObjectRecord* program = call.recordOf(0, WebGLClass::Program);
-  std::string message;
-  if (call.refused(_jsb_webgl_validate_get_program_parameter(context, program, pname, message), message)) {
-    call.result().setNull();
-    return true;
-  }
+  GLenum pname = 0;
   GLint value = 0;
-  context->getProgramParameter(program, pname, &value);
-  setParameter(call, value, pname == GL_DELETE_STATUS || pname == GL_LINK_STATUS || pname == GL_VALIDATE_STATUS);
+  if (vantri::webgl::queryProgramParameter(call, &pname, &value)) {
+    setParameter(call, value, pname == GL_DELETE_STATUS || pname == GL_LINK_STATUS || pname == GL_VALIDATE_STATUS);
+  }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_get_program_parameter)
@@ -329,6 +319,24 @@ SE_BIND_FUNC(_jsb_webgl_use_program)
 
 namespace vantri {
 namespace webgl {
+
+bool queryProgramParameter(Call& call, GLenum* pname, GLint* value) {
+  WebGLNativeContext* context = call.context();
+  if (context == nullptr || !call.count(2) || !call.objectType(0, "program", WebGLClass::Program) ||
+      !call.number(1, "pname")) {
+    return false;
+  }
+  *pname = call.u32(1);
+  WebGLObjectRecord* program = call.recordOf(0, WebGLClass::Program);
+  std::string message;
+  if (call.refused(_jsb_webgl_validate_get_program_parameter(context, program, *pname, message), message)) {
+    call.result().setNull();
+    return false;
+  }
+  *value = 0;
+  context->getProgramParameter(program, *pname, value);
+  return true;
+}
 
 void defineProgramMethodsCommon(se::ScriptClass* cls) {
   cls->defineFunction("attachShader", SE_FN(_jsb_webgl_attach_shader));

@@ -20,34 +20,34 @@ namespace {
 
 constexpr char kConversionFailed[] = "pixel data format conversion failed";
 
-// The pixels argument of an upload: `given` false for undefined and null (no data); false
-// after the type warning for anything but an ArrayBuffer or a typed array.
-bool pixelsArg(Call& call, size_t i, bool nullAllowed, const char* param, const char* type, uint8_t** data,
-               uint64_t* length, bool* given) {
-  *data = nullptr;
-  *length = 0;
-  *given = false;
-  if (nullAllowed && (i >= call.argc() || call.args()[i].isNullOrUndefined())) return true;
-  size_t bytes = 0;
-  if (!call.arrayData(i, data, &bytes)) {
-    call.warnType(param, type);
-    return false;
-  }
-  *length = bytes;
-  *given = true;
-  return true;
-}
+// The pixels argument of an upload: `given` false for undefined and null (no data). Data of no
+// bytes only passes for an upload that reads none: it goes on as "no pixels".
+struct PixelsArg {
+  uint8_t* data = nullptr;
+  uint64_t length = 0;
+  bool given = false;
+  const void* bytes() const { return length != 0 ? data : nullptr; }
+};
 
 // The argument count, the Numbers named in order from argument 0, then the pixels that follow
-// them; false after a warning.
+// them (false after the type warning for anything but an ArrayBuffer or a typed array, or
+// undefined and null when `nullAllowed`); false after a warning.
 template <size_t N>
 bool uploadArgs(Call& call, size_t required, const char* const (&names)[N], bool nullAllowed, const char* param,
-                uint8_t** data, uint64_t* length, bool* given) {
+                PixelsArg* pixels) {
   if (!call.count(required)) return false;
   for (size_t i = 0; i < N; ++i) {
     if (!call.number(i, names[i])) return false;
   }
-  return pixelsArg(call, N, nullAllowed, param, "ArrayBufferView", data, length, given);
+  if (nullAllowed && (N >= call.argc() || call.args()[N].isNullOrUndefined())) return true;
+  size_t bytes = 0;
+  if (!call.arrayData(N, &pixels->data, &bytes)) {
+    call.warnType(param, "ArrayBufferView");
+    return false;
+  }
+  pixels->length = bytes;
+  pixels->given = true;
+  return true;
 }
 
 // The byte count the native context is told: a view longer than 32 bits can count is told the
@@ -62,10 +62,8 @@ bool _jsb_webgl_tex_image2d(se::State& s) {
   Call call(s, "texImage2D");
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "internalformat", "width", "height", "border", "format", "type"};
-  uint8_t* data = nullptr;
-  uint64_t length = 0;
-  bool given = false;
-  if (context == nullptr || !uploadArgs(call, 9, names, true, "pixels", &data, &length, &given)) return true;
+  PixelsArg pixels;
+  if (context == nullptr || !uploadArgs(call, 9, names, true, "pixels", &pixels)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint internalFormat = call.i32(2);
@@ -75,15 +73,13 @@ bool _jsb_webgl_tex_image2d(se::State& s) {
   const GLenum format = call.u32(6);
   const GLenum type = call.u32(7);
   std::string message;
-  if (given && call.refused(_jsb_webgl_validate_tex_image_data(context->getUnpackParams(), width, height, format,
-                                                               type, length, message),
-                            message)) {
+  if (pixels.given && call.refused(_jsb_webgl_validate_tex_image_data(context->getUnpackParams(), width, height,
+                                                                      format, type, pixels.length, message),
+                                   message)) {
     return true;
   }
-  // Data of no bytes only passes for an upload that reads none: it goes as "no pixels".
-  const void* pixels = length != 0 ? data : nullptr;
-  if (!context->texImage2D(target, level, internalFormat, width, height, border, format, type, pixels,
-                           lengthForNative(length))) {
+  if (!context->texImage2D(target, level, internalFormat, width, height, border, format, type, pixels.bytes(),
+                           lengthForNative(pixels.length))) {
     call.warnInvalid(kConversionFailed);
   }
   return true;
@@ -96,10 +92,8 @@ bool _jsb_webgl_tex_sub_image2d(se::State& s) {
   Call call(s, "texSubImage2D");
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "xoffset", "yoffset", "width", "height", "format", "type"};
-  uint8_t* data = nullptr;
-  uint64_t length = 0;
-  bool given = false;
-  if (context == nullptr || !uploadArgs(call, 9, names, false, "pixels", &data, &length, &given)) return true;
+  PixelsArg pixels;
+  if (context == nullptr || !uploadArgs(call, 9, names, false, "pixels", &pixels)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint xoffset = call.i32(2);
@@ -109,14 +103,13 @@ bool _jsb_webgl_tex_sub_image2d(se::State& s) {
   const GLenum format = call.u32(6);
   const GLenum type = call.u32(7);
   std::string message;
-  if (call.refused(_jsb_webgl_validate_tex_image_data(context->getUnpackParams(), width, height, format, type, length,
-                                                      message),
+  if (call.refused(_jsb_webgl_validate_tex_image_data(context->getUnpackParams(), width, height, format, type,
+                                                      pixels.length, message),
                    message)) {
     return true;
   }
-  const void* pixels = length != 0 ? data : nullptr;
-  if (!context->texSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels,
-                              lengthForNative(length))) {
+  if (!context->texSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels.bytes(),
+                              lengthForNative(pixels.length))) {
     call.warnInvalid(kConversionFailed);
   }
   return true;
@@ -134,10 +127,8 @@ bool _jsb_webgl_compressed_tex_image2d(se::State& s) {
   Call call(s, "compressedTexImage2D");
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "internalFormat", "width", "height", "border"};
-  uint8_t* data = nullptr;
-  uint64_t length = 0;
-  bool given = false;
-  if (context == nullptr || !uploadArgs(call, 7, names, true, "srcData", &data, &length, &given)) return true;
+  PixelsArg pixels;
+  if (context == nullptr || !uploadArgs(call, 7, names, true, "srcData", &pixels)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLenum internalFormat = call.u32(2);
@@ -146,10 +137,11 @@ bool _jsb_webgl_compressed_tex_image2d(se::State& s) {
   const GLint border = call.i32(5);
   std::string message;
   const int32_t code = _jsb_webgl_validate_compressed_tex_image(
-      context, _jsb_webgl_extension_holder_of(call.engine()), internalFormat, level, width, height, length, message);
+      context, _jsb_webgl_extension_holder_of(call.engine()), internalFormat, level, width, height, pixels.length,
+      message);
   if (call.refused(code, message)) return true;
-  context->compressedTexImage2D(target, level, internalFormat, width, height, border, imageSizeFor(length),
-                                length != 0 ? data : nullptr);
+  context->compressedTexImage2D(target, level, internalFormat, width, height, border, imageSizeFor(pixels.length),
+                                pixels.bytes());
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_compressed_tex_image2d)
@@ -159,10 +151,8 @@ bool _jsb_webgl_compressed_tex_sub_image2d(se::State& s) {
   Call call(s, "compressedTexSubImage2D");
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "xOffset", "yOffset", "width", "height", "format"};
-  uint8_t* data = nullptr;
-  uint64_t length = 0;
-  bool given = false;
-  if (context == nullptr || !uploadArgs(call, 8, names, true, "srcData", &data, &length, &given)) return true;
+  PixelsArg pixels;
+  if (context == nullptr || !uploadArgs(call, 8, names, true, "srcData", &pixels)) return true;
   const GLenum target = call.u32(0);
   const GLint level = call.i32(1);
   const GLint xoffset = call.i32(2);
@@ -172,10 +162,10 @@ bool _jsb_webgl_compressed_tex_sub_image2d(se::State& s) {
   const GLenum format = call.u32(6);
   std::string message;
   const int32_t code = _jsb_webgl_validate_compressed_tex_sub_image(
-      _jsb_webgl_extension_holder_of(call.engine()), format, xoffset, yoffset, width, height, length, message);
+      _jsb_webgl_extension_holder_of(call.engine()), format, xoffset, yoffset, width, height, pixels.length, message);
   if (call.refused(code, message)) return true;
-  context->compressedTexSubImage2D(target, level, xoffset, yoffset, width, height, format, imageSizeFor(length),
-                                   length != 0 ? data : nullptr);
+  context->compressedTexSubImage2D(target, level, xoffset, yoffset, width, height, format,
+                                   imageSizeFor(pixels.length), pixels.bytes());
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_compressed_tex_sub_image2d)
