@@ -572,7 +572,10 @@ TEST_F(WebGLExtensionsTest, MipmapLevelsBecomeAttachmentsWithOesFboRenderMipmap)
   EXPECT_EQ(check(0, &message), 0);
   EXPECT_EQ(check(1, &message), GL_INVALID_VALUE);
   EXPECT_EQ(message, "invalid level");
+  const char* attachLevel1 = "gl.framebufferTexture2D(0x8D40, 0x8CE0, 0x0DE1, t, 1); gl.getError()";
+  EXPECT_EQ(text(attachLevel1), std::to_string(GL_INVALID_VALUE)) << "level 1 before the extension is enabled";
   ASSERT_EQ(text("gl.getExtension('oes_FBO_render_mipmap') !== null"), "true");
+  EXPECT_EQ(text(attachLevel1), "0") << "the script method honours the enabled extension";
   const int levels = gl_capabilities().maxTextureLevels;
   EXPECT_EQ(check(1, &message), 0);
   EXPECT_EQ(check(levels - 1, &message), 0);

@@ -102,6 +102,16 @@ TEST_F(WebGLFlushCommandsTest, AFailedCheckWarnsOnTheConsoleRecordsTheErrorAndDe
                                      "be used with multiple targets"});
 }
 
+TEST_F(WebGLFlushCommandsTest, TheChecksSeeTheExtensionsTheGameEnabled) {
+  // framebufferTexture2D at level 1: refused until OES_fbo_render_mipmap is enabled.
+  eval("var t = gl.createTexture(); gl.bindTexture(0x0DE1, t); gl.bindFramebuffer(0x8D40, gl.createFramebuffer());"
+       " function attachLevel1() { gl._flushCommands(new Float32Array([39, 0x8D40, 0x8CE0, 0x0DE1, t._id, 1]), 6);"
+       " return gl.getError(); }");
+  EXPECT_EQ(eval("attachLevel1()").number, GL_INVALID_VALUE);
+  ASSERT_EQ(text("String(gl.getExtension('OES_fbo_render_mipmap') !== null)"), "true");
+  EXPECT_EQ(eval("attachLevel1()").number, 0);
+}
+
 TEST_F(WebGLFlushCommandsTest, AnUnknownIdEndsTheBatchWithALogLine) {
   LogRecord::clear();
   EXPECT_EQ(text("gl._flushCommands(new Float32Array([12, 0.25, 0, 0, 1, 78, 12, 1, 1, 1, 1]), 11)"), "undefined");

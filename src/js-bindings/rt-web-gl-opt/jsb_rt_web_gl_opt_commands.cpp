@@ -190,7 +190,7 @@ const Entry kCommands[] = {
     {39, {"framebufferTexture2D", "uuuoi", [](Replay& r, const Fields& f) {
             CommandObject t = r.object(f, 3, kTexture);
             if (r.passes(_jsb_webgl_validate_framebuffer_texture2d(f.u(0), t.record, t.null, f.u(1), f.u(2), f.i(4),
-                                                                   r.message))) {
+                                                                   r.message, r.env.extensions))) {
               r.context->framebufferTexture2D(f.u(0), f.u(1), f.u(2), t.record, f.i(4));
             }
           }}},

@@ -349,9 +349,16 @@ SE_BIND_FUNC(_jsb_webgl2_framebuffer_renderbuffer)
 
 // framebufferTexture2D(target, attachment, texTarget, texture, level): the level's type is
 // tested before the texture's.
+// Every level of a texture can be attached in WebGL 2: no extension changes the check.
+int32_t checkFramebufferTexture2D(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed, GLenum attachment,
+                                  GLenum texTarget, GLint level, std::string& message, const WebGLExtensionHolder*) {
+  return _jsb_webgl2_validate_framebuffer_texture2d(target, texture, nullAllowed, attachment, texTarget, level,
+                                                    message);
+}
+
 bool _jsb_webgl2_framebuffer_texture2d(se::State& s) {
   Call call(s, "framebufferTexture2D", kWebGL2Label);
-  vantri::webgl::attachTexture2D(call, &_jsb_webgl2_validate_framebuffer_texture2d);
+  vantri::webgl::attachTexture2D(call, &checkFramebufferTexture2D);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_framebuffer_texture2d)

@@ -44,15 +44,10 @@ bool _jsb_webgl_framebuffer_renderbuffer(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl_framebuffer_renderbuffer)
 
-// The level is judged without OES_fbo_render_mipmap: level 0 only.
-int32_t checkFramebufferTexture2D(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed, GLenum attachment,
-                                  GLenum texTarget, GLint level, std::string& message) {
-  return _jsb_webgl_validate_framebuffer_texture2d(target, texture, nullAllowed, attachment, texTarget, level, message);
-}
-
 bool _jsb_webgl_framebuffer_texture2d(se::State& s) {
   Call call(s, "framebufferTexture2D");
-  vantri::webgl::attachTexture2D(call, &checkFramebufferTexture2D);
+  // Level 0 only, unless the game has enabled OES_fbo_render_mipmap.
+  vantri::webgl::attachTexture2D(call, &_jsb_webgl_validate_framebuffer_texture2d);
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl_framebuffer_texture2d)
@@ -150,7 +145,11 @@ void attachTexture2D(Call& call, FramebufferTexture2DCheck check) {
   const GLenum texTarget = call.u32(2);
   const GLint level = call.i32(4);
   std::string message;
-  if (call.refused(check(target, texture.record, texture.null, attachment, texTarget, level, message), message)) return;
+  const WebGLExtensionHolder* extensions = _jsb_webgl_extension_holder_of(call.engine());
+  if (call.refused(check(target, texture.record, texture.null, attachment, texTarget, level, message, extensions),
+                   message)) {
+    return;
+  }
   context->framebufferTexture2D(target, attachment, texTarget, texture.record, level);
 }
 

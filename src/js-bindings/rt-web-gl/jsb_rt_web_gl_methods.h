@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+struct WebGLExtensionHolder;
 class WebGLNativeContext;
 struct WebGLObjectRecord;
 
@@ -67,9 +68,10 @@ void defineFramebufferMethodsOwn(se::ScriptClass* cls);
 using FramebufferRenderbufferCheck = int32_t (*)(GLenum target, const WebGLObjectRecord* renderbuffer,
                                                  bool nullAllowed, GLenum attachment, GLenum renderbufferTarget,
                                                  std::string& message);
+// `extensions` are the ones the call's engine has enabled.
 using FramebufferTexture2DCheck = int32_t (*)(GLenum target, const WebGLObjectRecord* texture, bool nullAllowed,
                                               GLenum attachment, GLenum textureTarget, GLint level,
-                                              std::string& message);
+                                              std::string& message, const WebGLExtensionHolder* extensions);
 using RenderbufferParameterCheck = int32_t (*)(const WebGLObjectRecord* renderbuffer, GLenum target, GLenum pname,
                                                std::string& message);
 // `framebuffer` is the one bound for the target (framebufferOf).
