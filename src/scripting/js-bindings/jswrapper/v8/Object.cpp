@@ -45,10 +45,7 @@ void Object::initInPlace(ScriptEngine* engine, ScriptClass* cls, v8::Local<v8::O
     obj->SetAlignedPointerInInternalField(kTagField, cls->tag());
   }
   _handle.setFinalizeCallback(onJsObjectCollected);
-  if (!_listed) {
-    engine->addObject(this);
-    _listed = true;
-  }
+  if (!_listed) engine->addObject(this);
 }
 
 Object* Object::newPlainObject() {

@@ -147,7 +147,11 @@ class Object final : public RefCounter {
   mutable void* _privateData = nullptr;
   Finalizer _finalizer = nullptr;
   PrivateDataHolder* _holder = nullptr;
-  bool _listed = false;  // in the engine's all-objects set
+  // The engine's list of all its wrappers (a plain intrusive list: every wrapper made for an
+  // argument goes in and out of it, so neither may allocate or hash).
+  bool _listed = false;
+  Object* _prevListed = nullptr;
+  Object* _nextListed = nullptr;
 };
 
 // The native object behind a script value when it is bound to an object of class `cls`

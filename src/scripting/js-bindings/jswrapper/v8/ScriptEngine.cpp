@@ -192,7 +192,7 @@ bool ScriptEngine::start(uint64_t startTimeNs) {
 void ScriptEngine::cleanup() {
   if (!_initialized) return;
   SE_LOGD("cleanup begin ..., (js->native map) size: %d, all objects: %d, thread: %ld",
-          static_cast<int>(_nativeObjects.size()), static_cast<int>(_allObjects.size()),
+          static_cast<int>(_nativeObjects.size()), static_cast<int>(_listedCount),
           static_cast<long>(pthread_self()));
   {
     v8::HandleScope scope(_isolate);
@@ -249,7 +249,7 @@ void ScriptEngine::cleanup() {
   runHooks(_postCleanupHooks, true);
 
   _classes.clear();
-  _allObjects.clear();
+  unlistAllObjects([](Object*) {});
   SE_LOGD("cleanup end ..., (js->native map) size: %d, all objects: %d\n", static_cast<int>(_nativeObjects.size()), 0);
 }
 
@@ -261,6 +261,42 @@ void ScriptEngine::finalizeBound(Object* obj, void* nativePointer) {
   _finalizing.push_back(nativePointer);
   fn(this, nativePointer);
   _finalizing.pop_back();
+}
+
+void ScriptEngine::addObject(Object* o) {
+  o->_prevListed = nullptr;
+  o->_nextListed = _listedHead;
+  if (_listedHead) _listedHead->_prevListed = o;
+  _listedHead = o;
+  o->_listed = true;
+  ++_listedCount;
+}
+
+void ScriptEngine::removeObject(Object* o) {
+  if (!o->_listed) return;
+  if (o->_prevListed) {
+    o->_prevListed->_nextListed = o->_nextListed;
+  } else {
+    _listedHead = o->_nextListed;
+  }
+  if (o->_nextListed) o->_nextListed->_prevListed = o->_prevListed;
+  o->_prevListed = o->_nextListed = nullptr;
+  o->_listed = false;
+  --_listedCount;
+}
+
+template <typename Fn>
+void ScriptEngine::unlistAllObjects(Fn each) {
+  Object* o = _listedHead;
+  _listedHead = nullptr;
+  _listedCount = 0;
+  while (o) {
+    Object* next = o->_nextListed;
+    each(o);
+    o->_prevListed = o->_nextListed = nullptr;
+    o->_listed = false;
+    o = next;
+  }
 }
 
 void ScriptEngine::releaseAllObjects() {
@@ -293,13 +329,11 @@ void ScriptEngine::releaseAllObjects() {
 
   // 2. Cut every remaining wrapper off the script side.
   std::vector<Object*> holders;
-  for (Object* o : _allObjects) {
+  unlistAllObjects([this, &holders](Object* o) {
     o->_handle.dispose();
     o->_rootCount = 0;
-    o->_listed = false;
     if (_privateDataClass && o->_cls == _privateDataClass) holders.push_back(o);
-  }
-  _allObjects.clear();
+  });
   // 3. The reference each holder record held on its holder object.
   for (Object* o : holders) o->release();
 }

@@ -177,7 +177,7 @@ class ScriptEngine {
   v8::Isolate* getIsolate() const { return _isolate; }
   v8::Local<v8::Context> getContext() const;
   NativeObjectMapType& nativeObjectMap() { return _nativeObjects; }
-  size_t objectCount() const { return _allObjects.size(); }
+  size_t objectCount() const { return _listedCount; }
   ScriptClass* privateDataClass() const { return _privateDataClass; }
 
   // Class table: every class made for this engine, by id (see ScriptClass::tag).
@@ -204,8 +204,11 @@ class ScriptEngine {
   void releaseAllObjects();
   void finalizeBound(Object* obj, void* nativePointer);
   void finalizeHolder(Object* holderObject, PrivateDataHolder* record);
-  void addObject(Object* o) { _allObjects.insert(o); }
-  void removeObject(Object* o) { _allObjects.erase(o); }
+  void addObject(Object* o);
+  void removeObject(Object* o);
+  // Takes every wrapper off the list (as not listed), calling `each` on it first.
+  template <typename Fn>
+  void unlistAllObjects(Fn each);
   void onObjectCollected(Object* collected, void* nativePointer);
   friend class PersistentHandle;
   void addPendingCollection(Object* o) { _pendingCollections.insert(o); }
@@ -232,7 +235,8 @@ class ScriptEngine {
   uint32_t _nativeCallCount = 0;
   void* _owner = nullptr;
   NativeObjectMapType _nativeObjects;
-  std::unordered_set<Object*> _allObjects;
+  Object* _listedHead = nullptr;  // every wrapper of this engine (Object::_nextListed)
+  size_t _listedCount = 0;
   std::unordered_set<Object*> _pendingCollections;  // collected, finaliser not yet run (retained)
   std::vector<void*> _finalizing;  // natives whose finaliser runs now (their detach is a no-op)
   std::unordered_map<std::string, ScriptClass*> _classes;
