@@ -59,7 +59,11 @@ void GraphicContext::beginFrame() {
   if (mode() == kModeGameThread && webgl != nullptr && !webgl->makeCurrent()) _logWebGLError();
 }
 
-void GraphicContext::endFrame(uint64_t, uint32_t nativeCalls) {
+void GraphicContext::endFrame(uint64_t tickTime, uint32_t nativeCalls) {
+  // The frame of this tick has run, whenever it began: its grid point is used.
+  if (tickTime > _lastFrameTick.load(std::memory_order_relaxed)) {
+    _lastFrameTick.store(tickTime, std::memory_order_relaxed);
+  }
   if (_flush) {
     std::function<void()> flush = _flush;  // the function may replace itself
     flush();

@@ -130,6 +130,10 @@ class GraphicContext {
 
   std::atomic<uint64_t> _frameInterval{0};
   std::atomic<uint64_t> _lastFrameBegin{0};
+  // The refresh grid's first point (0 until the first frame request or begin) and the tick of
+  // the last frame that ran: the next tick is the first grid point after it.
+  std::atomic<uint64_t> _frameGridOrigin{0};
+  std::atomic<uint64_t> _lastFrameTick{0};
   std::atomic<uint64_t> _framesBegun{0};
   std::atomic<uint64_t> _framesEnded{0};
   std::atomic<uint64_t> _framesSkipped{0};

@@ -25,7 +25,15 @@ void GraphicContextEGLAndroid::scheduleFrame() {
     begin = now;
     _lastFrameBegin.store(begin, std::memory_order_relaxed);
   }
-  const vantri::graphics::FrameTick t = vantri::graphics::nextFrameTick(now, begin, frameInterval(), _lastPostedTick);
+  uint64_t origin = _frameGridOrigin.load(std::memory_order_relaxed);
+  if (origin == 0) {
+    origin = begin;
+    _frameGridOrigin.store(origin, std::memory_order_relaxed);
+  }
+  const uint64_t ran = _lastFrameTick.load(std::memory_order_relaxed);
+  const uint64_t since = ran > begin ? ran : begin;
+  const vantri::graphics::FrameTick t =
+      vantri::graphics::nextFrameTick(now, origin, since, frameInterval(), _lastPostedTick);
   if (!t.post) return;
   MessageLooper::LoopModel* model = t.delayed ? handler->looper()->loopModel() : nullptr;
   if (t.delayed && model == nullptr) return;  // nothing can time it

@@ -63,7 +63,7 @@ void GraphicContext::onGameStateChanged(uint8_t from, uint8_t to) {
     const int32_t rate = _gameSystem != nullptr ? _gameSystem->env().displayRefreshRate : 0;
     _frameInterval.store(vantri::graphics::frameIntervalForRate(rate), std::memory_order_relaxed);
     for (std::atomic<uint64_t>* counter :
-         {&_lastFrameBegin, &_framesBegun, &_framesEnded, &_framesSkipped, &_skippedAtLastNotice}) {
+         {&_lastFrameBegin, &_frameGridOrigin, &_lastFrameTick, &_framesBegun, &_framesEnded, &_framesSkipped, &_skippedAtLastNotice}) {
       counter->store(0, std::memory_order_relaxed);
     }
     return;

@@ -9,6 +9,7 @@
 
 #include "graphics/GraphicContext.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
+#include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
@@ -51,12 +52,6 @@ struct CommandStreamRecord {
   std::weak_ptr<FlushTarget> flush;
 };
 
-GraphicContext* graphicContextOf(JSVM::Runtime* runtime) {
-  if (runtime == nullptr) return nullptr;
-  GameSystem* gs = runtime->bindingsGameSystem != nullptr ? runtime->bindingsGameSystem : runtime->gameSystem();
-  return gs != nullptr ? gs->graphicContext() : nullptr;
-}
-
 CommandStreamRecord* recordOf(se::ScriptEngine* engine) {
   JSVM::Runtime* runtime = JSVM::Runtime::fromEngine(engine);
   return runtime != nullptr ? static_cast<CommandStreamRecord*>(runtime->webglCommandStream) : nullptr;
@@ -80,7 +75,9 @@ bool _jsb_webgl_flush_commands(se::State& s) {
   if (store == nullptr || store->Data() == nullptr) return true;
   const auto* values = reinterpret_cast<const float*>(static_cast<const uint8_t*>(store->Data()) + view->ByteOffset());
   const uint64_t available = view->Length();
-  if (GraphicContext* gc = graphicContextOf(JSVM::Runtime::fromEngine(s.engine()))) gc->beginFrame();
+  // A batch outside a frame (while the game loads, say) begins one and has it ticked, as a
+  // direct draw does: the tick ends it, and the animation frames go on from there.
+  vantri::webgl::beginFrameAfterDraw(s.engine(), context);
   WebGLCommandStreamEnv env;
   env.warn = &warnOnConsole;
   env.user = s.engine();
@@ -95,7 +92,7 @@ bool _jsb_webgl_set_flush_command_function(se::State& s) {
   se::Object* self = s.thisObject();
   if (record == nullptr || self == nullptr) return true;
   if (record->graphicContext == nullptr)
-    record->graphicContext = graphicContextOf(JSVM::Runtime::fromEngine(s.engine()));
+    record->graphicContext = vantri::webgl::graphicContextOf(s.engine());
   if (record->graphicContext == nullptr) return true;
   const se::ValueArray& args = s.args();
   if (args.empty() || !args[0].isObject() || !args[0].toObject()->isCallable()) {
@@ -118,7 +115,7 @@ CommandStreamRecord* makeRecord(se::ScriptEngine* engine) {
   if (runtime == nullptr) return nullptr;
   if (runtime->webglCommandStream != nullptr) return static_cast<CommandStreamRecord*>(runtime->webglCommandStream);
   auto* record = new CommandStreamRecord();
-  record->graphicContext = graphicContextOf(runtime);
+  record->graphicContext = vantri::webgl::graphicContextOf(engine);
   runtime->webglCommandStream = record;
   engine->addPreCleanupHook([record] {
     if (!record->flush.expired() && record->graphicContext != nullptr)
