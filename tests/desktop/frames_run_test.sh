@@ -48,7 +48,7 @@ png() { /usr/bin/python3 "$top/tests/support/common/png_pixel.py" "$@"; }
 run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
 has clear "[vantri run] screenshot $work/clear.png"
 presented="$(sed -n 's/^\[vantri run\] frames presented \([0-9]*\)$/\1/p' "$work/clear.err")"
-[ -n "$presented" ] && [ "$presented" -ge 120 ] || fail "clear: presented '$presented' frames, expected 120 or more"
+[ "$presented" = 120 ] || fail "clear: presented '$presented' frames, expected 120"
 grep -q "^console.log('clear: [0-9]* frames in [0-9]* ms')$" "$work/clear.out" || fail "clear: no frame-rate line"
 lacks clear "create default assets bundle error"
 if [ -f "$work/clear.png" ]; then
@@ -95,6 +95,47 @@ if [ -f "$work/texture.png" ]; then
   [ "$(png "$work/texture.png" 240 150)" = "320x200 0,255,0,255" ] || fail "texture: bottom right $(png "$work/texture.png" 240 150)"
 else
   fail "texture: no picture"
+fi
+
+# The frames keep the display's pace: in 5 s of a game's clock, from its first frame, at most
+# one frame a grid point of the 60 Hz display (301 of them), none with a timestamp ahead of the
+# clock or not after the one before. The frames it sees are what the run presented.
+run grid 0 "$packages/frame-grid" --seconds 30
+grid="$(cat "$work/grid.out")"
+if [[ "$grid" =~ ^frame-grid:\ frames\ ([0-9]+)\ ahead\ 0\ repeated\ 0$ ]]; then
+  [ "${BASH_REMATCH[1]}" -le 301 ] || fail "grid: ${BASH_REMATCH[1]} frames in 5 s at 60 Hz"
+  has grid "[vantri run] frames presented ${BASH_REMATCH[1]}"
+else
+  fail "grid: '$grid'"
+fi
+
+# A batch of WebGL commands flushed while the game loads begins a frame as a draw does: the
+# animation frames that follow run (120 of them, then the game exits), and a batch alone is
+# presented.
+run batch 0 "$packages/frame-batch" --seconds 30
+says batch "frame-batch: 120 animation frames"
+run batch-only 0 "$packages/frame-batch" --option _rt_game_env_launch_option=batch-only --frames 1 --seconds 30 \
+  --screenshot "$work/batch-only.png"
+has batch-only "[vantri run] frames presented 1"
+[ -f "$work/batch-only.png" ] && [ "$(png "$work/batch-only.png")" = "1280x720 255,0,0,255" ] \
+  || fail "batch-only: picture $(png "$work/batch-only.png" 2>&1)"
+
+# Sizes: one past the largest the machine's GL draws on is refused before the game starts
+# (status 2); one at it runs, and the count printed is the frames that ended the run.
+run huge 2 "$top/examples/clear" --size 100000x100000 --frames 3
+largest="$(sed -n 's/^vantri run: --size 100000x100000 is larger than the GL can draw on (at most \([0-9]*\)x[0-9]*)$/\1/p' \
+  "$work/huge.err")"
+lacks huge "[vantri run] state"
+if [ -n "$largest" ]; then
+  run wide 2 "$top/examples/clear" --size "$((largest + 1))x16" --frames 3
+  has wide "vantri run: --size $((largest + 1))x16 is larger than the GL can draw on"
+  run widest 0 "$top/examples/clear" --size "${largest}x16" --frames 3 --screenshot "$work/widest.png"
+  has widest "[vantri run] frames presented 3"
+  lacks widest "no frame presented"
+  [ -f "$work/widest.png" ] && [[ "$(png "$work/widest.png")" == "${largest}x16 "* ]] \
+    || fail "widest: picture $(png "$work/widest.png" 2>&1)"
+else
+  fail "huge: no refusal naming the largest size"
 fi
 
 # Another size.

@@ -26,11 +26,16 @@ says() {
 logs() { grep -qF -- "$2" "$work/$1.err" || fail "$1: stderr lacks '$2'"; }
 
 run runtime runtime
-says runtime "same:true launch:undefined env:rt-user:/,rt-temp:/ sync:desktop,1 before:none async:desktop"
+says runtime "same:true launch:undefined env:rt-user:/,rt-temp:/ sync:desktop,1,window 1280x720,screen 1280x720\
+ before:none async:desktop"
 logs runtime "_jsb_runtime_query_exit_application arguments type invalid, string expected"
 
-run launch runtime --option _rt_game_env_launch_option='{"query":"a=1"}' --option _rt_game_env_surface_pixel_ratio=3
-says launch 'same:true launch:{"query":"a=1"} env:rt-user:/,rt-temp:/ sync:desktop,3 before:none async:desktop'
+# The system information gives the view's size (--size) in the game's units, its pixels over
+# the pixel ratio.
+run launch runtime --option _rt_game_env_launch_option='{"query":"a=1"}' --option _rt_game_env_surface_pixel_ratio=3 \
+  --size 960x541
+says launch 'same:true launch:{"query":"a=1"} env:rt-user:/,rt-temp:/ sync:desktop,3,window 320x180,screen 320x180'\
+' before:none async:desktop'
 
 run require require
 says require "42 42 runs:2 undefined undefined undefined undefined undefined undefined"

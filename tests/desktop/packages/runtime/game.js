@@ -6,7 +6,8 @@ var opts = rt._getLaunchOptions();
 out.push('launch:' + (opts === undefined ? 'undefined' : opts));
 out.push('env:' + rt.env.USER_DATA_PATH + ',' + rt.env.TEMP_DATA_PATH);
 var info = JSON.parse(rt._getSystemInfoSync());
-out.push('sync:' + info.platform + ',' + info.pixelRatio);
+out.push('sync:' + info.platform + ',' + info.pixelRatio + ',window ' + info.windowWidth + 'x' + info.windowHeight +
+         ',screen ' + info.screenWidth + 'x' + info.screenHeight);
 rt._exitApplication(1);  // wrong type: logged, not sent
 var asyncInfo = 'none';
 rt._onGetSystemInfo = function (text) { asyncInfo = JSON.parse(text).platform; };

@@ -12,6 +12,7 @@ import com.vantri.game.GameViewJNI;
  *   view.attach(1280, 720);   // the native view, its size and the render callback
  *   view.surface(1280, 720);  // a new surface, created and changed as Android reports it
  *   long n = view.presented();
+ *   String why = HeadlessView.sizeRefusal(100000, 100000);   // past the GL's largest viewport
  *   view.detach();            // before the game system is destructed
  * </pre>
  *
@@ -23,6 +24,10 @@ public final class HeadlessView {
     public interface FrameListener {
         void onPresented(long count, long frames);
     }
+
+    // Every GL ES 3 draws on this much (its least MAX_RENDERBUFFER_SIZE, which the viewport
+    // covers): only larger views are asked about.
+    private static final int GUARANTEED_SIZE = 2048;
 
     private final GameViewJNI mView;
     private Surface mSurface;
@@ -78,6 +83,25 @@ public final class HeadlessView {
             mSurface = null;
         }
     }
+
+    /**
+     * Why no view of the size can be drawn on here (its width or height is past the largest
+     * viewport the machine's GL has), or null when it can, or when the GL cannot be asked (the
+     * game then meets its own error). After the runtime library is loaded; any thread.
+     */
+    public static String sizeRefusal(int width, int height) {
+        if (width <= GUARANTEED_SIZE && height <= GUARANTEED_SIZE) {
+            return null;
+        }
+        int[] largest = nativeLargestSize();
+        if (largest == null || (width <= largest[0] && height <= largest[1])) {
+            return null;
+        }
+        return "--size " + width + "x" + height + " is larger than the GL can draw on (at most " + largest[0] + "x"
+                + largest[1] + ")";
+    }
+
+    private static native int[] nativeLargestSize();
 
     public GameViewJNI view() {
         return mView;

@@ -60,9 +60,8 @@ public final class RunGame {
     private static final String USER_DATA_OPTION = "_rt_game_env_app_user_data_dir";
     private static final String STORAGE_LIMIT_OPTION = "_rt_game_env_app_storage_limit_mb";
     private static final String STORAGE_LIMIT_MB = "200";
+    // The screenshot could not be written, or --frames waited in vain (PresentedFrames).
     private static final int EXIT_NO_SCREENSHOT = 4;
-    // What a run says once when --frames waits and nothing has been presented for this long.
-    private static final long NO_FRAME_NOTICE_NS = 5_000_000_000L;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
@@ -73,6 +72,7 @@ public final class RunGame {
     private Path mScreenshot;
     private Path mSubpackages;
     private Path mAudioOut;
+    private volatile PresentedFrames mFrames;  // made before the game is constructed
 
     private RunGame() {
     }
@@ -285,6 +285,10 @@ public final class RunGame {
     }
 
     private void end(int status) {
+        PresentedFrames frames = mFrames;
+        if (frames != null) {
+            frames.close();
+        }
         synchronized (mLock) {
             if (mEnd == null) {
                 mEnd = status;
@@ -297,6 +301,11 @@ public final class RunGame {
                       Path pkg, Path subpackages)
             throws Throwable {
         UiThread.start("vantrijs_runtime");
+        String tooLarge = HeadlessView.sizeRefusal(mWidth, mHeight);
+        if (tooLarge != null) {
+            System.err.println("vantri run: " + tooLarge);
+            return EXIT_USAGE;
+        }
         GameSystemJNI game = new GameSystemJNI(new GameSystemJNI.Listener() {
             @Override
             public void onStateChanged(int state) {
@@ -348,12 +357,14 @@ public final class RunGame {
         ModuleHttpClientJNI[] http = new ModuleHttpClientJNI[1];
         HeadlessView[] view = new HeadlessView[1];
         ModuleRuntimeSubpackageJNI[] subpackage = new ModuleRuntimeSubpackageJNI[1];
+        long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
+        mFrames = new PresentedFrames(frames, deadline, System.nanoTime());
         UiThread.runSync(() -> {
             if (!game.construct(new Context(), app.toString(), options)) {
                 System.err.println("[vantri run] the game's script thread did not start");
                 return;
             }
-            new ModuleRuntimeSystemInfoJNI().nativeCreate(game.handle());
+            new ModuleRuntimeSystemInfoJNI(mWidth, mHeight).nativeCreate(game.handle());
             http[0] = new ModuleHttpClientJNI(game.handle());
             http[0].create();
             device.attach(game.handle(), user);
@@ -362,7 +373,8 @@ public final class RunGame {
             subpackage[0] = new ModuleRuntimeSubpackageJNI(game.handle(), pkg.toString(), subpackages.toString());
             subpackage[0].create();
             view[0] = new HeadlessView(game.handle(), (count, presentedFrames) -> {
-                if (frames > 0 && count >= frames) {
+                PresentedFrames counted = mFrames;
+                if (counted != null && counted.presented(System.nanoTime())) {
                     if (mScreenshot != null) {
                         FrameCapture.keep(game.handle(), false);  // this frame is the last one kept
                     }
@@ -385,8 +397,6 @@ public final class RunGame {
         if (!started[0]) {
             end(EXIT_START_FAILED);
         }
-        long deadline = seconds > 0 ? System.nanoTime() + (long) (seconds * 1e9) : Long.MAX_VALUE;
-        long noFrameNotice = frames > 0 ? System.nanoTime() + NO_FRAME_NOTICE_NS : Long.MAX_VALUE;
         synchronized (mLock) {
             while (mEnd == null) {
                 long now = System.nanoTime();
@@ -395,16 +405,26 @@ public final class RunGame {
                     mEnd = EXIT_OK;
                     break;
                 }
-                if (now >= noFrameNotice) {
-                    noFrameNotice = Long.MAX_VALUE;
-                    if (view[0] != null && view[0].presented() == 0) {
+                switch (mFrames.check(now)) {
+                    case NOTICE:
                         System.err.println("[vantri run] no frame presented after "
-                                + NO_FRAME_NOTICE_NS / 1_000_000_000L + " s: the game has drawn nothing");
-                    }
+                                + PresentedFrames.NOTICE_NS / 1_000_000_000L + " s: the game has drawn nothing");
+                        break;
+                    case IDLE:
+                        System.err.println("[vantri run] no frame presented for "
+                                + PresentedFrames.IDLE_LIMIT_NS / 1_000_000_000L + " s: the run ends");
+                        mEnd = EXIT_NO_SCREENSHOT;
+                        break;
+                    default:
+                        break;
+                }
+                if (mEnd != null) {
+                    break;
                 }
                 mLock.wait(Math.max(1, Math.min(left / 1000000, 1000)));
             }
         }
+        mFrames.close();
         if (mScreenshot != null && game.handle() != 0 && mEnd != EXIT_START_FAILED) {
             String why = FrameCapture.writePng(game.handle(), mScreenshot.toString());
             if (why != null) {
@@ -417,7 +437,7 @@ public final class RunGame {
             }
         }
         if (view[0] != null) {
-            System.err.println("[vantri run] frames presented " + view[0].presented());
+            System.err.println("[vantri run] frames presented " + mFrames.count());
         }
         if (game.handle() != 0) {
             UiThread.runSync(() -> {
