@@ -48,7 +48,7 @@ public final class PresentedFrames {
 
     /** Counts a frame presented at `now`; true when it is the frame that ends the run. */
     public synchronized boolean presented(long now) {
-        if (mClosed || now - mDeadline >= 0) {
+        if (mClosed || (mDeadline != Long.MAX_VALUE && now - mDeadline >= 0)) {
             return false;
         }
         ++mCount;
