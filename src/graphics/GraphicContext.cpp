@@ -86,7 +86,8 @@ void GraphicContext::_present(uint32_t nativeCalls) {
   }
   const int32_t result = webgl->present();
   const uint64_t ended = _framesEnded.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (WebGL_Impl* impl = webgl->getImpl()) _drawCalls.store(impl->getDrawCalls(), std::memory_order_relaxed);
+  WebGL_Impl* impl = webgl->getImpl();
+  const uint32_t draws = impl != nullptr ? impl->getDrawCalls() : 0;
   if (result == kWebGLPresented) {
     if (keep && !_capturing.rgba.empty()) {
       _capturing.frame = ended;
@@ -94,9 +95,12 @@ void GraphicContext::_present(uint32_t nativeCalls) {
       std::swap(_presented, _capturing);
       _hasPresented = true;
     }
+    // The report carries the frame's own figures: the main thread may take several reports in
+    // one turn, and each end-frame callback must see the draw counter of the frame it is told of.
     Message report(0, 0, nativeCalls);
-    report.data.resize(8);
+    report.data.resize(12);
     for (int i = 0; i < 8; ++i) report.data[i] = static_cast<uint8_t>(ended >> (8 * i));
+    for (int i = 0; i < 4; ++i) report.data[8 + i] = static_cast<uint8_t>(draws >> (8 * i));
     _endFrameHandler->post(std::move(report));
   } else if (result == kWebGLSwapFailed) {
     _logWebGLError();
@@ -182,7 +186,10 @@ GraphicContext::_EndFrameCallbackHandler::_EndFrameCallbackHandler(GraphicContex
 void GraphicContext::_EndFrameCallbackHandler::handleMessage(Message& msg) {
   if (msg.what != 0 || _context->_endFrameCallbacks.empty()) return;
   uint64_t frames = 0;
+  uint32_t draws = 0;
   for (size_t i = 0; i < 8 && i < msg.data.size(); ++i) frames |= static_cast<uint64_t>(msg.data[i]) << (8 * i);
+  for (size_t i = 8; i < 12 && i < msg.data.size(); ++i) draws |= static_cast<uint32_t>(msg.data[i]) << (8 * (i - 8));
+  _context->_drawCalls.store(draws, std::memory_order_relaxed);
   // A copy: a callback may add or remove callbacks, which counts from the next report.
   const std::map<std::string, EndFrameCallback> callbacks = _context->_endFrameCallbacks;
   for (const auto& entry : callbacks) entry.second(static_cast<unsigned long>(frames), msg.arg2);

@@ -107,8 +107,9 @@ class GraphicContext {
   void addEndFrameCallback(const std::string& name, EndFrameCallback callback);
   void removeEndFrameCallback(const std::string& name);
 
-  // The back-end's draw-call counter as of the last frame end, 0 without a WebGL context. Any
-  // thread (the FPS overlay reads it on the main thread).
+  // The back-end's draw-call counter as of the presented frame last reported to the main thread
+  // (while its end-frame callbacks run: as of the frame they are told of), 0 without a WebGL
+  // context. Any thread (the FPS overlay reads it on the main thread).
   uint32_t getDrawCalls() const { return _drawCalls.load(std::memory_order_relaxed); }
   // While on, every presented frame is read back and kept (the desktop host's screenshot).
   void keepPresentedFrames(bool keep) { _keepFrames.store(keep, std::memory_order_relaxed); }

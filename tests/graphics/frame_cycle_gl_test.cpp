@@ -5,8 +5,10 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,38 @@ TEST_F(FrameCycleTest, OnlyFramesThatDrawArePresentedAndReported) {
   const std::vector<std::pair<unsigned long, unsigned int>> want = {{2, 8}, {4, 8}};
   EXPECT_EQ(reports, want);
   EXPECT_EQ(game->gc()->getDrawCalls(), 0u);  // clears are not draw calls
+}
+
+// Frame k draws k triangles. The main thread takes the three reports only after all three frames
+// ended, as a busy main thread does: each callback still sees the draw counter of its own frame.
+TEST_F(FrameCycleTest, EachReportCarriesTheDrawCounterOfItsOwnFrame) {
+  FrameGame* game = startGame(
+      "var gl = loadRuntime().createCanvas().getContext('webgl'), frame = 0;"
+      "function shader(type, text) { var s = gl.createShader(type); gl.shaderSource(s, text);"
+      "  gl.compileShader(s); return s; }"
+      "var p = gl.createProgram();"
+      "gl.attachShader(p, shader(0x8B31, 'attribute vec2 a; void main() { gl_Position = vec4(a, 0.0, 1.0); }'));"
+      "gl.attachShader(p, shader(0x8B30,"
+      "  'precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }'));"
+      "gl.linkProgram(p); gl.useProgram(p);"
+      "gl.bindBuffer(0x8892, gl.createBuffer());"
+      "gl.bufferData(0x8892, new Float32Array([-1, -1, 1, -1, 0, 1]), 0x88E4);"
+      "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, 0x1406, false, 0, 0);"
+      "function tick() { frame++; for (var i = 0; i < frame; ++i) gl.drawArrays(4, 0, 3);"
+      "  if (frame < 3) requestAnimationFrame(tick); }");
+  std::vector<uint32_t> draws;
+  game->gc()->addEndFrameCallback("draws", [&](unsigned long, unsigned int) { draws.push_back(game->gc()->getDrawCalls()); });
+  ASSERT_TRUE(evalUntil("typeof tick", "function"));
+  eval("requestAnimationFrame(tick)");
+  bool ended = false;  // asked without delivering the main thread's messages
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = eval("__probeFrames()") == "3,3,0";
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(draws.empty());
+  ASSERT_TRUE(f.pumpUntil([&] { return draws.size() >= 3; }));
+  EXPECT_EQ(draws, (std::vector<uint32_t>{1, 3, 6}));
 }
 
 TEST_F(FrameCycleTest, TheFlushFunctionRunsBeforeThePresent) {

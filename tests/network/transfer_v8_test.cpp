@@ -69,6 +69,12 @@ class TransferTest : public ::testing::Test {
     evalUntil("log.length >= " + std::to_string(n), "true");
     return eval("log.splice(0).join('\\n')");
   }
+  // The same, for completions of different transfers: each transfer keeps its own order, but the
+  // ends of two transfers held while the game was stopped may come in either order.
+  std::string takeSorted(size_t n) {
+    evalUntil("log.length >= " + std::to_string(n), "true");
+    return eval("log.splice(0).sort().join('\\n')");
+  }
   // A file of the temporary directory, as the host would write it.
   std::string tempFile(const std::string& name, const std::string& text) {
     f.write("temp/" + name, text);
@@ -291,7 +297,7 @@ TEST_F(TransferTest, TheEndOfATransferWhileTheGameIsStoppedArrivesOnceItRunsAndP
   for (int i = 0; i < 20; ++i) eval("0");
   EXPECT_EQ(eval("log.length"), "0") << "nothing reaches a stopped game";
   ASSERT_TRUE(game->changeState(GameSystem::RUNNING));
-  EXPECT_EQ(take(2),
+  EXPECT_EQ(takeSorted(2),
             "_onDownloadFileComplete {\"identifier\":\"d\",\"errMsg\":\"while stopped\",\"statusCode\":500}\n"
             "_onUploadFileComplete {\"identifier\":\"u\",\"data\":\"done\",\"statusCode\":200,\"headerStr\":\"\"}");
 }
