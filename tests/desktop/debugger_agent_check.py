@@ -24,7 +24,7 @@ import time
 import websockets
 
 import debugger_support
-from debugger_support import TARGET, TOP, Run, check, curl
+from debugger_support import TOP, Run, check, curl, target_id
 
 PACKAGE = os.path.join(TOP, "tests/desktop/packages/debugger")
 NODE = "/usr/bin/node"
@@ -87,7 +87,7 @@ class Client:
 
 
 def ws_url(port):
-    return "ws://127.0.0.1:%d/%s" % (port, TARGET)
+    return "ws://127.0.0.1:%d/%s" % (port, target_id(port))
 
 
 @contextlib.asynccontextmanager
