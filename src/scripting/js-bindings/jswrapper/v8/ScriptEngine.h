@@ -128,8 +128,8 @@ class ScriptEngine {
   void startDebugger(const std::string& host, int port, bool waitForConnect);
   // Before start(): a debugger will be started, so the context is shown to it as soon as it
   // exists. Every script the engine compiles (the registrars' own included) is then known to a
-  // front-end: listed with its url when it enables the debugger, readable, named in paused
-  // frames. Without it, scripts that ran before startDebugger stay unknown to the inspector.
+  // front-end: listed with its url when it enables the debugger, readable, and known as the
+  // script of paused frames. Without it, scripts that ran before startDebugger stay unknown.
   void setDebuggerExpected(bool expected) { _debuggerExpected = expected; }
   // Any thread: a start that waits for a front-end goes on (also when it has not begun yet).
   void wakeDebugger();

@@ -49,7 +49,7 @@ class Agent : public SessionHandler {
 
   // Creates the inspector client and tells it the environment's context: the scripts compiled
   // in that context from here on are known to a front-end that attaches later (listed on
-  // Debugger.enable, readable, named in paused frames). Start does it when it was not done.
+  // Debugger.enable, readable, the script of paused frames). Start does it when not done yet.
   void AnnounceContext(v8::Platform* platform);
   // False when the IO side failed to start (the engine goes on without a debugger).
   bool Start(uv_loop_t& loop, v8::Platform* platform, const char* path, const DebugOptions& options);
