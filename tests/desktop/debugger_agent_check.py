@@ -2,9 +2,11 @@
 """The debugger agent of a game run by `./vantri run --option
 _rt_game_env_debug_enable_debugger_port=PORT`, with real clients: a websockets client (answers
 while the game is idle, the game's global and scripts, a breakpoint in a timer callback, a local
-read there, the console, the inspector's timers, malformed messages, SIGUSR1, leaving while
-paused, ending with a client attached), `node inspect` (exec, sb, cont), a start that waits for
-the front-end, a game that ends while paused and a port already in use.
+read there, the console, the inspector's timers, 20 pauses while the timers run whose every
+frame's script was announced and reads, malformed messages, SIGUSR1, leaving while paused,
+ending with a client attached), `node inspect` (exec, sb, cont, pause, next past the end of a
+timer callback), a start that waits for the front-end, a game that ends while paused and a port
+already in use.
     debugger_agent_check.py     (VANTRI_BUILD_DIR names the build; run by the .sh beside)
 Prints one FAIL line per failed check; the exit status is 1 when any failed."""
 import asyncio
@@ -22,25 +24,32 @@ import time
 import websockets
 
 import debugger_support
-from debugger_support import TARGET, TOP, Run, check, curl
+from debugger_support import TOP, Run, check, curl, target_id
 
 PACKAGE = os.path.join(TOP, "tests/desktop/packages/debugger")
 NODE = "/usr/bin/node"
 with open(os.path.join(PACKAGE, "game.js")) as f:
-    TICK_LINE = next(i for i, line in enumerate(f) if "TICK_LINE" in line)  # 0-based
+    LINES = f.readlines()
+TICK_LINE = next(i for i, line in enumerate(LINES) if "TICK_LINE:" in line)  # 0-based
+LAST_TICK_LINE = next(i for i, line in enumerate(LINES) if "LAST_TICK_LINE:" in line)
 LOADED = "debugger game loaded"
 
 
 class Client:
-    """A protocol session over websockets: numbered calls; notifications read meanwhile are kept."""
+    """A protocol session over websockets: numbered calls; notifications read meanwhile are kept,
+    and the url of every script announced (Debugger.scriptParsed) by its id in `scripts`."""
 
     def __init__(self, ws):
         self.ws = ws
         self.last = 0
         self.seen = []
+        self.scripts = {}
 
     async def recv(self, timeout=10):
-        return json.loads(await asyncio.wait_for(self.ws.recv(), timeout))
+        m = json.loads(await asyncio.wait_for(self.ws.recv(), timeout))
+        if m.get("method") == "Debugger.scriptParsed":
+            self.scripts[m["params"]["scriptId"]] = m["params"]["url"]
+        return m
 
     async def call(self, method, **params):
         self.last += 1
@@ -78,7 +87,7 @@ class Client:
 
 
 def ws_url(port):
-    return "ws://127.0.0.1:%d/%s" % (port, TARGET)
+    return "ws://127.0.0.1:%d/%s" % (port, target_id(port))
 
 
 @contextlib.asynccontextmanager
@@ -145,6 +154,23 @@ async def check_session(run):
         await c.note("Runtime.consoleAPICalled",
                      lambda m: m["params"]["args"][0].get("value") == "tick %d local %d" % (ticks + 1, local))
         check(await evaluate(c, "ticks") > ticks, "the game goes on after the resume")
+
+        # Pauses while the timers run land in the runtime's timer dispatch or in the game's
+        # callback: every frame's script was announced with its url, and its source reads.
+        urls = set()
+        for i in range(20):
+            await c.call("Debugger.pause")
+            paused = await c.note("Debugger.paused")
+            for f in paused["params"]["callFrames"]:
+                sid = f["location"]["scriptId"]
+                check(c.scripts.get(sid), "pause %d: a frame in script %s, announced as %r" % (i, sid, c.scripts.get(sid)))
+                urls.add(c.scripts.get(sid))
+                source = await c.call("Debugger.getScriptSource", scriptId=sid)
+                check(source.get("result", {}).get("scriptSource"), "pause %d: script %s reads: %r" % (i, sid, source))
+            await c.call("Debugger.resume")
+            await c.note("Debugger.resumed")
+        check(any(u and u.endswith("rt-script/_jsb-runtime.js") for u in urls),
+              "the runtime script is among the paused frames' scripts: %r" % urls)
 
         # Malformed messages get V8's answers; the game goes on.
         for text, code in (("{not json", -32700), ("[1,2]", -32600), ('{"id":1}', -32600),
@@ -236,7 +262,9 @@ def check_node_inspect():
     run = Run(PACKAGE, 180)
     if check(run.wait_for("Debugger listening..."), "node inspect run: the endpoint starts"):
         prompt = rb"debug> "
-        out = node_inspect(run.port, [
+        stop = rb"break in (\S+):(\d+)\s"  # after a step or a pause; its listing and prompt follow
+        last = LAST_TICK_LINE + 1
+        steps = [
             (None, prompt),
             ("exec 6*7", prompt),
             ("exec startTicking()", prompt),
@@ -246,15 +274,38 @@ def check_node_inspect():
             ("exec local", prompt),
             ("cb('game.js', %d)" % (TICK_LINE + 1), prompt),
             ("cont", prompt),
+            # A pause while the timers run, then steps past the end of a timer callback.
+            ("pause", stop),
+            (None, prompt),
+            ("sb('game.js', %d)" % last, prompt),
+            ("cont", stop),
+            ("next", stop),
+            ("next", stop),
+            (None, prompt),
+            ("cb('game.js', %d)" % last, prompt),
+            ("cont", prompt),
             ("exec stopTicking() > 0", prompt),
             ("exec endGame()", rb"ending"),
-        ])
-        out += [None] * (11 - len(out))
+        ]
+        out = node_inspect(run.port, steps)
+        out += [None] * (len(steps) - len(out))
         check(out[0] is not None and "ok" in out[0], "node inspect attaches: %r" % out[0])
         check(out[1] is not None and "42" in out[1], "exec 6*7 prints 42: %r" % out[1])
         check(out[4] is not None, "a breakpoint set with sb stops there")
         check(out[6] is not None and re.search(r"\d", out[6]), "exec reads a local at the breakpoint: %r" % out[6])
-        check(out[9] is not None and "true" in out[9], "cont lets the game go on: %r" % out[9])
+
+        def stopped_in(o):
+            found = o and re.search(r"break in (\S+):(\d+)\s", o)
+            return (found.group(1), int(found.group(2))) if found else None
+        where = stopped_in(out[9])
+        check(where is not None and where[0] != "[unknown]", "pause stops in a known script: %r" % out[9])
+        check(stopped_in(out[12]) == ("game.js", last), "cont stops at the callback's last line: %r" % out[12])
+        check(stopped_in(out[13]) == ("game.js", last + 1), "next stops at the callback's end: %r" % out[13])
+        out_of = stopped_in(out[14])
+        check(out_of is not None and out_of[0].endswith("rt-script/_jsb-runtime.js"),
+              "next past the callback's end stops in the runtime's timer dispatch: %r" % out[14])
+        check(out[18] is not None and "true" in out[18], "cont lets the game go on: %r" % out[18])
+        check(not any(o and "internal error" in o for o in out), "node inspect reported no internal error")
     run.finish("node inspect run")
 
     # With the wait flag: node inspect waits for each answer before it asks to run.

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """The debugger endpoint of a game run by `./vantri run --option
 _rt_game_env_debug_enable_debugger_port=PORT`, end to end: the discovery answers (curl and raw
-sockets), the Host check, the upgrade of a websockets client, a table of raw frames, a start
-that waits for a front-end, and runs that end at their budget with silent peers attached.
+sockets), the target id (a random UUID, another for every run), the Host check, the upgrade of
+a websockets client and its Origin (a web page's refused, DevTools front-ends' served), a table
+of raw frames, a start that waits for a front-end, and runs that end at their budget with silent
+peers attached.
     debugger_endpoint_check.py TOP     (VANTRI_BUILD_DIR names the build; run by the .sh beside)
 Prints one FAIL line per failed check; the exit status is 1 when any failed."""
 import asyncio
 import json
 import os
+import re
 import socket
 import sys
 import time
@@ -15,21 +18,28 @@ import time
 import websockets
 
 import debugger_support
-from debugger_support import (CLOSE_FRAME, FAILURE, HELLO, TARGET, Run, check, connect, curl, declared, frame,
-                              raw_request, raw_upgrade, read_all, read_answer)
+from debugger_support import (CLOSE_FRAME, FAILURE, FIXED_TARGET, HELLO, Run, check, connect, curl, declared, frame,
+                              raw_request, raw_upgrade, read_all, read_answer, send_upgrade, target_id)
+
+UUID4 = re.compile(r"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")
 
 
 def check_discovery(run):
     port = run.port
-    ws = "ws://127.0.0.1:%d/%s" % (port, TARGET)
+    target = target_id(port)
+    check(target is not None and UUID4.fullmatch(target), "the target id is a random UUID: %r" % target)
+    guessed, head = send_upgrade(port, FIXED_TARGET)
+    check(head + read_all(guessed) == FAILURE, "an upgrade to the id every run had before is refused")
+    guessed.close()
+    ws = "ws://127.0.0.1:%d/%s" % (port, target)
     for path in ("/json", "/json/", "/JSON/LIST", "/json/list/x"):
         try:
             targets = json.loads(curl("http://127.0.0.1:%d%s" % (port, path)))
         except ValueError:
             targets = []
-        check(len(targets) == 1 and targets[0]["id"] == TARGET and targets[0]["webSocketDebuggerUrl"] == ws
+        check(len(targets) == 1 and targets[0]["id"] == target and targets[0]["webSocketDebuggerUrl"] == ws
               and targets[0]["url"] == "file://" and targets[0]["type"] == "node"
-              and targets[0]["devtoolsFrontendUrl"].endswith("&ws=127.0.0.1:%d/%s" % (port, TARGET)),
+              and targets[0]["devtoolsFrontendUrl"].endswith("&ws=127.0.0.1:%d/%s" % (port, target)),
               "%s lists the target: %r" % (path, targets))
     for path in ("/json?x", "/json/list?x", "/json/activate/00010002-0003-4004-8005-000600070009", "/",
                  "/json/nothing"):
@@ -38,7 +48,7 @@ def check_discovery(run):
     check(raw_request(port, "/json/version") ==
           b"HTTP/1.0 200 OK\r\nContent-Type: application/json; charset=UTF-8\r\nCache-Control: no-cache\r\n"
           b"Content-Length: %d\r\n\r\n" % len(version_body) + version_body, "/json/version byte for byte")
-    activated = curl("http://127.0.0.1:%d/json/activate/%s" % (port, TARGET))
+    activated = curl("http://127.0.0.1:%d/json/activate/%s" % (port, target))
     check(activated == b"Target activated", "/json/activate/<id>: %r" % activated)
     head = curl("-i", "http://127.0.0.1:%d/json/protocol" % port)
     body = head[head.find(b"\r\n\r\n") + 4:]
@@ -60,7 +70,7 @@ def check_discovery(run):
         check(answers[0] == answers[1] and answers[0].endswith(version_body), "a second request is answered")
     # The other loopback address, with its own address in the listing.
     v6 = curl("-g", "http://[::1]:%d/json/list" % port)
-    check(("ws://[::1]:%d/%s" % (port, TARGET)).encode() in v6, "listing over ::1: %r" % v6[:200])
+    check(("ws://[::1]:%d/%s" % (port, target)).encode() in v6, "listing over ::1: %r" % v6[:200])
     # Only loopback hosts, and headers of a bounded size.
     check(curl("-H", "Host: evil.example", "http://127.0.0.1:%d/json" % port) == FAILURE[FAILURE.find(b"\r\n\r\n") + 4:],
           "a foreign Host header is refused")
@@ -79,11 +89,32 @@ def check_discovery(run):
         with socket.socket() as s:
             s.settimeout(5)
             check(s.connect_ex((own, port)) != 0, "the endpoint listens on %s" % own)
+    return target
 
 
 async def check_websockets_session(run):
     port = run.port
-    uri = "ws://127.0.0.1:%d/%s" % (port, TARGET)
+    uri = "ws://127.0.0.1:%d/%s" % (port, target_id(port))
+    # A web page in the user's browser sends its origin with the upgrade: refused (and logged);
+    # the browser's DevTools front-end is served, as is a client without an Origin (below).
+    for origin, served in (("https://attacker.example", False), ("http://127.0.0.1:8000", False),
+                           ("null", False), ("devtools://devtools", True), ("chrome-devtools://devtools", True)):
+        ready = run.count("Debugger listening...")
+        try:
+            async with websockets.connect(uri, origin=origin, open_timeout=10) as ws:
+                await ws.send(json.dumps({"id": 1, "method": "Runtime.evaluate", "params": {"expression": "6*7"}}))
+                answer = json.loads(await asyncio.wait_for(ws.recv(), 10))
+                check(served and answer.get("result", {}).get("result", {}).get("value") == 42,
+                      "Origin %s: evaluated %r" % (origin, answer))
+            # One session at a time: the next upgrade waits until this one has ended.
+            check(run.wait_for("Debugger listening...", ready + 1), "Origin %s: the session ends" % origin)
+        except websockets.exceptions.InvalidHandshake as refusal:
+            check(not served, "Origin %s: refused (%s)" % (origin, refusal))
+    page, head = send_upgrade(port, target_id(port), "Origin: https://attacker.example\r\n")
+    check(head + read_all(page) == FAILURE, "a web page's upgrade gets the 400 answer and a close")
+    page.close()
+    check(run.count('Refused a debugger session from the origin "https://attacker.example"') == 2,
+          "the refused origin is logged")
     ready = run.count("Debugger listening...")
     async with websockets.connect(uri, open_timeout=10, close_timeout=10) as ws:
         check(run.wait_for("Debugger attached."), "'Debugger attached.' logged")
@@ -142,8 +173,9 @@ def check_frames(run):
 
 def main():
     run = Run(HELLO, 25)
+    first_target = None
     if check(run.wait_for("Debugger listening..."), "the endpoint starts"):
-        check_discovery(run)
+        first_target = check_discovery(run)
         asyncio.run(check_websockets_session(run))
         check_frames(run)
         # Left for the end of the run: a front-end that never answers the close frame and a
@@ -165,6 +197,9 @@ def main():
     # message split over two reads.
     waiting = Run(HELLO, 15, "_rt_game_env_debug_enable_debugger_waiting=true")
     if check(waiting.wait_for("Debugger listening..."), "the waiting endpoint starts"):
+        again = target_id(waiting.port)
+        check(again is not None and UUID4.fullmatch(again) and again != first_target,
+              "another run lists another target id: %r, then %r" % (first_target, again))
         s = raw_upgrade(waiting.port)
         if s is not None:
             s.sendall(frame(0x81, b'{"id":1,"method":"Debugger.enable"}'))

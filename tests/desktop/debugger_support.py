@@ -1,8 +1,10 @@
 """What the debugger checks share: a `vantri run` of a game package with the debugger on a free
-port, its log and output, raw connections, HTTP answers and WebSocket frames.
+port, its log and output, its target id (random for every run, read from /json/list), raw
+connections, HTTP answers and WebSocket frames.
     from debugger_support import Run, check, ...      (the checks beside it import it)
 check() prints one FAIL line per failed check; `failures` counts them."""
 import base64
+import json
 import os
 import socket
 import subprocess
@@ -11,7 +13,7 @@ import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HELLO = os.path.join(TOP, "examples/hello")
-TARGET = "00010002-0003-4004-8005-000600070008"
+FIXED_TARGET = "00010002-0003-4004-8005-000600070008"  # the id every run had before it was random
 FAILURE = (b"HTTP/1.0 400 Bad Request\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n"
            b"WebSockets request was expected\r\n")
 CLOSE_FRAME = b"\x88\x00"
@@ -154,14 +156,33 @@ def declared(length):
     return b"\x81" + bytes([0x80 | 127]) + length.to_bytes(8, "big") + b"\x01\x02\x03\x04"
 
 
+def target_id(port):
+    """The id of the one target /json/list gives (None when there is none)."""
+    try:
+        with connect(port) as s:
+            s.sendall(b"GET /json/list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            answer = read_answer(s)
+        targets = json.loads(answer[answer.find(b"\r\n\r\n") + 4:])
+        return targets[0]["id"] if len(targets) == 1 else None
+    except (OSError, ValueError, KeyError, IndexError):
+        return None
+
+
+def send_upgrade(port, target, extra=""):
+    """An upgrade request for that target id, with further header lines; the connection and the
+    answer's head."""
+    s = connect(port)
+    key = base64.b64encode(os.urandom(16)).decode()
+    s.sendall(("GET /%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n%s\r\n" % (target, port, key, extra)).encode())
+    return s, read_answer(s)
+
+
 def raw_upgrade(port):
-    """A raw WebSocket session with the target; retried while an earlier one is still ending."""
+    """A raw WebSocket session with the listed target; retried while an earlier one is still
+    ending."""
     for _ in range(250):
-        s = connect(port)
-        key = base64.b64encode(os.urandom(16)).decode()
-        s.sendall(("GET /%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                   "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (TARGET, port, key)).encode())
-        head = read_answer(s)
+        s, head = send_upgrade(port, target_id(port))
         if head.startswith(b"HTTP/1.1 101 "):
             return s
         s.close()

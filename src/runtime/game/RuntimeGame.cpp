@@ -132,6 +132,9 @@ void RuntimeGame::onCreate(se::ScriptEngine* engine) {
   bindingsGameSystem = gameSystem();
   GameSystem* gs = gameSystem();
   bool third = gs != nullptr && gs->env().thirdScriptAllowed;
+  // The debugger starts with the game, but the runtime script runs before that, at the engine's
+  // start: its timers' and events' dispatch is where a pause often lands.
+  engine->setDebuggerExpected(gs != nullptr && gs->env().debuggerPort >= 1);
   engine->addPostInitHook([engine, third] {
     if (third) return;
     v8::Isolate* isolate = engine->getIsolate();
@@ -221,7 +224,8 @@ bool RuntimeGame::registerAll(se::ScriptEngine* engine, se::Object* global) {
   if (std::find(pre.begin(), pre.end(), runtimeScript.str()) == pre.end()) pre.push_back(runtimeScript.str());
   for (const std::string& script : gs->env().preScripts) {
     std::string text = engine->getFileAccessCallbacks().readText(script);
-    engine->evalString(text.c_str(), static_cast<long>(text.size()), nullptr, nullptr);
+    // Named by its path: its frames in stack traces, errors and the debugger say where they are.
+    engine->evalString(text.c_str(), static_cast<long>(text.size()), nullptr, script.c_str());
     timingLine("[runGame(GL)] runScript: " + script);
   }
   return true;

@@ -161,6 +161,38 @@ TEST_F(DebuggedAgent, PauseServesTheFrontEndUntilItResumes) {
   EXPECT_NE(std::string::npos, s.answerTo(first).find("\"value\":5"));
 }
 
+// A script that a registrar ran at the engine's start, before the debugger started, is known to
+// the front-end when the engine expected a debugger: announced with its url, readable, and the
+// script a pause in its function names.
+TEST(DebuggerAgent, ScriptsRunBeforeTheStartAreKnownWhenADebuggerWasExpected) {
+  ScriptThread st{ScriptThread::kRunsLoop};
+  st.runBare([](se::ScriptEngine& e) {
+    e.setDebuggerExpected(true);
+    return 0;
+  });
+  ASSERT_TRUE(st.start({[](se::Object*) {
+    const char early[] = "function early() {\n  debugger;\n  return 1;\n}\n";
+    return se::ScriptEngine::forCurrentThread()->evalString(early, -1, nullptr, "core/early.js");
+  }}));
+  int port = StartDebugger(st);
+  auto session = Attach(port);
+  ASSERT_TRUE(session->ok());
+  Session& s = *session;
+  s.call("Debugger.enable");
+  std::string parsed = s.waitFor("\"url\":\"core/early.js\"");
+  std::string id = StringField(parsed, "scriptId");
+  ASSERT_FALSE(id.empty()) << parsed;
+
+  int call = s.nextId();
+  s.sendText("{\"id\":" + std::to_string(call) + ",\"method\":\"Runtime.evaluate\",\"params\":{\"expression\":\"early()\"}}");
+  std::string paused = s.waitFor("\"Debugger.paused\"");
+  EXPECT_EQ(id, StringField(paused, "scriptId")) << paused;
+  std::string source = s.call("Debugger.getScriptSource", "{\"scriptId\":\"" + id + "\"}");
+  EXPECT_NE(std::string::npos, source.find("function early()")) << source;
+  s.call("Debugger.resume");
+  EXPECT_NE(std::string::npos, s.answerTo(call).find("\"value\":1"));
+}
+
 // The front-end goes away while paused, in script the thread runs and inside the front-end's
 // own message; the script goes on and a new front-end is served.
 TEST_F(DebuggedAgent, FrontEndThatLeavesWhilePausedLetsScriptGoOn) {

@@ -7,7 +7,8 @@
 //   inspector_test::ServerFrame f = c.readFrame();           // opcode, payload, length form
 //   EXPECT_TRUE(c.closedByPeer());                           // EOF (no more bytes)
 //   int port = inspector_test::FreeLoopbackPort();
-//   inspector_test::Session s(port);                         // a protocol session on the target
+//   std::string id = inspector_test::ListedTargetId(port);   // the id /json/list gives
+//   inspector_test::Session s(port);                         // a protocol session on that target
 //   std::string answer = s.call("Runtime.evaluate", R"({"expression":"6*7"})");
 //   std::string note = s.waitFor("\"Debugger.paused\"");   // notifications read meanwhile kept
 #ifndef VANTRI_TESTS_SCRIPTING_DEBUGGER_INSPECTOR_CLIENT_H
@@ -29,6 +30,7 @@
 
 namespace inspector_test {
 
+// The target id of the socket-server tests' own delegate (the debugger's is random).
 constexpr char kTargetId[] = "00010002-0003-4004-8005-000600070008";
 constexpr char kFailureAnswer[] =
     "HTTP/1.0 400 Bad Request\r\nContent-Type: text/html; charset=UTF-8\r\n\r\nWebSockets request was expected\r\n";
@@ -190,16 +192,18 @@ class Client {
     return head + read(length);
   }
 
+  // `extra` holds further header lines, each ending in CRLF.
   static std::string UpgradeRequest(const std::string& path, const std::string& host = "127.0.0.1",
-                                    const std::string& key = "dGhlIHNhbXBsZSBub25jZQ==") {
+                                    const std::string& key = "dGhlIHNhbXBsZSBub25jZQ==",
+                                    const std::string& extra = "") {
     return Get(path, host,
                "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" +
-                   (key.empty() ? std::string() : "Sec-WebSocket-Key: " + key + "\r\n"));
+                   (key.empty() ? std::string() : "Sec-WebSocket-Key: " + key + "\r\n") + extra);
   }
 
   // Sends the upgrade request; true when the 101 answer came. The head read is kept.
-  bool upgrade(const std::string& path, const std::string& host = "127.0.0.1") {
-    send(UpgradeRequest(path, host));
+  bool upgrade(const std::string& path, const std::string& host = "127.0.0.1", const std::string& extra = "") {
+    send(UpgradeRequest(path, host, "dGhlIHNhbXBsZSBub25jZQ==", extra));
     lastHead = readUntil("\r\n\r\n");
     return lastHead.rfind("HTTP/1.1 101 Switching Protocols\r\n", 0) == 0;
   }
@@ -230,12 +234,24 @@ class Client {
   bool eof_ = false;
 };
 
+// The "id" of the first target /json/list gives on that port; empty when none is listed.
+inline std::string ListedTargetId(int port) {
+  Client lister(port);
+  std::string list = lister.request("/json/list");
+  const std::string key = "\"id\": \"";
+  size_t at = list.find(key);
+  if (at == std::string::npos) return std::string();
+  at += key.size();
+  return list.substr(at, list.find('"', at) - at);
+}
+
 // A DevTools protocol session over Client: numbered calls and their answers; the notifications
 // read while waiting are kept in `seen`. An empty text means the peer closed or a read timed out.
 class Session {
  public:
-  explicit Session(int port, const std::string& path = std::string("/") + kTargetId) : client_(port) {
-    ok_ = client_.upgrade(path);
+  // On the path given, or on the listed target's.
+  explicit Session(int port, const std::string& path = "") : client_(port) {
+    ok_ = client_.upgrade(path.empty() ? "/" + ListedTargetId(port) : path);
   }
   bool ok() const { return ok_; }
   Client& client() { return client_; }

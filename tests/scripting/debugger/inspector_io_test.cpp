@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,7 +116,7 @@ class InspectorIoTest : public ::testing::Test {
   }
   std::unique_ptr<Client> attach() {
     auto c = std::make_unique<Client>(io_->port());
-    EXPECT_TRUE(c->upgrade(std::string("/") + kTargetId)) << c->lastHead;
+    EXPECT_TRUE(c->upgrade("/" + inspector_test::ListedTargetId(io_->port()))) << c->lastHead;
     return c;
   }
 
@@ -188,15 +189,21 @@ TEST_F(InspectorIoTest, StopWithASessionClosesItAndEndsFinished) {
   script_.runSync([&] { io_->Write(vantri::debugger::inspector::TransportAction::kDeliver, 0, v8_inspector::StringView()); });
 }
 
-TEST_F(InspectorIoTest, OneSessionAtATimeAndTheTargetsAddress) {
+// The target id is a random UUID, another for every start: one who cannot read the list (a web
+// page in the user's browser) cannot name it.
+TEST_F(InspectorIoTest, OneSessionAtATimeOnATargetIdNewForEveryStart) {
   make(false);
+  const std::string id = inspector_test::ListedTargetId(io_->port());
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+  Client guessed(io_->port());
+  EXPECT_FALSE(guessed.upgrade(std::string("/") + kTargetId));  // the id every start had before
   std::unique_ptr<Client> client = attach();
   ASSERT_TRUE(handler_.waitFor(1));
   Client second(io_->port());
-  EXPECT_FALSE(second.upgrade(std::string("/") + kTargetId));
+  EXPECT_FALSE(second.upgrade("/" + id));
   Client lister(io_->port());
   std::string list = lister.request("/json/list");
-  EXPECT_NE(std::string::npos, list.find(std::string("\"id\": \"") + kTargetId + "\""));
+  EXPECT_NE(std::string::npos, list.find("\"id\": \"" + id + "\""));
   EXPECT_NE(std::string::npos, list.find("\"url\": \"file://\""));
   EXPECT_EQ(std::string::npos, list.find("webSocketDebuggerUrl"));
   client.reset();
@@ -204,6 +211,14 @@ TEST_F(InspectorIoTest, OneSessionAtATimeAndTheTargetsAddress) {
   std::unique_ptr<Client> again = attach();
   ASSERT_TRUE(handler_.waitFor(3));
   EXPECT_EQ((std::vector<std::string>{"connect", "disconnect", "connect"}), handler_.events());
+  again.reset();
+  ASSERT_TRUE(handler_.waitFor(4));
+
+  destroy();
+  make(false);
+  const std::string next = inspector_test::ListedTargetId(io_->port());
+  EXPECT_EQ(id.size(), next.size()) << next;
+  EXPECT_NE(id, next);
 }
 
 TEST_F(InspectorIoTest, WaitForConnectDispatchesEverythingBeforeStartReturns) {

@@ -324,6 +324,45 @@ TEST_F(InspectorSocketServerTest, UpgradesThatAreRefused) {
   EXPECT_EQ(std::string::npos, list.find("webSocketDebuggerUrl"));
 }
 
+// A web page in the user's browser sends its origin with the upgrade it makes: only clients
+// outside any page (no Origin) and the browser's DevTools front-end get a session.
+TEST_F(InspectorSocketServerTest, UpgradesByOriginOnlyFromDevToolsFrontEnds) {
+  struct Case {
+    const char* name;
+    std::string headers;
+    bool served;
+  } cases[] = {
+      {"no Origin", "", true},
+      {"the DevTools front-end", "Origin: devtools://devtools\r\n", true},
+      {"an older browser's front-end", "Origin: chrome-devtools://devtools\r\n", true},
+      {"in capitals", "Origin: DevTools://DevTools\r\n", true},
+      {"a web page", "Origin: https://attacker.example\r\n", false},
+      {"a page on this machine", "Origin: http://127.0.0.1:8080\r\n", false},
+      {"an opaque origin", "Origin: null\r\n", false},
+      {"empty", "Origin:\r\n", false},
+      {"a look-alike host", "Origin: devtools://devtools.attacker.example\r\n", false},
+      {"a port", "Origin: devtools://devtools:9229\r\n", false},
+      {"an extension", "Origin: chrome-extension://abcdefghijklmnop\r\n", false},
+      {"two, both the front-end", "Origin: devtools://devtools\r\nOrigin: devtools://devtools\r\n", false},
+      {"the front-end and a page", "Origin: devtools://devtools\r\nOrigin: https://attacker.example\r\n", false},
+  };
+  for (const Case& c : cases) {
+    size_t ends = delegate_.ends();
+    Client client(port_);
+    bool upgraded = client.upgrade(std::string("/") + kTargetId, "127.0.0.1", c.headers);
+    EXPECT_EQ(c.served, upgraded) << c.name << ": " << client.lastHead;
+    if (upgraded) {
+      client.shutdownWrite();
+      ASSERT_TRUE(delegate_.waitForEnds(ends + 1)) << c.name;
+    } else {
+      EXPECT_EQ(kFailureAnswer, client.lastHead + client.readAll()) << c.name;
+    }
+  }
+  EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "jswrapper",
+                                  "Refused a debugger session from the origin \"https://attacker.example\""));
+  EXPECT_EQ(4u, delegate_.startCount());
+}
+
 TEST_F(InspectorSocketServerTest, MessagesToTheFrontEndUseEachLengthForm) {
   std::unique_ptr<Client> client = attach();
   int session = delegate_.lastStart();

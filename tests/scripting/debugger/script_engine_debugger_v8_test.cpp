@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using inspector_test::Client;
-using inspector_test::kTargetId;
+using inspector_test::ListedTargetId;
 using vantri_test::LogCapture;
 using vantri_test::ScriptThread;
 
@@ -34,7 +34,7 @@ TEST(ScriptEngineDebugger, ActionsArriveWhenScriptRunsOrTasksArePumped) {
 
   // This thread runs no loop: the session start waits for script to run (the interrupt).
   auto first = std::make_unique<Client>(port);
-  ASSERT_TRUE(first->upgrade(std::string("/") + kTargetId));
+  ASSERT_TRUE(first->upgrade("/" + ListedTargetId(port)));
   for (int i = 0; i < 2000 && !log.has(kAttached, ANDROID_LOG_DEBUG); ++i) {
     st.eval("for (var i = 0; i < 100000; ++i) {}");
     std::this_thread::sleep_for(1ms);
@@ -47,7 +47,7 @@ TEST(ScriptEngineDebugger, ActionsArriveWhenScriptRunsOrTasksArePumped) {
     std::this_thread::sleep_for(1ms);
   }
   Client second(port, true);
-  ASSERT_TRUE(second.upgrade(std::string("/") + kTargetId, "[::1]"));
+  ASSERT_TRUE(second.upgrade("/" + ListedTargetId(port), "[::1]"));
   for (int i = 0; i < 2000 && log.count(kAttached, ANDROID_LOG_DEBUG) < 2; ++i) {
     st.runBare([](se::ScriptEngine& e) {
       e.pumpTasks();
@@ -77,7 +77,7 @@ TEST(ScriptEngineDebugger, WaitingStartReleasedAndCleanupNotHeldBySilentPeers) {
   }
   ASSERT_TRUE(plain->connected());
   Client silent(port);
-  ASSERT_TRUE(silent.upgrade(std::string("/") + kTargetId));
+  ASSERT_TRUE(silent.upgrade("/" + ListedTargetId(port)));
   EXPECT_EQ(std::future_status::timeout, started.wait_for(50ms));
   st.engine()->wakeDebugger();  // what the runtime's stop does
   started.get();
@@ -97,8 +97,7 @@ TEST(ScriptEngineDebugger, WakeBeforeTheStartMeansNoWait) {
     e.startDebugger("127.0.0.1", port, true);
     return 0;
   });
-  Client lister(port);
-  EXPECT_NE(std::string::npos, lister.request("/json/list").find(kTargetId));
+  EXPECT_FALSE(ListedTargetId(port).empty());
 }
 
 }  // namespace

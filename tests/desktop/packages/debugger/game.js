@@ -6,7 +6,7 @@ var timer = 0;
 function tick() {
   var local = ticks * 2 + 1;
   ticks += 1;  // TICK_LINE: the checks' breakpoint (local is set here)
-  console.log('tick ' + ticks + ' local ' + local);
+  console.log('tick ' + ticks + ' local ' + local);  // LAST_TICK_LINE: stepped past the callback's end
 }
 function startTicking() { if (!timer) timer = setInterval(tick, 20); return 'ticking'; }
 function stopTicking() { clearInterval(timer); timer = 0; return ticks; }

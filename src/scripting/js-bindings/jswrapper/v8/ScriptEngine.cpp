@@ -140,6 +140,8 @@ bool ScriptEngine::init() {
     std::lock_guard<std::mutex> lock(_terminateMutex);
     _liveIsolate = _isolate;
   }
+  // Before anything is compiled in the context, so that the inspector knows every script.
+  if (_debuggerExpected) createDebuggerEnvironment();
 
   _globalObj = Object::wrapV8Object(this, nullptr, ctx->Global());
   _globalObj->root();

@@ -126,6 +126,11 @@ class ScriptEngine {
   // waitForConnect it returns when a front-end asks to run or wakeDebugger is called (the
   // front-end's messages are answered meanwhile).
   void startDebugger(const std::string& host, int port, bool waitForConnect);
+  // Before start(): a debugger will be started, so the context is shown to it as soon as it
+  // exists. Every script the engine compiles (the registrars' own included) is then known to a
+  // front-end: listed with its url when it enables the debugger, readable, and known as the
+  // script of paused frames. Without it, scripts that ran before startDebugger stay unknown.
+  void setDebuggerExpected(bool expected) { _debuggerExpected = expected; }
   // Any thread: a start that waits for a front-end goes on (also when it has not begun yet).
   void wakeDebugger();
   // The loop the engine's thread runs; the debugger wakes the thread and runs the inspector's
@@ -229,6 +234,8 @@ class ScriptEngine {
     v8::Global<v8::Promise> promise;
     v8::Global<v8::Value> value;
   };
+  // The per-isolate data and the environment, its context announced; none without a loop.
+  void createDebuggerEnvironment();
   void stopDebugger();
   void releaseDebuggerWaits();  // any thread
 
@@ -267,6 +274,8 @@ class ScriptEngine {
   uv_loop_t* _threadLoop = nullptr;
   std::mutex _debuggerMutex;    // guards _debuggerEnv's pointer (for other threads) and _debuggerWoken
   bool _debuggerWoken = false;  // wakeDebugger was called: never wait again
+  bool _debuggerExpected = false;  // the environment is made at init (setDebuggerExpected)
+  bool _debuggerStarted = false;   // startDebugger ran since the last clean-up
   uint64_t _startTime = 0;
   bool _initialized = false;
   bool _inGC = false;

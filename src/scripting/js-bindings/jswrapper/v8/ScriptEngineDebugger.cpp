@@ -10,8 +10,8 @@ namespace se {
 
 namespace dbg = vantri::debugger;
 
-void ScriptEngine::startDebugger(const std::string& host, int port, bool waitForConnect) {
-  if (!_initialized || _debuggerEnv != nullptr) return;
+void ScriptEngine::createDebuggerEnvironment() {
+  if (_debuggerEnv != nullptr) return;
   if (!_debuggerLoopOpen && uv_loop_init(&_debuggerLoop) == 0) _debuggerLoopOpen = true;
   // The debugger's handles and timers go on the loop this thread runs, when there is one.
   uv_loop_t* loop = _threadLoop != nullptr ? _threadLoop : (_debuggerLoopOpen ? &_debuggerLoop : nullptr);
@@ -19,6 +19,18 @@ void ScriptEngine::startDebugger(const std::string& host, int port, bool waitFor
   v8::HandleScope scope(_isolate);
   dbg::PerIsolateData* data = dbg::createPerIsolateData(_isolate, loop);
   dbg::Environment* env = dbg::createEnvironment(data, getContext(), 0, nullptr, 0, nullptr);
+  env->inspector_agent()->AnnounceContext(platform());
+  std::lock_guard<std::mutex> lock(_debuggerMutex);
+  _debuggerIsolateData = data;
+  _debuggerEnv = env;
+}
+
+void ScriptEngine::startDebugger(const std::string& host, int port, bool waitForConnect) {
+  if (!_initialized || _debuggerStarted) return;
+  createDebuggerEnvironment();
+  if (_debuggerEnv == nullptr) return;
+  _debuggerStarted = true;
+  v8::HandleScope scope(_isolate);
   dbg::DebugOptions options;
   options.set_inspector_enabled(true);
   options.set_port(port);
@@ -26,11 +38,9 @@ void ScriptEngine::startDebugger(const std::string& host, int port, bool waitFor
   {
     std::lock_guard<std::mutex> lock(_debuggerMutex);
     options.set_wait_for_connect(waitForConnect && !_debuggerWoken);
-    _debuggerIsolateData = data;
-    _debuggerEnv = env;
   }
   // A failed start stays failed: the environment is kept until clean-up, without a retry.
-  env->inspector_agent()->Start(*loop, platform(), "", options);
+  _debuggerEnv->inspector_agent()->Start(*_debuggerEnv->event_loop(), platform(), "", options);
 }
 
 void ScriptEngine::wakeDebugger() {
@@ -57,6 +67,7 @@ void ScriptEngine::stopDebugger() {
     _debuggerEnv = nullptr;
     _debuggerIsolateData = nullptr;
   }
+  _debuggerStarted = false;
   if (env != nullptr) {
     v8::HandleScope scope(_isolate);
     env->inspector_agent()->Stop();

@@ -50,14 +50,21 @@ Agent::~Agent() {
   client_.reset();
 }
 
+void Agent::AnnounceContext(v8::Platform* platform) {
+  if (client_ != nullptr) return;
+  v8::HandleScope scope(parent_env_->isolate());
+  client_ = std::make_unique<NodeInspectorClient>(parent_env_, platform);
+  client_->contextCreated(parent_env_->context(), kContextName);
+  platform_ = platform;
+}
+
 bool Agent::Start(uv_loop_t& loop, v8::Platform* platform, const char* path, const DebugOptions& options) {
   path_ = path != nullptr ? path : "";
   debug_options_ = options;
   v8::Isolate* isolate = parent_env_->isolate();
   v8::HandleScope scope(isolate);
-  client_.reset();
-  client_ = std::make_unique<NodeInspectorClient>(parent_env_, platform);
-  client_->contextCreated(parent_env_->context(), kContextName);
+  // A context announced before its scripts ran keeps its client: the inspector knows them.
+  AnnounceContext(platform);
   platform_ = platform;
 
   if (start_io_thread_async_ == nullptr) {

@@ -3,6 +3,7 @@
 // front-end's session starts, protocol messages and session ends turned into calls on a V8
 // inspector session.
 //   Agent* agent = env->inspector_agent();
+//   agent->AnnounceContext(platform);             // optional, before any script is compiled
 //   agent->Start(*loop, platform, "", options);   // script thread; with the wait flag it returns
 //                                                 // once the front-end asks to run
 //   agent->ReleaseStartWait();                    // any thread: such a start goes on
@@ -46,6 +47,10 @@ class Agent : public SessionHandler {
   Agent(const Agent&) = delete;
   Agent& operator=(const Agent&) = delete;
 
+  // Creates the inspector client and tells it the environment's context: the scripts compiled
+  // in that context from here on are known to a front-end that attaches later (listed on
+  // Debugger.enable, readable, the script of paused frames). Start does it when not done yet.
+  void AnnounceContext(v8::Platform* platform);
   // False when the IO side failed to start (the engine goes on without a debugger).
   bool Start(uv_loop_t& loop, v8::Platform* platform, const char* path, const DebugOptions& options);
   bool StartIoThread(bool wait_for_connect);

@@ -2,6 +2,10 @@
 
 #include <uv.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
 #include "scripting/js-bindings/jswrapper/v8/debugger/InspectorIo.h"
 
 namespace vantri {
@@ -11,9 +15,20 @@ namespace {
 
 constexpr char kRunIfWaiting[] = "\"Runtime.runIfWaitingForDebugger\"";
 
+// A random (version 4) UUID, new for every start: the WebSocket address holds it, so that
+// whoever cannot read the target list (a web page in the user's browser) cannot guess it.
 std::string FormatTargetId() {
-  char id[256];
-  snprintf(id, sizeof(id), "%04x%04x-%04x-%04x-%04x-%04x%04x%04x", 1, 2, 3, 0x4004, 0x8005, 6, 7, 8);
+  uint8_t bytes[16];
+  if (uv_random(nullptr, nullptr, bytes, sizeof(bytes), 0, nullptr) != 0) {
+    std::random_device device;
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(device());
+  }
+  bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
+  char id[37];
+  snprintf(id, sizeof(id), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+           bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+           bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
   return id;
 }
 

@@ -1,5 +1,6 @@
-// The socket server's delegate on the debugger's IO thread: the one target's id, title and
-// address, and the session events, which it queues for the script thread.
+// The socket server's delegate on the debugger's IO thread: the one target's id (random for
+// every delegate, that is every start), title and address, and the session events, which it
+// queues for the script thread.
 //   InspectorIoDelegate delegate(io, script_path, script_name, wait_for_connect);
 //   InspectorSocketServer server(&delegate, &loop, host, port, stderr);
 // Lives on the IO thread's stack for the thread's run; `io` is not owned. Internal to the IO

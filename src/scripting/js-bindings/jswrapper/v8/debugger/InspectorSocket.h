@@ -7,8 +7,9 @@
 //   inspector_read_start(socket, Alloc, OnMessage);    // OnMessage gets one message per call
 //   inspector_send(socket, text, length);              // one text frame
 //   inspector_close(socket, OnClosed);                 // close handshake, then the handle
-// Every request must name a loopback host in its Host header; requests that are not GET,
-// headers beyond kMaxRequestHeaderBytes and unknown targets get the 400 answer and a close.
+// Every request must name a loopback host in its Host header, and an upgrade may carry no
+// Origin but a DevTools front-end's (DevToolsOrigin.h); requests that are not GET, headers
+// beyond kMaxRequestHeaderBytes and unknown targets get the 400 answer and a close.
 // The owner owns the socket and frees it only in the close callback (WebSocket mode) or at
 // HandshakeEvent::kHandshakeFailed (before the upgrade); nothing touches it after those.
 #ifndef VANTRI_DEBUGGER_INSPECTOR_SOCKET_H

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "scripting/js-bindings/jswrapper/v8/SeLog.h"
 #include "scripting/js-bindings/jswrapper/v8/debugger/DebuggerAssert.h"
+#include "scripting/js-bindings/jswrapper/v8/debugger/DevToolsOrigin.h"
 #include "scripting/js-bindings/jswrapper/v8/debugger/InspectorSocketInternal.h"
 #include "scripting/js-bindings/jswrapper/v8/debugger/LoopbackHost.h"
 #include "scripting/js-bindings/jswrapper/v8/debugger/WebSocketFrames.h"
@@ -58,6 +60,9 @@ int on_header_value(http_parser* parser, const char* at, size_t length) {
   } else if (header_is(state->current_header, "Host")) {
     if (first_part) ++state->host_headers;
     state->host.append(at, length);
+  } else if (header_is(state->current_header, "Origin")) {
+    if (first_part) ++state->origin_headers;
+    state->origin.append(at, length);
   }
   return 0;
 }
@@ -102,6 +107,15 @@ void accept_upgrade(InspectorSocket* socket) {
 
 bool loopback_host(const HttpParsingState& state) { return state.host_headers == 1 && IsLoopbackHost(state.host); }
 
+// No Origin (a client outside any browser page) or the one of a DevTools front-end.
+bool frontend_origin(const HttpParsingState& state) {
+  if (state.origin_headers == 0) return true;
+  if (state.origin_headers == 1 && IsDevToolsOrigin(state.origin)) return true;
+  SE_LOGE("Refused a debugger session from the origin \"%.200s\": only DevTools front-ends may attach\n",
+          state.origin.c_str());
+  return false;
+}
+
 // A complete request: true to go on with the next one on this connection.
 bool decide_request(InspectorSocket* socket) {
   HttpParsingState* state = socket->http_parsing_state.get();
@@ -117,7 +131,8 @@ bool decide_request(InspectorSocket* socket) {
     handshake_failed(socket);
     return false;
   }
-  if (state->ws_key.empty() || !state->callback(socket, HandshakeEvent::kUpgradeRequested, state->path)) {
+  if (state->ws_key.empty() || !frontend_origin(*state) ||
+      !state->callback(socket, HandshakeEvent::kUpgradeRequested, state->path)) {
     handshake_failed(socket);
     return false;
   }
@@ -168,6 +183,8 @@ void init_handshake(InspectorSocket* socket) {
   state->path.clear();
   state->host.clear();
   state->host_headers = 0;
+  state->origin.clear();
+  state->origin_headers = 0;
   state->header_bytes = 0;
   state->headers_paused = false;
   state->done = false;

@@ -22,11 +22,13 @@ struct HttpParsingState {
   bool message_complete = false;  // the parser paused at the end of a request
   bool failed = false;            // the 400 answer is on its way
   int host_headers = 0;
+  int origin_headers = 0;
   size_t header_bytes = 0;  // of the request being parsed, while its headers are incomplete
   std::string ws_key;
   std::string path;
   std::string current_header;
   std::string host;
+  std::string origin;
 };
 
 struct WsState {
