@@ -88,6 +88,7 @@ void GraphicContext::_present(uint32_t nativeCalls) {
   const uint64_t ended = _framesEnded.fetch_add(1, std::memory_order_relaxed) + 1;
   WebGL_Impl* impl = webgl->getImpl();
   const uint32_t draws = impl != nullptr ? impl->getDrawCalls() : 0;
+  const uint64_t presentedAt = rt_clock_monotonic_ns();
   if (result == kWebGLPresented) {
     if (keep && !_capturing.rgba.empty()) {
       _capturing.frame = ended;
@@ -98,9 +99,10 @@ void GraphicContext::_present(uint32_t nativeCalls) {
     // The report carries the frame's own figures: the main thread may take several reports in
     // one turn, and each end-frame callback must see the draw counter of the frame it is told of.
     Message report(0, 0, nativeCalls);
-    report.data.resize(12);
+    report.data.resize(20);
     for (int i = 0; i < 8; ++i) report.data[i] = static_cast<uint8_t>(ended >> (8 * i));
     for (int i = 0; i < 4; ++i) report.data[8 + i] = static_cast<uint8_t>(draws >> (8 * i));
+    for (int i = 0; i < 8; ++i) report.data[12 + i] = static_cast<uint8_t>(presentedAt >> (8 * i));
     _endFrameHandler->post(std::move(report));
   } else if (result == kWebGLSwapFailed) {
     _logWebGLError();
@@ -187,9 +189,14 @@ void GraphicContext::_EndFrameCallbackHandler::handleMessage(Message& msg) {
   if (msg.what != 0 || _context->_endFrameCallbacks.empty()) return;
   uint64_t frames = 0;
   uint32_t draws = 0;
+  uint64_t presentedAt = 0;
   for (size_t i = 0; i < 8 && i < msg.data.size(); ++i) frames |= static_cast<uint64_t>(msg.data[i]) << (8 * i);
   for (size_t i = 8; i < 12 && i < msg.data.size(); ++i) draws |= static_cast<uint32_t>(msg.data[i]) << (8 * (i - 8));
+  for (size_t i = 12; i < 20 && i < msg.data.size(); ++i) {
+    presentedAt |= static_cast<uint64_t>(msg.data[i]) << (8 * (i - 12));
+  }
   _context->_drawCalls.store(draws, std::memory_order_relaxed);
+  _context->_reportedPresentNs.store(presentedAt, std::memory_order_relaxed);
   // A copy: a callback may add or remove callbacks, which counts from the next report.
   const std::map<std::string, EndFrameCallback> callbacks = _context->_endFrameCallbacks;
   for (const auto& entry : callbacks) entry.second(static_cast<unsigned long>(frames), msg.arg2);

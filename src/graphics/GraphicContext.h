@@ -111,6 +111,8 @@ class GraphicContext {
   // (while its end-frame callbacks run: as of the frame they are told of), 0 without a WebGL
   // context. Any thread (the FPS overlay reads it on the main thread).
   uint32_t getDrawCalls() const { return _drawCalls.load(std::memory_order_relaxed); }
+  // When that frame was presented (the monotonic clock in nanoseconds), 0 before the first report.
+  uint64_t reportedPresentTime() const { return _reportedPresentNs.load(std::memory_order_relaxed); }
   // While on, every presented frame is read back and kept (the desktop host's screenshot).
   void keepPresentedFrames(bool keep) { _keepFrames.store(keep, std::memory_order_relaxed); }
   // The last kept frame; false while none was presented since keeping began. Any thread.
@@ -168,6 +170,7 @@ class GraphicContext {
   _EndFrameCallbackHandler* _endFrameHandler = nullptr;  // owned, main looper
   _RenderThreadHandler* _renderHandler = nullptr;        // owned, game looper; main thread
   std::atomic<uint32_t> _drawCalls{0};
+  std::atomic<uint64_t> _reportedPresentNs{0};
   int32_t _surfaceWidth = 0;  // of the WebGL context's surface; script thread
   int32_t _surfaceHeight = 0;
   std::atomic<bool> _keepFrames{false};

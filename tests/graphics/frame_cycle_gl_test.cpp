@@ -16,6 +16,7 @@
 #include "graphics/draw_probe.h"
 #include "graphics/frame_game.h"
 #include "js-bindings/jsb_rt_registrations.h"
+#include "runtime/clock/rt_clock.h"
 #include "support/gl/egl_call_recorder.h"
 #include "vantri/platform/log_record.h"
 
@@ -75,8 +76,9 @@ TEST_F(FrameCycleTest, OnlyFramesThatDrawArePresentedAndReported) {
 }
 
 // Frame k draws k triangles. The main thread takes the three reports only after all three frames
-// ended, as a busy main thread does: each callback still sees the draw counter of its own frame.
-TEST_F(FrameCycleTest, EachReportCarriesTheDrawCounterOfItsOwnFrame) {
+// ended, as a busy main thread does: each callback still sees the draw counter and the present
+// time of its own frame.
+TEST_F(FrameCycleTest, EachReportCarriesTheDrawCounterAndPresentTimeOfItsOwnFrame) {
   FrameGame* game = startGame(
       "var gl = loadRuntime().createCanvas().getContext('webgl'), frame = 0;"
       "function shader(type, text) { var s = gl.createShader(type); gl.shaderSource(s, text);"
@@ -92,7 +94,11 @@ TEST_F(FrameCycleTest, EachReportCarriesTheDrawCounterOfItsOwnFrame) {
       "function tick() { frame++; for (var i = 0; i < frame; ++i) gl.drawArrays(4, 0, 3);"
       "  if (frame < 3) requestAnimationFrame(tick); }");
   std::vector<uint32_t> draws;
-  game->gc()->addEndFrameCallback("draws", [&](unsigned long, unsigned int) { draws.push_back(game->gc()->getDrawCalls()); });
+  std::vector<uint64_t> presented;
+  game->gc()->addEndFrameCallback("draws", [&](unsigned long, unsigned int) {
+    draws.push_back(game->gc()->getDrawCalls());
+    presented.push_back(game->gc()->reportedPresentTime());
+  });
   ASSERT_TRUE(evalUntil("typeof tick", "function"));
   eval("requestAnimationFrame(tick)");
   bool ended = false;  // asked without delivering the main thread's messages
@@ -102,8 +108,11 @@ TEST_F(FrameCycleTest, EachReportCarriesTheDrawCounterOfItsOwnFrame) {
   }
   ASSERT_TRUE(ended);
   EXPECT_TRUE(draws.empty());
+  const uint64_t pumped = rt_clock_monotonic_ns();
   ASSERT_TRUE(f.pumpUntil([&] { return draws.size() >= 3; }));
   EXPECT_EQ(draws, (std::vector<uint32_t>{1, 3, 6}));
+  // The times the frames were presented, not the time the reports were taken.
+  EXPECT_TRUE(0 < presented[0] && presented[0] < presented[1] && presented[1] < presented[2] && presented[2] < pumped);
 }
 
 TEST_F(FrameCycleTest, TheFlushFunctionRunsBeforeThePresent) {

@@ -45,7 +45,7 @@ TEST_F(WebGLGameFrameTest, ACollectedBoundBufferLastsUntilAFrameFindsItUnbound) 
 }
 
 TEST_F(WebGLGameFrameTest, ADrawOrAClearOutsideAnAnimationFrameBeginsAFrameOnce) {
-  FrameGame* game = startWithContext();
+  startWithContext();
   // A program and a triangle of three vertices; no animation frame is asked for.
   ASSERT_EQ(eval("(function () {"
                  "  function stage(type, text) {"

@@ -47,7 +47,10 @@ void onFpsFrame(jlong handle, _FpsStats* stats, unsigned int nativeCalls) {
   GraphicContext* gc = gs != nullptr ? gs->graphicContext() : nullptr;
   if (gc == nullptr) return;
   std::string text;
-  if (fps_stats_frame(stats, nativeCalls, gc->getDrawCalls(), rt_clock_monotonic_ns(), &text)) {
+  // The frame's own figures (the main thread may take several reports in one turn).
+  const uint64_t presented = gc->reportedPresentTime();
+  if (fps_stats_frame(stats, nativeCalls, gc->getDrawCalls(), presented != 0 ? presented : rt_clock_monotonic_ns(),
+                      &text)) {
     ModuleDebuggableJNI::updateDebugFPS(gs, text);
   }
 }
