@@ -101,11 +101,6 @@ void WebGLNativeContext::compressedTexSubImage3D(GLenum target, GLint level, GLi
                                  data);
 }
 
-void WebGLNativeContext::copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
-                                           GLsizei width, GLsizei height) {
-  _impl->copyTexSubImage2D(target, level, xOffset, yOffset, x, y, width, height);
-}
-
 void WebGLNativeContext::copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset,
                                            GLint x, GLint y, GLsizei width, GLsizei height) {
   _impl->copyTexSubImage3D(target, level, xOffset, yOffset, zOffset, x, y, width, height);

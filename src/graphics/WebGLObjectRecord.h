@@ -100,6 +100,7 @@ struct WebGLObjectRecord {
   int32_t height = 0;
   uint32_t internalFormat = 0;
   int32_t width = 0;
+  int32_t imageLevel = 0;  // texture: the level of that call (0 for storage)
   int32_t samples = 0;  // renderbuffer: 0, or the count of renderbufferStorageMultisample
   // transform feedback: one buffer record per binding point
   std::vector<WebGLObjectRecord*> feedbackBuffers;
@@ -108,6 +109,7 @@ struct WebGLObjectRecord {
   WebGLObjectRecord* fragmentShader = nullptr;
   // framebuffer
   WebGLObjectRecord* attachments[kAttachmentSlots] = {};
+  int32_t attachmentLevels[kAttachmentSlots] = {};  // the texture level of each attachment
   uint32_t readBufferValue = GL_COLOR_ATTACHMENT0;
   // sync
   GLsync syncHandle = nullptr;
