@@ -226,7 +226,9 @@ class WebGLNativeContext {
                                  GLenum bufferMode);
   void uniformBlockBinding(WebGLObjectRecord* program, GLuint blockIndex, GLuint binding);
   void validateProgram(WebGLObjectRecord* program);
-  // Shaders.
+  // Shaders (WebGLNativeContextShaders.cpp). A source that would cost the compiler too much
+  // (webgl_shader_cost) never reaches GL, which gets an empty one instead: its compile fails,
+  // COMPILE_STATUS is false and the info log says why.
   void compileShader(WebGLObjectRecord* shader);
   void getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log);
   void getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values);

@@ -426,26 +426,8 @@ void WebGLNativeContext::validateProgram(WebGLObjectRecord* program) {
   _impl->validateProgram(program, nameOf(program));
 }
 
-// --- Shaders ---
-
-void WebGLNativeContext::compileShader(WebGLObjectRecord* shader) {
-  _impl->compileShader(shader, nameOf(shader));
-}
-
-void WebGLNativeContext::getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log) {
-  _impl->getShaderInfoLog(shader, nameOf(shader), bufSize, log);
-}
-
-void WebGLNativeContext::getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values) {
-  _impl->getShaderiv(shader, nameOf(shader), pname, values);
-}
-
 void WebGLNativeContext::getShaderSource(WebGLObjectRecord* shader, GLsizei bufSize, char* source) {
   _impl->getShaderSource(shader, nameOf(shader), bufSize, source);
-}
-
-void WebGLNativeContext::shaderSource(WebGLObjectRecord* shader, const char* source) {
-  _impl->shaderSource(shader, nameOf(shader), source);
 }
 
 // --- Uniforms ---

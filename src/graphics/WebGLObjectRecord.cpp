@@ -47,4 +47,6 @@ void WebGLObjectRecord::release() {
   std::vector<WebGLObjectRecord*>().swap(feedbackBuffers);
   std::vector<WebGLVertexAttribute>().swap(attributes);
   elementIndices.reset();
+  std::string().swap(sourceRefusal);
+  std::string().swap(compileRefusal);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/WebGLElementIndices.h"
@@ -96,6 +97,10 @@ struct WebGLObjectRecord {
   std::unique_ptr<WebGLElementIndices> elementIndices;
   // shader: VERTEX_SHADER (0x8B31) or FRAGMENT_SHADER (0x8B30)
   uint32_t shaderType = 0;
+  // shader: why the source set last was kept from GL (too costly to compile), and why the last
+  // compile failed for that reason (its info log); empty when not
+  std::string sourceRefusal;
+  std::string compileRefusal;
   // texture and renderbuffer: the last image or storage call (any level, for a texture)
   int32_t height = 0;
   uint32_t internalFormat = 0;
