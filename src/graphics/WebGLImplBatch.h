@@ -193,6 +193,7 @@ class WebGLImplBatch : public WebGL_Impl {
   GLuint getDefaultFramebuffer() override;
   uint32_t getDrawCalls() override;
   uint32_t getDefaultFramebufferDrawCalls() override;
+  bool getDefaultFramebufferSize(GLsizei* width, GLsizei* height) override;
   GLenum getError() override;
   void getFloatv(GLenum pname, GLfloat* values) override;
   GLint getFragDataLocation(WebGLObjectRecord* program, GLuint programName, const char* name) override;

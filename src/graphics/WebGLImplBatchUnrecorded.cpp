@@ -49,6 +49,9 @@ uint32_t WebGLImplBatch::getDrawCalls() {
 uint32_t WebGLImplBatch::getDefaultFramebufferDrawCalls() {
   return 0;
 }
+bool WebGLImplBatch::getDefaultFramebufferSize(GLsizei*, GLsizei*) {
+  return false;
+}
 GLint WebGLImplBatch::getFragDataLocation(WebGLObjectRecord*, GLuint, const char*) {
   return 0;
 }

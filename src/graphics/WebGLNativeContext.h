@@ -140,8 +140,6 @@ class WebGLNativeContext {
                                GLenum format, GLsizei imageSize, const void* data);
   void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
                                GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize, const void* data);
-  void copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
-                         GLsizei height);
   void copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLint x, GLint y,
                          GLsizei width, GLsizei height);
   void cullFace(GLenum mode);
@@ -228,7 +226,9 @@ class WebGLNativeContext {
                                  GLenum bufferMode);
   void uniformBlockBinding(WebGLObjectRecord* program, GLuint blockIndex, GLuint binding);
   void validateProgram(WebGLObjectRecord* program);
-  // Shaders.
+  // Shaders (WebGLNativeContextShaders.cpp). A source that would cost the compiler too much
+  // (webgl_shader_cost) never reaches GL, which gets an empty one instead: its compile fails,
+  // COMPILE_STATUS is false and the info log says why.
   void compileShader(WebGLObjectRecord* shader);
   void getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log);
   void getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values);
@@ -336,8 +336,12 @@ class WebGLNativeContext {
                             GLint border, GLsizei imageSize, const void* data);
   void compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
                             GLsizei depth, GLint border, GLsizei imageSize, const void* data);
+  // Copies from the read framebuffer (WebGLNativeContextCopies.cpp): texels whose source lies
+  // outside it read as 0. copyTexImage2D records the level like an image upload.
   void copyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                       GLsizei height, GLint border);
+  void copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
+                         GLsizei height);
   void texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height);
   void texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width, GLsizei height, GLsizei depth);
   // Array data as it is (WebGLNativeContextUploads.cpp), once its length covers what GL reads.
@@ -397,10 +401,19 @@ class WebGLNativeContext {
   WebGLObjectRecord* _framebufferFor(GLenum target) const;
   // The active unit's binding for a texture target (cube faces count as the cube map), or null.
   WebGLObjectRecord** _textureSlot(GLenum target);
-  void _recordTextureImage(GLenum target, GLsizei width, GLsizei height, GLenum internalFormat);
+  void _recordTextureImage(GLenum target, GLint level, GLsizei width, GLsizei height, GLenum internalFormat);
   // COLOR_ATTACHMENTi -> i, DEPTH and DEPTH_STENCIL -> the depth slot, any other -> stencil.
   static int _attachmentSlot(GLenum attachment);
-  void _attach(GLenum target, GLenum attachment, WebGLObjectRecord* object);
+  void _attach(GLenum target, GLenum attachment, WebGLObjectRecord* object, GLint level);
+  // The size of the image the read framebuffer reads from (the surface, or the attachment its read
+  // buffer names); false when it is not known.
+  bool _readFramebufferSize(GLsizei* width, GLsizei* height);
+  // Copies (WebGLNativeContextCopies.cpp): the copy, then, when its source reaches outside the
+  // read framebuffer (of `readWidth` x `readHeight`), zeros into the texels copied from there, in
+  // the format and type the level's internal format takes.
+  struct _Copy;
+  void _copyFromReadFramebuffer(const _Copy& copy);
+  void _zeroOutsideCopy(const _Copy& copy, GLsizei readWidth, GLsizei readHeight);
   void _recordIndexedBuffer(GLenum target, GLuint index, WebGLObjectRecord* buffer);
   void _recordAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, uint32_t offset,
                         bool integer);
@@ -414,6 +427,7 @@ class WebGLNativeContext {
   struct _Upload;
   // The back-end operation of the upload, with `pixels` as they are.
   void _issue(const _Upload& upload, const void* pixels, uint32_t bytes);
+  void _recordUpload(const _Upload& upload);
   // Three-dimensional array data: measured, then handed over as it is.
   void _uploadArray3D(_Upload& upload, const void* pixels, uint32_t byteLength);
   bool _uploadClientPixels(_Upload& upload, GLenum format, GLenum type, const void* pixels, uint32_t byteLength);
@@ -428,6 +442,9 @@ class WebGLNativeContext {
   // for client bytes while one is bound.
   bool _unpackPointer(const void* pixels, uint32_t byteLength, const void** out);
   void _keepUnpackParameter(GLenum pname);
+  // GL's row length, image height and skips: the script's (true), or 0 (false) for rows the
+  // context lays out itself. The alignment stays the script's.
+  void _useScriptUnpackParameters(bool script);
   // Removes `record` from the records that may refer to others (framebuffers, programs,
   // transform feedbacks, vertex arrays) and frees its slot.
   void _free(WebGLObjectRecord* record);

@@ -192,32 +192,36 @@ void WebGLNativeContext::endQuery(GLenum target) {
   _impl->endQuery(target);
 }
 
-void WebGLNativeContext::_attach(GLenum target, GLenum attachment, WebGLObjectRecord* object) {
+void WebGLNativeContext::_attach(GLenum target, GLenum attachment, WebGLObjectRecord* object, GLint level) {
   WebGLObjectRecord* framebuffer = _framebufferFor(target);
   if (framebuffer == nullptr) return;
   if (attachment == GL_DEPTH_STENCIL_ATTACHMENT) {
-    framebuffer->attachments[WebGLObjectRecord::kDepthSlot] = object;
-    framebuffer->attachments[WebGLObjectRecord::kStencilSlot] = object;
+    for (int slot : {WebGLObjectRecord::kDepthSlot, WebGLObjectRecord::kStencilSlot}) {
+      framebuffer->attachments[slot] = object;
+      framebuffer->attachmentLevels[slot] = level;
+    }
     return;
   }
-  framebuffer->attachments[_attachmentSlot(attachment)] = object;
+  const int slot = _attachmentSlot(attachment);
+  framebuffer->attachments[slot] = object;
+  framebuffer->attachmentLevels[slot] = level;
 }
 
 void WebGLNativeContext::framebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
                                                  WebGLObjectRecord* renderbuffer) {
-  _attach(target, attachment, renderbuffer);
+  _attach(target, attachment, renderbuffer, 0);
   _impl->framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer, nameOf(renderbuffer));
 }
 
 void WebGLNativeContext::framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget,
                                               WebGLObjectRecord* texture, GLint level) {
-  _attach(target, attachment, texture);
+  _attach(target, attachment, texture, level);
   _impl->framebufferTexture2D(target, attachment, textureTarget, texture, nameOf(texture), level);
 }
 
 void WebGLNativeContext::framebufferTextureLayer(GLenum target, GLenum attachment, WebGLObjectRecord* texture,
                                                  GLint level, GLint layer) {
-  _attach(target, attachment, texture);
+  _attach(target, attachment, texture, level);
   _impl->framebufferTextureLayer(target, attachment, texture, nameOf(texture), level, layer);
 }
 
@@ -305,43 +309,39 @@ void WebGLNativeContext::renderbufferStorageMultisample(GLenum target, GLsizei s
   }
 }
 
-void WebGLNativeContext::_recordTextureImage(GLenum target, GLsizei width, GLsizei height, GLenum internalFormat) {
+void WebGLNativeContext::_recordTextureImage(GLenum target, GLint level, GLsizei width, GLsizei height,
+                                             GLenum internalFormat) {
   WebGLObjectRecord** slot = _textureSlot(target);
   if (slot == nullptr || *slot == nullptr) return;
   (*slot)->width = width;
   (*slot)->height = height;
   (*slot)->internalFormat = internalFormat;
+  (*slot)->imageLevel = level;
 }
 
 void WebGLNativeContext::compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
                                               GLsizei height, GLint border, GLsizei imageSize, const void* data) {
   _impl->compressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
-  _recordTextureImage(target, width, height, internalFormat);
+  _recordTextureImage(target, level, width, height, internalFormat);
 }
 
 void WebGLNativeContext::compressedTexImage3D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
                                               GLsizei height, GLsizei depth, GLint border, GLsizei imageSize,
                                               const void* data) {
   _impl->compressedTexImage3D(target, level, internalFormat, width, height, depth, border, imageSize, data);
-  _recordTextureImage(target, width, height, internalFormat);
-}
-
-void WebGLNativeContext::copyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
-                                        GLsizei width, GLsizei height, GLint border) {
-  _impl->copyTexImage2D(target, level, internalFormat, x, y, width, height, border);
-  _recordTextureImage(target, width, height, internalFormat);
+  _recordTextureImage(target, level, width, height, internalFormat);
 }
 
 void WebGLNativeContext::texStorage2D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
                                       GLsizei height) {
   _impl->texStorage2D(target, levels, internalFormat, width, height);
-  _recordTextureImage(target, width, height, internalFormat);
+  _recordTextureImage(target, 0, width, height, internalFormat);
 }
 
 void WebGLNativeContext::texStorage3D(GLenum target, GLsizei levels, GLenum internalFormat, GLsizei width,
                                       GLsizei height, GLsizei depth) {
   _impl->texStorage3D(target, levels, internalFormat, width, height, depth);
-  _recordTextureImage(target, width, height, internalFormat);
+  _recordTextureImage(target, 0, width, height, internalFormat);
 }
 
 void WebGLNativeContext::pixelStorei(GLenum pname, GLint param) {

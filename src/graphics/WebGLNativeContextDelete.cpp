@@ -53,10 +53,11 @@ void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
     unbind(*binding, buffer);
   }
   clearIn(_state.uniformBufferBindings, buffer);
-  // GL detaches the buffer from the bound vertex array, which leaves its attributes pointing
-  // nowhere: they are disabled in GL as in the record, so no draw reads client memory. Vertex
-  // arrays not bound keep the GL buffer alive; their records only drop the pointer.
-  WebGLObjectRecord* bound = _vertexArray();
+  // The attributes that used the buffer are left with none (GL detaches it from the bound vertex
+  // array; the others keep the GL buffer alive, their records only drop the pointer). They stay
+  // enabled, as only enable/disableVertexAttribArray change that: a draw is refused while an
+  // enabled attribute has no buffer, so none reads client memory, and the next
+  // vertexAttribPointer gives the attribute a buffer again.
   std::vector<WebGLObjectRecord*> arrays{&_state.defaultVertexArray};
   for (WebGLObjectRecord* holder : _holders) {
     if (holder->kind == kWebGLObjectTransformFeedback) clearIn(holder->feedbackBuffers, buffer);
@@ -64,15 +65,7 @@ void WebGLNativeContext::deleteBuffer(WebGLObjectRecord* buffer) {
   }
   for (WebGLObjectRecord* array : arrays) {
     unbind(array->elementArrayBuffer, buffer);
-    for (size_t i = 0; i < array->attributes.size(); ++i) {
-      WebGLVertexAttribute& a = array->attributes[i];
-      if (a.buffer != buffer) continue;
-      a.buffer = nullptr;
-      if (array == bound && a.enabled != 0) {
-        a.enabled = 0;
-        _impl->disableVertexAttribArray(static_cast<GLuint>(i));
-      }
-    }
+    for (WebGLVertexAttribute& a : array->attributes) unbind(a.buffer, buffer);
   }
   _impl->deleteBuffer(buffer, buffer->glName);
   _free(buffer);

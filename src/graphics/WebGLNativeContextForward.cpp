@@ -101,11 +101,6 @@ void WebGLNativeContext::compressedTexSubImage3D(GLenum target, GLint level, GLi
                                  data);
 }
 
-void WebGLNativeContext::copyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
-                                           GLsizei width, GLsizei height) {
-  _impl->copyTexSubImage2D(target, level, xOffset, yOffset, x, y, width, height);
-}
-
 void WebGLNativeContext::copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset,
                                            GLint x, GLint y, GLsizei width, GLsizei height) {
   _impl->copyTexSubImage3D(target, level, xOffset, yOffset, zOffset, x, y, width, height);
@@ -431,26 +426,8 @@ void WebGLNativeContext::validateProgram(WebGLObjectRecord* program) {
   _impl->validateProgram(program, nameOf(program));
 }
 
-// --- Shaders ---
-
-void WebGLNativeContext::compileShader(WebGLObjectRecord* shader) {
-  _impl->compileShader(shader, nameOf(shader));
-}
-
-void WebGLNativeContext::getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log) {
-  _impl->getShaderInfoLog(shader, nameOf(shader), bufSize, log);
-}
-
-void WebGLNativeContext::getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values) {
-  _impl->getShaderiv(shader, nameOf(shader), pname, values);
-}
-
 void WebGLNativeContext::getShaderSource(WebGLObjectRecord* shader, GLsizei bufSize, char* source) {
   _impl->getShaderSource(shader, nameOf(shader), bufSize, source);
-}
-
-void WebGLNativeContext::shaderSource(WebGLObjectRecord* shader, const char* source) {
-  _impl->shaderSource(shader, nameOf(shader), source);
 }
 
 // --- Uniforms ---

@@ -5,6 +5,7 @@
 
 #include "graphics/WebGLNativeContext.h"
 #include "graphics/WebGLTables.h"
+#include "graphics/WebGLTextureFormat.h"
 #include "graphics/WebGL_Impl.h"
 #include "image/PixelFormat.h"
 
@@ -64,6 +65,20 @@ uint32_t byteCount(uint64_t bytes) {
   return static_cast<uint32_t>(std::min<uint64_t>(bytes, std::numeric_limits<uint32_t>::max()));
 }
 
+// Formats whose pixels carry alpha, which UNPACK_PREMULTIPLY_ALPHA_WEBGL multiplies into colour.
+bool formatHasAlpha(GLenum format) {
+  switch (format) {
+    case GL_RGBA:
+    case GL_RGBA_INTEGER:
+    case GL_ALPHA:
+    case GL_LUMINANCE_ALPHA:
+    case kGLSRGBAlphaEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool negativeSize(GLsizei width, GLsizei height, GLsizei depth) {
   return width < 0 || height < 0 || depth < 0;
 }
@@ -89,6 +104,12 @@ int32_t* unpackField(WebGLUnpackParams& p, GLenum pname) {
 }
 
 }  // namespace
+
+void WebGLNativeContext::_useScriptUnpackParameters(bool script) {
+  for (GLenum pname : kUnpackParameters) {
+    if (int32_t value = *unpackField(_unpack, pname)) _impl->pixelStorei(pname, script ? value : 0);
+  }
+}
 
 WebGLUnpackParams WebGLNativeContext::getUnpackParams() const {
   WebGLUnpackParams p = _unpack;
@@ -117,6 +138,11 @@ bool WebGLNativeContext::_unpackPointer(const void* pixels, uint32_t byteLength,
   }
   *out = pixels;
   return true;
+}
+
+// An image upload records the level's size and internal format in the bound texture.
+void WebGLNativeContext::_recordUpload(const _Upload& u) {
+  if (u.image) _recordTextureImage(u.target, u.level, u.width, u.height, static_cast<GLenum>(u.internalFormat));
 }
 
 // The back-end operation of the upload, with `pixels` as they are.
@@ -168,21 +194,11 @@ bool WebGLNativeContext::_uploadConverted(_Upload& u, const uint8_t* firstRow, c
   }
   // The converted rows are tightly laid out at the alignment: GL must read them with no row
   // length or skips of the script's.
-  const WebGLUnpackParams params = getUnpackParams();
-  const bool plain = params.plain();
-  if (!plain) {
-    for (GLenum pname : kUnpackParameters) {
-      if (*unpackField(_unpack, pname) != 0) _impl->pixelStorei(pname, 0);
-    }
-  }
+  _useScriptUnpackParameters(false);
   const void* pointer = bytes != 0 ? data : nullptr;
   _issue(u, pointer, byteCount(bytes));
-  if (!plain) {
-    for (GLenum pname : kUnpackParameters) {
-      if (int32_t value = *unpackField(_unpack, pname)) _impl->pixelStorei(pname, value);
-    }
-  }
-  if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+  _useScriptUnpackParameters(true);
+  _recordUpload(u);
   return true;
 }
 
@@ -198,32 +214,31 @@ bool WebGLNativeContext::_uploadClientPixels(_Upload& u, GLenum format, GLenum t
   if (!_unpackPointer(pixels, byteLength, &glPixels)) return true;
   if (glPixels == nullptr || byteLength == 0) {
     _issue(u, glPixels, 0);
-    if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+    _recordUpload(u);
     return true;
   }
-  const uint32_t pixelFormat = webgl_pixel_format(type, format);
-  if (pixelFormat == NONE) return false;  // no converter takes the pair
   WebGLUnpackLayout layout;
   const WebGLUnpackParams params = getUnpackParams();
-  if (!webgl_unpack_layout(params, u.width, u.height, u.depth, webgl_client_pixel_bytes(format, type), u.threeD,
-                           &layout) ||
+  const uint64_t pixelBytes = webgl_client_pixel_bytes(format, type);
+  if (!webgl_unpack_layout(params, u.width, u.height, u.depth, pixelBytes, u.threeD, &layout) ||
       layout.readBytes > byteLength) {
     setError(GL_INVALID_OPERATION);  // GL would read past the pixels
     return true;
   }
+  // Client rows are laid out as GL reads them: only flip-Y, and premultiplied alpha for a format
+  // with alpha, change their bytes. Otherwise GL takes them as they are and judges the pair (one
+  // it does not define gets no pixels: GL refuses it before reading).
+  if (_state.unpackFlipY == 0 && !(_state.unpackPremultiplyAlpha != 0 && formatHasAlpha(format))) {
+    _issue(u, pixelBytes != 0 ? pixels : nullptr, pixelBytes != 0 ? byteLength : 0);
+    _recordUpload(u);
+    return true;
+  }
+  const uint32_t pixelFormat = webgl_pixel_format(type, format);
+  if (pixelFormat == NONE) return false;  // no converter takes the pair
   // The rows as GL reads them: padded to the alignment (or the row length), after the skips.
   const auto* first = static_cast<const uint8_t*>(pixels) + layout.firstPixel;
   const BitmapInfo source{
       0, pixelFormat, static_cast<uint64_t>(u.height), 0, layout.rowStride, static_cast<uint64_t>(u.width), 1};
-  BitmapInfo target{};
-  target.format = pixelFormat;
-  target.premultiplied = _state.unpackPremultiplyAlpha;
-  target.topDown = _state.unpackFlipY != 0 ? 0 : 1;
-  if (source.isCompatibleWith(first, target, static_cast<uint32_t>(params.alignment))) {
-    _issue(u, pixels, byteLength);
-    if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
-    return true;
-  }
   return _uploadConverted(u, first, source, layout.imageStride, pixelFormat);
 }
 
@@ -263,7 +278,7 @@ bool WebGLNativeContext::_uploadSource(_Upload& u, GLenum format, GLenum type, c
       return true;
     }
     _issue(u, nullptr, 0);
-    if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+    _recordUpload(u);
     return true;
   }
   if (needed > byteLength) {
@@ -282,7 +297,7 @@ bool WebGLNativeContext::_uploadSource(_Upload& u, GLenum format, GLenum type, c
   if (pixelFormat != NONE && params.plain() && webgl_align_up(rowBytes, alignment, &glRow) && source.stride == glRow &&
       source.isCompatibleWith(pixels, target, static_cast<uint32_t>(alignment))) {
     _issue(u, pixels, byteLength);
-    if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+    _recordUpload(u);
     return true;
   }
   BitmapInfo image = source;
@@ -364,7 +379,7 @@ void WebGLNativeContext::_uploadArray3D(_Upload& u, const void* pixels, uint32_t
     return;
   }
   _issue(u, glPixels, glPixels != nullptr ? byteLength : 0);
-  if (u.image) _recordTextureImage(u.target, u.width, u.height, static_cast<GLenum>(u.internalFormat));
+  _recordUpload(u);
 }
 
 void WebGLNativeContext::texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,

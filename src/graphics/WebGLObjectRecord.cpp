@@ -18,10 +18,12 @@ void WebGLObjectRecord::prepare(WebGLNativeContext* newOwner, uint8_t newKind, i
   height = 0;
   internalFormat = 0;
   width = 0;
+  imageLevel = 0;
   samples = 0;
   vertexShader = nullptr;
   fragmentShader = nullptr;
   for (auto& a : attachments) a = nullptr;
+  for (auto& l : attachmentLevels) l = 0;
   readBufferValue = GL_COLOR_ATTACHMENT0;
   syncHandle = nullptr;
   programId = -1;
@@ -45,4 +47,6 @@ void WebGLObjectRecord::release() {
   std::vector<WebGLObjectRecord*>().swap(feedbackBuffers);
   std::vector<WebGLVertexAttribute>().swap(attributes);
   elementIndices.reset();
+  std::string().swap(sourceRefusal);
+  std::string().swap(compileRefusal);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/WebGLElementIndices.h"
@@ -96,10 +97,15 @@ struct WebGLObjectRecord {
   std::unique_ptr<WebGLElementIndices> elementIndices;
   // shader: VERTEX_SHADER (0x8B31) or FRAGMENT_SHADER (0x8B30)
   uint32_t shaderType = 0;
+  // shader: why the source set last was kept from GL (too costly to compile), and why the last
+  // compile failed for that reason (its info log); empty when not
+  std::string sourceRefusal;
+  std::string compileRefusal;
   // texture and renderbuffer: the last image or storage call (any level, for a texture)
   int32_t height = 0;
   uint32_t internalFormat = 0;
   int32_t width = 0;
+  int32_t imageLevel = 0;  // texture: the level of that call (0 for storage)
   int32_t samples = 0;  // renderbuffer: 0, or the count of renderbufferStorageMultisample
   // transform feedback: one buffer record per binding point
   std::vector<WebGLObjectRecord*> feedbackBuffers;
@@ -108,6 +114,7 @@ struct WebGLObjectRecord {
   WebGLObjectRecord* fragmentShader = nullptr;
   // framebuffer
   WebGLObjectRecord* attachments[kAttachmentSlots] = {};
+  int32_t attachmentLevels[kAttachmentSlots] = {};  // the texture level of each attachment
   uint32_t readBufferValue = GL_COLOR_ATTACHMENT0;
   // sync
   GLsync syncHandle = nullptr;

@@ -12,8 +12,6 @@ constexpr uint32_t pairKey(GLenum type, GLenum format) {
   return (static_cast<uint32_t>(type) << 16) | (static_cast<uint32_t>(format) & 0xFFFFu);
 }
 
-constexpr GLenum kGLSRGB = 0x8C40;       // SRGB_EXT
-constexpr GLenum kGLSRGBAlpha = 0x8C42;  // SRGB_ALPHA_EXT
 
 const std::unordered_map<uint32_t, uint32_t>& pixelFormats() {
   static const std::unordered_map<uint32_t, uint32_t> map = {
@@ -24,8 +22,8 @@ const std::unordered_map<uint32_t, uint32_t>& pixelFormats() {
       {pairKey(GL_UNSIGNED_BYTE, GL_ALPHA), A8},
       {pairKey(GL_UNSIGNED_BYTE, GL_RED), R8},
       {pairKey(GL_UNSIGNED_BYTE, GL_RG), RG88},
-      {pairKey(GL_UNSIGNED_BYTE, kGLSRGB), RGB888},
-      {pairKey(GL_UNSIGNED_BYTE, kGLSRGBAlpha), RGBA8888},
+      {pairKey(GL_UNSIGNED_BYTE, kGLSRGBEXT), RGB888},
+      {pairKey(GL_UNSIGNED_BYTE, kGLSRGBAlphaEXT), RGBA8888},
       {pairKey(GL_FLOAT, GL_RGBA), RGBA32F},
       {pairKey(GL_FLOAT, GL_RGB), RGB32F},
       {pairKey(GL_FLOAT, GL_RG), RG32F},

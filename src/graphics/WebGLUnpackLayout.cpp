@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr GLenum kGLSRGB = 0x8C40;       // SRGB_EXT
-constexpr GLenum kGLSRGBAlpha = 0x8C42;  // SRGB_ALPHA_EXT
 
 uint64_t componentsOf(GLenum format) {
   switch (format) {
@@ -22,11 +20,11 @@ uint64_t componentsOf(GLenum format) {
       return 2;
     case GL_RGB:
     case GL_RGB_INTEGER:
-    case kGLSRGB:
+    case kGLSRGBEXT:
       return 3;
     case GL_RGBA:
     case GL_RGBA_INTEGER:
-    case kGLSRGBAlpha:
+    case kGLSRGBAlphaEXT:
       return 4;
     default:
       return 0;

@@ -15,7 +15,8 @@
 // - getDefaultFramebuffer, getDrawCalls and getDefaultFramebufferDrawCalls are not GL calls: the
 //   name that stands for "no framebuffer", all draw calls so far, and those (plus colour-only
 //   clears, colour clears of one buffer and colour blits) into the default framebuffer, the draw
-//   binding; the counters start at 0 and wrap at 2^32.
+//   binding; the counters start at 0 and wrap at 2^32. getDefaultFramebufferSize asks the
+//   surface (EGL), not GL.
 // One thread at a time calls an implementation (the thread on which its GL context is current).
 // The virtual operations keep this order; other code relies on it.
 #ifndef VANTRI_GRAPHICS_WEBGL_IMPL_H
@@ -187,6 +188,8 @@ class WebGL_Impl {
   virtual GLuint getDefaultFramebuffer() = 0;
   virtual uint32_t getDrawCalls() = 0;
   virtual uint32_t getDefaultFramebufferDrawCalls() = 0;
+  // The size of the surface the default framebuffer reads from; false when there is none.
+  virtual bool getDefaultFramebufferSize(GLsizei* width, GLsizei* height) = 0;
   virtual GLenum getError() = 0;
   virtual void getFloatv(GLenum pname, GLfloat* values) = 0;
   virtual GLint getFragDataLocation(WebGLObjectRecord* program, GLuint programName,

@@ -157,6 +157,7 @@ class WebGL_OGLES : public WebGL_Impl {
   GLuint getDefaultFramebuffer() override;
   uint32_t getDrawCalls() override;
   uint32_t getDefaultFramebufferDrawCalls() override;
+  bool getDefaultFramebufferSize(GLsizei* width, GLsizei* height) override;
   GLenum getError() override;
   void getFloatv(GLenum pname, GLfloat* values) override;
   GLint getFragDataLocation(WebGLObjectRecord* program, GLuint programName,

@@ -1,6 +1,7 @@
 // The back-end's buffers and draws: buffer data, vertex attributes, framebuffers and
 // renderbuffers, clears and draw calls, with the framebuffer tracking and draw counting that
 // decide whether a frame is presented.
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -292,3 +293,16 @@ GLuint WebGL_OGLES::getDefaultFramebuffer() { return defaultFramebuffer_; }
 uint32_t WebGL_OGLES::getDrawCalls() { return drawCalls_; }
 
 uint32_t WebGL_OGLES::getDefaultFramebufferDrawCalls() { return defaultFramebufferDraws_; }
+
+bool WebGL_OGLES::getDefaultFramebufferSize(GLsizei* width, GLsizei* height) {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_READ);
+  EGLint w = 0, h = 0;
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || !eglQuerySurface(display, surface, EGL_WIDTH, &w) ||
+      !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
+    return false;
+  }
+  *width = w;
+  *height = h;
+  return true;
+}

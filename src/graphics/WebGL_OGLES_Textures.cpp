@@ -1,5 +1,5 @@
-// The back-end's textures: binding, image and storage uploads (floating-point formats adapted to
-// OpenGL ES 3), copies, parameters and pixel storage.
+// The back-end's textures: binding, image and storage uploads (floating-point and sRGB formats
+// adapted to OpenGL ES 3), copies, parameters and pixel storage.
 #include <GLES3/gl3.h>
 
 #include "graphics/WebGLTextureFormat.h"
@@ -40,7 +40,7 @@ void WebGL_OGLES::texParameteri(GLenum target, GLenum pname, GLint value) {
 void WebGL_OGLES::texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                              GLsizei height, GLint border, GLenum format, GLenum type,
                              const void* pixels, uint32_t) {
-  webgl_texture_format_adapt_image(format, &internalFormat, &type);
+  webgl_texture_format_adapt_image(&format, &internalFormat, &type);
   glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
@@ -63,7 +63,7 @@ void WebGL_OGLES::texStorage3D(GLenum target, GLsizei levels, GLenum internalFor
 void WebGL_OGLES::texSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
                                 GLsizei width, GLsizei height, GLenum format, GLenum type,
                                 const void* pixels, uint32_t) {
-  webgl_texture_format_adapt_sub_image(&type);
+  webgl_texture_format_adapt_sub_image(&format, &type);
   glTexSubImage2D(target, level, xOffset, yOffset, width, height, format, type, pixels);
 }
 

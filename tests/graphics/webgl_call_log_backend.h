@@ -321,6 +321,10 @@ class CallLogBackend : public WebGL_Impl {
     note("getDrawCalls", {});
     return static_cast<uint32_t>(answer);
   }
+  bool getDefaultFramebufferSize(GLsizei*, GLsizei*) override {
+    note("getDefaultFramebufferSize", {});
+    return false;
+  }
   uint32_t getDefaultFramebufferDrawCalls() override {
     note("getDefaultFramebufferDrawCalls", {});
     return static_cast<uint32_t>(answer);

@@ -155,11 +155,14 @@ TEST_F(WebGLNativeObjectsTest, DeleteBufferClearsEveryBindingThatHoldsIt) {
   EXPECT_EQ(s.uniformBufferBindings[0], nullptr);
   EXPECT_EQ(feedback->feedbackBuffers[0], nullptr);
   const WebGLVertexAttribute& a = n.getDefaultVertexArray()->attributes[0];
+  // The attribute keeps its enabled flag (only enable/disableVertexAttribArray change it), in the
+  // record and in GL, with no buffer: the draw checks refuse every draw until a pointer gives it
+  // one.
   EXPECT_EQ(a.buffer, nullptr);
-  EXPECT_EQ(a.enabled, 0);
+  EXPECT_EQ(a.enabled, 1);
   GLint enabled = -1;
   glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-  EXPECT_EQ(enabled, GL_FALSE);  // GL agrees: no draw reads from a missing buffer
+  EXPECT_EQ(enabled, GL_TRUE);
   EXPECT_EQ(other->elementArrayBuffer, nullptr);
   EXPECT_EQ(other->attributes[1].buffer, nullptr);
   EXPECT_EQ(b->kind, kWebGLObjectFree);

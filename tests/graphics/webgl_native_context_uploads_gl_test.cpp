@@ -275,22 +275,27 @@ TEST_F(WebGLUploadsTest, RefusedUploadsMakeNoGLCall) {
     const char* what;
     GLenum format, type;
     GLint alignment;
+    bool flip;
     uint32_t bytes;  // of a 3 x 2 image
     bool result;
     uint32_t error;
   } rows[] = {
       // Rows of 9 bytes padded to 12: the last row needs 9 of its 12.
-      {"RGB rows padded to 4, one byte short", GL_RGB, GL_UNSIGNED_BYTE, 4, 12 + 9 - 1, true, GL_INVALID_OPERATION},
-      {"RGB rows padded to 4, exact", GL_RGB, GL_UNSIGNED_BYTE, 4, 12 + 9, true, GL_NO_ERROR},
-      {"RGB rows unpadded at 1, exact", GL_RGB, GL_UNSIGNED_BYTE, 1, 18, true, GL_NO_ERROR},
-      {"RGBA, one byte short", GL_RGBA, GL_UNSIGNED_BYTE, 4, 23, true, GL_INVALID_OPERATION},
-      {"RGB 5_6_5 has no converter", GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 4, 64, false, GL_NO_ERROR},
-      {"RGBA 4_4_4_4 goes as it is", GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 4, 16, true, GL_NO_ERROR},
+      {"RGB rows padded to 4, one byte short", GL_RGB, GL_UNSIGNED_BYTE, 4, false, 12 + 9 - 1, true,
+       GL_INVALID_OPERATION},
+      {"RGB rows padded to 4, exact", GL_RGB, GL_UNSIGNED_BYTE, 4, false, 12 + 9, true, GL_NO_ERROR},
+      {"RGB rows unpadded at 1, exact", GL_RGB, GL_UNSIGNED_BYTE, 1, false, 18, true, GL_NO_ERROR},
+      {"RGBA, one byte short", GL_RGBA, GL_UNSIGNED_BYTE, 4, false, 23, true, GL_INVALID_OPERATION},
+      // A pair no converter takes goes to GL as it is while nothing asks for a conversion.
+      {"RGB 5_6_5 goes as it is", GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 4, false, 64, true, GL_NO_ERROR},
+      {"RGB 5_6_5 flipped has no converter", GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 4, true, 64, false, GL_NO_ERROR},
+      {"RGBA 4_4_4_4 goes as it is", GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 4, false, 16, true, GL_NO_ERROR},
   };
   std::vector<uint8_t> pixels(64, 0x40);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     n.pixelStorei(GL_UNPACK_ALIGNMENT, row.alignment);
+    n.pixelStorei(kGLUnpackFlipYWebGL, row.flip ? 1 : 0);
     texture_->width = 0;
     EXPECT_EQ(n.texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(row.format), 3, 2, 0, row.format, row.type,
                            pixels.data(), row.bytes),
@@ -299,6 +304,7 @@ TEST_F(WebGLUploadsTest, RefusedUploadsMakeNoGLCall) {
     // A refused upload records no size.
     EXPECT_EQ(texture_->width, row.error == GL_NO_ERROR && row.result ? 3 : 0);
   }
+  n.pixelStorei(kGLUnpackFlipYWebGL, 0);
   n.pixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // An alignment GL refuses is not kept either.
   n.pixelStorei(GL_UNPACK_ALIGNMENT, 3);

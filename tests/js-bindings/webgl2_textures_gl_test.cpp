@@ -271,10 +271,11 @@ TEST_F(WebGL2TextureTest, TheMethodsTextsForCountsTypesAndSources) {
     double error;
   };
   const Case cases[] = {
-      {"gl.texImage2D(0x0DE1, 0, 0x1908, 1, 1, 0, 0x1908, 0x1401, null)", countWarning("texImage2D", 10, 9), 0},
-      {"gl.texSubImage2D(0x0DE1, 0, 0, 0, 1, 1, 0x1908, 0x1401, null)", countWarning("texSubImage2D", 10, 9), 0},
-      {"gl.texImage3D(0x8C1A, 0, 0x8058, 1, 1, 1, 0, 0x1908, 0x1401, null)", countWarning("texImage3D", 11, 10), 0},
-      {"gl.texSubImage3D(0x8C1A, 0, 0, 0, 0, 1, 1, 1, 0x1908, 0x1401, null)", countWarning("texSubImage3D", 12, 11), 0},
+      // srcOffset may be left out; srcData may not.
+      {"gl.texImage2D(0x0DE1, 0, 0x1908, 1, 1, 0, 0x1908, 0x1401)", countWarning("texImage2D", 9, 8), 0},
+      {"gl.texSubImage2D(0x0DE1, 0, 0, 0, 1, 1, 0x1908, 0x1401)", countWarning("texSubImage2D", 9, 8), 0},
+      {"gl.texImage3D(0x8C1A, 0, 0x8058, 1, 1, 1, 0, 0x1908, 0x1401)", countWarning("texImage3D", 10, 9), 0},
+      {"gl.texSubImage3D(0x8C1A, 0, 0, 0, 0, 1, 1, 1, 0x1908, 0x1401)", countWarning("texSubImage3D", 11, 10), 0},
       {"gl.texImage2D(0x0DE1, 0, 0x1908, 1, 1, 0, 0x1908, 0x1401, 'pixels', 0)",
        typeWarning("srcData", "ArrayBufferView"), 0},
       {"gl.texImage2D(0x0DE1, 0, 0x1908, 1, 1, 0, 0x1908, 0x1401, true, 0)", typeWarning("srcData", "ArrayBufferView"),

@@ -130,11 +130,12 @@ TEST_F(WebGL2UniformsTest, SettersReadBackInTheShapeOfTheirType) {
     EXPECT_EQ(number("gl.getError()"), 0);
     EXPECT_THAT(warnings(), IsEmpty());
   }
-  // An array's later elements are set from the run, but getUniform answers only for the first.
+  // An array's later elements are set from the run, and getUniform answers each of them.
   EXPECT_EQ(glValues("u_f[1]", 1), std::vector<GLfloat>{8});
   EXPECT_EQ(glValues("u_f[2]", 1), std::vector<GLfloat>{7});
   EXPECT_EQ(glValues("u_f[0]", 1), std::vector<GLfloat>{1.5f});
-  EXPECT_EQ(text("show(gl.getUniform(p, L('u_f[1]')))"), "null");
+  EXPECT_EQ(text("show(gl.getUniform(p, L('u_f[1]')))"), "number:8");
+  EXPECT_EQ(text("show(gl.getUniform(p, L('u_f[2]')))"), "number:7");
   eval("gl.uniform4fv(L('u_v4'), [1, 2, 3, 4, 5, 6, 7, 8])");
   EXPECT_EQ(glValues("u_v4[1]", 4), (std::vector<GLfloat>{5, 6, 7, 8}));
 }

@@ -318,7 +318,7 @@ TEST_F(WebGLTextureMethodsTest, TheCanvasIsUnlockedAfterEveryUploadThatLockedIt)
   EXPECT_EQ(outside.error, GL_INVALID_VALUE);
   EXPECT_EQ(StandInSources::unlocks, 4);
   EXPECT_THAT(conversion.warnings, ElementsAre(webglInvalid("texImage2D", "pixel data format conversion failed")));
-  EXPECT_EQ(conversion.error, 0);
+  EXPECT_EQ(conversion.error, GL_INVALID_OPERATION);
   // A lock that fails uploads an empty image and has nothing to give back.
   EXPECT_EQ(attempt("var c = canvas(2, 2); c.lockFails = true;"
                     "gl._texImage2D_canvas(0x0DE1, 0, 0x1908, 0x1908, 0x1401, c)")

@@ -232,8 +232,6 @@ TEST_F(WebGLUniformMethodsTest, GetUniformReportsLocationsItCannotRead) {
        "var other = link(" +
        quoted(kUniformsVertex) + ", " + quoted(kUniformsFragment) + ");");
   const char* const cases[] = {
-      "gl.getUniform(p, L('u_fa[1]'))",  // only an array's first element has the active name
-      "gl.getUniform(p, L('u_v3a[1]'))",
       "gl.getUniform(none, L('u_f'))",  // no active uniforms
       "gl.getUniform(p, null)",          "gl.getUniform(p, p)", "gl.getUniform(5, L('u_f'))", "gl.getUniform()",
   };
@@ -243,6 +241,11 @@ TEST_F(WebGLUniformMethodsTest, GetUniformReportsLocationsItCannotRead) {
     EXPECT_TRUE(log.has("getUniform: uniform Type (0) not supported", ANDROID_LOG_WARN, "rt_jsb_web_gl")) << c;
     EXPECT_EQ(log.count("[ERROR] Failed to invoke _jsb_webgl_get_uniform, location: "), 1u) << c;
   }
+  // An array's later elements answer their own values, in the shape of the array's type.
+  eval("gl.uniform1fv(L('u_fa'), [3, 7]); gl.uniform3fv(L('u_v3a'), [1, 2, 3, 4, 5, 6]);");
+  EXPECT_EQ(text("show(gl.getUniform(p, L('u_fa[1]')))"), "number:7");
+  EXPECT_EQ(text("show(gl.getUniform(p, L('u_v3a[1]')))"), "Float32Array[4,5,6]");
+  EXPECT_EQ(text("show(gl.getUniform(p, L('u_v3a[0]')))"), "Float32Array[1,2,3]");
   // A location of another linked program of the same uniforms reads that program's value.
   eval("gl.useProgram(other); gl.uniform1f(gl.getUniformLocation(other, 'u_f'), 9); gl.useProgram(p);");
   EXPECT_EQ(text("show(gl.getUniform(other, gl.getUniformLocation(other, 'u_f')))"), "number:9");

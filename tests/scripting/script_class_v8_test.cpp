@@ -118,6 +118,20 @@ bool feed(se::State& s) {
 }
 SE_BIND_FUNC(feed)
 
+// greet(): the name of the native this, of either family member; "none" for any other this.
+bool family_greet(se::State& s) {
+  auto* a = s.nativeThisAs<Animal>();
+  s.returnValue().setString(a ? "hello from " + a->name : "none");
+  return true;
+}
+SE_BIND_FUNC(family_greet)
+
+bool cat_legs(se::State& s) {
+  s.returnValue().setInt32(4);
+  return true;
+}
+SE_BIND_FUNC(cat_legs)
+
 bool forbidden_ctor(se::State& s) {
   s.engine()->throwError("Illegal constructor");
   return false;
@@ -162,6 +176,25 @@ bool registerZoo(se::Object* global) {
   impostor->install();
   e->registerClass("Rock", impostor);
 
+  // Two unrelated classes carry one function object for the method they share, through a family
+  // that is never installed; Cat has a constant after its function.
+  auto* greeters = se::ScriptClass::create(e, "Greeters", nullptr, nullptr, nullptr);
+  auto* cat = se::ScriptClass::create(e, "Cat", global, nullptr, SE_FN(animal_ctor));
+  auto* robot = se::ScriptClass::create(e, "Robot", global, nullptr, SE_FN(animal_ctor));
+  cat->setFinalizer(SE_FN(animal_finalize));
+  robot->setFinalizer(SE_FN(animal_finalize));
+  if (!cat->joinFamily(greeters) || !robot->joinFamily(greeters) || cat->joinFamily(greeters) ||
+      dog->joinFamily(greeters)) {
+    return false;  // one family per class, and none for a class with a parent
+  }
+  cat->defineFunction("greet", SE_FN(family_greet), greeters);
+  cat->defineReadOnlyProperty("LEGS", SE_FN(cat_legs));
+  cat->defineFunction("speak", SE_FN(animal_speak));
+  robot->defineFunction("greet", SE_FN(family_greet), greeters);  // its place, until shared
+  if (!cat->install() || !robot->install() || !robot->shareFunction("greet", cat) ||
+      robot->shareFunction("purr", cat)) {
+    return false;
+  }
   global->defineFunction("feed", SE_FN(feed));
   t_animal = animal;
   t_dog = dog;
@@ -258,4 +291,26 @@ TEST_F(ScriptClassTest, PlacementRegistryAndBareClasses) {
 
 TEST_F(ScriptClassTest, IllegalConstructorThrows) {
   EXPECT_EQ(eval("try { new Forbidden(); 'made' } catch (e) { 'thrown: ' + e }"), "thrown: Illegal constructor");
+}
+
+TEST_F(ScriptClassTest, FamilyMembersShareOneFunctionAndConstantsKeepTheirPlace) {
+  struct Case {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"Cat.prototype.greet === Robot.prototype.greet", "true"},
+      {"new Cat().greet() + ', ' + new Robot().greet()", "hello from animal, hello from animal"},
+      // Only the family's members pass as native this; the prototypes do not chain.
+      {"Cat.prototype.greet.call(new Animal())", "none"},
+      {"Cat.prototype.greet.call({})", "none"},
+      {"typeof Cat.prototype.speak.call(new Robot())", "undefined"},
+      {"new Robot() instanceof Cat", "false"},
+      {"Object.getOwnPropertyNames(Cat.prototype).join()", "greet,LEGS,speak,constructor"},
+      {"var c = new Cat(); c.LEGS = 3; c.LEGS + ':' + delete Cat.prototype.LEGS + ':' + c.LEGS", "4:false:4"},
+      {"(function () { 'use strict'; try { new Cat().LEGS = 3; return 'set'; } catch (e) { return e.name; } })()",
+       "TypeError"},
+      {"var d = Object.getOwnPropertyDescriptor(Cat.prototype, 'LEGS'); typeof d.get + typeof d.set + d.configurable",
+       "functionundefinedfalse"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eval(c.code), c.result) << c.code;
 }

@@ -111,15 +111,58 @@ bool installClass(se::ScriptEngine* engine, WebGLClass which, se::ScriptClass* c
 
 }  // namespace
 
+namespace vantri {
+namespace webgl {
+
+void SharedMethods::defineFunction(const char* name, v8::FunctionCallback cb) {
+  if (_cls != nullptr) _cls->defineFunction(name, cb, _family);
+  _names.push_back(name);
+}
+
+}  // namespace webgl
+}  // namespace vantri
+
+namespace {
+
+void defineShared(vantri::webgl::SharedMethods* methods) {
+  vantri::webgl::defineObjectMethodsCommon(methods);
+  vantri::webgl::defineProgramMethodsCommon(methods);
+  vantri::webgl::defineUniformMethodsCommon(methods);
+  vantri::webgl::defineQueryMethodsCommon(methods);
+  vantri::webgl::defineAttribMethodsCommon(methods);
+  vantri::webgl::defineStateMethodsCommon(methods);
+  vantri::webgl::defineTextureMethodsCommon(methods);
+}
+
+// The engine's context family, made on first use.
+se::ScriptClass* contextFamily(se::ScriptEngine* engine) {
+  if (se::ScriptClass* family = vantri::webgl::classOf(engine, WebGLClass::ContextFamily)) return family;
+  const char* name = vantri::webgl::className(WebGLClass::ContextFamily);
+  se::ScriptClass* family = se::ScriptClass::create(engine, name, nullptr, nullptr, nullptr);
+  if (family == nullptr) return nullptr;
+  engine->registerClass(name, family);
+  vantri::webgl::setClass(engine, WebGLClass::ContextFamily, family);
+  return family;
+}
+
+}  // namespace
+
 void jsb_rt_register_webgl_common(se::ScriptClass* contextClass) {
   if (contextClass == nullptr) return;
-  vantri::webgl::defineObjectMethodsCommon(contextClass);
-  vantri::webgl::defineProgramMethodsCommon(contextClass);
-  vantri::webgl::defineUniformMethodsCommon(contextClass);
-  vantri::webgl::defineQueryMethodsCommon(contextClass);
-  vantri::webgl::defineAttribMethodsCommon(contextClass);
-  vantri::webgl::defineStateMethodsCommon(contextClass);
-  vantri::webgl::defineTextureMethodsCommon(contextClass);
+  se::ScriptClass* family = contextFamily(contextClass->getEngine());
+  // Without the family each class keeps functions of its own.
+  if (family == nullptr || !contextClass->joinFamily(family)) family = contextClass;
+  vantri::webgl::SharedMethods methods(contextClass, family);
+  defineShared(&methods);
+}
+
+void _jsb_webgl_share_common_methods(se::ScriptClass* contextClass) {
+  if (contextClass == nullptr) return;
+  se::ScriptClass* first = vantri::webgl::classOf(contextClass->getEngine(), WebGLClass::RenderingContext);
+  if (first == nullptr || first == contextClass) return;
+  vantri::webgl::SharedMethods names(nullptr, nullptr);
+  defineShared(&names);
+  for (const char* name : names.names()) contextClass->shareFunction(name, first);
 }
 
 se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* global) {

@@ -27,8 +27,12 @@ class ScriptEngine;
 // WebGLRenderingContext (null when the engine cannot make it).
 se::ScriptClass* jsb_rt_register_webgl(se::ScriptEngine* engine, se::Object* global);
 
-// Defines the 103 methods that WebGLRenderingContext and WebGL2RenderingContext share.
+// Defines the 103 methods that WebGLRenderingContext and WebGL2RenderingContext share, before the
+// class's install: the class joins the contexts' family, whose functions take either context.
 void jsb_rt_register_webgl_common(se::ScriptClass* contextClass);
+// After the install of WebGL2RenderingContext: its prototype carries the 103 function objects of
+// WebGLRenderingContext's (one function per method for both classes), each in its place.
+void _jsb_webgl_share_common_methods(se::ScriptClass* contextClass);
 
 // The script object of a WebGL context over `context`: the one the engine already has for it
 // while that lives (when it is of the class asked for; null when it is of the other), otherwise

@@ -122,5 +122,7 @@ se::ScriptClass* jsb_rt_register_webgl2(se::ScriptEngine* engine, se::Object* gl
                                 vantri::webgl2::defineTextureMethods(cls);
                                 vantri::webgl2::defineSamplerMethods(cls);
                               });
-  return made ? context : nullptr;
+  if (!made) return nullptr;
+  _jsb_webgl_share_common_methods(context);
+  return context;
 }

@@ -53,7 +53,7 @@ bool viewOf(const se::ScriptValue& value, bool arrayBuffer, View* out) {
 }
 
 // The optional element offset and length (arguments `at` and `at` + 1): 0 when absent, false
-// after the type warning for one that is no Number.
+// after the type warning for one that is no Number, or the refusal of a negative one.
 bool rangeArgs(Call& call, size_t at, const char* offsetName, uint32_t* offset, uint32_t* length) {
   *offset = 0;
   *length = 0;
@@ -65,7 +65,7 @@ bool rangeArgs(Call& call, size_t at, const char* offsetName, uint32_t* offset, 
     if (!call.number(at + 1, "length")) return false;
     *length = call.u32(at + 1);
   }
-  return true;
+  return call.notNegative(at, offsetName) && call.notNegative(at + 1, "length");
 }
 
 // GL takes a 32-bit size: a larger range would be cut short.
@@ -90,8 +90,9 @@ bool _jsb_webgl2_bind_buffer(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl2_bind_buffer)
 
 // bufferData(target, sizeOrData, usage[, srcOffset[, length]]): a view gives its range of bytes,
-// a Number the size of zeroed storage (its srcOffset and length are not looked at);
-// undefined, null, a Boolean or a String does nothing at all.
+// a Number the size of zeroed storage (its srcOffset and length are not looked at; a negative
+// one is refused, one no buffer can have is out of memory); undefined, null, a Boolean or a
+// String does nothing at all.
 bool _jsb_webgl2_buffer_data(se::State& s) {
   Call call(s, "bufferData", kWebGL2Label);
   WebGLNativeContext* context = call.context();
@@ -101,6 +102,7 @@ bool _jsb_webgl2_buffer_data(se::State& s) {
   const se::ScriptValue& source = call.args()[1];
   View view;
   if (source.isNumber()) {
+    if (!call.notNegative(1, "size") || !call.allocatable(1)) return true;
     view.length = call.u32(1);
   } else if (!source.isObject()) {
     return true;
@@ -136,7 +138,7 @@ bool _jsb_webgl2_buffer_sub_data(se::State& s) {
   const uint32_t dstByteOffset = call.u32(1);
   uint32_t srcOffset = 0;
   uint32_t length = 0;
-  if (!rangeArgs(call, 3, "srcOffset", &srcOffset, &length)) return true;
+  if (!call.notNegative(1, "dstByteOffset") || !rangeArgs(call, 3, "srcOffset", &srcOffset, &length)) return true;
   std::string message;
   if (call.refused(_jsb_webgl2_validate_buffer_sub_data(context->getBoundBuffer(target), target, &view.data,
                                                         &view.length, view.element, dstByteOffset, srcOffset, length,
@@ -236,7 +238,8 @@ uint32_t bindingPoints(WebGLNativeContext* context, GLenum target) {
 
 // bindBufferBase(target, index, buffer) and bindBufferRange(target, index, buffer, offset,
 // size): the target, the index against its table and the buffer are checked before anything is
-// kept or GL is called; the offset and size of a range are GL's to check.
+// kept or GL is called; a negative offset or size of a range is refused, the rest is GL's to
+// check.
 bool bindIndexed(Call& call, WebGLNativeContext* context, const ObjectArg& buffer, bool range) {
   const GLenum target = call.u32(0);
   const GLuint index = call.u32(1);
@@ -246,6 +249,7 @@ bool bindIndexed(Call& call, WebGLNativeContext* context, const ObjectArg& buffe
                    message)) {
     return true;
   }
+  if (range && (!call.notNegative(3, "offset") || !call.notNegative(4, "size"))) return true;
   if (range) {
     context->bindBufferRange(target, index, buffer.record, call.u32(3), call.u32(4));
   } else {

@@ -291,7 +291,7 @@ SE_BIND_FUNC(_jsb_webgl2_get_frag_data_location)
 
 // readPixels(x, y, width, height, format, type, dstData[, dstOffset]) or (..., type, offset):
 // a Number is an offset into the PIXEL_PACK_BUFFER and is taken only while one is bound; a view
-// (dstOffset counting its elements) only while none is. The bytes GL writes must fit where
+// (dstOffset counting its elements) only while none is; a negative offset is refused. The bytes GL writes must fit where
 // they go, else INVALID_OPERATION and GL is not called.
 bool _jsb_webgl2_read_pixels(se::State& s) {
   Call call(s, "readPixels", kWebGL2Label);
@@ -310,6 +310,7 @@ bool _jsb_webgl2_read_pixels(se::State& s) {
     dstOffset = call.u32(7);
   }
   const bool toOffset = destination.isNumber();
+  if (!call.notNegative(toOffset ? 6 : 7, toOffset ? "offset" : "dstOffset")) return true;
   uint8_t* bytes = nullptr;
   uint64_t available = 0;
   uint64_t offset = 0;

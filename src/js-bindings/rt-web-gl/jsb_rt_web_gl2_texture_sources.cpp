@@ -21,7 +21,6 @@ using vantri::webgl::SourcePixels;
 
 namespace {
 
-constexpr char kConversionFailed[] = "pixel data format conversion failed";
 constexpr char kBeyondSource[] = "width, height or depth beyond the source";
 
 // Which upload: its public name, its numeric parameters (the source follows them) and where
@@ -109,7 +108,7 @@ void upload(se::State& s, Upload which, SourceForm form) {
                                                    height, depth, call.u32(8), call.u32(9), pixels, length, layout);
       break;
   }
-  if (!converted) call.warnInvalid(kConversionFailed);
+  if (!converted) call.rejectConversion();
 }
 
 #define VANTRI_WEBGL2_SOURCE_FORM(name, which, form) \

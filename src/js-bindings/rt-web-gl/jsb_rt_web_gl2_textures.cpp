@@ -22,8 +22,6 @@ using vantri::webgl::kWebGL2Label;
 
 namespace {
 
-constexpr char kConversionFailed[] = "pixel data format conversion failed";
-
 // The count, then the Numbers named in order from argument 0; false after a warning.
 template <size_t N>
 bool numberArgs(Call& call, size_t required, const char* const (&names)[N]) {
@@ -34,16 +32,17 @@ bool numberArgs(Call& call, size_t required, const char* const (&names)[N]) {
   return true;
 }
 
-// srcData (argument i) and srcOffset (argument i + 1) as a pixel range; false after a type
-// warning.
+// srcData (argument i) and srcOffset (argument i + 1, 0 when the call ends before it) as a pixel
+// range; false after a type warning.
 bool pixelRangeArgs(Call& call, size_t i, WebGL2PixelRange* range) {
   const se::ScriptValue& data = call.args()[i];
   if (data.isBoolean() || data.isString()) {
     call.warnType("srcData", "ArrayBufferView");
     return false;
   }
-  if (!call.number(i + 1, "srcOffset")) return false;
-  const uint64_t srcOffset = call.u32(i + 1);
+  const bool hasOffset = call.argc() > i + 1;
+  if (hasOffset && !call.number(i + 1, "srcOffset")) return false;
+  const uint64_t srcOffset = hasOffset ? call.u32(i + 1) : 0;
   if (data.isNullOrUndefined()) return true;
   if (data.isNumber()) {
     range->form = WebGL2PixelRange::Form::Offset;
@@ -105,13 +104,13 @@ bool checkedPixels(Call& call, WebGLNativeContext* context, size_t at, GLsizei w
   return true;
 }
 
-// texImage2D(target, level, internalformat, width, height, border, format, type, srcData,
-// srcOffset).
+// texImage2D(target, level, internalformat, width, height, border, format, type, srcData
+// [, srcOffset]).
 bool _jsb_webgl2_tex_image2d(se::State& s) {
   Call call(s, "texImage2D", kWebGL2Label);
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "internalformat", "width", "height", "border", "format", "type"};
-  if (context == nullptr || !numberArgs(call, 10, names)) return true;
+  if (context == nullptr || !numberArgs(call, 9, names)) return true;
   const GLsizei width = call.i32(3);
   const GLsizei height = call.i32(4);
   const GLenum format = call.u32(6);
@@ -120,19 +119,19 @@ bool _jsb_webgl2_tex_image2d(se::State& s) {
   if (!checkedPixels(call, context, 8, width, height, 1, false, format, type, &pixels)) return true;
   if (!context->texImage2D(call.u32(0), call.i32(1), call.i32(2), width, height, call.i32(5), format, type,
                            pixels.pointer, pixels.length)) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_tex_image2d)
 
-// texSubImage2D(target, level, xoffset, yoffset, width, height, format, type, srcData,
-// srcOffset).
+// texSubImage2D(target, level, xoffset, yoffset, width, height, format, type, srcData
+// [, srcOffset]).
 bool _jsb_webgl2_tex_sub_image2d(se::State& s) {
   Call call(s, "texSubImage2D", kWebGL2Label);
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "xoffset", "yoffset", "width", "height", "format", "type"};
-  if (context == nullptr || !numberArgs(call, 10, names)) return true;
+  if (context == nullptr || !numberArgs(call, 9, names)) return true;
   const GLsizei width = call.i32(4);
   const GLsizei height = call.i32(5);
   const GLenum format = call.u32(6);
@@ -141,20 +140,20 @@ bool _jsb_webgl2_tex_sub_image2d(se::State& s) {
   if (!checkedPixels(call, context, 8, width, height, 1, false, format, type, &pixels)) return true;
   if (!context->texSubImage2D(call.u32(0), call.i32(1), call.i32(2), call.i32(3), width, height, format, type,
                               pixels.pointer, pixels.length)) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
   return true;
 }
 SE_BIND_FUNC(_jsb_webgl2_tex_sub_image2d)
 
 // texImage3D(target, level, internalformat, width, height, depth, border, format, type,
-// srcData, srcOffset): the bytes go to GL as they are.
+// srcData [, srcOffset]).
 bool _jsb_webgl2_tex_image3d(se::State& s) {
   Call call(s, "texImage3D", kWebGL2Label);
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "internalformat", "width", "height",
                                "depth",  "border", "format",         "type"};
-  if (context == nullptr || !numberArgs(call, 11, names)) return true;
+  if (context == nullptr || !numberArgs(call, 10, names)) return true;
   const GLsizei width = call.i32(3);
   const GLsizei height = call.i32(4);
   const GLsizei depth = call.i32(5);
@@ -169,13 +168,13 @@ bool _jsb_webgl2_tex_image3d(se::State& s) {
 SE_BIND_FUNC(_jsb_webgl2_tex_image3d)
 
 // texSubImage3D(target, level, xoffset, yoffset, zoffset, width, height, depth, format, type,
-// srcData, srcOffset).
+// srcData [, srcOffset]).
 bool _jsb_webgl2_tex_sub_image3d(se::State& s) {
   Call call(s, "texSubImage3D", kWebGL2Label);
   WebGLNativeContext* context = call.context();
   const char* const names[] = {"target", "level", "xoffset", "yoffset", "zoffset",
                                "width",  "height", "depth",  "format",  "type"};
-  if (context == nullptr || !numberArgs(call, 12, names)) return true;
+  if (context == nullptr || !numberArgs(call, 11, names)) return true;
   const GLsizei width = call.i32(5);
   const GLsizei height = call.i32(6);
   const GLsizei depth = call.i32(7);

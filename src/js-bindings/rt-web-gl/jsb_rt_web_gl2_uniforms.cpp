@@ -194,8 +194,8 @@ UNSIGNED_SETTER(_jsb_webgl2_uniform3ui, "uniform3ui", 3, uniform3uiv)
 UNSIGNED_SETTER(_jsb_webgl2_uniform4ui, "uniform4ui", 4, uniform4uiv)
 #undef UNSIGNED_SETTER
 
-// The first active uniform of the program whose name has the location decides the type; null
-// for a location no active uniform name has (an array's later elements among them) and for a
+// The first active uniform of the program whose name (or, for an array, one of whose elements'
+// names) has the location decides the type; null for a location no active uniform has and for a
 // type of no shape. A location of another program is refused: its GL location could name some
 // other uniform of this one.
 bool _jsb_webgl2_get_uniform(se::State& s) {
@@ -228,7 +228,7 @@ bool _jsb_webgl2_get_uniform(se::State& s) {
   GLenum type = 0;
   for (GLint i = 0; i < uniforms; ++i) {
     context->getActiveUniform(program, static_cast<GLuint>(i), longest, &size, &type, name.data());
-    if (context->checkUniformLocation(program, location, name.data(), 1)) {
+    if (context->checkUniformLocation(program, location, name.data(), size)) {
       if (const vantri::webgl::UniformShape* shape = vantri::webgl::uniformShapeOf(type, true)) {
         vantri::webgl::readUniformResult(call, program, location, *shape);
       }

@@ -217,7 +217,7 @@ SE_BIND_FUNC(_jsb_webgl_vertex_attrib_pointer)
 namespace vantri {
 namespace webgl {
 
-void defineAttribMethodsCommon(se::ScriptClass* cls) {
+void defineAttribMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("disableVertexAttribArray", SE_FN(_jsb_webgl_disable_vertex_attrib_array));
   cls->defineFunction("enableVertexAttribArray", SE_FN(_jsb_webgl_enable_vertex_attrib_array));
   cls->defineFunction("getVertexAttrib", SE_FN(_jsb_webgl_get_vertex_attrib));

@@ -18,8 +18,9 @@ inline bool isBufferTarget(GLenum target) {
   return target == GL_ARRAY_BUFFER || target == GL_ELEMENT_ARRAY_BUFFER;
 }
 
-// bufferData(target, sizeOrData, usage): a Number sizes the buffer with zeros, an ArrayBuffer or
-// typed array fills it; any other value sizes it to 0 bytes.
+// bufferData(target, sizeOrData, usage): a Number sizes the buffer with zeros (a negative one is
+// refused, one no buffer can have is out of memory), an ArrayBuffer or typed array fills it; any
+// other value sizes it to 0 bytes.
 bool _jsb_webgl_buffer_data(se::State& s) {
   Call call(s, "bufferData");
   WebGLNativeContext* context = call.context();
@@ -32,6 +33,7 @@ bool _jsb_webgl_buffer_data(se::State& s) {
   if (call.arrayData(1, &data, &length)) {
     size = static_cast<uint32_t>(length);  // the low 32 bits: GL reads no more than the data holds
   } else if (call.args()[1].isNumber()) {
+    if (!call.notNegative(1, "size") || !call.allocatable(1)) return true;
     data = nullptr;
     size = call.u32(1);
   } else {
@@ -44,7 +46,8 @@ bool _jsb_webgl_buffer_data(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_webgl_buffer_data)
 
-// bufferSubData(target, offset, srcData): the target and the range are GL's to check.
+// bufferSubData(target, offset, srcData): a negative offset is refused; the target and the range
+// are GL's to check.
 bool _jsb_webgl_buffer_sub_data(se::State& s) {
   Call call(s, "bufferSubData");
   WebGLNativeContext* context = call.context();
@@ -55,6 +58,7 @@ bool _jsb_webgl_buffer_sub_data(se::State& s) {
     call.warnType("srcData", "ArrayBuffer");
     return true;
   }
+  if (!call.notNegative(1, "offset")) return true;
   context->bufferSubData(call.u32(0), call.u32(1), static_cast<uint32_t>(length), data);
   return true;
 }

@@ -15,7 +15,7 @@ namespace {
 const char kExtensionTag[] = "rt_jsb_web_gl_ext";
 
 // The getter of a constant: the value as a Number, whatever object it is read from. There is no
-// setter, so scripts cannot change it.
+// setter and the accessor cannot be deleted, so scripts cannot change it.
 template <uint32_t Value>
 bool constantValue(se::State& s) {
   s.returnValue().setUint32(Value);
@@ -23,13 +23,13 @@ bool constantValue(se::State& s) {
 }
 
 template <uint32_t Value>
-void constantGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
-  se::internal::invokeGetter<constantValue<Value>>(info, "_jsb_webgl_extension_constant", __FILE__, __LINE__);
+void constantGetter(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  se::internal::invokeFunction<constantValue<Value>>(info, "_jsb_webgl_extension_constant", __FILE__, __LINE__);
 }
 
 struct Constant {
   const char* name;
-  v8::AccessorNameGetterCallback getter;
+  v8::FunctionCallback getter;
 };
 
 // clang-format off
@@ -210,7 +210,7 @@ void jsb_rt_register_webgl_extension(se::ScriptEngine* engine, se::Object* globa
     }
     if (c.methods != nullptr && !c.methodsLast) c.methods(cls);
     for (const Constant* k = c.constants.begin; k != c.constants.end; ++k) {
-      cls->defineProperty(k->name, k->getter, nullptr);
+      cls->defineReadOnlyProperty(k->name, k->getter);
     }
     if (c.methods != nullptr && c.methodsLast) c.methods(cls);
     installHidden(engine, global, c.name, cls);

@@ -41,6 +41,7 @@ const char* const kClassNames[kClassCount] = {
     "WebGLVertexArrayObject",
     "WebGLVertexArrayObjectOES",
     "WebGL2RenderingContext",
+    "WebGLRenderingContextBase",
 };
 
 // The classes of the engine that runs on this thread (one engine per script thread); another
@@ -102,6 +103,25 @@ void Call::warnInvalid(const std::string& message) {
 void Call::reject(int32_t code, const std::string& message) {
   warnInvalid(message);
   if (_context != nullptr) _context->setError(static_cast<uint32_t>(code));
+}
+
+void Call::rejectConversion() {
+  reject(GL_INVALID_OPERATION, "pixel data format conversion failed");
+}
+
+bool Call::notNegative(size_t i, const char* param) {
+  if (i >= argc() || !(args()[i].toNumber() < 0)) return true;
+  reject(GL_INVALID_VALUE, std::string(param) + " < 0");
+  return false;
+}
+
+bool Call::allocatable(size_t i) {
+  // Buffer sizes are kept and handed to GL in 32 bits, signed where GL's size is; a larger
+  // request could only fail, after GL had tried for a long time.
+  constexpr double kLargestBuffer = 2147483647.0;
+  if (i >= argc() || !(args()[i].toNumber() > kLargestBuffer)) return true;
+  reject(GL_OUT_OF_MEMORY, "out of memory");
+  return false;
 }
 
 bool Call::count(size_t required) {

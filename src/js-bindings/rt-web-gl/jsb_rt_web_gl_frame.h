@@ -51,6 +51,9 @@ enum class WebGLClass : uint8_t {
   VertexArrayObject,
   VertexArrayObjectOES,
   RenderingContext2,
+  // Never installed: the family both context classes join, whose functions (the shared methods)
+  // take either context as `this`.
+  ContextFamily,
   Count,
 };
 
@@ -128,6 +131,16 @@ class Call {
     reject(code, message);
     return true;
   }
+  // The refusal of an upload whose pixels no converter brings into the layout asked (the format
+  // and type, flip-Y, premultiplied alpha): "pixel data format conversion failed" and
+  // INVALID_OPERATION.
+  void rejectConversion();
+  // Argument i, a Number that names an offset, a size or a length, is not negative; false after
+  // "<param> < 0" and INVALID_VALUE (the unsigned conversion would read it as 0).
+  bool notNegative(size_t i, const char* param);
+  // A buffer size (argument i, a Number) that no buffer can have: false after "out of memory"
+  // and OUT_OF_MEMORY, with GL never asked for it.
+  bool allocatable(size_t i);
 
  private:
   WebGLObjectRecord* _record(const se::ScriptValue& value, WebGLClass cls);

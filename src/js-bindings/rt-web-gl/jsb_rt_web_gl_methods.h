@@ -2,14 +2,19 @@
 // `...Common` defines the group's methods that WebGLRenderingContext shares with
 // WebGL2RenderingContext (jsb_rt_register_webgl_common), `...Own` those of WebGLRenderingContext
 // alone (jsb_rt_register_webgl). Internal to js-bindings/rt-web-gl.
-//   vantri::webgl::defineObjectMethodsCommon(cls);   // createBuffer, bindTexture, isShader, ...
+//   vantri::webgl::SharedMethods shared(cls, family);
+//   vantri::webgl::defineObjectMethodsCommon(&shared);   // createBuffer, bindTexture, isShader, ...
+//   vantri::webgl::defineObjectMethodsOwn(cls);          // bindBuffer, bindFramebuffer
 #ifndef VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
 #define VANTRI_JS_BINDINGS_RT_WEB_GL_JSB_RT_WEB_GL_METHODS_H
 
 #include <GLES3/gl3.h>
 
+#include <v8.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct WebGLExtensionHolder;
 class WebGLNativeContext;
@@ -24,18 +29,33 @@ namespace webgl {
 
 class Call;
 
+// The methods both context classes share, defined on `cls` as functions of the context classes'
+// family (either context is their native this), with their names kept in order. Without a class
+// only the names are kept.
+class SharedMethods {
+ public:
+  SharedMethods(se::ScriptClass* cls, const se::ScriptClass* family) : _cls(cls), _family(family) {}
+  void defineFunction(const char* name, v8::FunctionCallback cb);
+  const std::vector<const char*>& names() const { return _names; }
+
+ private:
+  se::ScriptClass* _cls;
+  const se::ScriptClass* _family;
+  std::vector<const char*> _names;
+};
+
 // Create, bind, is and delete of the six object kinds (jsb_rt_web_gl_objects.cpp).
-void defineObjectMethodsCommon(se::ScriptClass* cls);
+void defineObjectMethodsCommon(SharedMethods* cls);
 void defineObjectMethodsOwn(se::ScriptClass* cls);
 // Shaders, programs and their queries; the program in use (jsb_rt_web_gl_programs.cpp).
-void defineProgramMethodsCommon(se::ScriptClass* cls);
+void defineProgramMethodsCommon(SharedMethods* cls);
 void defineProgramMethodsOwn(se::ScriptClass* cls);
 // The tests, the validation and the query of getProgramParameter(program, pname) of both
 // contexts: false when the call stops (after a warning, or a refusal that leaves the result
 // null); otherwise `pname` and GL's `value`, for the context's own result types.
 bool queryProgramParameter(Call& call, GLenum* pname, GLint* value);
 // Uniform locations, the uniform setters and getUniform (jsb_rt_web_gl_uniforms.cpp).
-void defineUniformMethodsCommon(se::ScriptClass* cls);
+void defineUniformMethodsCommon(SharedMethods* cls);
 void defineUniformMethodsOwn(se::ScriptClass* cls);
 // Buffer storage and the draws (jsb_rt_web_gl_draws.cpp).
 void defineDrawMethodsOwn(se::ScriptClass* cls);
@@ -44,12 +64,12 @@ void defineDrawMethodsOwn(se::ScriptClass* cls);
 // is INVALID_ENUM "invalid target", another name INVALID_OPERATION "invalid pName".
 void answerBufferParameter(Call& call, bool (*isTarget)(GLenum));
 // Vertex attributes: arrays, pointers, current values and queries (jsb_rt_web_gl_attribs.cpp).
-void defineAttribMethodsCommon(se::ScriptClass* cls);
+void defineAttribMethodsCommon(SharedMethods* cls);
 // Fixed-function state, clear and the command queue (jsb_rt_web_gl_state.cpp).
-void defineStateMethodsCommon(se::ScriptClass* cls);
+void defineStateMethodsCommon(SharedMethods* cls);
 // Texture units, uploads, copies, parameters and the pixel store (jsb_rt_web_gl_textures.cpp);
 // the Own half adds the source forms (jsb_rt_web_gl_texture_sources.cpp).
-void defineTextureMethodsCommon(se::ScriptClass* cls);
+void defineTextureMethodsCommon(SharedMethods* cls);
 void defineTextureMethodsOwn(se::ScriptClass* cls);
 void defineTextureSourceMethodsOwn(se::ScriptClass* cls);
 // Framebuffer attachments and renderbuffer storage (jsb_rt_web_gl_framebuffers.cpp).
@@ -88,7 +108,7 @@ const WebGLObjectRecord* framebufferOf(const WebGLNativeContext* context, GLenum
 void definePixelMethodsOwn(se::ScriptClass* cls);
 // The context queries: getContextAttributes, getError, getExtension, getSupportedExtensions,
 // isEnabled, and getParameter of WebGLRenderingContext (jsb_rt_web_gl_queries.cpp).
-void defineQueryMethodsCommon(se::ScriptClass* cls);
+void defineQueryMethodsCommon(SharedMethods* cls);
 void defineQueryMethodsOwn(se::ScriptClass* cls);
 
 }  // namespace webgl

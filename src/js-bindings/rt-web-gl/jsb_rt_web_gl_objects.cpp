@@ -209,7 +209,7 @@ SE_BIND_FUNC(_jsb_webgl_delete_texture)
 namespace vantri {
 namespace webgl {
 
-void defineObjectMethodsCommon(se::ScriptClass* cls) {
+void defineObjectMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("bindRenderbuffer", SE_FN(_jsb_webgl_bind_renderbuffer));
   cls->defineFunction("bindTexture", SE_FN(_jsb_webgl_bind_texture));
   cls->defineFunction("createBuffer", SE_FN(_jsb_webgl_create_buffer));

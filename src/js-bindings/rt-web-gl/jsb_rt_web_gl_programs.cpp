@@ -338,7 +338,7 @@ bool queryProgramParameter(Call& call, GLenum* pname, GLint* value) {
   return true;
 }
 
-void defineProgramMethodsCommon(se::ScriptClass* cls) {
+void defineProgramMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("attachShader", SE_FN(_jsb_webgl_attach_shader));
   cls->defineFunction("bindAttribLocation", SE_FN(_jsb_webgl_bind_attrib_location));
   cls->defineFunction("compileShader", SE_FN(_jsb_webgl_compile_shader));

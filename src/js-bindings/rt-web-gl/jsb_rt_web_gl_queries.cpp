@@ -476,7 +476,7 @@ bool _jsb_webgl_get_parameter_common(se::State& s) {
 namespace vantri {
 namespace webgl {
 
-void defineQueryMethodsCommon(se::ScriptClass* cls) {
+void defineQueryMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("getContextAttributes", SE_FN(_jsb_webgl_get_context_attributes));
   cls->defineFunction("getError", SE_FN(_jsb_webgl_get_error));
   cls->defineFunction("getExtension", SE_FN(_jsb_webgl_get_extension));

@@ -86,7 +86,7 @@ SE_BIND_FUNC(_jsb_webgl_clear)
 namespace vantri {
 namespace webgl {
 
-void defineStateMethodsCommon(se::ScriptClass* cls) {
+void defineStateMethodsCommon(SharedMethods* cls) {
   struct Method {
     const char* name;
     v8::FunctionCallback callback;

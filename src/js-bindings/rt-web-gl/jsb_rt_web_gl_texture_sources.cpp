@@ -33,7 +33,6 @@ std::atomic<bool (*)(se::ScriptEngine*, se::Object*, WebGLImageDataSource*)> gIm
 std::atomic<bool (*)(se::ScriptEngine*, se::Object*, WebGLCanvasPixels*)> gLockCanvas{nullptr};
 std::atomic<void (*)(se::ScriptEngine*, se::Object*, WebGLCanvasPixels*)> gUnlockCanvas{nullptr};
 
-constexpr char kConversionFailed[] = "pixel data format conversion failed";
 constexpr char kInvalidSource[] = "invalid source";
 constexpr char kImageClass[] = "Image";
 constexpr char kCanvasClass[] = "Canvas";
@@ -162,7 +161,7 @@ void texImage(se::State& s, Form form) {
   if (!context->texImage2DFromSource(call.u32(0), call.i32(1), internalFormat, sizeOf(source.layout.width),
                                      sizeOf(source.layout.height), 0, call.u32(3), call.u32(4), source.data,
                                      lengthForNative(source.length), source.layout)) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
 }
 
@@ -181,7 +180,7 @@ void texSubImage(se::State& s, Form form) {
   if (!context->texSubImage2DFromSource(call.u32(0), call.i32(1), call.i32(2), call.i32(3),
                                         sizeOf(source.layout.width), sizeOf(source.layout.height), call.u32(4),
                                         call.u32(5), source.data, lengthForNative(source.length), source.layout)) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
 }
 

@@ -18,8 +18,6 @@ using vantri::webgl::Call;
 
 namespace {
 
-constexpr char kConversionFailed[] = "pixel data format conversion failed";
-
 // The pixels argument of an upload: `given` false for undefined and null (no data). Data of no
 // bytes only passes for an upload that reads none: it goes on as "no pixels".
 struct PixelsArg {
@@ -80,7 +78,7 @@ bool _jsb_webgl_tex_image2d(se::State& s) {
   }
   if (!context->texImage2D(target, level, internalFormat, width, height, border, format, type, pixels.bytes(),
                            lengthForNative(pixels.length))) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
   return true;
 }
@@ -110,7 +108,7 @@ bool _jsb_webgl_tex_sub_image2d(se::State& s) {
   }
   if (!context->texSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels.bytes(),
                               lengthForNative(pixels.length))) {
-    call.warnInvalid(kConversionFailed);
+    call.rejectConversion();
   }
   return true;
 }
@@ -255,7 +253,7 @@ SE_BIND_FUNC(_jsb_webgl_tex_parameteri)
 namespace vantri {
 namespace webgl {
 
-void defineTextureMethodsCommon(se::ScriptClass* cls) {
+void defineTextureMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("activeTexture", SE_FN(_jsb_webgl_active_texture));
   cls->defineFunction("copyTexImage2D", SE_FN(_jsb_webgl_copy_tex_image2d));
   cls->defineFunction("copyTexSubImage2D", SE_FN(_jsb_webgl_copy_tex_sub_image2d));

@@ -206,8 +206,8 @@ SE_BIND_FUNC(_jsb_webgl_uniform_matrix4fv)
 
 // --- getUniform ---
 
-// The first active uniform of the program whose name has the location decides the type. A
-// location no active uniform name has (an array's later elements among them), or a type of no
+// The first active uniform of the program whose name (or, for an array, one of whose elements'
+// names) has the location decides the type. A location no active uniform has, or a type of no
 // shape, is reported and answers undefined.
 bool _jsb_webgl_get_uniform(se::State& s) {
   Call call(s, "getUniform");
@@ -226,7 +226,7 @@ bool _jsb_webgl_get_uniform(se::State& s) {
     GLenum found = 0;
     for (GLint i = 0; i < uniforms; ++i) {
       context->getActiveUniform(program, static_cast<GLuint>(i), std::max(longest, 0), &size, &found, name.data());
-      if (context->checkUniformLocation(program, location, name.data(), 1)) {
+      if (context->checkUniformLocation(program, location, name.data(), size)) {
         type = found;
         break;
       }
@@ -247,7 +247,7 @@ SE_BIND_FUNC(_jsb_webgl_get_uniform)
 namespace vantri {
 namespace webgl {
 
-void defineUniformMethodsCommon(se::ScriptClass* cls) {
+void defineUniformMethodsCommon(SharedMethods* cls) {
   cls->defineFunction("getUniformLocation", SE_FN(_jsb_webgl_get_uniform_location));
   cls->defineFunction("uniform1f", SE_FN(_jsb_webgl_uniform1f));
   cls->defineFunction("uniform1i", SE_FN(_jsb_webgl_uniform1i));

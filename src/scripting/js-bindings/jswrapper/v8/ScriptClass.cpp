@@ -85,6 +85,54 @@ bool ScriptClass::defineFunction(const char* name, v8::FunctionCallback cb) {
   return true;
 }
 
+bool ScriptClass::defineFunction(const char* name, v8::FunctionCallback cb, const ScriptClass* thisClass) {
+  if (thisClass == nullptr || thisClass->_engine != _engine) return false;
+  v8::Isolate* isolate = _engine->getIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::String> key;
+  if (!makeName(isolate, name, &key)) return false;
+  v8::Local<v8::FunctionTemplate> fn =
+      v8::FunctionTemplate::New(isolate, cb, v8::External::New(isolate, const_cast<ScriptClass*>(thisClass)));
+  fn->SetClassName(key);
+  _ctorTemplate.Get(isolate)->PrototypeTemplate()->Set(key, fn);
+  return true;
+}
+
+bool ScriptClass::shareFunction(const char* name, const ScriptClass* from) {
+  if (from == nullptr || from->_engine != _engine || _proto == nullptr || from->_proto == nullptr) return false;
+  v8::Isolate* isolate = _engine->getIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> ctx = _engine->getContext();
+  v8::Local<v8::String> key;
+  v8::Local<v8::Value> fn;
+  if (!makeName(isolate, name, &key) || !from->_proto->getV8Object()->Get(ctx, key).ToLocal(&fn) ||
+      !fn->IsFunction()) {
+    return false;
+  }
+  return _proto->getV8Object()->Set(ctx, key, fn).FromMaybe(false);
+}
+
+bool ScriptClass::joinFamily(ScriptClass* family) {
+  if (family == nullptr || family == this || family->_engine != _engine || _parentClass != nullptr ||
+      family->_parentClass != nullptr || _ancestry.size() != 1) {
+    return false;
+  }
+  _ancestry = {family->_id, _id};
+  _depth = 1;
+  return true;
+}
+
+bool ScriptClass::defineReadOnlyProperty(const char* name, v8::FunctionCallback getter) {
+  v8::Isolate* isolate = _engine->getIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::String> key;
+  if (!makeName(isolate, name, &key)) return false;
+  v8::Local<v8::FunctionTemplate> get = v8::FunctionTemplate::New(isolate, getter, selfData(isolate));
+  _ctorTemplate.Get(isolate)->PrototypeTemplate()->SetAccessorProperty(key, get, v8::Local<v8::FunctionTemplate>(),
+                                                                        v8::DontDelete);
+  return true;
+}
+
 bool ScriptClass::defineProperty(const char* name, v8::AccessorNameGetterCallback getter,
                                  v8::AccessorNameSetterCallback setter) {
   v8::Isolate* isolate = _engine->getIsolate();

@@ -12,6 +12,16 @@
 // Inherit with the parent class's prototype: create(engine, "Bar", global, fooCls->getPrototype(), ...).
 // Methods and accessors see as native this only instances of this class or of classes that
 // inherit from it (the type tag in internal field 1); any other `this` gives null.
+// Unrelated classes can carry one function object each for the methods they share, through a
+// family: a class never installed, which they join before their install (the prototype chain is
+// not changed); a function defined for the family takes an instance of any member as native this.
+//   se::ScriptClass* family = se::ScriptClass::create(engine, "Shared", global, nullptr, nullptr);
+//   a->joinFamily(family);  b->joinFamily(family);
+//   a->defineFunction("run", SE_FN(_jsb_run), family);
+//   a->install();  b->install();
+//   b->shareFunction("run", a);            // b's prototype carries a's function object
+// Constants are read-only accessors that keep their place among the functions:
+//   cls->defineReadOnlyProperty("SIZE", SE_FN(_jsb_foo_size));   // a function getter
 // Owned by its engine, which deletes it at clean-up; used only on the engine's thread.
 #ifndef VANTRI_SE_SCRIPTCLASS_H
 #define VANTRI_SE_SCRIPTCLASS_H
@@ -41,6 +51,19 @@ class ScriptClass {
   ~ScriptClass();
 
   bool defineFunction(const char* name, v8::FunctionCallback cb);
+  // The function takes as native this an instance of `thisClass` (this class, or the family it
+  // joined) instead of this class.
+  bool defineFunction(const char* name, v8::FunctionCallback cb, const ScriptClass* thisClass);
+  // After both installs: this class's prototype gets the function object of `from`'s prototype
+  // under `name` (replacing a function defined here, which keeps its place). False when `from`
+  // has no such function.
+  bool shareFunction(const char* name, const ScriptClass* from);
+  // Before install, for a class without parent: instances count as instances of `family` (a
+  // class of this engine without parent). One family per class.
+  bool joinFamily(ScriptClass* family);
+  // An accessor with a function getter and no setter, in the order of the functions: not
+  // deletable, an assignment is ignored (a TypeError in strict code).
+  bool defineReadOnlyProperty(const char* name, v8::FunctionCallback getter);
   bool defineProperty(const char* name, v8::AccessorNameGetterCallback getter, v8::AccessorNameSetterCallback setter);
   bool defineStaticFunction(const char* name, v8::FunctionCallback cb);
   bool defineStaticProperty(const char* name, v8::AccessorNameGetterCallback getter, v8::AccessorNameSetterCallback setter);
