@@ -64,6 +64,9 @@ class RuntimePlayer : public AudioPlayer {
   void requestAudioData(uint32_t size);
   // The output's stream was closed by the platform: a new one plays on from the queue.
   void restartOutput();
+  // Before the cache is cleared: the cache's items it holds (queued, being filled) become
+  // copies of its own, and it looks in the cache again for what follows.
+  void leaveCache();
 
   void destroy() override;
   void pause(bool byUser) override;

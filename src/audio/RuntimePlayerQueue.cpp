@@ -77,6 +77,30 @@ void RuntimePlayer::_releaseQueue() {
   _playOffset = 0;
 }
 
+void RuntimePlayer::leaveCache() {
+  auto own = [this](PCMEntry& e) {
+    if (!e.cacheOwned) return;
+    PCMCache::Item* copy = _newOwnItem();
+    PCMCache::Item* item = e.item;
+    std::memcpy(copy->data, item->data, item->fill);
+    copy->fill = item->fill;
+    copy->duration = item->duration;
+    copy->isLast = item->isLast;
+    copy->exact = item->exact;
+    copy->byteOffset = item->byteOffset;
+    copy->start = item->start;
+    if (_cache != nullptr) _cache->release(item);
+    e.item = copy;
+    e.cacheOwned = false;
+  };
+  for (PCMEntry& e : _pending) own(e);
+  {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    for (PCMEntry& e : _queue) own(e);
+  }
+  _useCache = true;
+}
+
 void RuntimePlayer::_finishPending(bool updateOffset) {
   for (const PCMEntry& e : _pending) {
     if (e.cacheOwned) {
