@@ -114,15 +114,18 @@ for row in "${rows[@]}"; do
   ran "$f"
   expect_out "$f" "music/$f:waiting music/$f:canPlay:$duration music/$f:play music/$f:ended"
   if [ "$against" = tool ]; then
-    if [ -x "$tool" ] && "$tool" "$media/$f" "$work/$f.raw" >/dev/null; then
-      check "$f" exact "$work/$f.raw"
-      if [ -f "$media/$f.f32" ]; then
-        frames=$(( $(stat -c %s "$work/$f.raw") / 4 ))
-        want=$(( $(stat -c %s "$media/$f.f32") / 8 + $(cat "$media/$f.trim") ))
-        [ "$frames" = "$want" ] || fail "$f: the own chain decodes $frames frames, FFmpeg $want with what it trims"
+    # The decode tool is built beside the benchmarks (not in sanitized builds).
+    if [ -x "$tool" ]; then
+      if "$tool" "$media/$f" "$work/$f.raw" >/dev/null; then
+        check "$f" exact "$work/$f.raw"
+        if [ -f "$media/$f.f32" ]; then
+          frames=$(( $(stat -c %s "$work/$f.raw") / 4 ))
+          want=$(( $(stat -c %s "$media/$f.f32") / 8 + $(cat "$media/$f.trim") ))
+          [ "$frames" = "$want" ] || fail "$f: the own chain decodes $frames frames, FFmpeg $want with what it trims"
+        fi
+      else
+        fail "$f: the decode tool did not decode it"
       fi
-    else
-      fail "$f: the decode tool did not decode it"
     fi
   elif [ -f "$media/$f.f32" ]; then
     check "$f" played "$media/$f.f32"
