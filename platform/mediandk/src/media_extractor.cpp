@@ -135,6 +135,8 @@ struct AMediaExtractor {
       t.adts = st->codecpar->codec_id == AV_CODEC_ID_AAC && std::strcmp(ctx->iformat->name, "aac") == 0;
       t.vorbis = st->codecpar->codec_id == AV_CODEC_ID_VORBIS && st->codecpar->sample_rate > 0;
       t.format.reset(mediandk::describeTrack(ctx, st));
+      int32_t maxInput = 0;
+      if (t.vorbis && t.format->int32("max-input-size", &maxInput)) t.format->setInt32("max-input-size", maxInput + 4);
       if (t.adts) {
         int64_t us = mediandk::adtsDurationUs(ctx->pb);
         if (us >= 0) t.format->setInt64("durationUs", us);
