@@ -19,6 +19,7 @@ namespace audio {
 
 namespace {
 constexpr const char* kTag = "rt_audio";
+constexpr uint16_t kClearCacheWaitMs = 5000;
 }
 
 // The audio thread and its start-up handshake: the thread publishes its handler (null when it
@@ -176,6 +177,21 @@ void Audio::clearPlayers() {
     _callbackHandler->_handlers.clear();
     _callbackHandler.reset();
   }
+}
+
+void Audio::clearCache() {
+  if (_audioHandler == nullptr) {
+    _cache->clear();  // no audio thread, so no player uses it
+    return;
+  }
+  // A time-out leaves the message queued: the audio thread clears the cache when it gets to it.
+  if (_audioHandler->sendSync(Message(AUDIO_CLEAR_CACHE, 0, 0, reinterpret_cast<uintptr_t>(_cache.get())),
+                              kClearCacheWaitMs))
+    rt_log(RT_LOG_WARN, kTag, "the audio thread has not cleared the PCM cache yet");
+}
+
+uint32_t Audio::cacheBytes() const {
+  return _cache->allocatedBytes();
 }
 
 size_t Audio::livePlayers() const {

@@ -5,6 +5,7 @@
 //   MediaPlayerHandler* h = audio.createPlayer();   // ids 1, 2, ... never reused
 //   h->setSrc(src);  h->play();                     // each call is a message to the audio thread
 //   audio.destroyPlayer(h);                         // the script object's finaliser
+//   audio.clearCache();                             // the decoded PCM kept so far is freed
 //   audio.clearPlayers();                           // the engine's post-clean-up: every player gone
 // Every operation but the constructor and destructor runs on the game's script thread; the
 // constructor and destructor run on the thread that makes and deletes the game's runtime.
@@ -56,6 +57,12 @@ class Audio : public RuntimeAudio {
   // Deletes every player on the audio thread and waits for it, then deletes the callback
   // handler.
   void clearPlayers();
+  // Frees the PCM cache's memory, on the audio thread, and waits for it: the players keep
+  // copies of what they have queued, so nothing they play is lost. Nothing in the system calls
+  // it.
+  void clearCache();
+  // The bytes the cache has allocated (tests: read while the audio thread is idle).
+  uint32_t cacheBytes() const;
 
   bool hasThread() const { return _thread != nullptr; }
   // The audio thread's handler, or null without a thread.

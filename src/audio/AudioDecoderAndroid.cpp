@@ -111,6 +111,7 @@ uint32_t _AudioDecoderAndroid::processPackets(AudioPacketList* input) {
   bool fed = true;
   int idlePolls = 0;  // rounds in a row that queued nothing and got no output
   uint32_t status = OK;
+  int64_t firstTimeUs = 0;  // the codec's time of the first PCM frame of the pass
   for (;;) {
     // Input: at most one packet per round.
     bool queued = false;
@@ -171,14 +172,17 @@ uint32_t _AudioDecoderAndroid::processPackets(AudioPacketList* input) {
     }
     idlePolls = 0;
     if (info.offset >= 0 && info.size > 0 && static_cast<size_t>(info.offset) <= capacity &&
-        static_cast<size_t>(info.size) <= capacity - static_cast<size_t>(info.offset))
+        static_cast<size_t>(info.size) <= capacity - static_cast<size_t>(info.offset)) {
+      if (_pcm.empty()) firstTimeUs = info.presentationTimeUs;
       _pcm.insert(_pcm.end(), out + info.offset, out + info.offset + info.size);
+    }
     c.releaseOutputBuffer(_codec, static_cast<size_t>(index), false);
     if (info.flags & AMEDIACODEC_BUFFER_FLAG_END_OF_STREAM) break;
     fed = true;
   }
   if (input != nullptr && input->owner != nullptr) input->owner->releasePackets(input);
-  if (!_pcm.empty()) _list.packets.push_back(AudioPacket{PCM, _pcm.data(), static_cast<uint32_t>(_pcm.size()), 0});
+  if (!_pcm.empty())
+    _list.packets.push_back(AudioPacket{PCM, _pcm.data(), static_cast<uint32_t>(_pcm.size()), firstTimeUs});
   callPackets(&_list, status);
   return status;
 }

@@ -1,5 +1,6 @@
 // The platform chain's decoder: the media library's codec for the track's MIME type, fed the
-// demuxer's FRAME packets and giving one PCM packet per call.
+// demuxer's FRAME packets and giving one PCM packet per call, whose time is the codec's
+// presentation time of its first frame.
 //   _AudioDecoderAndroid dec(track);        // track.platformFormat: the demuxer's format
 //   dec.setPacketsCallback(onPcm, user);
 //   dec.processPackets(&frames);            // then releases `frames` to their owner

@@ -5,6 +5,7 @@
 
 #include "audio/AudioMessageType.h"
 #include "audio/MediaPlayerProxy.h"
+#include "audio/PCMCache.h"
 #include "audio/RuntimePlayer.h"
 #include "scripting/utils/rt_log.h"
 
@@ -71,7 +72,7 @@ MediaPlayerProxy* _AudioMessageHandler::findPlayer(uint32_t id) const {
 }
 
 void _AudioMessageHandler::handleMessage(Message& msg) {
-  if (msg.what == 0 || msg.what > EVENT_WAITING) {
+  if (msg.what == 0 || msg.what > AUDIO_CLEAR_CACHE) {
     rt_log(RT_LOG_WARN, kTag, "message is not handled type=%d", msg.what);
     return;
   }
@@ -99,6 +100,14 @@ void _AudioMessageHandler::handleMessage(Message& msg) {
     case PAUSE_ALL:
       for (auto& entry : _players) entry.second->pause(false);
       return;
+    case AUDIO_CLEAR_CACHE: {
+      // The players first turn the items they hold into copies of their own: what they have
+      // queued still plays, and none of it lies in the memory the clearing frees.
+      for (auto& entry : _players)
+        if (RuntimePlayer* runtime = entry.second->runtimePlayer()) runtime->leaveCache();
+      if (auto* cache = reinterpret_cast<PCMCache*>(static_cast<uintptr_t>(msg.arg3))) cache->clear();
+      return;
+    }
     case RESUME_ALL:
       for (auto& entry : _players) entry.second->resume();
       return;

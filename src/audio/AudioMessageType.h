@@ -1,11 +1,11 @@
 // The messages of the audio engine: commands from the script thread to the audio thread (1 to
-// 16), the output's data request (17) and the player events (18 to 27), which the audio thread
-// hands on to the script thread.
+// 16, and 28), the output's data request (17) and the player events (18 to 27), which the audio
+// thread hands on to the script thread.
 //   Message m(PLAYER_SEEK, 0, playerId, static_cast<uint32_t>(ms));  // arg2: the player id
 //   audioHandler->post(std::move(m));
 // These numbers belong to the audio engine's two handlers alone (the audio thread's
 // _AudioMessageHandler and the script thread's Audio::_AudioCallbackHandler); they never reach
-// the runtime's dispatcher. arg2 carries the player id in every message but 1, 15 and 16.
+// the runtime's dispatcher. arg2 carries the player id in every message but 1, 15, 16 and 28.
 #ifndef VANTRI_AUDIO_AUDIO_MESSAGE_TYPE_H
 #define VANTRI_AUDIO_AUDIO_MESSAGE_TYPE_H
 
@@ -47,6 +47,7 @@ enum AudioMessageType : uint16_t {
   EVENT_SEEKED = 25,
   EVENT_STOP = 26,
   EVENT_WAITING = 27,
+  AUDIO_CLEAR_CACHE = 28,  // arg3: the PCMCache; sent synchronously by Audio::clearCache
 };
 
 // arg1 of a REQUEST_AUDIO_DATA that asks the RuntimePlayer whose serial is in arg3 to reopen

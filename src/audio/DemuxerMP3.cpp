@@ -27,6 +27,28 @@ bool readBE32(const uint8_t* data, uint64_t length, uint64_t pos, uint32_t* out)
   return true;
 }
 
+bool isXingWord(uint32_t word) {
+  return word == 0x58696E67u || word == 0x496E666Fu;  // "Xing", "Info"
+}
+
+// Whether the whole frame at pos is a Xing or Info tag: a frame whose side information is
+// empty (no granule carries any bits) and whose data begins with the tag's name. It holds no
+// sound, so it is not handed on as a frame. Encoders put the name right after the side
+// information as if there were no CRC, also in a stream with CRCs; the CRC's place is allowed.
+bool isTagFrame(const uint8_t* data, uint64_t pos, const MP3HeaderInfo& h) {
+  if (h.layer != 3) return false;
+  const uint64_t side = pos + kMP3HeaderBytes + (h.crc ? kMP3CrcBytes : 0);
+  const uint64_t end = pos + h.frameLength;
+  for (uint64_t tag = pos + kMP3HeaderBytes + mp3SideInfoBytes(h.lsf != 0, h.channels == 1);
+       tag <= side + mp3SideInfoBytes(h.lsf != 0, h.channels == 1); tag += kMP3CrcBytes) {
+    if (tag < side || tag + 4 > end) continue;
+    bool empty = true;
+    for (uint64_t i = side; i < tag && empty; ++i) empty = data[i] == 0;
+    if (empty && isXingWord(mp3HeaderRead(data + tag))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 uint32_t mp3FindFrame(const AudioPacketList* list, uint64_t& offset, uint32_t reference,
@@ -140,8 +162,7 @@ uint32_t DemuxerMP3::parseFormat(AudioPacketList* input, AudioTrackInfo* out) {
   uint32_t sideInfo = mp3SideInfoBytes(h.lsf != 0, h.channels == 1);
   uint64_t pos = dataOffset_ + kMP3HeaderBytes + sideInfo;
   uint32_t tag = 0, flags = 0;
-  if (readBE32(data, length, pos, &tag) && (tag == 0x58696E67u || tag == 0x496E666Fu) &&
-      readBE32(data, length, pos + 4, &flags)) {
+  if (readBE32(data, length, pos, &tag) && isXingWord(tag) && readBE32(data, length, pos + 4, &flags)) {
     uint64_t p = pos + 8;
     uint64_t need = p + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0);
     if (need <= length) {
@@ -190,6 +211,7 @@ uint32_t DemuxerMP3::processPackets(AudioPacketList* input) {
   const uint8_t* data = packet.data;
   const uint64_t length = data ? packet.length : 0;
   uint64_t pos = 0;
+  uint64_t consumed = 0;  // bytes before the first frame handed on: tag frames skipped
   const uint8_t* remainder = nullptr;
   uint64_t remainderLength = 0;
   while (length - pos >= 5) {
@@ -201,7 +223,11 @@ uint32_t DemuxerMP3::processPackets(AudioPacketList* input) {
         remainderLength = length - pos;
         break;
       }
-      output_.packets.push_back({FRAME, data + pos, h.frameLength, 0});
+      if (isTagFrame(data, pos, h)) {
+        if (output_.packets.empty()) consumed = pos + h.frameLength;
+      } else {
+        output_.packets.push_back({FRAME, data + pos, h.frameLength, 0});
+      }
       pos += h.frameLength;
       if (length - pos < 5 && length > pos) {
         remainder = data + pos;
@@ -224,9 +250,10 @@ uint32_t DemuxerMP3::processPackets(AudioPacketList* input) {
     return OK;
   }
   callPackets(nullptr, NEED_MORE_DATA);
+  // The reader keeps the bytes from the first that may still begin a frame and reads more.
   output_.hasRemainder = 1;
-  output_.remainder = data;
-  output_.remainderLength = uint32_t(length);
+  output_.remainder = data + consumed;
+  output_.remainderLength = uint32_t(length - consumed);
   if (input->owner) input->owner->releasePackets(&output_);
   return NEED_MORE_DATA;
 }

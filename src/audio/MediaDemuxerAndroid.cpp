@@ -133,6 +133,7 @@ uint32_t _MediaDemuxerAndroid::parseFormat(AudioPacketList* input, AudioTrackInf
     rt_log(RT_LOG_ERROR, kTag, "bitrate is not parsed, maybe the datasource is variable bit rate type.");
     _bitRate = 0;
   }
+  if (!f.getInt32(_format, "encoder-delay", &_encoderDelay) || _encoderDelay < 0) _encoderDelay = 0;
   int32_t pcm = 1;
   if (!f.getInt32(_format, "pcm-encoding", &pcm)) pcm = 1;
   info->encoding = encodingOf(pcm);

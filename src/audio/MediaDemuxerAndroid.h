@@ -46,6 +46,9 @@ class _MediaDemuxerAndroid : public Demuxer {
   const char* mime() const { return _mime; }
   size_t trackIndex() const { return _track; }
   int32_t bitRate() const { return _bitRate; }
+  // The track format's "encoder-delay": frames a fresh codec leaves out at the start of what it
+  // gives (0 when the format has none). Read by parseFormat.
+  int32_t encoderDelay() const { return _encoderDelay; }
 
  private:
   AMediaExtractor* _extractor;
@@ -54,6 +57,7 @@ class _MediaDemuxerAndroid : public Demuxer {
   uint32_t _durationMs = 0;
   size_t _track;
   int32_t _bitRate = 0;
+  int32_t _encoderDelay = 0;
   uint64_t _streamSize;
   std::vector<std::vector<uint8_t>> _copies;  // the samples of the last processBytes
   std::vector<uint8_t> _scratch;

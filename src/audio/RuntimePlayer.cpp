@@ -266,8 +266,24 @@ void RuntimePlayer::stop() {
 
 void RuntimePlayer::_resetNodes() {
   if (_reader != nullptr) _reader->seek(0, SEEK_SET);
-  if (_demuxer != nullptr) _demuxer->reset();
+  if (_demuxer != nullptr) _positionDemuxer(0, true);
   if (_decoder != nullptr) _decoder->reset();
+}
+
+uint64_t RuntimePlayer::_positionDemuxer(int32_t ms, bool reset) {
+  uint64_t offset = 0;
+  if (reset)
+    _demuxer->reset();
+  else
+    offset = _demuxer->seekToMs(uint32_t(ms));
+  _expectPcmFrom(ms);
+  return offset;
+}
+
+void RuntimePlayer::_expectPcmFrom(int32_t ms) {
+  if (_reader != nullptr) return;  // the own chain reads from the frame the offset names
+  _alignUs = int64_t(ms) * 1000;
+  _dropFrames = 0;
 }
 
 void RuntimePlayer::destroy() {
@@ -302,6 +318,9 @@ void RuntimePlayer::destroy() {
   _pausedBySystem = false;
   _seekDeferred = false;
   _resetDeferred = false;
+  _alignUs = kNoPosition;
+  _dropFrames = 0;
+  _markInexact = false;
 }
 
 void RuntimePlayer::_onOutputError(int32_t code, void* user) {

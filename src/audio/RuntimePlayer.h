@@ -64,6 +64,9 @@ class RuntimePlayer : public AudioPlayer {
   void requestAudioData(uint32_t size);
   // The output's stream was closed by the platform: a new one plays on from the queue.
   void restartOutput();
+  // Before the cache is cleared: the cache's items it holds (queued, being filled) become
+  // copies of its own, and it looks in the cache again for what follows.
+  void leaveCache();
 
   void destroy() override;
   void pause(bool byUser) override;
@@ -117,6 +120,15 @@ class RuntimePlayer : public AudioPlayer {
   void _append(const uint8_t* data, uint32_t n, bool seekStep);
   void _toS16(const uint8_t* data, uint32_t n);  // into _converted
   void _applySeek();
+  // Puts the demuxer at ms for the PCM that follows (reset: at the start, as its reset does).
+  // The platform demuxer lands on a sample at or before the time (an Ogg page, a FLAC frame):
+  // the frames its decoder gives before the time are dropped.
+  // Returns the demuxer's byte offset for the source reader.
+  uint64_t _positionDemuxer(int32_t ms, bool reset);
+  void _expectPcmFrom(int32_t ms);  // the dropping part of _positionDemuxer
+  // Drops what lies before the time the platform demuxer was put at from decoded PCM (of the
+  // track's encoding) that starts at timeUs; moves data and n past it.
+  void _dropBeforePosition(const uint8_t*& data, uint32_t& n, int64_t timeUs);
   // Stores or releases the pending items (updateOffset: their byte offset becomes the
   // reader's position) and empties the list.
   void _finishPending(bool updateOffset);
@@ -176,6 +188,12 @@ class RuntimePlayer : public AudioPlayer {
   bool _seekDeferred = false;    // a seek arrived while a step ran: served when it ends
   bool _resetDeferred = false;   // a stop arrived while a step ran: the nodes reset when it ends
   std::atomic<uint64_t> _framesPulled{0};
+  // The platform chain after its demuxer was put at a time: that time (µs) until the first PCM
+  // comes, then the frames still to drop before it.
+  static constexpr int64_t kNoPosition = INT64_MIN;
+  int64_t _alignUs = kNoPosition;
+  uint64_t _dropFrames = 0;
+  bool _markInexact = false;  // a seek's first item is still to be marked not exact
   // The decoder's encoding when the output cannot take it (U8, S24_PACKED, S32): its PCM is
   // turned into S16, the track's encoding from then on. 0: none.
   uint32_t _convertFrom = 0;

@@ -77,6 +77,30 @@ void RuntimePlayer::_releaseQueue() {
   _playOffset = 0;
 }
 
+void RuntimePlayer::leaveCache() {
+  auto own = [this](PCMEntry& e) {
+    if (!e.cacheOwned) return;
+    PCMCache::Item* copy = _newOwnItem();
+    PCMCache::Item* item = e.item;
+    std::memcpy(copy->data, item->data, item->fill);
+    copy->fill = item->fill;
+    copy->duration = item->duration;
+    copy->isLast = item->isLast;
+    copy->exact = item->exact;
+    copy->byteOffset = item->byteOffset;
+    copy->start = item->start;
+    if (_cache != nullptr) _cache->release(item);
+    e.item = copy;
+    e.cacheOwned = false;
+  };
+  for (PCMEntry& e : _pending) own(e);
+  {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    for (PCMEntry& e : _queue) own(e);
+  }
+  _useCache = true;
+}
+
 void RuntimePlayer::_finishPending(bool updateOffset) {
   for (const PCMEntry& e : _pending) {
     if (e.cacheOwned) {
@@ -130,7 +154,7 @@ void RuntimePlayer::requestAudioData(uint32_t size) {
     _position = _seekTime;
     _decoder->reset();
     if (_reader != nullptr) _reader->seek(_resumeOffset, SEEK_SET);
-    _demuxer->seekToMs(uint32_t(_position));
+    _positionDemuxer(_position, false);
     _repositioned = true;
     _useCache = false;
     return _restart(size);
@@ -204,7 +228,7 @@ void RuntimePlayer::requestAudioData(uint32_t size) {
         _reader->seek(0, SEEK_SET);
       }
     }
-    _demuxer->seekToMs(uint32_t(_position));
+    _positionDemuxer(_position, false);
     _repositioned = true;
   }
   _restart(size);
@@ -215,7 +239,7 @@ void RuntimePlayer::_reachedEnd() {
   _useCache = true;
   if (_reader != nullptr) _reader->seek(0, SEEK_SET);
   if (_looping) {
-    _demuxer->reset();
+    _positionDemuxer(0, true);
     _decoder->reset();
     _repositioned = true;  // the source is at the start again
     _resumeOffset = 0;
@@ -299,15 +323,23 @@ void RuntimePlayer::_streamStep(AudioPacketList* list, uint32_t status) {
         notifyPlay();
         seekStep = true;
       }
+      if (seekStep) _markInexact = true;
       if (_discardNext) {
         _discardNext = false;
       } else {
         const AudioPacket& p = list->packets[0];
+        const uint8_t* data = p.data;
+        uint32_t n = p.length;
         if (_convertFrom != 0) {
-          _toS16(p.data, p.length);
-          _append(_converted.data(), uint32_t(_converted.size()), seekStep);
-        } else {
-          _append(p.data, p.length, seekStep);
+          _toS16(data, n);
+          data = _converted.data();
+          n = uint32_t(_converted.size());
+        }
+        _dropBeforePosition(data, n, p.time);
+        if (n > 0) {
+          // A seek whose first PCM was dropped whole marks the item of the PCM that plays.
+          _append(data, n, _markInexact);
+          _markInexact = false;
         }
       }
     }
@@ -359,6 +391,23 @@ void RuntimePlayer::_append(const uint8_t* data, uint32_t n, bool seekStep) {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.push_back(done);
   }
+}
+
+void RuntimePlayer::_dropBeforePosition(const uint8_t*& data, uint32_t& n, int64_t timeUs) {
+  const uint32_t frameBytes = uint32_t(std::max(_track.channels, 0)) * bytesPerSampleOf(_track.encoding);
+  if (frameBytes == 0 || _track.sampleRate <= 0) return;
+  if (_alignUs != kNoPosition) {
+    // The first PCM since the demuxer was put at the time: the codec's time tells where it
+    // starts.
+    const int64_t earlyUs = _alignUs - timeUs;
+    _dropFrames = earlyUs > 0 ? uint64_t((earlyUs * _track.sampleRate + 500000) / 1000000) : 0;
+    _alignUs = kNoPosition;
+  }
+  if (_dropFrames == 0) return;
+  const uint64_t frames = std::min<uint64_t>(n / frameBytes, _dropFrames);
+  _dropFrames -= frames;
+  data += frames * frameBytes;
+  n -= uint32_t(frames * frameBytes);
 }
 
 void RuntimePlayer::_toS16(const uint8_t* data, uint32_t n) {

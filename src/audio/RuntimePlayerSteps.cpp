@@ -8,6 +8,7 @@
 #include "audio/AudioDecoderAndroid.h"
 #include "audio/AudioDecoderFactory.h"
 #include "audio/DemuxerMP3.h"
+#include "audio/MediaDemuxerAndroid.h"
 #include "audio/RuntimePlayer.h"
 #include "audio/RuntimePlayerWork.h"
 #include "scripting/utils/rt_log.h"
@@ -207,8 +208,17 @@ void RuntimePlayer::_buildStep(AudioPacketList* list, uint32_t status) {
   if (_seekTime != 0) {
     _position = _seekTime;
     notifySeeking();
-    uint64_t offset = _demuxer->seekToMs(uint32_t(_seekTime));
+    // The fresh platform codec leaves the encoder's delay out of the start of what it gives,
+    // wherever that starts: it starts that much earlier, so that its PCM reaches the time.
+    int32_t lead = 0;
+    auto* platform = dynamic_cast<_MediaDemuxerAndroid*>(_demuxer);
+    if (platform != nullptr && platform->encoderDelay() > 0 && _track.sampleRate > 0)
+      lead = int32_t((int64_t(platform->encoderDelay()) * 1000 + _track.sampleRate - 1) / _track.sampleRate);
+    uint64_t offset = _positionDemuxer(std::max(_seekTime - lead, 0), false);
+    _expectPcmFrom(_seekTime);
     if (_reader != nullptr) _reader->seek(offset, SEEK_SET);
+  } else {
+    _expectPcmFrom(0);  // the demuxer was reset with the other nodes
   }
   notifyCanPlay(_duration);
   notifyBuffered(_duration);

@@ -67,7 +67,7 @@ void Image::reset() {
 void Image::setSrc(const std::string& src) {
   reset();
   _src = src;
-  if (_src.empty()) return;
+  // An empty source names no file: it fails as a path that maps to none does.
   if (startsWith(_src, "data:") && _src.find(',') != std::string::npos) {
     _loadDataUrl();
   } else if (startsWith(_src, "http://") || startsWith(_src, "https://")) {

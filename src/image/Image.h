@@ -40,7 +40,8 @@ class Image {
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
 
-  // reset(), then keeps src and starts its load (none for an empty src).
+  // reset(), then keeps src and starts its load; an empty src fails at once, as a path that
+  // names no file.
   void setSrc(const std::string& src);
   // Cancels what is in flight (no callback follows) and frees the bitmap.
   void reset();

@@ -6,18 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/Audio.h"
+#include "audio/AudioChainDecode.h"
 #include "audio/AudioMessageType.h"
 #include "audio/MediaPlayerHandler.h"
 #include "audio/fake_platform_player.h"
 #include "runtime/looper_thread.h"
+#include "support/common/pcm_match.h"
+#include "support/native/mp3_fixtures.h"
+#include "vantri/platform/audio_device.h"
 #include "vantri/platform/log_record.h"
 
 namespace {
@@ -87,6 +93,20 @@ class AudioEngineTest : public ::testing::Test {
   Texts takeHost() {
     settle();
     return fakes.take();
+  }
+  // Waits (up to 20 s) until `done` holds on the script thread, polled every 5 ms.
+  bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000; ++i) {
+      bool ok = false;
+      script.runSync([&] { ok = done(); });
+      if (ok) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  bool heard(const std::string& e) {
+    std::lock_guard<std::mutex> l(m);
+    return std::find(events.begin(), events.end(), e) != events.end();
   }
 
   vantri_test::FakePlatformPlayers fakes;  // outlives the engine
@@ -391,6 +411,36 @@ TEST_F(AudioEngineTest, ClearPlayersDeletesEveryPlayerAndStartsTheIdsAgain) {
 
 // An engine whose audio thread cannot start logs it once; its players take every call and post
 // nothing, and clearing and deleting it do not wait for a thread that is not there.
+// Clearing the cache while a file plays on the own player: the player keeps copies of what it
+// had queued, so the output plays the file to its end bit for bit (none of it in freed memory);
+// cleared once the file has ended, the cache holds nothing.
+TEST_F(AudioEngineTest, ClearCacheWhileAFilePlaysLosesNothing) {
+  using vantri::platform::AudioDevice;
+  AudioDevice::reset();
+  AudioDevice::setCapture(true);
+  const Mp3Fixture* f = mp3Fixture("44100-j-cbr");
+  ASSERT_NE(f, nullptr) << "the MP3 fixtures could not be made";
+  vantri::audio::AudioChainResult ref;
+  vantri::audio::audioChainDecodeFile(f->path, 0, &ref);
+  ASSERT_GT(ref.durationMs, 2000u);
+  MediaPlayerHandler* h = make();
+  onScript([&] {
+    h->setSrc(f->path);
+    h->play();
+  });
+  ASSERT_TRUE(until([&] { return h->currentTime() >= 500; }));
+  onScript([&] { audio->clearCache(); });
+  ASSERT_TRUE(until([&] { return heard("1:ended"); }));
+  std::vector<vantri::platform::StreamRecord> streams = AudioDevice::streams();
+  ASSERT_EQ(streams.size(), 1u);
+  PcmMatch match = matchWithSilence(streams[0].captured, pcmBytes(ref.pcm), size_t(ref.track.channels) * 2, 192);
+  EXPECT_TRUE(match.ok) << match.why;
+  onScript([&] { audio->clearCache(); });
+  settle();
+  EXPECT_EQ(audio->cacheBytes(), 0u);
+  AudioDevice::reset();
+}
+
 TEST(AudioEngineWithoutThreadTest, CallsPostNothing) {
   LogRecord::clear();
   looper_test::LooperThread script;
@@ -411,6 +461,8 @@ TEST(AudioEngineWithoutThreadTest, CallsPostNothing) {
     audio->pauseAll();
     audio->resumeAll();
     audio->destroyPlayer(h);
+    audio->clearCache();
+    EXPECT_EQ(audio->cacheBytes(), 0u);
     audio->clearPlayers();
   });
   audio.reset();

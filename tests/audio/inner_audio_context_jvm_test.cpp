@@ -398,7 +398,16 @@ TEST_F(InnerAudioContextJniTest, LocalFilesPlayFromTheReadRootsOnly) {
 
   run("b = make('b'); b._setAutoPlay(true); b._setSrc('/etc/hosts')");
   EXPECT_EQ(takeAfter("b:error"), "b:error [{\"errCode\":2,\"errMsg\":\"fail permission denied \"}]");
-  EXPECT_EQ(handles().size(), 0u) << "no host player for either";
+  // The empty source names no file: it fails as a missing one does, and what played stops.
+  run("c = make('c'); c._setSrc('')");
+  EXPECT_EQ(takeAfter("c:error"), "c:error [{\"errCode\":1,\"errMsg\":\"fail no such file or directory \"}]");
+  run("a._setSrc('sounds/tone.wav'); a._setLoop(true)");
+  ASSERT_TRUE(heard({"a:play"}));
+  run("a._setSrc('')");
+  ASSERT_TRUE(heard({"a:error", "a:stop"}));
+  EXPECT_EQ(eval("events.filter(function (e) { return e.indexOf('a:error') == 0; }).join(' ')"),
+            "a:error [{\"errCode\":1,\"errMsg\":\"fail no such file or directory \"}]");
+  EXPECT_EQ(handles().size(), 0u) << "no host player for any";
 }
 
 // The host's answers as the natives take them: the buffered time is the duration's share of the

@@ -115,6 +115,7 @@ TEST_P(MediaPlatformChain, DecodesAsFFmpegDoes) {
   EXPECT_EQ(shift, 0) << "the codec's output starts where FFmpeg's does";
   EXPECT_LT(rmsLsb(ours, 0, ref, 0, n), 1.0);
   if (c.encoding != S16) EXPECT_EQ(maxAbsDiff(exact, ref), 0.0) << "raw PCM passes unchanged";
+  EXPECT_EQ(ours.size(), ref.size()) << "the decode ends where FFmpeg's does";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MediaPlatformChain, ::testing::ValuesIn(kFiles),

@@ -245,6 +245,63 @@ TEST(DemuxerMP3, NoFrameGivesNeedMoreDataAndHandsTheBytesBack) {
   EXPECT_EQ(junk.kept, 3000u);
 }
 
+// A Xing or Info frame is a tag, not sound: it is not handed on (and a packet that holds only
+// the tag hands back none of it); a frame with the tag's name after side information that
+// carries bits is sound.
+struct TagCase {
+  const char* name;
+  Bytes stream;
+  size_t cut;  // bytes of the stream handed over (0: all)
+  size_t frames;
+  uint32_t kept;  // bytes handed back when no frame is handed on
+};
+
+Bytes withSideBit(Bytes f) {
+  f[4 + 10] = 0x40;  // a granule's part2_3_length
+  return f;
+}
+
+Bytes withCrc(uint32_t header) {
+  Bytes f = mp3XingFrame(header & ~0x10000u, 0x496E666Fu, 1, 5, 0);  // the name where it is without a CRC
+  f[4] = 0xED, f[5] = 0x8D;
+  return f + mp3Frames(header & ~0x10000u, 5);
+}
+
+class DemuxerTagFrame : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(DemuxerTagFrame, IsNotHandedOnAsAFrame) {
+  const TagCase& c = GetParam();
+  Source src(c.stream);
+  auto d = parsed(src, src.bytes.size());
+  src.reset(c.cut);
+  Split out = split(*d, src);
+  EXPECT_EQ(out.lengths.size(), c.frames);
+  if (c.frames == 0) {
+    EXPECT_EQ(out.status, uint32_t(NEED_MORE_DATA));
+    EXPECT_EQ(src.kept, c.kept);
+  } else {
+    EXPECT_EQ(out.status, uint32_t(OK));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, DemuxerTagFrame,
+    ::testing::Values(
+        TagCase{"info", mp3XingFrame(kMpeg1Stereo128, 0x496E666Fu, 1, 5, 0) + mp3Frames(kMpeg1Stereo128, 5), 0, 5, 0},
+        TagCase{"xing", mp3XingFrame(kMpeg1Stereo128, 0x58696E67u, 7, 5, 5000) + mp3Frames(kMpeg1Stereo128, 5), 0, 5,
+                0},
+        TagCase{"afterId3",
+                mp3Id3(300) + mp3XingFrame(kMpeg1Stereo128, 0x496E666Fu, 1, 5, 0) + mp3Frames(kMpeg1Stereo128, 5), 0,
+                5, 0},
+        TagCase{"lsfMono", mp3XingFrame(kMpeg2Mono64, 0x496E666Fu, 1, 5, 0) + mp3Frames(kMpeg2Mono64, 5), 0, 5, 0},
+        TagCase{"crc", withCrc(kMpeg1Stereo128), 0, 5, 0},
+        TagCase{"sideInformationWithBits",
+                withSideBit(mp3XingFrame(kMpeg1Stereo128, 0x496E666Fu, 1, 5, 0)) + mp3Frames(kMpeg1Stereo128, 5), 0,
+                6, 0},
+        TagCase{"aloneBeforeAHeader",
+                mp3XingFrame(kMpeg1Stereo128, 0x496E666Fu, 1, 5, 0) + mp3Frames(kMpeg1Stereo128, 5), 417 + 3, 0, 3}),
+    [](const ::testing::TestParamInfo<TagCase>& i) { return std::string(i.param.name); });
+
 TEST(DemuxerMP3, UnknownContainerKindLogsAndGivesNull) {
   LogRecord::clear();
   EXPECT_EQ(createContainerDemuxer(2), nullptr);

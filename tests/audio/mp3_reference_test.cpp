@@ -55,9 +55,9 @@ TEST_P(Mp3Reference, PcmWithinAccuracyLimits) {
   EXPECT_EQ(r.track.channels, fixture_->channels);
   EXPECT_EQ(r.track.samplesPerFrame, fixture_->samplesPerFrame);
 
-  // The Xing/Info frame decodes as one silent frame that mpg123 leaves out.
+  // The Xing/Info frame is a tag, not sound: like mpg123, the chain does not decode it.
   PcmDiff d = comparePcm(r.pcm, ref_, fixture_->channels, fixture_->samplesPerFrame, 2);
-  EXPECT_EQ(d.shiftFrames, tagged_ ? 1 : 0);
+  EXPECT_EQ(d.shiftFrames, 0);
   EXPECT_GE(d.compared, ref_.size() / size_t(fixture_->channels));
   bool fullRms = d.rmsLsb < kFullRmsLsb, fullMax = d.maxLsb <= kFullMaxLsb;
   std::printf("mp3 accuracy %-18s rms %.4f LSB (%.3g FS) max %.3f LSB (%.3g FS): limited %s; "
@@ -76,7 +76,7 @@ TEST_P(Mp3Reference, PcmWithinAccuracyLimits) {
 TEST_P(Mp3Reference, DurationAndFrameCount) {
   AudioChainResult r;
   ASSERT_EQ(audioChainDecodeFile(fixture_->path, 0, &r), END_OF_STREAM);
-  EXPECT_EQ(long(r.frames), refFrames() + (tagged_ ? 1 : 0));
+  EXPECT_EQ(long(r.frames), refFrames());
   EXPECT_EQ(r.pcm.size(), size_t(r.frames) * fixture_->samplesPerFrame * fixture_->channels);
 
   FileSourceReader reader;

@@ -73,8 +73,8 @@ bad data url: error inside
 data url without comma: error
 outside: error inside
 two sources: load 3x2
-empty source mid-load: 
-empty source after load: "" 0x0
+empty source mid-load: error inside
+empty source after load: "" 0x0 errors 1
 loadFont path: My Font
 loadFont url: Title
 loadFont double quotes: undefined

@@ -173,6 +173,8 @@ TEST_F(ImageTest, FailuresCallOnErrorOnceWithTheirLines) {
        "image on failure to read local src: data:image/png, err: 1"},
       {"rt-user:/../../../etc/passwd", "error inside", ANDROID_LOG_ERROR, "rt_image",
        "get file path error, src rt-user:/../../../etc/passwd, code fail no such file or directory "},
+      {"", "error inside", ANDROID_LOG_ERROR, "rt_image",
+       "get file path error, src , code fail no such file or directory "},
       // A few header bytes that ask for a gigabyte.
       {"img/huge.png", "error", ANDROID_LOG_ERROR, "rt_image_png_codec", "png size 16384x16384 is out of bounds"},
   };
@@ -199,16 +201,16 @@ TEST_F(ImageTest, ArgumentsOfSetSrcAreChecked) {
   EXPECT_EQ(eval("img._getSrc() === '' && img.failed === undefined"), "true");
 }
 
-TEST_F(ImageTest, AnEmptySourceResetsWithoutCallback) {
+TEST_F(ImageTest, AnEmptySourceResetsAndFails) {
   eval("load('a', 'img/a.png')");
   ASSERT_EQ(settled("a"), "load 3x2");
   EXPECT_EQ(eval("images.a.img._setSrc(''), [images.a.img._getWidth(), images.a.img._getHeight(), "
                  "images.a.img._getSrc() === '']"),
             "0,0,true");
-  // Mid-load, too: the load is cancelled and nothing follows.
+  EXPECT_EQ(settled("a"), "load 3x2,error");
+  // Mid-load, too: the load is cancelled, and only the empty source's failure follows.
   run("load('b', 'img/b.jpg'); images.b.img._setSrc('');");
-  EXPECT_EQ(settled("b", false), "");
-  EXPECT_EQ(settled("a"), "load 3x2");
+  EXPECT_EQ(settled("b"), "error");
 }
 
 TEST_F(ImageTest, OnlyTheLastOfTwoSourcesCallsBack) {
@@ -318,12 +320,12 @@ TEST_F(ImageTest, ANewSourceStopsTheDownloadAndItsLateEndIsDropped) {
   ASSERT_TRUE(host.waitAborted(1));
   host.respond(first, 200, {}, text(pngOf(7, 6)));
   EXPECT_EQ(settled("moved"), "load 3x2");
-  // An empty source mid-download: stopped, no callback.
+  // An empty source mid-download: stopped; only the empty source's failure calls back.
   run("load('emptied', 'http://127.0.0.1:9/second.png')._setSrc('');");
   FakeHttpHost::Sent second = sent(2);
   ASSERT_TRUE(host.waitAborted(2));
   host.respond(second, 200, {}, text(pngOf(7, 6)));
-  EXPECT_EQ(settled("emptied", false), "");
+  EXPECT_EQ(settled("emptied"), "error");
   // A file load replaced by a download: only the download calls back.
   run("load('later', 'img/b.jpg')._setSrc('http://127.0.0.1:9/third.png');");
   host.respond(sent(3), 200, {}, text(pngOf(5, 4)));

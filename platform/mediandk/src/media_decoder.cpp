@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -74,6 +75,7 @@ class AvDecoder : public MediaDecoder {
 
   bool configure(const AMediaFormat& format) override {
     close();
+    leftOnPage_ = -1;
     format.int32("sample-rate", &sampleRate_);
     format.int32("channel-count", &channels_);
     int32_t delay = 0;
@@ -91,6 +93,11 @@ class AvDecoder : public MediaDecoder {
   }
 
   bool decode(const uint8_t* data, size_t size, int64_t timeUs, std::vector<PcmChunk>* out) override {
+    if (id_ == AV_CODEC_ID_VORBIS && size >= 4) {
+      int32_t count = static_cast<int32_t>(AV_RL32(data + size - 4));
+      size -= 4;
+      leftOnPage_ = count >= 0 ? count : -1;
+    }
     if (size == 0) return true;  // an empty packet would end the stream in libavcodec
     if (ctx_ == nullptr) {
       int layer = mpegLayer(data, size);
@@ -117,6 +124,7 @@ class AvDecoder : public MediaDecoder {
 
   void flush() override {
     if (ctx_ != nullptr) avcodec_flush_buffers(ctx_);
+    leftOnPage_ = -1;
   }
 
  private:
@@ -174,8 +182,13 @@ class AvDecoder : public MediaDecoder {
     skip_ -= static_cast<int64_t>(first);
     sampleRate_ = frame_->sample_rate;
     channels_ = ch;
-    if (first == static_cast<size_t>(n)) return true;
-    c.bytes.resize(static_cast<size_t>(n) * frameBytes);
+    size_t last = static_cast<size_t>(n);
+    if (leftOnPage_ >= 0) {
+      last = std::min<size_t>(last, first + static_cast<size_t>(leftOnPage_));
+      leftOnPage_ -= static_cast<int64_t>(last - first);
+    }
+    if (first == last) return true;
+    c.bytes.resize(last * frameBytes);
     if (first > 0) c.bytes.erase(c.bytes.begin(), c.bytes.begin() + static_cast<ptrdiff_t>(first * frameBytes));
     c.timeUs = frame_->pts == AV_NOPTS_VALUE ? 0 : frame_->pts + static_cast<int64_t>(first) * 1000000 / swrRate_;
     out->push_back(std::move(c));
@@ -185,6 +198,7 @@ class AvDecoder : public MediaDecoder {
   AVCodecID id_;
   std::vector<uint8_t> extradata_;
   int64_t skip_ = 0;
+  int64_t leftOnPage_ = -1;  // Vorbis: frames the sample's page still allows, -1 for no limit
   AVCodecContext* ctx_ = nullptr;
   AVPacket* packet_ = nullptr;
   AVFrame* frame_ = nullptr;
@@ -221,6 +235,13 @@ int pcmEncodingBytes(int32_t encoding) {
     default:
       return 0;
   }
+}
+
+void appendValidFrames(std::vector<uint8_t>* sample, int64_t frames) {
+  int32_t v = frames < 0 || frames > INT32_MAX ? -1 : static_cast<int32_t>(frames);
+  uint8_t le[4];
+  AV_WL32(le, static_cast<uint32_t>(v));
+  sample->insert(sample->end(), le, le + 4);
 }
 
 bool hasDecoderFor(const std::string& mime) {

@@ -23,6 +23,14 @@ enum : int32_t { kPcm16 = 2, kPcm8 = 3, kPcmFloat = 4, kPcm24Packed = 21, kPcm32
 // Bytes of one sample of a "pcm-encoding", 0 for an unknown one.
 int pcmEncodingBytes(int32_t encoding);
 
+// A Vorbis sample as a device's extractor gives it ends in four more bytes, a count of valid
+// frames (little-endian int32, -1 when not known): a device gives it with the first sample of
+// each Ogg page, for the page, and its decoder gives no more frames than that, which cuts the
+// stream's last page to its granule position. The stand-in's pages are single samples, and it
+// gives a count only with the sample that ends the stream (its duration up to the last granule
+// position); its decoder takes the count off and applies it to that sample.
+void appendValidFrames(std::vector<uint8_t>* sample, int64_t frames);
+
 // Whether the stand-in has a decoder for the MIME type.
 bool hasDecoderFor(const std::string& mime);
 

@@ -3,7 +3,9 @@
 // of an audio track are what the stand-in's decoder gives for its first samples, which are read
 // at set-up and kept in the read-ahead queue, so that nothing needs to be read twice. Samples
 // of the selected tracks come in container order; ADTS headers are taken off as a device's
-// extractor does (the track's csd-0 carries the configuration).
+// extractor does (the track's csd-0 carries the configuration), and a Vorbis sample ends in
+// the valid-frame count a device's extractor appends to it (media_decoder.h), which makes the
+// stream end at its last granule position.
 #include <media/NdkMediaExtractor.h>
 
 extern "C" {
@@ -41,6 +43,7 @@ struct Sample {
 struct Track {
   int stream = -1;
   bool adts = false;
+  bool vorbis = false;  // its samples end in the valid-frame count
   bool selected = false;
   std::unique_ptr<AMediaFormat> format;
 };
@@ -83,8 +86,21 @@ struct AMediaExtractor {
       sample.flags = (packet->flags & AV_PKT_FLAG_KEY) ? AMEDIAEXTRACTOR_SAMPLE_FLAG_SYNC : 0;
       const uint8_t* data = packet->data;
       size_t size = static_cast<size_t>(packet->size);
-      size_t header = tracks[static_cast<size_t>(t)].adts ? mediandk::adtsHeaderLength(data, size) : 0;
+      const Track& track = tracks[static_cast<size_t>(t)];
+      size_t header = track.adts ? mediandk::adtsHeaderLength(data, size) : 0;
       sample.bytes.assign(data + header, data + size);
+      if (track.vorbis) {
+        // The stream's end cuts the sample the container marks: it gives its duration less
+        // what lies past the last granule position.
+        int64_t frames = -1;
+        size_t sideSize = 0;
+        const uint8_t* trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
+        if (trim != nullptr && sideSize >= 8 && AV_RL32(trim + 4) > 0)
+          frames = packet->duration > 0
+                       ? av_rescale_q(packet->duration, st->time_base, AVRational{1, st->codecpar->sample_rate})
+                       : 0;
+        mediandk::appendValidFrames(&sample.bytes, frames);
+      }
       ahead.push_back(std::move(sample));
       if (observe) observe(static_cast<size_t>(t), packet);
       av_packet_unref(packet);
@@ -117,7 +133,10 @@ struct AMediaExtractor {
       Track t;
       t.stream = static_cast<int>(i);
       t.adts = st->codecpar->codec_id == AV_CODEC_ID_AAC && std::strcmp(ctx->iformat->name, "aac") == 0;
+      t.vorbis = st->codecpar->codec_id == AV_CODEC_ID_VORBIS && st->codecpar->sample_rate > 0;
       t.format.reset(mediandk::describeTrack(ctx, st));
+      int32_t maxInput = 0;
+      if (t.vorbis && t.format->int32("max-input-size", &maxInput)) t.format->setInt32("max-input-size", maxInput + 4);
       if (t.adts) {
         int64_t us = mediandk::adtsDurationUs(ctx->pb);
         if (us >= 0) t.format->setInt64("durationUs", us);

@@ -263,8 +263,12 @@ void WavSink::setRunning(int32_t id, bool running) {
   if (it == _impl->inputs.end()) return;
   if (it->second.running == running) return;
   it->second.running = running;
-  it->second.placed = false;  // the next PCM lands at the time it comes
-  if (!running) _impl->flush(false);
+  // A start places the next PCM at the time it comes; a buffer that the callback pulled before
+  // a stop or pause, and writes after it, follows on from the last.
+  if (running)
+    it->second.placed = false;
+  else
+    _impl->flush(false);
 }
 
 void WavSink::write(int32_t id, const void* data, int32_t frames) {

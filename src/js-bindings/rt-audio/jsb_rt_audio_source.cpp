@@ -36,7 +36,8 @@ AudioSource refused(const std::string& text, FileSystemManager::FSM_ERROR_CODE c
 AudioSource jsb_rt_audio_resolve_source(se::ScriptEngine* engine, const std::string& text) {
   AudioSource source;
   source.path = text;
-  if (text.empty() || isUrl(text)) return source;
+  if (text.empty()) return refused(text, FileSystemManager::FSM_ERROR_NOT_FOUND);
+  if (isUrl(text)) return source;
   JSVM::Runtime* rt = JSVM::Runtime::fromEngine(engine);
   FileSystemManager* fsm = rt != nullptr ? rt->fsm : nullptr;
   if (fsm == nullptr) return source;

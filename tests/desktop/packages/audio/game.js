@@ -1,7 +1,7 @@
 // Inner audio contexts through the desktop host: a WAV file from the test's loopback server
 // (its base URL comes in the launch option) played to its end by the host's player, then a
-// missing one; the audio-session options answered by the host. The exit reason carries the
-// results.
+// missing one, then an empty source; the audio-session options answered by the host. The exit
+// reason carries the results.
 var rt = loadRuntime();
 var base = JSON.parse(rt._getLaunchOptions()).base;
 var out = [], options = 'none';
@@ -22,7 +22,16 @@ function missing() {
   var b = rt.createInnerAudioContext();
   b.errorCallbacks = [function (e) {
     out.push('missing:' + e.errCode + ':' + e.errMsg);
-    rt._exitApplication(['options:' + options].concat(out).join(' '));
+    empty();
   }];
   b._setSrc(base + '/nothing.wav');
+}
+
+function empty() {
+  var c = rt.createInnerAudioContext();
+  c.errorCallbacks = [function (e) {
+    out.push('empty:' + e.errCode + ':' + e.errMsg.trim());
+    rt._exitApplication(['options:' + options].concat(out).join(' '));
+  }];
+  c._setSrc('');
 }

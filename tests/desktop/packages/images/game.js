@@ -87,10 +87,12 @@ var steps = [
     settle();
   }),
   function (next) {
-    var img = rt.createImage();
+    var img = rt.createImage(), errors = 0;
+    img._onerror = function () { errors++; };
     img._onload = function () {
       img._setSrc('');
-      say('empty source after load', '"' + img._getSrc() + '" ' + img._getWidth() + 'x' + img._getHeight());
+      say('empty source after load', '"' + img._getSrc() + '" ' + img._getWidth() + 'x' + img._getHeight() +
+          ' errors ' + errors);
       next();
     };
     img._setSrc('img/b.jpg');
