@@ -148,6 +148,10 @@ std::vector<const void*> CanvasRenderingContext2D::styleRecords() const {
   return out;
 }
 
+size_t CanvasRenderingContext2D::savedStateCount() const {
+  return _saved.size();
+}
+
 void CanvasRenderingContext2D::_pushState() {
   _saved.push_back(SavedState{_lineWidth,   _lineDashOffset, _miterLimit,     _lineJoin,      _lineCap,
                               _font,        _textAlign,      _textBaseline,   _fillStyle,     _strokeStyle,

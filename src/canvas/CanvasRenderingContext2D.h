@@ -98,6 +98,8 @@ class CanvasRenderingContext2D {
   // Every gradient and pattern record that the current and the saved states point at (repeats
   // possible, none null): what must stay alive while this context exists.
   std::vector<const void*> styleRecords() const;
+  // How many states save() has kept that restore() has not taken back.
+  size_t savedStateCount() const;
 
   // Drawing. Sizes and coordinates in pixels, angles in radians.
   virtual void rect(float x, float y, float width, float height) = 0;

@@ -101,24 +101,34 @@ CTX2D_NUMBERS_METHOD(setTransform, setTransform(v[0], v[1], v[2], v[3], v[4], v[
 
 // Methods without parameters: no checks, any arguments ignored. A missing context is skipped
 // silently, as they never report.
-#define CTX2D_PLAIN_METHOD(method, after)                        \
+#define CTX2D_PLAIN_METHOD(method)                               \
   bool _jsb_context2d_##method(se::State& s) {                   \
     auto* c = s.nativeThisAs<CanvasRenderingContext2D>();        \
-    if (c != nullptr) {                                          \
-      c->method();                                               \
-      after;                                                     \
-    }                                                            \
+    if (c != nullptr) c->method();                               \
     return true;                                                 \
   }                                                              \
   SE_BIND_FUNC(_jsb_context2d_##method)
 
-CTX2D_PLAIN_METHOD(beginPath, (void)0)
-CTX2D_PLAIN_METHOD(closePath, (void)0)
-CTX2D_PLAIN_METHOD(fill, (void)0)
-CTX2D_PLAIN_METHOD(stroke, (void)0)
-CTX2D_PLAIN_METHOD(save, (void)0)
-CTX2D_PLAIN_METHOD(restore, context2d::keepStyles(s.engine(), c))  // an older style may be back
-CTX2D_PLAIN_METHOD(resetTransform, (void)0)
+CTX2D_PLAIN_METHOD(beginPath)
+CTX2D_PLAIN_METHOD(closePath)
+CTX2D_PLAIN_METHOD(fill)
+CTX2D_PLAIN_METHOD(stroke)
+CTX2D_PLAIN_METHOD(resetTransform)
+
+// save keeps the styles of the state it copies; after restore an older style may be back.
+#define CTX2D_STATE_METHOD(method, kind)                                \
+  bool _jsb_context2d_##method(se::State& s) {                          \
+    auto* c = s.nativeThisAs<CanvasRenderingContext2D>();               \
+    if (c != nullptr) {                                                 \
+      context2d::StyleChange change(s.engine(), c, context2d::StyleChange::kind); \
+      c->method();                                                      \
+    }                                                                   \
+    return true;                                                        \
+  }                                                                     \
+  SE_BIND_FUNC(_jsb_context2d_##method)
+
+CTX2D_STATE_METHOD(save, kSave)
+CTX2D_STATE_METHOD(restore, kRestore)
 
 bool _jsb_context2d_arc(se::State& s) {
   const auto& args = s.args();
