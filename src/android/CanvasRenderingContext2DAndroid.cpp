@@ -2,7 +2,10 @@
 
 #include <android/bitmap.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 #include "canvas/RuntimeFontSet.h"
 #include "scripting/jni/JniHelper.h"
@@ -319,8 +322,33 @@ bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   return true;
 }
 
+namespace {
+
+// Locks the bitmap's pixels for `use`: the whole of them through the NDK, or, where the bitmap
+// interface offers it, only the rectangle used.
+int lockFor(JNIEnv* env, jobject bitmap, const CanvasRenderingContext2D::PixelUse& use, void** pixels) {
+#ifdef ANDROID_BITMAP_LOCK_PIXELS_RECT
+  if (!use.whole || !use.write) {
+    auto edge = [](int64_t v) {
+      return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+    };
+    AndroidBitmapRect rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    if (!use.whole) {
+      rect = AndroidBitmapRect{edge(use.x), edge(use.y), edge(use.x + std::max<int64_t>(use.width, 0)),
+                               edge(use.y + std::max<int64_t>(use.height, 0))};
+    }
+    return AndroidBitmap_lockPixelsRect(env, bitmap, &rect,
+                                        use.write ? ANDROID_BITMAP_LOCK_READ_WRITE : ANDROID_BITMAP_LOCK_READ, pixels);
+  }
+#endif
+  (void)use;
+  return AndroidBitmap_lockPixels(env, bitmap, pixels);
+}
+
+}  // namespace
+
 bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out,
-                                                  bool logFailures) {
+                                                  bool logFailures, const PixelUse& use) {
   jmethodID id = _method(m);
   if (id == nullptr) return false;
   jobject bitmap = _env->CallObjectMethodA(_host, id, args);
@@ -335,7 +363,7 @@ bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* ar
     if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
   } else if (info.width == 0 || info.height == 0 || info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
              static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
-             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
+             lockFor(_env, bitmap, use, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
     if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
     pixels = nullptr;
   }
@@ -353,8 +381,13 @@ bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* ar
 
 uint8_t* CanvasRenderingContext2DAndroid::lockPixels(void** handle, uint32_t* width, uint32_t* height,
                                                      uint32_t* stride) {
+  return lockPixelsFor(PixelUse(), handle, width, height, stride);
+}
+
+uint8_t* CanvasRenderingContext2DAndroid::lockPixelsFor(const PixelUse& use, void** handle, uint32_t* width,
+                                                        uint32_t* height, uint32_t* stride) {
   LockedBitmap locked;
-  _lockBitmap(kGetBitmap, nullptr, &locked, false);
+  _lockBitmap(kGetBitmap, nullptr, &locked, false, use);
   *handle = locked.bitmap;
   *width = locked.width;
   *height = locked.height;

@@ -37,8 +37,8 @@ struct CanvasRenderingContext2D::SavedState {
   CanvasPattern* strokePattern;
 };
 
-CanvasRenderingContext2D::PixelLock::PixelLock(CanvasRenderingContext2D* c) : context(c) {
-  if (context != nullptr) pixels = context->lockPixels(&handle, &width, &height, &stride);
+CanvasRenderingContext2D::PixelLock::PixelLock(CanvasRenderingContext2D* c, const PixelUse& use) : context(c) {
+  if (context != nullptr) pixels = context->lockPixelsFor(use, &handle, &width, &height, &stride);
   if (pixels == nullptr) width = height = stride = 0;
 }
 
@@ -146,6 +146,11 @@ std::vector<const void*> CanvasRenderingContext2D::styleRecords() const {
     add(s.strokePattern);
   }
   return out;
+}
+
+uint8_t* CanvasRenderingContext2D::lockPixelsFor(const PixelUse&, void** handle, uint32_t* width, uint32_t* height,
+                                                 uint32_t* stride) {
+  return lockPixels(handle, width, height, stride);
 }
 
 size_t CanvasRenderingContext2D::savedStateCount() const {

@@ -102,7 +102,8 @@ bool lockScriptCanvas(se::ScriptEngine* engine, se::Object* source, SourcePixels
   se::ScriptClass* cls = engine->findClass(kCanvasClass);
   Canvas* canvas = cls != nullptr ? source->getTypedPrivateData<Canvas>(cls) : nullptr;
   if (canvas == nullptr) return false;
-  out->canvasLock.reset(new CanvasRenderingContext2D::PixelLock(canvas->getContext2D()));
+  out->canvasLock.reset(
+      new CanvasRenderingContext2D::PixelLock(canvas->getContext2D(), CanvasRenderingContext2D::PixelUse::reading()));
   const CanvasRenderingContext2D::PixelLock& lock = *out->canvasLock;
   if (lock.pixels != nullptr && lock.stride >= static_cast<uint64_t>(lock.width) * 4) {
     out->canvas.pixels = lock.pixels;
@@ -134,7 +135,6 @@ bool readCanvas(Call& call, se::Object* source, SourcePixels* out) {
   out->layout = BitmapInfo{1, RGBA8888, c.height, 0, c.stride, c.width, 1};
   return true;
 }
-
 
 // The source's dimensions as GL sizes: a source wider than GL can name is refused by the native
 // context (its size is not the upload's).
@@ -178,9 +178,9 @@ void texSubImage(se::State& s, Form form) {
   if (!call.args()[6].isObject()) return call.warnType("source", sourceTypeName(form));
   SourcePixels source;
   if (!vantri::webgl::readTextureSource(call, form, call.args()[6].toObject(), &source)) return;
-  if (!context->texSubImage2DFromSource(call.u32(0), call.i32(1), call.i32(2), call.i32(3),
-                                        sizeOf(source.layout.width), sizeOf(source.layout.height), call.u32(4),
-                                        call.u32(5), source.data, lengthForNative(source.length), source.layout)) {
+  if (!context->texSubImage2DFromSource(call.u32(0), call.i32(1), call.i32(2), call.i32(3), sizeOf(source.layout.width),
+                                        sizeOf(source.layout.height), call.u32(4), call.u32(5), source.data,
+                                        lengthForNative(source.length), source.layout)) {
     call.warnInvalid(kConversionFailed);
   }
 }
