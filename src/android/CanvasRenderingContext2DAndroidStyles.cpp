@@ -91,14 +91,16 @@ void CanvasRenderingContext2DAndroid::setShadowColor(const std::string& colour) 
 }
 
 void CanvasRenderingContext2DAndroid::setFillStyle(const std::string& colour) {
-  resetFillStyle();
+  _fillGradient = nullptr;  // resetFillStyle, but for the text it sets only to replace
+  _fillPattern = nullptr;
   _fillStyle = colour;
   const CSSColor c = parse_css_color_cached(colour);
   _call(kSetFillStyle, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
 }
 
 void CanvasRenderingContext2DAndroid::setStrokeStyle(const std::string& colour) {
-  resetStrokeStyle();
+  _strokeGradient = nullptr;
+  _strokePattern = nullptr;
   _strokeStyle = colour;
   const CSSColor c = parse_css_color_cached(colour);
   _call(kSetStrokeStyle, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);

@@ -42,10 +42,6 @@ void letGo(const KeptStyles& styles) {
   }
 }
 
-bool anyRecord(const StyleSlots& slots) {
-  return std::any_of(std::begin(slots.record), std::end(slots.record), [](const void* p) { return p != nullptr; });
-}
-
 // One more use of each record the slots point at; a record not kept yet is its own object's,
 // the one just assigned (alive).
 void use(se::ScriptEngine* engine, KeptStyles* kept, const StyleSlots& slots) {
@@ -111,7 +107,7 @@ StyleChange::~StyleChange() {
   switch (_kind) {
     case kSave:
       // The current slots were copied into the new saved state.
-      if (saved <= _savedBefore || !anyRecord(_before)) return;
+      if (saved <= _savedBefore || !_before.any()) return;
       if (it == keeper->kept.end()) it = keeper->kept.emplace(_context, KeptStyles()).first;
       use(_engine, &it->second, _before);
       break;
@@ -121,7 +117,7 @@ StyleChange::~StyleChange() {
       drop(&it->second, _before);
       break;
     case kStyle:
-      if (!anyRecord(_before) && !anyRecord(after)) return;
+      if (!_before.any() && !after.any()) return;
       if (it == keeper->kept.end()) it = keeper->kept.emplace(_context, KeptStyles()).first;
       use(_engine, &it->second, after);
       drop(&it->second, _before);
@@ -231,6 +227,14 @@ void setStyle(se::State& s, bool fill) {
   auto* c = s.nativeThisAs<CanvasRenderingContext2D>();
   if (c == nullptr) return;
   const se::ScriptValue& v = s.args()[0];
+  if (v.isString() && !context2d::StyleSlots::of(c).any()) {  // colour for colour: nothing kept changes
+    if (fill) {
+      c->setFillStyle(v.toString());
+    } else {
+      c->setStrokeStyle(v.toString());
+    }
+    return;
+  }
   context2d::StyleChange change(s.engine(), c, context2d::StyleChange::kStyle);
   if (v.isString()) {
     if (fill) {

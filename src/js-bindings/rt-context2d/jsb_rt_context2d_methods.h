@@ -22,6 +22,7 @@ extern const char kInvalidContext[];  // "Invalid CanvasRenderingContext2D objec
 struct StyleSlots {
   const void* record[4];
   static StyleSlots of(const CanvasRenderingContext2D* context);
+  bool any() const { return record[0] != nullptr || record[1] != nullptr || record[2] != nullptr || record[3] != nullptr; }
 };
 
 // The gradient and pattern objects the context's states point at are kept alive, each as long
