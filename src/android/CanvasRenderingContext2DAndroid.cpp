@@ -313,11 +313,18 @@ void CanvasRenderingContext2DAndroid::resetTransform() {
 
 bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   if (!_bufferSizeAllowed()) return false;
-  if (_method(kRecreateBuffer) != nullptr && !_call(kRecreateBuffer, _width, _height, _defaultTextBaseline)) {
+  // A host whose memory is full of dropped canvases' bitmaps makes the buffer once they are
+  // collected.
+  if (_method(kRecreateBuffer) != nullptr && !_call(kRecreateBuffer, _width, _height, _defaultTextBaseline) &&
+      !(_reclaimBufferMemory() && _call(kRecreateBuffer, _width, _height, _defaultTextBaseline))) {
     rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
            _width, _height);
     return false;  // the host keeps its old bitmap
   }
+  // The host's bitmap: the size truncated, none below a pixel either way.
+  const auto columns = static_cast<uint64_t>(_width);
+  const auto rows = static_cast<uint64_t>(_height);
+  _setBufferBytes(_method(kRecreateBuffer) != nullptr && columns >= 1 && rows >= 1 ? columns * rows * 4 : 0);
   _resetState();
   return true;
 }

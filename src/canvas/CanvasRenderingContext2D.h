@@ -132,6 +132,19 @@ class CanvasRenderingContext2D {
   std::vector<const void*> styleRecords() const;
   // How many states save() has kept that restore() has not taken back.
   size_t savedStateCount() const;
+  // The bytes of pixels the back-end's drawing buffer holds (0 while it has none).
+  uint64_t bufferBytes() const { return _bufferBytes; }
+
+  // The calling thread's hooks for the drawing buffers' memory, which lies outside the script
+  // engine's heap (set by the canvas binding of the thread's engine; null members: none):
+  // `changed` hears of every change of a context's bufferBytes, in bytes (the engine then weighs
+  // a dropped canvas by its pixels), and `reclaim` frees what it can (collects dropped
+  // canvases) when the host could not make a buffer, which is then asked for once more.
+  struct BufferMemory {
+    void (*changed)(int64_t delta) = nullptr;
+    void (*reclaim)() = nullptr;
+  };
+  static void setBufferMemory(const BufferMemory& hooks);
 
   // Drawing. Sizes and coordinates in pixels, angles in radians.
   virtual void rect(float x, float y, float width, float height) = 0;
@@ -222,6 +235,10 @@ class CanvasRenderingContext2D {
   bool _bufferSizeAllowed() const;
   // Every state field back to its default (the size and the limits stay), no state saved.
   void _resetState();
+  // A back-end's drawing buffer now holds `bytes` bytes of pixels.
+  void _setBufferBytes(uint64_t bytes);
+  // The thread's reclaim hook; false when there is none.
+  static bool _reclaimBufferMemory();
   // save and restore keep the fields scripts read back in step with the host's drawing state.
   void _pushState();
   // False when nothing was saved.
@@ -255,6 +272,7 @@ class CanvasRenderingContext2D {
  private:
   struct SavedState;
   std::vector<SavedState> _saved;
+  uint64_t _bufferBytes = 0;
 };
 
 #endif  // VANTRI_CANVAS_CANVAS_RENDERING_CONTEXT_2D_H

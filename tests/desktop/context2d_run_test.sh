@@ -3,9 +3,9 @@
 #   colours: each colour text of the table below filled and read back with getImageData
 #     (straight alpha), the CSS Color 4 forms beside the older ones, and a global alpha that
 #     NaN and the infinities leave as it was;
-#   canvases: a game that drops thousands of 512x512 canvases (each with its drawing bitmap in
-#     the host) runs to its budget, the engine collecting them and the host freeing their
-#     bitmaps.
+#   canvases: a game that drops 4,000 canvases of 512x512 (a bitmap of 1 MiB each in the host,
+#     whose Java heap holds 256 MiB here) runs to its budget with status 0: the engine weighs
+#     the canvases by their pixels and collects them, and the host's bitmaps go with them.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VANTRI_BUILD_DIR="$1" VANTRI_RUN_NO_BUILD=1 VANTRI_LOG_STDERR=1
@@ -15,10 +15,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # package NAME: makes $work/NAME and reads its game.js from stdin.
 package() { mkdir -p "$work/$1"; cat >"$work/$1/game.js"; }
-# run NAME STATUS ARGS...: runs $work/NAME; keeps stdout and stderr in $work/NAME.out and .err.
+# run NAME STATUS ARGS...: runs $work/NAME (at most 120 s); keeps stdout and stderr in
+# $work/NAME.out and .err.
 run() {
   local name="$1" want="$2"; shift 2
-  timeout 300 "$top/vantri" run "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  timeout 120 "$top/vantri" run "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" = "$want" ] || { fail "$name: exit status $got, expected $want"; sed 's/^/  | /' "$work/$name.err" | tail -30 >&2; }
 }
@@ -83,5 +84,27 @@ run colours 0 --seconds 120
 } >"$work/colours.expected"
 diff -u "$work/colours.expected" "$work/colours.out" >"$work/colours.diff" \
   || { fail "colours: the pixels read back differ"; sed 's/^/  | /' "$work/colours.diff" >&2; }
+
+# --- Canvases: 4,000 dropped ones, then the game waits for its budget. ---
+package canvases <<'JS'
+var rt = loadRuntime();
+var made = 0;
+function some() {
+  for (var i = 0; i < 100; ++i, ++made) {
+    var canvas = rt.createCanvas();
+    canvas.width = 512;
+    canvas.height = 512;
+    var ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#0f0';
+    ctx.fillRect(0, 0, 512, 512);
+  }
+  if (made < 4000) setTimeout(some, 0); else console.log('made ' + made);
+}
+some();
+JS
+JAVA_TOOL_OPTIONS=-Xmx256m run canvases 0 --seconds 15
+[ "$(cat "$work/canvases.out")" = "console.log('made 4000')" ] \
+  || { fail "canvases: stdout '$(cat "$work/canvases.out")'"; grep -m5 -i "exception\|error" "$work/canvases.err" | sed 's/^/  | /' >&2; }
+! grep -qF "Exception in thread" "$work/canvases.err" || fail "canvases: a host thread threw"
 
 exit $((failures > 0))
