@@ -84,6 +84,7 @@ constexpr HostMethodInfo kHostMethods[CanvasRenderingContext2DAndroid::kHostMeth
 // Written once by the host class's NativeInit, then only read.
 jmethodID g_methods[CanvasRenderingContext2DAndroid::kHostMethodCount];
 std::atomic<bool> g_methodsReady{false};
+jclass g_outOfMemoryError = nullptr;  // a global reference, made with the methods
 
 constexpr const char* kCompositeOperations[] = {
     "source-over",    "source-in",       "source-out",       "source-atop", "destination-over",
@@ -110,6 +111,12 @@ void CanvasRenderingContext2DAndroid::cacheMethods(JNIEnv* env, jclass cls) {
     if (ids[i] == nullptr) return;  // reported; the contexts then draw nothing
   }
   for (int i = 0; i < kHostMethodCount; ++i) g_methods[i] = ids[i];
+  jclass oom = env->FindClass("java/lang/OutOfMemoryError");
+  if (oom != nullptr) {
+    g_outOfMemoryError = static_cast<jclass>(env->NewGlobalRef(oom));
+    env->DeleteLocalRef(oom);
+  }
+  JniHelper::checkException(env, "FindClass java/lang/OutOfMemoryError");
   g_methodsReady.store(true, std::memory_order_release);
 }
 
@@ -315,8 +322,9 @@ bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   if (!_bufferSizeAllowed()) return false;
   // A host whose memory is full of dropped canvases' bitmaps makes the buffer once they are
   // collected.
-  if (_method(kRecreateBuffer) != nullptr && !_call(kRecreateBuffer, _width, _height, _defaultTextBaseline) &&
-      !(_reclaimBufferMemory() && _call(kRecreateBuffer, _width, _height, _defaultTextBaseline))) {
+  bool outOfMemory = false;
+  if (_method(kRecreateBuffer) != nullptr && !_makeHostBuffer(&outOfMemory) &&
+      !(outOfMemory && _reclaimBufferMemory() && _makeHostBuffer(&outOfMemory))) {
     rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
            _width, _height);
     return false;  // the host keeps its old bitmap
@@ -353,6 +361,25 @@ int lockFor(JNIEnv* env, jobject bitmap, const CanvasRenderingContext2D::PixelUs
 }
 
 }  // namespace
+
+bool CanvasRenderingContext2DAndroid::_makeHostBuffer(bool* outOfMemory) {
+  using vantri::context2d::jniValue;
+  const jvalue args[] = {jniValue(_width), jniValue(_height), jniValue(_defaultTextBaseline)};
+  _env->CallVoidMethodA(_host, _method(kRecreateBuffer), args);
+  *outOfMemory = false;
+  if (_env->ExceptionCheck() && g_outOfMemoryError != nullptr) {
+    // Looked at aside (no JNI call may see a pending exception), then pending again for the
+    // report.
+    jthrowable thrown = _env->ExceptionOccurred();
+    _env->ExceptionClear();
+    if (thrown != nullptr) {
+      *outOfMemory = _env->IsInstanceOf(thrown, g_outOfMemoryError);
+      _env->Throw(thrown);
+      _env->DeleteLocalRef(thrown);
+    }
+  }
+  return !_failed(kRecreateBuffer);
+}
 
 bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out,
                                                   bool logFailures, const PixelUse& use) {

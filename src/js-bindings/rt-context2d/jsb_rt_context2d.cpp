@@ -274,11 +274,36 @@ void getStyle(se::State& s, bool fill) {
   s.returnValue().setString(fill ? c->getFillStyle() : c->getStrokeStyle());
 }
 
+// A colour text set over a colour text goes from V8's string straight to the context (nothing
+// kept changes); false hands the assignment to the setter's body.
+bool setStyleFast(v8::Local<v8::Value> value, const v8::PropertyCallbackInfo<void>& info, bool fill) {
+  if (!value->IsString()) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  se::ScriptClass* cls = se::internal::callbackClass(info.Data());
+  auto* c = cls != nullptr
+                ? static_cast<CanvasRenderingContext2D*>(se::internal::getInstancePointer(isolate, info.This(), cls))
+                : nullptr;
+  if (c == nullptr || context2d::StyleSlots::of(c).any()) return false;
+  se::internal::engineOf(isolate)->countNativeCall();
+  const std::string text = se::internal::utf8Text(isolate, value.As<v8::String>());
+  if (fill) {
+    c->setFillStyle(text);
+  } else {
+    c->setStrokeStyle(text);
+  }
+  return true;
+}
+
 bool _jsb_context2d_setFillStyle(se::State& s) {
   setStyle(s, true);
   return true;
 }
-SE_BIND_PROP_SET(_jsb_context2d_setFillStyle)
+void SE_FN(_jsb_context2d_setFillStyle)(v8::Local<v8::Name>, v8::Local<v8::Value> value,
+                                        const v8::PropertyCallbackInfo<void>& info) {
+  if (setStyleFast(value, info, true)) return;
+  se::internal::invokeSetter<_jsb_context2d_setFillStyle>(value, info, "_jsb_context2d_setFillStyle", __FILE__,
+                                                          __LINE__);
+}
 
 bool _jsb_context2d_getFillStyle(se::State& s) {
   getStyle(s, true);
@@ -290,7 +315,12 @@ bool _jsb_context2d_setStrokeStyle(se::State& s) {
   setStyle(s, false);
   return true;
 }
-SE_BIND_PROP_SET(_jsb_context2d_setStrokeStyle)
+void SE_FN(_jsb_context2d_setStrokeStyle)(v8::Local<v8::Name>, v8::Local<v8::Value> value,
+                                          const v8::PropertyCallbackInfo<void>& info) {
+  if (setStyleFast(value, info, false)) return;
+  se::internal::invokeSetter<_jsb_context2d_setStrokeStyle>(value, info, "_jsb_context2d_setStrokeStyle", __FILE__,
+                                                            __LINE__);
+}
 
 bool _jsb_context2d_getStrokeStyle(se::State& s) {
   getStyle(s, false);

@@ -65,7 +65,25 @@ constexpr Numbers kEllipse = {"ellipse", 7, {"x", "y", "radiusX", "radiusY", "ro
   auto* c = s.nativeThisAs<CanvasRenderingContext2D>();                                        \
   CTX2D_CHECK(c != nullptr, kContext2DSource, kPlainMessage, method, kInvalidContext)
 
-// A method whose parameters are all numbers: `call` uses v[0] to v[n - 1].
+namespace {
+
+// The first `count` arguments narrowed into `out` when there are that many and all are numbers
+// (what the checks would let through); false otherwise.
+bool readNumbersFast(const v8::FunctionCallbackInfo<v8::Value>& info, int count, float* out) {
+  if (info.Length() < count) return false;
+  for (int i = 0; i < count; ++i) {
+    v8::Local<v8::Value> v = info[i];
+    if (!v->IsNumber()) return false;
+    out[i] = static_cast<float>(v.As<v8::Number>()->Value());
+  }
+  return true;
+}
+
+}  // namespace
+
+// A method whose parameters are all numbers: `call` uses v[0] to v[n - 1]. Calls whose
+// arguments pass go straight from V8's arguments to the context; the others take the checks
+// that report.
 #define CTX2D_NUMBERS_METHOD(method, call, ...)                                                 \
   bool _jsb_context2d_##method(se::State& s) {                                                  \
     static const Numbers kParams = {#method, countOf(__VA_ARGS__), {__VA_ARGS__}};                      \
@@ -79,7 +97,14 @@ constexpr Numbers kEllipse = {"ellipse", 7, {"x", "y", "radiusX", "radiusY", "ro
     c->call;                                                                                    \
     return true;                                                                                \
   }                                                                                             \
-  SE_BIND_FUNC(_jsb_context2d_##method)
+  bool _jsb_context2d_##method##_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* self) { \
+    float v[7];                                                                                 \
+    auto* c = static_cast<CanvasRenderingContext2D*>(self);                                     \
+    if (c == nullptr || !readNumbersFast(info, countOf(__VA_ARGS__), v)) return false;          \
+    c->call;                                                                                    \
+    return true;                                                                                \
+  }                                                                                             \
+  SE_BIND_FUNC_FAST(_jsb_context2d_##method, _jsb_context2d_##method##_fast)
 
 CTX2D_NUMBERS_METHOD(moveTo, moveTo(v[0], v[1]), "x", "y")
 CTX2D_NUMBERS_METHOD(lineTo, lineTo(v[0], v[1]), "x", "y")
