@@ -693,6 +693,17 @@ public class ModuleContext2DJNI {
         if (det == 0 || !Double.isFinite(det)) {
             return false;
         }
+        if ((device.getType() & ~AffineTransform.TYPE_TRANSLATION) == 0) {
+            // Moved only: drawn at the offset, the Graphics2D keeping its identity transform (and
+            // with it the font state Java2D validated for the last text).
+            float x = (float) device.getTranslateX();
+            float y = (float) device.getTranslateY();
+            render(g -> {
+                g.setColor(color);
+                g.drawGlyphVector(run.glyphs, x, y);
+            });
+            return true;
+        }
         render(g -> {
             g.setColor(color);
             g.setTransform(device);
