@@ -77,14 +77,12 @@ void recount(se::ScriptEngine* engine, const CanvasRenderingContext2D* context, 
   kept->clear();
   for (const void* record : context->styleRecords()) {
     auto was = old.find(record);
-    if (was != old.end()) {
+    if (was != old.end()) {  // kept already: carried over, its slots counted from 0
       kept->emplace(record, KeptStyle{was->second.object, 0});
       old.erase(was);
     }
-    StyleSlots one{{record, nullptr, nullptr, nullptr}};
-    use(engine, kept, one);
+    use(engine, kept, StyleSlots{{record, nullptr, nullptr, nullptr}});
   }
-  // The counts start at 0 for the objects carried over: use() added every slot.
   letGo(old);
 }
 
