@@ -19,7 +19,7 @@ package() { mkdir -p "$work/$1"; cat >"$work/$1/game.js"; }
 # $work/NAME.out and .err.
 run() {
   local name="$1" want="$2"; shift 2
-  timeout 120 "$top/vantri" run "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  timeout -k 10 120 "$top/vantri" run "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" = "$want" ] || { fail "$name: exit status $got, expected $want"; sed 's/^/  | /' "$work/$name.err" | tail -30 >&2; }
 }
