@@ -2,7 +2,10 @@
 
 #include <android/bitmap.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 #include "canvas/RuntimeFontSet.h"
 #include "scripting/jni/JniHelper.h"
@@ -81,6 +84,7 @@ constexpr HostMethodInfo kHostMethods[CanvasRenderingContext2DAndroid::kHostMeth
 // Written once by the host class's NativeInit, then only read.
 jmethodID g_methods[CanvasRenderingContext2DAndroid::kHostMethodCount];
 std::atomic<bool> g_methodsReady{false};
+jclass g_outOfMemoryError = nullptr;  // a global reference, made with the methods
 
 constexpr const char* kCompositeOperations[] = {
     "source-over",    "source-in",       "source-out",       "source-atop", "destination-over",
@@ -107,6 +111,12 @@ void CanvasRenderingContext2DAndroid::cacheMethods(JNIEnv* env, jclass cls) {
     if (ids[i] == nullptr) return;  // reported; the contexts then draw nothing
   }
   for (int i = 0; i < kHostMethodCount; ++i) g_methods[i] = ids[i];
+  jclass oom = env->FindClass("java/lang/OutOfMemoryError");
+  if (oom != nullptr) {
+    g_outOfMemoryError = static_cast<jclass>(env->NewGlobalRef(oom));
+    env->DeleteLocalRef(oom);
+  }
+  JniHelper::checkException(env, "FindClass java/lang/OutOfMemoryError");
   g_methodsReady.store(true, std::memory_order_release);
 }
 
@@ -310,17 +320,69 @@ void CanvasRenderingContext2DAndroid::resetTransform() {
 
 bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   if (!_bufferSizeAllowed()) return false;
-  if (_method(kRecreateBuffer) != nullptr && !_call(kRecreateBuffer, _width, _height, _defaultTextBaseline)) {
+  // A host whose memory is full of dropped canvases' bitmaps makes the buffer once they are
+  // collected.
+  bool outOfMemory = false;
+  if (_method(kRecreateBuffer) != nullptr && !_makeHostBuffer(&outOfMemory) &&
+      !(outOfMemory && _reclaimBufferMemory() && _makeHostBuffer(&outOfMemory))) {
     rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
            _width, _height);
     return false;  // the host keeps its old bitmap
   }
+  // The host's bitmap: the size truncated, none below a pixel either way.
+  const auto columns = static_cast<uint64_t>(_width);
+  const auto rows = static_cast<uint64_t>(_height);
+  _setBufferBytes(_method(kRecreateBuffer) != nullptr && columns >= 1 && rows >= 1 ? columns * rows * 4 : 0);
   _resetState();
   return true;
 }
 
+namespace {
+
+// Locks the bitmap's pixels for `use`: the whole of them through the NDK, or, where the bitmap
+// interface offers it, only the rectangle used.
+int lockFor(JNIEnv* env, jobject bitmap, const CanvasRenderingContext2D::PixelUse& use, void** pixels) {
+#ifdef ANDROID_BITMAP_LOCK_PIXELS_RECT
+  if (!use.whole || !use.write) {
+    auto edge = [](int64_t v) {
+      return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+    };
+    AndroidBitmapRect rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    if (!use.whole) {
+      rect = AndroidBitmapRect{edge(use.x), edge(use.y), edge(use.x + std::max<int64_t>(use.width, 0)),
+                               edge(use.y + std::max<int64_t>(use.height, 0))};
+    }
+    return AndroidBitmap_lockPixelsRect(env, bitmap, &rect,
+                                        use.write ? ANDROID_BITMAP_LOCK_READ_WRITE : ANDROID_BITMAP_LOCK_READ, pixels);
+  }
+#endif
+  (void)use;
+  return AndroidBitmap_lockPixels(env, bitmap, pixels);
+}
+
+}  // namespace
+
+bool CanvasRenderingContext2DAndroid::_makeHostBuffer(bool* outOfMemory) {
+  using vantri::context2d::jniValue;
+  const jvalue args[] = {jniValue(_width), jniValue(_height), jniValue(_defaultTextBaseline)};
+  _env->CallVoidMethodA(_host, _method(kRecreateBuffer), args);
+  *outOfMemory = false;
+  if (_env->ExceptionCheck() && g_outOfMemoryError != nullptr) {
+    // Looked at aside (no JNI call may see a pending exception), then pending again for the
+    // report.
+    jthrowable thrown = _env->ExceptionOccurred();
+    _env->ExceptionClear();
+    if (thrown != nullptr) {
+      *outOfMemory = _env->IsInstanceOf(thrown, g_outOfMemoryError);
+      _env->Throw(thrown);
+      _env->DeleteLocalRef(thrown);
+    }
+  }
+  return !_failed(kRecreateBuffer);
+}
+
 bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out,
-                                                  bool logFailures) {
+                                                  bool logFailures, const PixelUse& use) {
   jmethodID id = _method(m);
   if (id == nullptr) return false;
   jobject bitmap = _env->CallObjectMethodA(_host, id, args);
@@ -335,7 +397,7 @@ bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* ar
     if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_getInfo() failed ! error");
   } else if (info.width == 0 || info.height == 0 || info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 ||
              static_cast<uint64_t>(info.stride) < static_cast<uint64_t>(info.width) * 4 ||
-             AndroidBitmap_lockPixels(_env, bitmap, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
+             lockFor(_env, bitmap, use, &pixels) != ANDROID_BITMAP_RESULT_SUCCESS) {
     if (logFailures) rt_log(RT_LOG_ERROR, kContext2DTag, "AndroidBitmap_lockPixels() failed ! error");
     pixels = nullptr;
   }
@@ -353,8 +415,13 @@ bool CanvasRenderingContext2DAndroid::_lockBitmap(HostMethod m, const jvalue* ar
 
 uint8_t* CanvasRenderingContext2DAndroid::lockPixels(void** handle, uint32_t* width, uint32_t* height,
                                                      uint32_t* stride) {
+  return lockPixelsFor(PixelUse(), handle, width, height, stride);
+}
+
+uint8_t* CanvasRenderingContext2DAndroid::lockPixelsFor(const PixelUse& use, void** handle, uint32_t* width,
+                                                        uint32_t* height, uint32_t* stride) {
   LockedBitmap locked;
-  _lockBitmap(kGetBitmap, nullptr, &locked, false);
+  _lockBitmap(kGetBitmap, nullptr, &locked, false, use);
   *handle = locked.bitmap;
   *width = locked.width;
   *height = locked.height;

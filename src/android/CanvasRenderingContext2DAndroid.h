@@ -150,6 +150,8 @@ class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
 
   bool recreateBuffer() override;
   uint8_t* lockPixels(void** handle, uint32_t* width, uint32_t* height, uint32_t* stride) override;
+  uint8_t* lockPixelsFor(const PixelUse& use, void** handle, uint32_t* width, uint32_t* height,
+                         uint32_t* stride) override;
   bool unlockPixels(void** handle) override;
 
  private:
@@ -171,6 +173,9 @@ class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
   // Host part of the gradient and pattern styles.
   void _applyGradient(const CanvasGradient* gradient, bool isFill);
   void _applyPattern(const CanvasPattern* pattern, bool isFill);
+  // The host's _recreateBuffer at the context's size; false when it threw (logged), with
+  // `outOfMemory` telling whether that was an OutOfMemoryError.
+  bool _makeHostBuffer(bool* outOfMemory);
   // A host bitmap, locked: its pixels with the size and stride the lock gave.
   struct LockedBitmap {
     jobject bitmap = nullptr;  // local reference
@@ -179,9 +184,11 @@ class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
     uint32_t height = 0;
     uint32_t stride = 0;
   };
-  // The bitmap that host method `m` gives, locked when it is a non-empty RGBA_8888 bitmap;
-  // false (nothing left to release, failures logged when asked) otherwise.
-  bool _lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out, bool logFailures);
+  // The bitmap that host method `m` gives, locked (for `use`, where the platform's bitmap
+  // interface can lock a part of a bitmap) when it is a non-empty RGBA_8888 bitmap; false
+  // (nothing left to release, failures logged when asked) otherwise.
+  bool _lockBitmap(HostMethod m, const jvalue* args, LockedBitmap* out, bool logFailures,
+                   const PixelUse& use = PixelUse());
   // A new temporary host bitmap of width x height (1 to 2^31 - 1 each, checked here), locked.
   bool _lockTmpBitmap(uint64_t width, uint64_t height, LockedBitmap* tmp);
   // Unlocks it, draws it with _drawImageTmpBitmap and deletes the reference.

@@ -73,7 +73,7 @@ void CanvasRenderingContext2DAndroid::setLineCap(const std::string& cap) {
 }
 
 void CanvasRenderingContext2DAndroid::setGlobalAlpha(float alpha) {
-  if (alpha < 0.0f || alpha > 1.0f) return;  // NaN passes both, as it does on a device
+  if (!(alpha >= 0.0f && alpha <= 1.0f)) return;  // NaN is outside 0..1 too
   _globalAlpha = alpha;
   _call(kSetGlobalAlpha, alpha);
 }
@@ -86,21 +86,23 @@ void CanvasRenderingContext2DAndroid::setGlobalCompositeOperation(const std::str
 
 void CanvasRenderingContext2DAndroid::setShadowColor(const std::string& colour) {
   _shadowColor = colour;
-  const CSSColor c = parse_css_color(colour);
+  const CSSColor c = parse_css_color_cached(colour);
   _call(kSetShadowColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
 }
 
 void CanvasRenderingContext2DAndroid::setFillStyle(const std::string& colour) {
-  resetFillStyle();
+  _fillGradient = nullptr;  // resetFillStyle, but for the text it sets only to replace
+  _fillPattern = nullptr;
   _fillStyle = colour;
-  const CSSColor c = parse_css_color(colour);
+  const CSSColor c = parse_css_color_cached(colour);
   _call(kSetFillStyle, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
 }
 
 void CanvasRenderingContext2DAndroid::setStrokeStyle(const std::string& colour) {
-  resetStrokeStyle();
+  _strokeGradient = nullptr;
+  _strokePattern = nullptr;
   _strokeStyle = colour;
-  const CSSColor c = parse_css_color(colour);
+  const CSSColor c = parse_css_color_cached(colour);
   _call(kSetStrokeStyle, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
 }
 
@@ -134,7 +136,7 @@ void CanvasRenderingContext2DAndroid::_applyGradient(const CanvasGradient* gradi
   const HostMethod m = gradient->isLinear() ? kApplyStyleLinear : kApplyStyleRadial;
   if (n == 0 || n > kMaxJavaArray || _method(m) == nullptr) return;  // the host keeps its style
   std::vector<jint> colours(n);
-  for (size_t i = 0; i < n; ++i) colours[i] = argbOf(parse_css_color(gradient->colours[i]));
+  for (size_t i = 0; i < n; ++i) colours[i] = argbOf(parse_css_color_cached(gradient->colours[i]));
   jfloatArray offsets = _env->NewFloatArray(static_cast<jsize>(n));
   jintArray argb = offsets != nullptr ? _env->NewIntArray(static_cast<jsize>(n)) : nullptr;
   if (!JniHelper::checkException(_env, _what(m)) && argb != nullptr) {

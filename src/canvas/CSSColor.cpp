@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -201,8 +203,9 @@ float hue_to_value(float p, float q, float t) {
   return p;
 }
 
-CSSColor hsl_rule(const std::vector<std::string>& args, float alpha) {
-  float h = std::strtof(args[0].c_str(), nullptr) / 360.0f;
+// The HSL-to-RGB conversion of the CSS Color Module: h in turns (any value), s and l as
+// fractions (s clamped to 0..1, l below 0 black, above 1 white).
+CSSColor hsl_color(float h, float s, float l, float alpha) {
   // Wrapping by whole turns: fmod is exact and ends where repeated steps of 1 would, save that
   // it gives 0 for whole turns (the same colour as 1). Hues that are not finite read as 0.
   if (!std::isfinite(h)) h = 0.0f;
@@ -210,8 +213,7 @@ CSSColor hsl_rule(const std::vector<std::string>& args, float alpha) {
     h = std::fmod(h, 1.0f);
     if (h < 0.0f) h += 1.0f;
   }
-  float s = clamp_unit(fraction(args[1]));
-  float l = fraction(args[2]);
+  s = clamp_unit(s);
   float q;
   if (std::isnan(l) || l < 0.0f) {
     l = 0.0f;
@@ -224,6 +226,34 @@ CSSColor hsl_rule(const std::vector<std::string>& args, float alpha) {
   return CSSColor{to_channel(hue_to_value(p, q, h + 0.33333334f) * 255.0f),
                   to_channel(hue_to_value(p, q, h) * 255.0f),
                   to_channel(hue_to_value(p, q, h - 0.33333334f) * 255.0f), alpha};
+}
+
+CSSColor hsl_rule(const std::vector<std::string>& args, float alpha) {
+  return hsl_color(std::strtof(args[0].c_str(), nullptr) / 360.0f, fraction(args[1]), fraction(args[2]), alpha);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;  // the text is lower case already
+}
+
+// "#rgba" and "#rrggbbaa" (CSS Color 4): hex digits only, the last one or two the alpha.
+CSSColor parse_hex_alpha(const std::string& s) {
+  const size_t digits = s.size() - 1;
+  const size_t each = digits / 4;
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    int value = 0;
+    for (size_t k = 0; k < each; ++k) {
+      const int d = hex_digit(s[1 + i * each + k]);
+      if (d < 0) return kOpaqueBlack;
+      value = value * 16 + d;
+    }
+    v[i] = each == 1 ? value * 17 : value;
+  }
+  return CSSColor{static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
+                  static_cast<float>(v[3]) / 255.0f};
 }
 
 CSSColor parse_hex(const std::string& s) {
@@ -239,6 +269,7 @@ CSSColor parse_hex(const std::string& s) {
     return CSSColor{static_cast<uint8_t>(((v >> 8) & 0xF) * 17), static_cast<uint8_t>(((v >> 4) & 0xF) * 17),
                     static_cast<uint8_t>((v & 0xF) * 17), 1.0f};
   }
+  if (s.size() == 5 || s.size() == 9) return parse_hex_alpha(s);
   return kOpaqueBlack;
 }
 
@@ -258,22 +289,157 @@ std::vector<std::string> split_arguments(const std::string& s) {
   return out;
 }
 
-CSSColor parse_functional(const std::string& s) {
+// The comma-separated forms; false when the text is none of them.
+bool parse_functional(const std::string& s, CSSColor* out) {
   size_t open = s.find('(');
   size_t close = s.find(')');
   if (open == std::string::npos || close == std::string::npos || close + 1 != s.size() || close < open) {
-    return kOpaqueBlack;
+    return false;
   }
   std::string name = s.substr(0, open);
   std::vector<std::string> args = split_arguments(s.substr(open + 1, close - open - 1));
   if ((name == "rgb" && args.size() == 3) || (name == "rgba" && args.size() == 4)) {
-    return CSSColor{channel_rule(args[0]), channel_rule(args[1]), channel_rule(args[2]),
+    *out = CSSColor{channel_rule(args[0]), channel_rule(args[1]), channel_rule(args[2]),
                     args.size() == 4 ? alpha_rule(args[3]) : 1.0f};
+    return true;
   }
   if ((name == "hsl" && args.size() == 3) || (name == "hsla" && args.size() == 4)) {
-    return hsl_rule(args, args.size() == 4 ? alpha_rule(args[3]) : 1.0f);
+    *out = hsl_rule(args, args.size() == 4 ? alpha_rule(args[3]) : 1.0f);
+    return true;
   }
-  return kOpaqueBlack;
+  return false;
+}
+
+// CSS Color 4's space-separated arguments, with an optional alpha after '/':
+// "rgb(0 255 0)", "rgba(0 255 0 / 50%)", "hsl(120deg 100% 50% / 0.5)".
+
+bool is_css_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+enum class Unit { kNumber, kPercent, kDeg, kRad, kGrad, kTurn, kNone };
+
+struct Component {
+  float value;
+  Unit unit;
+};
+
+// One argument: "none", or a CSS number with nothing, '%' or an angle unit after it.
+bool read_component(const char* begin, const char* end, Component* out) {
+  if (end - begin == 4 && std::memcmp(begin, "none", 4) == 0) {
+    *out = Component{0.0f, Unit::kNone};
+    return true;
+  }
+  const char* p = begin;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9') ++p;
+  bool any = p > digits;
+  if (p < end && *p == '.') {
+    const char* fraction_digits = ++p;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+    any = any || p > fraction_digits;
+  }
+  if (!any) return false;
+  if (p < end && *p == 'e') {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    const char* exponent = q;
+    while (q < end && *q >= '0' && *q <= '9') ++q;
+    if (q > exponent) p = q;
+  }
+  const std::string number(begin, p);
+  const std::string unit(p, end);
+  out->value = std::strtof(number.c_str(), nullptr);
+  if (unit.empty()) {
+    out->unit = Unit::kNumber;
+  } else if (unit == "%") {
+    out->unit = Unit::kPercent;
+  } else if (unit == "deg") {
+    out->unit = Unit::kDeg;
+  } else if (unit == "rad") {
+    out->unit = Unit::kRad;
+  } else if (unit == "grad") {
+    out->unit = Unit::kGrad;
+  } else if (unit == "turn") {
+    out->unit = Unit::kTurn;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool is_angle(Unit u) { return u == Unit::kDeg || u == Unit::kRad || u == Unit::kGrad || u == Unit::kTurn; }
+
+// An alpha: a number or a percentage, clamped to 0..1; "none" is 0.
+bool alpha_of(const Component& c, float* alpha) {
+  if (is_angle(c.unit)) return false;
+  *alpha = c.unit == Unit::kNone ? 0.0f : clamp_unit(c.unit == Unit::kPercent ? c.value / 100.0f : c.value);
+  return true;
+}
+
+bool parse_space_separated(const std::string& lower, CSSColor* out) {
+  size_t first = 0;
+  size_t last = lower.size();
+  while (first < last && is_css_space(lower[first])) ++first;
+  while (last > first && is_css_space(lower[last - 1])) --last;
+  const size_t open = lower.find('(', first);
+  if (open == std::string::npos || open >= last || lower[last - 1] != ')') return false;
+  const std::string name = lower.substr(first, open - first);
+  const bool rgb = name == "rgb" || name == "rgba";
+  if (!rgb && name != "hsl" && name != "hsla") return false;
+  Component parts[4];
+  size_t count = 0;
+  bool slash = false;
+  const char* p = lower.data() + open + 1;
+  const char* end = lower.data() + last - 1;
+  while (true) {
+    while (p < end && is_css_space(*p)) ++p;
+    if (p == end) break;
+    if (*p == '/') {
+      if (slash || count != 3) return false;
+      slash = true;
+      ++p;
+      continue;
+    }
+    const char* token = p;
+    while (p < end && !is_css_space(*p) && *p != '/') ++p;
+    if (count == 4 || (!slash && count == 3) || !read_component(token, p, &parts[count])) return false;
+    ++count;
+  }
+  if (count != (slash ? 4u : 3u)) return false;
+  float alpha = 1.0f;
+  if (slash && !alpha_of(parts[3], &alpha)) return false;
+  if (rgb) {
+    uint8_t channel[3];
+    for (int i = 0; i < 3; ++i) {
+      const Component& c = parts[i];
+      if (is_angle(c.unit)) return false;
+      channel[i] = c.unit == Unit::kNone ? 0 : to_channel(c.unit == Unit::kPercent ? c.value / 100.0f * 255.0f : c.value);
+    }
+    *out = CSSColor{channel[0], channel[1], channel[2], alpha};
+    return true;
+  }
+  // Hue in degrees unless its unit says otherwise; saturation and lightness as percentages,
+  // a plain number counting as one.
+  float degrees;
+  switch (parts[0].unit) {
+    case Unit::kPercent:
+      return false;
+    case Unit::kRad:
+      degrees = parts[0].value * 57.29577951308232f;
+      break;
+    case Unit::kGrad:
+      degrees = parts[0].value * 0.9f;
+      break;
+    case Unit::kTurn:
+      degrees = parts[0].value * 360.0f;
+      break;
+    default:
+      degrees = parts[0].value;  // a number, "deg" or "none" (0)
+      break;
+  }
+  if (is_angle(parts[1].unit) || is_angle(parts[2].unit)) return false;
+  *out = hsl_color(degrees / 360.0f, parts[1].value / 100.0f, parts[2].value / 100.0f, alpha);
+  return true;
 }
 
 }  // namespace
@@ -294,5 +460,55 @@ CSSColor parse_css_color(const std::string& text) {
   }
   if (s.empty()) return kOpaqueBlack;
   if (s[0] == '#') return parse_hex(s);
-  return parse_functional(s);
+  CSSColor c;
+  if (parse_functional(s, &c)) return c;
+  // Arguments without a comma may be the space-separated forms: read on the text with its
+  // spaces (lower case).
+  const size_t open = s.find('(');
+  if (open == std::string::npos || s.find(',', open) != std::string::npos) return kOpaqueBlack;
+  std::string lower(text);
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return parse_space_separated(lower, &c) ? c : kOpaqueBlack;
+}
+
+namespace {
+
+// Two ways in each of 64 sets, the older way replaced; texts longer than kLongestKept are
+// parsed every time.
+constexpr size_t kSets = 64;
+constexpr size_t kLongestKept = 64;
+
+struct KeptColor {
+  std::string text;
+  CSSColor color;
+  bool used = false;
+};
+
+struct KeptColorSet {
+  KeptColor way[2];
+  uint8_t older = 0;  // the way to replace next
+};
+
+thread_local std::unique_ptr<KeptColorSet[]> t_kept;
+
+}  // namespace
+
+CSSColor parse_css_color_cached(const std::string& text) {
+  if (text.size() > kLongestKept) return parse_css_color(text);
+  if (!t_kept) t_kept.reset(new KeptColorSet[kSets]);
+  KeptColorSet& set = t_kept[std::hash<std::string>()(text) % kSets];
+  for (uint8_t i = 0; i < 2; ++i) {
+    if (set.way[i].used && set.way[i].text == text) {
+      set.older = static_cast<uint8_t>(1 - i);
+      return set.way[i].color;
+    }
+  }
+  KeptColor& slot = set.way[set.older];
+  slot.color = parse_css_color(text);
+  slot.text = text;
+  slot.used = true;
+  set.older = static_cast<uint8_t>(1 - set.older);
+  return slot.color;
 }

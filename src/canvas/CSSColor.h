@@ -1,6 +1,10 @@
-// CSS colour texts to bytes: named colours, "#rgb", "#rrggbb", rgb(), rgba(), hsl(), hsla().
+// CSS colour texts to bytes: named colours, "#rgb", "#rgba", "#rrggbb", "#rrggbbaa", and rgb(),
+// rgba(), hsl(), hsla() with comma-separated or (CSS Color 4) space-separated arguments.
 //   CSSColor c = parse_css_color("rgba(255, 0, 0, 50%)");   // {255, 0, 0, 0.5f}
-// Never fails: text it cannot read gives opaque black. Pure and reentrant.
+//   c = parse_css_color("rgb(0 255 0 / 50%)");               // {0, 255, 0, 0.5f}
+//   c = parse_css_color_cached(ctxFillStyle);                // the same, kept for the next time
+// Never fails: text it cannot read gives opaque black. parse_css_color is pure and reentrant;
+// parse_css_color_cached keeps the colours of the last texts it parsed, one table per thread.
 #ifndef VANTRI_CANVAS_CSS_COLOR_H
 #define VANTRI_CANVAS_CSS_COLOR_H
 
@@ -16,6 +20,9 @@ struct CSSColor {
 };
 
 CSSColor parse_css_color(const std::string& text);
+// parse_css_color's answer, from the calling thread's table of recent texts when it is there (a
+// game sets the same few colour texts again and again).
+CSSColor parse_css_color_cached(const std::string& text);
 
 // The named-colour table, in its fixed order (148 entries, lower-case names).
 struct CSSNamedColor {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t kLeastSizeLimit = 4000;
 
+thread_local CanvasRenderingContext2D::BufferMemory t_bufferMemory;
+
 }  // namespace
 
 struct CanvasRenderingContext2D::SavedState {
@@ -37,8 +39,8 @@ struct CanvasRenderingContext2D::SavedState {
   CanvasPattern* strokePattern;
 };
 
-CanvasRenderingContext2D::PixelLock::PixelLock(CanvasRenderingContext2D* c) : context(c) {
-  if (context != nullptr) pixels = context->lockPixels(&handle, &width, &height, &stride);
+CanvasRenderingContext2D::PixelLock::PixelLock(CanvasRenderingContext2D* c, const PixelUse& use) : context(c) {
+  if (context != nullptr) pixels = context->lockPixelsFor(use, &handle, &width, &height, &stride);
   if (pixels == nullptr) width = height = stride = 0;
 }
 
@@ -49,7 +51,10 @@ CanvasRenderingContext2D::PixelLock::~PixelLock() {
 CanvasRenderingContext2D::CanvasRenderingContext2D(float width, float height)
     : _sizeLimit(std::max(gl_capabilities().maxTextureSize, kLeastSizeLimit)), _width(width), _height(height) {}
 
-CanvasRenderingContext2D::~CanvasRenderingContext2D() = default;  // SavedState is complete here
+// SavedState is complete here.
+CanvasRenderingContext2D::~CanvasRenderingContext2D() {
+  _setBufferBytes(0);
+}
 
 bool CanvasRenderingContext2D::setWidth(float width) {
   const float old = _width;
@@ -146,6 +151,32 @@ std::vector<const void*> CanvasRenderingContext2D::styleRecords() const {
     add(s.strokePattern);
   }
   return out;
+}
+
+uint8_t* CanvasRenderingContext2D::lockPixelsFor(const PixelUse&, void** handle, uint32_t* width, uint32_t* height,
+                                                 uint32_t* stride) {
+  return lockPixels(handle, width, height, stride);
+}
+
+void CanvasRenderingContext2D::setBufferMemory(const BufferMemory& hooks) {
+  t_bufferMemory = hooks;
+}
+
+void CanvasRenderingContext2D::_setBufferBytes(uint64_t bytes) {
+  if (bytes == _bufferBytes) return;
+  const int64_t delta = static_cast<int64_t>(bytes) - static_cast<int64_t>(_bufferBytes);
+  _bufferBytes = bytes;
+  if (t_bufferMemory.changed != nullptr) t_bufferMemory.changed(delta);
+}
+
+bool CanvasRenderingContext2D::_reclaimBufferMemory() {
+  if (t_bufferMemory.reclaim == nullptr) return false;
+  t_bufferMemory.reclaim();
+  return true;
+}
+
+size_t CanvasRenderingContext2D::savedStateCount() const {
+  return _saved.size();
 }
 
 void CanvasRenderingContext2D::_pushState() {

@@ -29,15 +29,47 @@ struct CanvasPattern;
 
 extern const char kContext2DTag[];  // "rt_context2d_android"
 
+// What the holder of a lock does with the pixels: the rectangle it touches (in pixels; the
+// back-end clips it to the buffer) and whether it writes there. A back-end may hand over only
+// that much (the desktop's bitmap stand-in copies the rectangle in, and back only after a
+// write): pixels outside the rectangle are not to be read. The default is all of them, read
+// and written.
+struct CanvasPixelUse {
+  bool whole = true;
+  bool write = true;
+  int64_t x = 0;
+  int64_t y = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+
+  static CanvasPixelUse reading() {
+    CanvasPixelUse u;
+    u.write = false;
+    return u;
+  }
+  static CanvasPixelUse rect(int64_t x, int64_t y, int64_t width, int64_t height, bool write) {
+    CanvasPixelUse u;
+    u.whole = false;
+    u.write = write;
+    u.x = x;
+    u.y = y;
+    u.width = width;
+    u.height = height;
+    return u;
+  }
+};
+
 class CanvasRenderingContext2D {
  public:
   // Text-baseline codes, shared with the host.
   enum TextBaseline : int32_t { kBaselineTop = 0, kBaselineMiddle = 1, kBaselineBottom = 2, kBaselineAlphabetic = 3 };
 
+  using PixelUse = CanvasPixelUse;
+
   // The drawing buffer's pixels from construction to destruction: null pixels when they could
   // not be locked (then nothing is to be unlocked either).
   struct PixelLock {
-    explicit PixelLock(CanvasRenderingContext2D* context);
+    explicit PixelLock(CanvasRenderingContext2D* context, const PixelUse& use = PixelUse());
     ~PixelLock();
     PixelLock(const PixelLock&) = delete;
     PixelLock& operator=(const PixelLock&) = delete;
@@ -98,6 +130,21 @@ class CanvasRenderingContext2D {
   // Every gradient and pattern record that the current and the saved states point at (repeats
   // possible, none null): what must stay alive while this context exists.
   std::vector<const void*> styleRecords() const;
+  // How many states save() has kept that restore() has not taken back.
+  size_t savedStateCount() const;
+  // The bytes of pixels the back-end's drawing buffer holds (0 while it has none).
+  uint64_t bufferBytes() const { return _bufferBytes; }
+
+  // The calling thread's hooks for the drawing buffers' memory, which lies outside the script
+  // engine's heap (set by the canvas binding of the thread's engine; null members: none):
+  // `changed` hears of every change of a context's bufferBytes, in bytes (the engine then weighs
+  // a dropped canvas by its pixels), and `reclaim` frees what it can (collects dropped
+  // canvases) when the host could not make a buffer, which is then asked for once more.
+  struct BufferMemory {
+    void (*changed)(int64_t delta) = nullptr;
+    void (*reclaim)() = nullptr;
+  };
+  static void setBufferMemory(const BufferMemory& hooks);
 
   // Drawing. Sizes and coordinates in pixels, angles in radians.
   virtual void rect(float x, float y, float width, float height) = 0;
@@ -175,6 +222,10 @@ class CanvasRenderingContext2D {
   // pixels; null when it cannot (the out-parameters are then zero). Every non-null lock is
   // followed by one unlockPixels with the same handle before the context is used again.
   virtual uint8_t* lockPixels(void** handle, uint32_t* width, uint32_t* height, uint32_t* stride) = 0;
+  // lockPixels for a holder that does only what `use` says (see PixelUse); the same buffer,
+  // size and stride. By default the whole of lockPixels.
+  virtual uint8_t* lockPixelsFor(const PixelUse& use, void** handle, uint32_t* width, uint32_t* height,
+                                 uint32_t* stride);
   // Unlocks and clears the handle; false when it was already clear.
   virtual bool unlockPixels(void** handle) = 0;
 
@@ -184,6 +235,10 @@ class CanvasRenderingContext2D {
   bool _bufferSizeAllowed() const;
   // Every state field back to its default (the size and the limits stay), no state saved.
   void _resetState();
+  // A back-end's drawing buffer now holds `bytes` bytes of pixels.
+  void _setBufferBytes(uint64_t bytes);
+  // The thread's reclaim hook; false when there is none.
+  static bool _reclaimBufferMemory();
   // save and restore keep the fields scripts read back in step with the host's drawing state.
   void _pushState();
   // False when nothing was saved.
@@ -217,6 +272,7 @@ class CanvasRenderingContext2D {
  private:
   struct SavedState;
   std::vector<SavedState> _saved;
+  uint64_t _bufferBytes = 0;
 };
 
 #endif  // VANTRI_CANVAS_CANVAS_RENDERING_CONTEXT_2D_H

@@ -65,7 +65,7 @@ TEST_F(Context2DBindingJvmTest, OnlyCheckedCallsReachTheHostWithFloats) {
       {"ctx.setLineDash([2.5, 1])", {"_setLineDash([2.5,1.0])"}},
       {"ctx.lineWidth = '3'", {}},
       {"ctx.lineWidth = 0.1", {"_setLineWidth(0.1)"}},
-      {"ctx.globalAlpha = NaN", {"_setGlobalAlpha(NaN)"}},
+      {"ctx.globalAlpha = NaN", {}},
       {"ctx.fillStyle = 5; ctx.fillStyle = null", {}},
   };
   for (const Case& c : cases) {

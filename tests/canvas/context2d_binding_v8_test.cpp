@@ -169,6 +169,21 @@ TEST_F(Context2DBindingTest, AnAssignedStyleLivesWhileTheContextPointsAtIt) {
   // Let go once nothing points at it: collected, and its record freed once (ASan checks).
   run("w = new WeakRef(ctx.fillStyle); ctx.fillStyle = '#fff'; ctx.strokeStyle = '#fff'");
   EXPECT_TRUE(probe::askUntil(game, "(rt.triggerGC(), typeof w.deref())", "undefined"));
+  // One gradient in the current state and in two saved ones: it lives until the last of them
+  // lets it go.
+  run("var k = new CanvasGradient(0, 0, 1, 1, -1, 0); k.tag = 'kept'; ctx.fillStyle = k; ctx.save(); ctx.save();"
+      "w3 = new WeakRef(k); k = null; ctx.fillStyle = 'red'");
+  for (int i = 0; i < 3; ++i) eval("rt.triggerGC(), new Array(100000).fill(0).map(function () { return {}; }).length");
+  EXPECT_EQ(eval("ctx.restore(), ctx.fillStyle.tag"), "kept");
+  run("ctx.fillStyle = 'red'");
+  for (int i = 0; i < 3; ++i) eval("rt.triggerGC(), new Array(100000).fill(0).map(function () { return {}; }).length");
+  EXPECT_EQ(eval("ctx.restore(), ctx.fillStyle.tag + ' ' + ctx.fillStyle.tag"), "kept kept");
+  run("ctx.fillStyle = '#fff'");
+  EXPECT_TRUE(probe::askUntil(game, "(rt.triggerGC(), typeof w3.deref())", "undefined"));
+  // A new size drops the saved states, and what they kept.
+  run("var m = new CanvasGradient(0, 0, 1, 1, -1, 0); ctx.fillStyle = m; ctx.save(); ctx.save(); w4 = new WeakRef(m);"
+      "m = null; ctx.width = ctx.width + 1");
+  EXPECT_TRUE(probe::askUntil(game, "(rt.triggerGC(), typeof w4.deref())", "undefined"));
   // A canvas that goes takes what its context kept with it.
   run("var c = rt.createCanvas().getContext('2d'); var g = new CanvasGradient(0, 0, 1, 1, -1, 0);"
       "c.fillStyle = g; c.save(); w2 = new WeakRef(g)");

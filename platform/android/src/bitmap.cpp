@@ -1,9 +1,14 @@
 // AndroidBitmap_* over the Java Bitmap stand-in (host/src/android/graphics/Bitmap.java): its
 // fields mWidth, mHeight, mFormat (the AndroidBitmapFormat code), mPixels (premultiplied ARGB
-// words, rows top down) and mLockedPixels (the native copy while locked, 0 otherwise).
+// words, rows top down) and mLockedPixels (the native copy while locked, 0 otherwise). The copy
+// holds what the lock was for (its rectangle and whether it may be written) just before its
+// pixels; only the rectangle is converted, in and, after a lock that may write, back.
 #include <android/bitmap.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +80,97 @@ jintArray pixelsOf(JNIEnv* env, jobject bitmap, const Fields& f, uint64_t count)
   return pixels;
 }
 
+// The lock's own record, kHeaderBytes before the pixels it hands out.
+struct LockRecord {
+  uint32_t left;
+  uint32_t top;
+  uint32_t right;
+  uint32_t bottom;
+  int access;
+};
+constexpr size_t kHeaderBytes = 64;  // keeps the pixels as aligned as malloc's block
+static_assert(sizeof(LockRecord) <= kHeaderBytes, "the record fits before the pixels");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA bytes are read as little-endian words");
+
+// Premultiplied ARGB words <-> R, G, B, A bytes: as little-endian words, red and blue change
+// places (the same step both ways).
+inline uint32_t swapRedBlue(uint32_t w) {
+  return (w & 0xff00ff00u) | ((w >> 16) & 0xffu) | ((w & 0xffu) << 16);
+}
+
+void swapRun(uint32_t* to, const uint32_t* from, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[i] = swapRedBlue(from[i]);
+}
+
+// Copies the record's rectangle between the Java words (width a row) and the RGBA rows
+// (stride width * 4): into the rows when `in`, else back into the words.
+void copyRect(uint32_t* words, uint8_t* rows, uint32_t width, const LockRecord& r, bool in) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const size_t columns = r.right - r.left;
+  if (r.left == 0 && r.right == width) {  // whole rows: one run
+    uint32_t* w = words + static_cast<size_t>(r.top) * width;
+    auto* p = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(r.top) * width * 4);
+    const size_t count = static_cast<size_t>(r.bottom - r.top) * width;
+    in ? swapRun(p, w, count) : swapRun(w, p, count);
+    return;
+  }
+  for (uint32_t y = r.top; y < r.bottom; ++y) {
+    uint32_t* w = words + static_cast<size_t>(y) * width + r.left;
+    auto* p = reinterpret_cast<uint32_t*>(rows + (static_cast<size_t>(y) * width + r.left) * 4);
+    in ? swapRun(p, w, columns) : swapRun(w, p, columns);
+  }
+}
+
+int lockRect(JNIEnv* env, jobject jbitmap, const AndroidBitmapRect* rect, int access, void** addrPtr) {
+  if (env == nullptr || jbitmap == nullptr) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
+  if (access != ANDROID_BITMAP_LOCK_READ && access != ANDROID_BITMAP_LOCK_READ_WRITE) {
+    return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
+  }
+  Fields f;
+  AndroidBitmapInfo info;
+  if (!fieldsOf(env, jbitmap, &f) || readInfo(env, jbitmap, f, &info) != ANDROID_BITMAP_RESULT_SUCCESS ||
+      info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 || env->GetLongField(jbitmap, f.locked) != 0) {
+    return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
+  }
+  const uint64_t count = static_cast<uint64_t>(info.width) * info.height;
+  jintArray pixels = pixelsOf(env, jbitmap, f, count);
+  if (pixels == nullptr) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
+  LockRecord record{0, 0, info.width, info.height, access};
+  if (rect != nullptr) {
+    auto clip = [](int32_t v, uint32_t most) {
+      return static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(v, 0), most));
+    };
+    record.left = clip(rect->left, info.width);
+    record.top = clip(rect->top, info.height);
+    record.right = std::max(record.left, clip(rect->right, info.width));
+    record.bottom = std::max(record.top, clip(rect->bottom, info.height));
+  }
+  // One byte more than nothing, so that an empty bitmap still locks at a real address. Only
+  // the rectangle's pages are written: the rest of a large block costs no memory.
+  auto* block = static_cast<uint8_t*>(malloc(kHeaderBytes + count * 4 + 1));
+  if (block == nullptr) {
+    env->DeleteLocalRef(pixels);
+    return ANDROID_BITMAP_RESULT_ALLOCATION_FAILED;
+  }
+  memcpy(block, &record, sizeof record);
+  uint8_t* copy = block + kHeaderBytes;
+  if (record.right > record.left && record.bottom > record.top) {
+    auto* words = static_cast<uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
+    if (words == nullptr) {
+      env->ExceptionClear();
+      env->DeleteLocalRef(pixels);
+      free(block);
+      return ANDROID_BITMAP_RESULT_JNI_EXCEPTION;
+    }
+    copyRect(words, copy, info.width, record, true);
+    env->ReleasePrimitiveArrayCritical(pixels, words, JNI_ABORT);
+  }
+  env->DeleteLocalRef(pixels);
+  env->SetLongField(jbitmap, f.locked, static_cast<jlong>(reinterpret_cast<intptr_t>(copy)));
+  if (addrPtr != nullptr) *addrPtr = copy;
+  return ANDROID_BITMAP_RESULT_SUCCESS;
+}
+
 }  // namespace
 
 extern "C" int AndroidBitmap_getInfo(JNIEnv* env, jobject jbitmap, AndroidBitmapInfo* info) {
@@ -85,44 +181,12 @@ extern "C" int AndroidBitmap_getInfo(JNIEnv* env, jobject jbitmap, AndroidBitmap
 }
 
 extern "C" int AndroidBitmap_lockPixels(JNIEnv* env, jobject jbitmap, void** addrPtr) {
-  if (env == nullptr || jbitmap == nullptr) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
-  Fields f;
-  AndroidBitmapInfo info;
-  if (!fieldsOf(env, jbitmap, &f) || readInfo(env, jbitmap, f, &info) != ANDROID_BITMAP_RESULT_SUCCESS ||
-      info.format != ANDROID_BITMAP_FORMAT_RGBA_8888 || env->GetLongField(jbitmap, f.locked) != 0) {
-    return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
-  }
-  const uint64_t count = static_cast<uint64_t>(info.width) * info.height;
-  jintArray pixels = pixelsOf(env, jbitmap, f, count);
-  if (pixels == nullptr) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
-  // One byte more than nothing, so that an empty bitmap still locks at a real address.
-  auto* copy = static_cast<uint8_t*>(malloc(count * 4 + 1));
-  if (copy == nullptr) {
-    env->DeleteLocalRef(pixels);
-    return ANDROID_BITMAP_RESULT_ALLOCATION_FAILED;
-  }
-  if (count > 0) {
-    auto* words = static_cast<const uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
-    if (words == nullptr) {
-      env->ExceptionClear();
-      env->DeleteLocalRef(pixels);
-      free(copy);
-      return ANDROID_BITMAP_RESULT_JNI_EXCEPTION;
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-      const uint32_t argb = words[i];
-      uint8_t* px = copy + i * 4;
-      px[0] = static_cast<uint8_t>(argb >> 16);
-      px[1] = static_cast<uint8_t>(argb >> 8);
-      px[2] = static_cast<uint8_t>(argb);
-      px[3] = static_cast<uint8_t>(argb >> 24);
-    }
-    env->ReleasePrimitiveArrayCritical(pixels, const_cast<uint32_t*>(words), JNI_ABORT);
-  }
-  env->DeleteLocalRef(pixels);
-  env->SetLongField(jbitmap, f.locked, static_cast<jlong>(reinterpret_cast<intptr_t>(copy)));
-  if (addrPtr != nullptr) *addrPtr = copy;
-  return ANDROID_BITMAP_RESULT_SUCCESS;
+  return lockRect(env, jbitmap, nullptr, ANDROID_BITMAP_LOCK_READ_WRITE, addrPtr);
+}
+
+extern "C" int AndroidBitmap_lockPixelsRect(JNIEnv* env, jobject jbitmap, const AndroidBitmapRect* rect, int access,
+                                            void** addrPtr) {
+  return lockRect(env, jbitmap, rect, access, addrPtr);
 }
 
 extern "C" int AndroidBitmap_unlockPixels(JNIEnv* env, jobject jbitmap) {
@@ -133,24 +197,25 @@ extern "C" int AndroidBitmap_unlockPixels(JNIEnv* env, jobject jbitmap) {
   auto* copy = reinterpret_cast<uint8_t*>(static_cast<intptr_t>(env->GetLongField(jbitmap, f.locked)));
   if (copy == nullptr) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
   env->SetLongField(jbitmap, f.locked, 0);
+  uint8_t* block = copy - kHeaderBytes;
+  LockRecord record;
+  memcpy(&record, block, sizeof record);
   int result = readInfo(env, jbitmap, f, &info);
   const uint64_t count = static_cast<uint64_t>(info.width) * info.height;
-  jintArray pixels = result == ANDROID_BITMAP_RESULT_SUCCESS ? pixelsOf(env, jbitmap, f, count) : nullptr;
-  if (pixels != nullptr && count > 0) {
+  const bool back = record.access == ANDROID_BITMAP_LOCK_READ_WRITE && record.right > record.left &&
+                    record.bottom > record.top && record.right <= info.width && record.bottom <= info.height;
+  jintArray pixels = result == ANDROID_BITMAP_RESULT_SUCCESS && back ? pixelsOf(env, jbitmap, f, count) : nullptr;
+  if (pixels != nullptr) {
     auto* words = static_cast<uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
     if (words != nullptr) {
-      for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t* px = copy + i * 4;
-        words[i] = static_cast<uint32_t>(px[3]) << 24 | static_cast<uint32_t>(px[0]) << 16 |
-                   static_cast<uint32_t>(px[1]) << 8 | px[2];
-      }
+      copyRect(words, copy, info.width, record, false);
       env->ReleasePrimitiveArrayCritical(pixels, words, 0);
     } else {
       env->ExceptionClear();
       result = ANDROID_BITMAP_RESULT_JNI_EXCEPTION;
     }
+    env->DeleteLocalRef(pixels);
   }
-  if (pixels != nullptr) env->DeleteLocalRef(pixels);
-  free(copy);
+  free(block);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "js-bindings/rt-canvas/jsb_rt_canvas.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -197,6 +198,35 @@ bool _jsb_canvas_get_context(se::State& s) {
 }
 SE_BIND_FUNC(_jsb_canvas_get_context)
 
+// The drawing buffers' pixels, weighed by the engine of the thread as images' are, so that
+// dropped canvases are collected for their pixels. A host that ran out of memory for a buffer
+// has them collected at once (then the buffer is asked for again), and from then on after
+// every half of what had been made since the collection before: a host with little memory for
+// bitmaps does not wait for the engine's own pace.
+constexpr uint64_t kLeastCollectionBudget = 16u << 20;
+thread_local uint64_t t_madeSinceCollection = 0;
+thread_local uint64_t t_collectionBudget = 0;  // 0: the engine's own pace
+
+void collectCanvases() {
+  t_madeSinceCollection = 0;
+  if (se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread()) engine->collectGarbage();
+}
+
+void canvasPixelsChanged(int64_t delta) {
+  se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+  v8::Isolate* isolate = engine != nullptr ? engine->getIsolate() : nullptr;
+  if (isolate == nullptr) return;
+  isolate->AdjustAmountOfExternalAllocatedMemory(delta);
+  if (delta <= 0) return;  // a context that goes (a finaliser may be running): nothing more
+  t_madeSinceCollection += static_cast<uint64_t>(delta);
+  if (t_collectionBudget != 0 && t_madeSinceCollection >= t_collectionBudget) collectCanvases();
+}
+
+void hostOutOfMemory() {
+  t_collectionBudget = std::max(t_madeSinceCollection / 2, kLeastCollectionBudget);
+  collectCanvases();
+}
+
 }  // namespace
 
 void jsb_rt_canvas_set_webgl_context_maker(WebGLContextObjectMaker maker) {
@@ -229,12 +259,24 @@ void jsb_rt_register_canvas(se::ScriptEngine* engine, se::Object* runtime, Messa
       return;
     }
     if (rt->webglCanvas == nullptr) return;
+    // Its script object stays while the buffer is made anew: a collection on the way (no memory
+    // for the buffer) must not take the canvas.
+    se::ScriptEngine* engine = se::ScriptEngine::forCurrentThread();
+    se::Object* held = engine != nullptr ? engine->lookupNativeObject(rt->webglCanvas) : nullptr;  // retained
+    if (held != nullptr) held->root();
     CanvasRenderingContext2D* context = rt->webglCanvas->getContext2D();
     const auto width = static_cast<float>(m.arg2);
     const auto height = static_cast<float>(m.arg3);
     if (context->getWidth() != width) context->setWidth(width);
     if (context->getHeight() != height) context->setHeight(height);
+    if (held != nullptr) {
+      held->unroot();
+      held->release();
+    }
   });
+  t_madeSinceCollection = 0;
+  t_collectionBudget = 0;
+  CanvasRenderingContext2D::setBufferMemory({canvasPixelsChanged, hostOutOfMemory});
   jsb_rt_canvas_export_begin(&rt->canvasExports);
   jsb_device::installHandler(
       engine, runtime, dispatcher, message_id::kCanvasExport,
@@ -243,6 +285,7 @@ void jsb_rt_register_canvas(se::ScriptEngine* engine, se::Object* runtime, Messa
         return true;
       },
       [rt, dispatcher, resizeListener] {
+        CanvasRenderingContext2D::setBufferMemory({});  // the engine weighs and collects no more
         dispatcher->removeListener(message_id::kViewSize, resizeListener);
         jsb_rt_canvas_export_end(&rt->canvasExports);
       });

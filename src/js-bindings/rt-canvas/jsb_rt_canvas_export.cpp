@@ -106,12 +106,12 @@ int32_t encodeCapture(const TempFileOptions& o, const std::string& tempDir, Bitm
 void exportWebGL(Canvas& canvas, WebGLContext* webgl, GameSystem* gs, uint64_t ticket, const TempFileOptions& o) {
   const std::string tempDir = gs->env().tempDir;
   const auto y = static_cast<uint32_t>(canvas.getHeight() - o.y - o.height);
-  const bool taken = webgl->requestCapture(
-      o.x, y, o.width, o.height, 0, [gs, ticket, o, tempDir](void*, BitmapInfo& info, unsigned char* pixels) {
-        std::string path;
-        const int32_t code = encodeCapture(o, tempDir, info, pixels, &path);
-        postResult(gs, ticket, code, canvas_export_script_path(tempDir, path));
-      });
+  const bool taken = webgl->requestCapture(o.x, y, o.width, o.height, 0,
+                                           [gs, ticket, o, tempDir](void*, BitmapInfo& info, unsigned char* pixels) {
+                                             std::string path;
+                                             const int32_t code = encodeCapture(o, tempDir, info, pixels, &path);
+                                             postResult(gs, ticket, code, canvas_export_script_path(tempDir, path));
+                                           });
   if (!taken) postResult(gs, ticket, kExportWebGLError, std::string());
 }
 
@@ -125,7 +125,7 @@ void export2D(Canvas& canvas, GameSystem* gs, uint64_t ticket, const TempFileOpt
   };
   auto copy = std::make_shared<Copy>();
   {
-    CanvasRenderingContext2D::PixelLock lock(canvas.getContext2D());
+    CanvasRenderingContext2D::PixelLock lock(canvas.getContext2D(), CanvasRenderingContext2D::PixelUse::reading());
     if (lock.pixels != nullptr) {
       copy->pixels.assign(lock.pixels, lock.pixels + static_cast<size_t>(lock.height) * lock.stride);
       copy->width = lock.width;
@@ -139,8 +139,8 @@ void export2D(Canvas& canvas, GameSystem* gs, uint64_t ticket, const TempFileOpt
       [copy, o, tempDir] {
         if (copy->pixels.empty()) return;
         copy->path = canvas_export_temp_file(tempDir, o.format);
-        copy->code = canvas_export_rect_to_file(copy->pixels.data(), copy->width, copy->height, copy->stride, o,
-                                                copy->path);
+        copy->code =
+            canvas_export_rect_to_file(copy->pixels.data(), copy->width, copy->height, copy->stride, o, copy->path);
       },
       [copy, gs, ticket, tempDir](int status) {
         if (status < 0) copy->code = kExportEncoderError;
@@ -202,7 +202,7 @@ bool _jsb_canvas_to_temp_file_path_sync(se::State& s) {
   const std::string path = canvas_export_temp_file(tempDir, o.format);
   int32_t code;
   {
-    CanvasRenderingContext2D::PixelLock lock(canvas->getContext2D());
+    CanvasRenderingContext2D::PixelLock lock(canvas->getContext2D(), CanvasRenderingContext2D::PixelUse::reading());
     code = canvas_export_rect_to_file(lock.pixels, lock.width, lock.height, lock.stride, o, path);
   }
   if (code != kExportOk) return false;
@@ -242,7 +242,7 @@ bool _jsb_canvas_to_data_url(se::State& s) {
   }
   int32_t code;
   {
-    CanvasRenderingContext2D::PixelLock lock(canvas->getContext2D());
+    CanvasRenderingContext2D::PixelLock lock(canvas->getContext2D(), CanvasRenderingContext2D::PixelUse::reading());
     if (lock.pixels == nullptr) return false;
     code = canvas_export_rect_to_memory(lock.pixels, lock.width, lock.height, lock.stride, o, bytes);
   }

@@ -51,7 +51,7 @@ std::unique_ptr<CanvasPattern> canvas_pattern_from_context(CanvasRenderingContex
   if (context == nullptr) return p;
   p->width = truncated(context->getWidth());
   p->height = truncated(context->getHeight());
-  CanvasRenderingContext2D::PixelLock lock(context);
+  CanvasRenderingContext2D::PixelLock lock(context, CanvasRenderingContext2D::PixelUse::reading());
   if (lock.pixels == nullptr) return p;
   const uint64_t bytes = static_cast<uint64_t>(lock.stride) * lock.height;
   if (bytes == 0 || bytes > kMaxPatternBytes) return p;

@@ -20,56 +20,115 @@ const char kInvalidContext[] = "Invalid CanvasRenderingContext2D object.";
 
 namespace {
 
-// One kept style: the record the context points at and its script object (retained, rooted).
+// One kept style: the script object of a record that the context's states point at (retained,
+// rooted), and how many of the states' style slots point at it.
 struct KeptStyle {
-  const void* record;
   se::Object* object;
+  size_t uses;
 };
+using KeptStyles = std::unordered_map<const void*, KeptStyle>;
 
 // The styles kept for each live context of the thread's engine.
 struct StyleKeeper {
   se::ScriptEngine* engine;
-  std::unordered_map<const CanvasRenderingContext2D*, std::vector<KeptStyle>> kept;
+  std::unordered_map<const CanvasRenderingContext2D*, KeptStyles> kept;
 };
 thread_local StyleKeeper* t_keeper = nullptr;
 
-void letGo(const std::vector<KeptStyle>& styles) {
-  for (const KeptStyle& k : styles) {
-    k.object->unroot();
-    k.object->release();
+void letGo(const KeptStyles& styles) {
+  for (const auto& entry : styles) {
+    entry.second.object->unroot();
+    entry.second.object->release();
   }
+}
+
+// One more use of each record the slots point at; a record not kept yet is its own object's,
+// the one just assigned (alive).
+void use(se::ScriptEngine* engine, KeptStyles* kept, const StyleSlots& slots) {
+  for (const void* record : slots.record) {
+    if (record == nullptr) continue;
+    auto it = kept->find(record);
+    if (it != kept->end()) {
+      ++it->second.uses;
+      continue;
+    }
+    se::Object* object = engine->lookupNativeObject(const_cast<void*>(record));  // retained
+    if (object == nullptr) continue;  // cannot happen while every assignment comes through here
+    object->root();
+    kept->emplace(record, KeptStyle{object, 1});
+  }
+}
+
+// One use fewer of each; a record no slot points at any more is let go.
+void drop(KeptStyles* kept, const StyleSlots& slots) {
+  for (const void* record : slots.record) {
+    if (record == nullptr) continue;
+    auto it = kept->find(record);
+    if (it == kept->end() || --it->second.uses > 0) continue;
+    it->second.object->unroot();
+    it->second.object->release();
+    kept->erase(it);
+  }
+}
+
+// Every slot of every state counted again (a new size drops the saved states at once).
+void recount(se::ScriptEngine* engine, const CanvasRenderingContext2D* context, KeptStyles* kept) {
+  KeptStyles old = std::move(*kept);
+  kept->clear();
+  for (const void* record : context->styleRecords()) {
+    auto was = old.find(record);
+    if (was != old.end()) {  // kept already: carried over, its slots counted from 0
+      kept->emplace(record, KeptStyle{was->second.object, 0});
+      old.erase(was);
+    }
+    use(engine, kept, StyleSlots{{record, nullptr, nullptr, nullptr}});
+  }
+  letGo(old);
 }
 
 }  // namespace
 
-void keepStyles(se::ScriptEngine* engine, CanvasRenderingContext2D* context) {
+StyleSlots StyleSlots::of(const CanvasRenderingContext2D* c) {
+  return StyleSlots{{c->getFillGradient(), c->getStrokeGradient(), c->getFillPattern(), c->getStrokePattern()}};
+}
+
+StyleChange::StyleChange(se::ScriptEngine* engine, CanvasRenderingContext2D* context, Kind kind)
+    : _engine(engine), _context(context), _kind(kind), _before(StyleSlots::of(context)),
+      _savedBefore(context->savedStateCount()) {}
+
+StyleChange::~StyleChange() {
   StyleKeeper* keeper = t_keeper;
-  if (keeper == nullptr || keeper->engine != engine || context == nullptr) return;
-  std::vector<const void*> records = context->styleRecords();
-  auto it = keeper->kept.find(context);
-  if (records.empty() && it == keeper->kept.end()) return;
-  std::vector<KeptStyle> old = it != keeper->kept.end() ? std::move(it->second) : std::vector<KeptStyle>();
-  std::vector<KeptStyle> next;
-  for (const void* record : records) {
-    if (std::any_of(next.begin(), next.end(), [record](const KeptStyle& k) { return k.record == record; })) continue;
-    auto was = std::find_if(old.begin(), old.end(), [record](const KeptStyle& k) { return k.record == record; });
-    if (was != old.end()) {
-      next.push_back(*was);
-      old.erase(was);
-      continue;
-    }
-    // Not kept yet: the record's own object (the one just assigned, alive).
-    se::Object* object = engine->lookupNativeObject(const_cast<void*>(record));  // retained
-    if (object == nullptr) continue;  // cannot happen while every assignment comes through here
-    object->root();
-    next.push_back(KeptStyle{record, object});
+  if (keeper == nullptr || keeper->engine != _engine) return;
+  const size_t saved = _context->savedStateCount();
+  const StyleSlots after = StyleSlots::of(_context);
+  auto it = keeper->kept.find(_context);
+  switch (_kind) {
+    case kSave:
+      // The current slots were copied into the new saved state.
+      if (saved <= _savedBefore || !_before.any()) return;
+      if (it == keeper->kept.end()) it = keeper->kept.emplace(_context, KeptStyles()).first;
+      use(_engine, &it->second, _before);
+      break;
+    case kRestore:
+      // The saved state, already counted, replaced the current one.
+      if (saved >= _savedBefore || it == keeper->kept.end()) return;
+      drop(&it->second, _before);
+      break;
+    case kStyle:
+      if (!_before.any() && !after.any()) return;
+      if (it == keeper->kept.end()) it = keeper->kept.emplace(_context, KeptStyles()).first;
+      use(_engine, &it->second, after);
+      drop(&it->second, _before);
+      break;
+    case kReset:
+      if (it == keeper->kept.end()) {
+        if (_context->styleRecords().empty()) return;
+        it = keeper->kept.emplace(_context, KeptStyles()).first;
+      }
+      recount(_engine, _context, &it->second);
+      break;
   }
-  letGo(old);
-  if (next.empty()) {
-    if (it != keeper->kept.end()) keeper->kept.erase(it);
-  } else {
-    keeper->kept[context] = std::move(next);
-  }
+  if (it->second.empty()) keeper->kept.erase(it);
 }
 
 se::Object* keptStyle(CanvasRenderingContext2D* context, const void* record) {
@@ -77,13 +136,10 @@ se::Object* keptStyle(CanvasRenderingContext2D* context, const void* record) {
   if (keeper == nullptr || record == nullptr) return nullptr;
   auto it = keeper->kept.find(context);
   if (it == keeper->kept.end()) return nullptr;
-  for (const KeptStyle& k : it->second) {
-    if (k.record == record) {
-      k.object->retain();
-      return k.object;
-    }
-  }
-  return nullptr;
+  auto kept = it->second.find(record);
+  if (kept == it->second.end()) return nullptr;
+  kept->second.object->retain();
+  return kept->second.object;
 }
 
 }  // namespace context2d
@@ -93,7 +149,7 @@ void jsb_rt_context2d_forget(se::ScriptEngine* engine, CanvasRenderingContext2D*
   if (keeper == nullptr || keeper->engine != engine) return;
   auto it = keeper->kept.find(context);
   if (it == keeper->kept.end()) return;
-  std::vector<context2d::KeptStyle> styles = std::move(it->second);
+  context2d::KeptStyles styles = std::move(it->second);
   keeper->kept.erase(it);
   context2d::letGo(styles);
 }
@@ -144,8 +200,10 @@ SE_BIND_FINALIZE_FUNC(_jsb_context2d_finalize)
 #define CTX2D_TEXT(prop, read, write) CTX2D_PROPERTY(prop, isString, "\"string\"", read, write, (void)0)
 
 // A new size resets the state, and with it the styles.
-CTX2D_PROPERTY(width, isNumber, "\"number\"", getWidth, setWidth, context2d::keepStyles(s.engine(), c))
-CTX2D_PROPERTY(height, isNumber, "\"number\"", getHeight, setHeight, context2d::keepStyles(s.engine(), c))
+CTX2D_PROPERTY(width, isNumber, "\"number\"", getWidth, setWidth,
+               context2d::StyleChange(s.engine(), c, context2d::StyleChange::kReset))
+CTX2D_PROPERTY(height, isNumber, "\"number\"", getHeight, setHeight,
+               context2d::StyleChange(s.engine(), c, context2d::StyleChange::kReset))
 CTX2D_NUMBER(lineWidthInternal, getLineWidth, setLineWidth)
 CTX2D_TEXT(lineJoin, getLineJoin, setLineJoin)
 CTX2D_TEXT(lineCap, getLineCap, setLineCap)
@@ -167,6 +225,15 @@ void setStyle(se::State& s, bool fill) {
   auto* c = s.nativeThisAs<CanvasRenderingContext2D>();
   if (c == nullptr) return;
   const se::ScriptValue& v = s.args()[0];
+  if (v.isString() && !context2d::StyleSlots::of(c).any()) {  // colour for colour: nothing kept changes
+    if (fill) {
+      c->setFillStyle(v.toString());
+    } else {
+      c->setStrokeStyle(v.toString());
+    }
+    return;
+  }
+  context2d::StyleChange change(s.engine(), c, context2d::StyleChange::kStyle);
   if (v.isString()) {
     if (fill) {
       c->setFillStyle(v.toString());
@@ -185,10 +252,7 @@ void setStyle(se::State& s, bool fill) {
     } else {
       c->setStrokePattern(p);
     }
-  } else {
-    return;
   }
-  context2d::keepStyles(s.engine(), c);
 }
 
 // The gradient's or pattern's own object (the one kept alive since its assignment), else the
@@ -208,11 +272,36 @@ void getStyle(se::State& s, bool fill) {
   s.returnValue().setString(fill ? c->getFillStyle() : c->getStrokeStyle());
 }
 
+// A colour text set over a colour text goes from V8's string straight to the context (nothing
+// kept changes); false hands the assignment to the setter's body.
+bool setStyleFast(v8::Local<v8::Value> value, const v8::PropertyCallbackInfo<void>& info, bool fill) {
+  if (!value->IsString()) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  se::ScriptClass* cls = se::internal::callbackClass(info.Data());
+  auto* c = cls != nullptr
+                ? static_cast<CanvasRenderingContext2D*>(se::internal::getInstancePointer(isolate, info.This(), cls))
+                : nullptr;
+  if (c == nullptr || context2d::StyleSlots::of(c).any()) return false;
+  se::internal::engineOf(isolate)->countNativeCall();
+  const std::string text = se::internal::utf8Text(isolate, value.As<v8::String>());
+  if (fill) {
+    c->setFillStyle(text);
+  } else {
+    c->setStrokeStyle(text);
+  }
+  return true;
+}
+
 bool _jsb_context2d_setFillStyle(se::State& s) {
   setStyle(s, true);
   return true;
 }
-SE_BIND_PROP_SET(_jsb_context2d_setFillStyle)
+void SE_FN(_jsb_context2d_setFillStyle)(v8::Local<v8::Name>, v8::Local<v8::Value> value,
+                                        const v8::PropertyCallbackInfo<void>& info) {
+  if (setStyleFast(value, info, true)) return;
+  se::internal::invokeSetter<_jsb_context2d_setFillStyle>(value, info, "_jsb_context2d_setFillStyle", __FILE__,
+                                                          __LINE__);
+}
 
 bool _jsb_context2d_getFillStyle(se::State& s) {
   getStyle(s, true);
@@ -224,7 +313,12 @@ bool _jsb_context2d_setStrokeStyle(se::State& s) {
   setStyle(s, false);
   return true;
 }
-SE_BIND_PROP_SET(_jsb_context2d_setStrokeStyle)
+void SE_FN(_jsb_context2d_setStrokeStyle)(v8::Local<v8::Name>, v8::Local<v8::Value> value,
+                                          const v8::PropertyCallbackInfo<void>& info) {
+  if (setStyleFast(value, info, false)) return;
+  se::internal::invokeSetter<_jsb_context2d_setStrokeStyle>(value, info, "_jsb_context2d_setStrokeStyle", __FILE__,
+                                                            __LINE__);
+}
 
 bool _jsb_context2d_getStrokeStyle(se::State& s) {
   getStyle(s, false);

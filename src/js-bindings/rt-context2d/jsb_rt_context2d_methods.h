@@ -7,6 +7,8 @@
 #ifndef VANTRI_JS_BINDINGS_RT_CONTEXT2D_JSB_RT_CONTEXT2D_METHODS_H
 #define VANTRI_JS_BINDINGS_RT_CONTEXT2D_JSB_RT_CONTEXT2D_METHODS_H
 
+#include <cstddef>
+
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
 
 class CanvasRenderingContext2D;
@@ -15,9 +17,35 @@ namespace context2d {
 
 extern const char kInvalidContext[];  // "Invalid CanvasRenderingContext2D object."
 
-// The gradient and pattern objects the context's states point at are kept alive: call after
-// every operation that may change what they point at (a style, a restore, a new size).
-void keepStyles(se::ScriptEngine* engine, CanvasRenderingContext2D* context);
+// The gradient and pattern records the four style slots of a context's current state point at
+// (fill and stroke gradient, fill and stroke pattern; null where none).
+struct StyleSlots {
+  const void* record[4];
+  static StyleSlots of(const CanvasRenderingContext2D* context);
+  bool any() const { return record[0] != nullptr || record[1] != nullptr || record[2] != nullptr || record[3] != nullptr; }
+};
+
+// The gradient and pattern objects the context's states point at are kept alive, each as long
+// as a slot of the current or of a saved state points at it: an operation that may change what
+// they point at runs while a StyleChange of its kind lives (made before the operation, it
+// counts what changed when it goes). A save, a restore and a style cost the same at any depth
+// of saved states; a new size, which drops them all, counts them again.
+//   { context2d::StyleChange change(engine, c, context2d::StyleChange::kRestore); c->restore(); }
+class StyleChange {
+ public:
+  enum Kind { kSave, kRestore, kStyle, kReset };
+  StyleChange(se::ScriptEngine* engine, CanvasRenderingContext2D* context, Kind kind);
+  ~StyleChange();
+  StyleChange(const StyleChange&) = delete;
+  StyleChange& operator=(const StyleChange&) = delete;
+
+ private:
+  se::ScriptEngine* const _engine;
+  CanvasRenderingContext2D* const _context;
+  const Kind _kind;
+  const StyleSlots _before;
+  const size_t _savedBefore;
+};
 // The kept object of `record`, retained for the caller, or null.
 se::Object* keptStyle(CanvasRenderingContext2D* context, const void* record);
 

@@ -65,7 +65,25 @@ constexpr Numbers kEllipse = {"ellipse", 7, {"x", "y", "radiusX", "radiusY", "ro
   auto* c = s.nativeThisAs<CanvasRenderingContext2D>();                                        \
   CTX2D_CHECK(c != nullptr, kContext2DSource, kPlainMessage, method, kInvalidContext)
 
-// A method whose parameters are all numbers: `call` uses v[0] to v[n - 1].
+namespace {
+
+// The first `count` arguments narrowed into `out` when there are that many and all are numbers
+// (what the checks would let through); false otherwise.
+bool readNumbersFast(const v8::FunctionCallbackInfo<v8::Value>& info, int count, float* out) {
+  if (info.Length() < count) return false;
+  for (int i = 0; i < count; ++i) {
+    v8::Local<v8::Value> v = info[i];
+    if (!v->IsNumber()) return false;
+    out[i] = static_cast<float>(v.As<v8::Number>()->Value());
+  }
+  return true;
+}
+
+}  // namespace
+
+// A method whose parameters are all numbers: `call` uses v[0] to v[n - 1]. Calls whose
+// arguments pass go straight from V8's arguments to the context; the others take the checks
+// that report.
 #define CTX2D_NUMBERS_METHOD(method, call, ...)                                                 \
   bool _jsb_context2d_##method(se::State& s) {                                                  \
     static const Numbers kParams = {#method, countOf(__VA_ARGS__), {__VA_ARGS__}};                      \
@@ -79,7 +97,14 @@ constexpr Numbers kEllipse = {"ellipse", 7, {"x", "y", "radiusX", "radiusY", "ro
     c->call;                                                                                    \
     return true;                                                                                \
   }                                                                                             \
-  SE_BIND_FUNC(_jsb_context2d_##method)
+  bool _jsb_context2d_##method##_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* self) { \
+    float v[7];                                                                                 \
+    auto* c = static_cast<CanvasRenderingContext2D*>(self);                                     \
+    if (c == nullptr || !readNumbersFast(info, countOf(__VA_ARGS__), v)) return false;          \
+    c->call;                                                                                    \
+    return true;                                                                                \
+  }                                                                                             \
+  SE_BIND_FUNC_FAST(_jsb_context2d_##method, _jsb_context2d_##method##_fast)
 
 CTX2D_NUMBERS_METHOD(moveTo, moveTo(v[0], v[1]), "x", "y")
 CTX2D_NUMBERS_METHOD(lineTo, lineTo(v[0], v[1]), "x", "y")
@@ -101,24 +126,34 @@ CTX2D_NUMBERS_METHOD(setTransform, setTransform(v[0], v[1], v[2], v[3], v[4], v[
 
 // Methods without parameters: no checks, any arguments ignored. A missing context is skipped
 // silently, as they never report.
-#define CTX2D_PLAIN_METHOD(method, after)                        \
+#define CTX2D_PLAIN_METHOD(method)                               \
   bool _jsb_context2d_##method(se::State& s) {                   \
     auto* c = s.nativeThisAs<CanvasRenderingContext2D>();        \
-    if (c != nullptr) {                                          \
-      c->method();                                               \
-      after;                                                     \
-    }                                                            \
+    if (c != nullptr) c->method();                               \
     return true;                                                 \
   }                                                              \
   SE_BIND_FUNC(_jsb_context2d_##method)
 
-CTX2D_PLAIN_METHOD(beginPath, (void)0)
-CTX2D_PLAIN_METHOD(closePath, (void)0)
-CTX2D_PLAIN_METHOD(fill, (void)0)
-CTX2D_PLAIN_METHOD(stroke, (void)0)
-CTX2D_PLAIN_METHOD(save, (void)0)
-CTX2D_PLAIN_METHOD(restore, context2d::keepStyles(s.engine(), c))  // an older style may be back
-CTX2D_PLAIN_METHOD(resetTransform, (void)0)
+CTX2D_PLAIN_METHOD(beginPath)
+CTX2D_PLAIN_METHOD(closePath)
+CTX2D_PLAIN_METHOD(fill)
+CTX2D_PLAIN_METHOD(stroke)
+CTX2D_PLAIN_METHOD(resetTransform)
+
+// save keeps the styles of the state it copies; after restore an older style may be back.
+#define CTX2D_STATE_METHOD(method, kind)                                \
+  bool _jsb_context2d_##method(se::State& s) {                          \
+    auto* c = s.nativeThisAs<CanvasRenderingContext2D>();               \
+    if (c != nullptr) {                                                 \
+      context2d::StyleChange change(s.engine(), c, context2d::StyleChange::kind); \
+      c->method();                                                      \
+    }                                                                   \
+    return true;                                                        \
+  }                                                                     \
+  SE_BIND_FUNC(_jsb_context2d_##method)
+
+CTX2D_STATE_METHOD(save, kSave)
+CTX2D_STATE_METHOD(restore, kRestore)
 
 bool _jsb_context2d_arc(se::State& s) {
   const auto& args = s.args();

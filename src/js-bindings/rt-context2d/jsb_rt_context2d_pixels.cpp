@@ -213,7 +213,13 @@ bool _jsb_context2d_get_image_data(se::State& s) {
   if (obj == nullptr) return false;
   CanvasRenderingContext2D* c = contextAgain(s);
   CTX2D_CHECK(c != nullptr, kContext2DSource, kPlainMessage, "getImageData", "Invalid CanvasRenderingContext2D.");
-  CanvasRenderingContext2D::PixelLock lock(c);
+  // Only the covered part of the buffer is read.
+  const int64_t cover[4] = {std::max<int64_t>(x0, 0), std::max<int64_t>(y0, 0),
+                            std::min<int64_t>(x0 + w, truncated(c->getWidth())),
+                            std::min<int64_t>(y0 + h, truncated(c->getHeight()))};
+  CanvasRenderingContext2D::PixelLock lock(
+      c, CanvasRenderingContext2D::PixelUse::rect(cover[0], cover[1], std::max<int64_t>(cover[2] - cover[0], 0),
+                                                  std::max<int64_t>(cover[3] - cover[1], 0), false));
   CTX2D_CHECK(lock.pixels != nullptr, kContext2DSource, kOutOfMemory, "getImageData");
   s.returnValue().setObject(obj);
 
@@ -272,12 +278,17 @@ bool _jsb_context2d_put_image_data(se::State& s) {
   }
   const int64_t dx = context2d::toInt32Saturated(args[1].toNumber());
   const int64_t dy = context2d::toInt32Saturated(args[2].toNumber());
-  CanvasRenderingContext2D::PixelLock lock(c);
+  const int64_t firstX = std::max<int64_t>(startX, -dx);
+  const int64_t firstY = std::max<int64_t>(startY, -dy);
+  // Only the part of the buffer written is handed over (the lock may give less).
+  const int64_t reach[2] = {std::min<int64_t>(endX, truncated(c->getWidth()) - dx) - firstX,
+                            std::min<int64_t>(endY, truncated(c->getHeight()) - dy) - firstY};
+  CanvasRenderingContext2D::PixelLock lock(
+      c, CanvasRenderingContext2D::PixelUse::rect(firstX + dx, firstY + dy, std::max<int64_t>(reach[0], 0),
+                                                  std::max<int64_t>(reach[1], 0), true));
   if (lock.pixels == nullptr) return true;
   const int64_t W = std::min<int64_t>(truncated(c->getWidth()), lock.width);
   const int64_t H = std::min<int64_t>(truncated(c->getHeight()), lock.height);
-  const int64_t firstX = std::max<int64_t>(startX, -dx);
-  const int64_t firstY = std::max<int64_t>(startY, -dy);
   const int64_t columns = std::min<int64_t>(endX, W - dx) - firstX;
   const int64_t rows = std::min<int64_t>(endY, H - dy) - firstY;
   if (columns < 1 || rows < 1) return true;

@@ -101,7 +101,8 @@ bool lockScriptCanvas(se::ScriptEngine* engine, se::Object* source, SourcePixels
   se::ScriptClass* cls = engine->findClass(kCanvasClass);
   Canvas* canvas = cls != nullptr ? source->getTypedPrivateData<Canvas>(cls) : nullptr;
   if (canvas == nullptr) return false;
-  out->canvasLock.reset(new CanvasRenderingContext2D::PixelLock(canvas->getContext2D()));
+  out->canvasLock.reset(
+      new CanvasRenderingContext2D::PixelLock(canvas->getContext2D(), CanvasRenderingContext2D::PixelUse::reading()));
   const CanvasRenderingContext2D::PixelLock& lock = *out->canvasLock;
   if (lock.pixels != nullptr && lock.stride >= static_cast<uint64_t>(lock.width) * 4) {
     out->canvas.pixels = lock.pixels;
@@ -133,7 +134,6 @@ bool readCanvas(Call& call, se::Object* source, SourcePixels* out) {
   out->layout = BitmapInfo{1, RGBA8888, c.height, 0, c.stride, c.width, 1};
   return true;
 }
-
 
 // The source's dimensions as GL sizes: a source wider than GL can name is refused by the native
 // context (its size is not the upload's).

@@ -12,6 +12,14 @@
 // unlocking copies them back and frees the block. Only RGBA_8888 bitmaps lock; a bitmap is
 // locked at most once at a time (a second lock fails). Failures leave no Java exception pending.
 // Call on the thread whose environment is given, as the NDK requires.
+//
+// The stand-in adds one function of its own, for callers that touch a part of the pixels only
+// (ANDROID_BITMAP_LOCK_PIXELS_RECT is defined where it is declared; a device's lock is in place
+// and needs none):
+//   AndroidBitmapRect rect = {x, y, x + 1, y + 1};
+//   AndroidBitmap_lockPixelsRect(env, bitmap, &rect, ANDROID_BITMAP_LOCK_READ, &pixels);
+//   ...  // the block is laid out as above, but only the rectangle's pixels are there
+//   AndroidBitmap_unlockPixels(env, bitmap);   // nothing goes back after a read lock
 #ifndef VANTRI_PLATFORM_ANDROID_BITMAP_H
 #define VANTRI_PLATFORM_ANDROID_BITMAP_H
 
@@ -56,6 +64,26 @@ typedef struct {
 int AndroidBitmap_getInfo(JNIEnv* env, jobject jbitmap, AndroidBitmapInfo* info);
 int AndroidBitmap_lockPixels(JNIEnv* env, jobject jbitmap, void** addrPtr);
 int AndroidBitmap_unlockPixels(JNIEnv* env, jobject jbitmap);
+
+// Desktop stand-in only, not an NDK function. AndroidBitmap_lockPixels for a caller that touches
+// only the pixels of `rect` (left and top included, right and bottom not; clipped to the
+// bitmap; null: all of them) and, with ANDROID_BITMAP_LOCK_READ, only reads them: the block has
+// the same size and rows, but only the rectangle's pixels are copied into it, and the unlock
+// copies back only the rectangle, or nothing after a read lock. Pixels outside the rectangle
+// hold no values.
+#define ANDROID_BITMAP_LOCK_PIXELS_RECT 1
+enum {
+  ANDROID_BITMAP_LOCK_READ = 1,
+  ANDROID_BITMAP_LOCK_READ_WRITE = 3,
+};
+typedef struct {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+} AndroidBitmapRect;
+int AndroidBitmap_lockPixelsRect(JNIEnv* env, jobject jbitmap, const AndroidBitmapRect* rect, int access,
+                                 void** addrPtr);
 
 #ifdef __cplusplus
 }

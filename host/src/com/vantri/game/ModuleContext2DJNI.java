@@ -25,6 +25,7 @@ import java.awt.geom.Rectangle2D;
 import java.awt.image.BufferedImage;
 import java.util.ArrayDeque;
 import java.util.Arrays;
+import java.util.HashMap;
 import java.util.function.Consumer;
 
 /**
@@ -94,6 +95,11 @@ public class ModuleContext2DJNI {
     private final ArrayDeque<DrawState> mSaved = new ArrayDeque<>();
     private final CanvasPath mPath = new CanvasPath();
     private Bitmap mTmpBitmap;       // the source of the next _drawImageTmpBitmap
+    private static final int KEPT_SHAPES = 256;
+    private static final int KEPT_COLORS = 64;  // a power of two
+    private final float[][] mColorKeys = new float[KEPT_COLORS][];  // see colorStyle
+    private final Style[] mColorStyles = new Style[KEPT_COLORS];
+    private final HashMap<String, TextShape> mShapes = new HashMap<>();  // see shapeOf
 
     public ModuleContext2DJNI(ModuleRuntimeFontJNI fonts) {
         mFonts = fonts;
@@ -102,7 +108,9 @@ public class ModuleContext2DJNI {
     // Buffer and bitmaps.
 
     void _recreateBuffer(float width, float height, int textBaseline) {
-        record("_recreateBuffer", width, height, textBaseline);
+        if (sObserver != null) {
+            record("_recreateBuffer", width, height, textBaseline);
+        }
         if (!(width >= 0f) || !(height >= 0f) || Float.isInfinite(width) || Float.isInfinite(height)) {
             throw new IllegalArgumentException("bad buffer size " + width + "x" + height);
         }
@@ -126,13 +134,17 @@ public class ModuleContext2DJNI {
     }
 
     Bitmap _getBitmap() {
-        record("_getBitmap");
+        if (sObserver != null) {
+            record("_getBitmap");
+        }
         Observer o = sObserver;
         return o != null ? o.bitmap(mBitmap) : mBitmap;
     }
 
     Bitmap _recreateTmpBitmap(int width, int height) {
-        record("_recreateTmpBitmap", width, height);
+        if (sObserver != null) {
+            record("_recreateTmpBitmap", width, height);
+        }
         mTmpBitmap = width >= 1 && height >= 1 ? Bitmap.createBitmap(width, height, Bitmap.Config.ARGB_8888) : null;
         Observer o = sObserver;
         if (o != null) {
@@ -142,7 +154,9 @@ public class ModuleContext2DJNI {
     }
 
     void _drawImageTmpBitmap(float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh) {
-        record("_drawImageTmpBitmap", sx, sy, sw, sh, dx, dy, dw, dh);
+        if (sObserver != null) {
+            record("_drawImageTmpBitmap", sx, sy, sw, sh, dx, dy, dw, dh);
+        }
         Bitmap source = mTmpBitmap;
         mTmpBitmap = null;
         if (source != null) {
@@ -152,7 +166,9 @@ public class ModuleContext2DJNI {
 
     void _drawImage(ModuleContext2DJNI source, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
                     float dh) {
-        record("_drawImage", source, sx, sy, sw, sh, dx, dy, dw, dh);
+        if (sObserver != null) {
+            record("_drawImage", source, sx, sy, sw, sh, dx, dy, dw, dh);
+        }
         Bitmap bitmap = source != null ? source.mBitmap : null;
         if (bitmap == null) {
             return;
@@ -169,7 +185,9 @@ public class ModuleContext2DJNI {
     // Rectangles, paths and clipping.
 
     void _fillRect(float x, float y, float w, float h) {
-        record("_fillRect", x, y, w, h);
+        if (sObserver != null) {
+            record("_fillRect", x, y, w, h);
+        }
         Shape r = rect(x, y, w, h);
         if (r != null && !fillWholePixels(r, mState.fill.solidColor(), AlphaComposite.SRC_OVER)) {
             paint(r, mState.fill);
@@ -177,7 +195,9 @@ public class ModuleContext2DJNI {
     }
 
     void _clearRect(float x, float y, float w, float h) {
-        record("_clearRect", x, y, w, h);
+        if (sObserver != null) {
+            record("_clearRect", x, y, w, h);
+        }
         Shape r = rect(x, y, w, h);
         if (r == null || mGraphics == null || fillWholePixels(r, Color.BLACK, AlphaComposite.CLEAR)) {
             return;
@@ -188,63 +208,87 @@ public class ModuleContext2DJNI {
     }
 
     void _rect(float x, float y, float w, float h) {
-        record("_rect", x, y, w, h);
+        if (sObserver != null) {
+            record("_rect", x, y, w, h);
+        }
         mPath.rect(mState.transform, x, y, w, h);
     }
 
     void _beginPath() {
-        record("_beginPath");
+        if (sObserver != null) {
+            record("_beginPath");
+        }
         mPath.reset();
     }
 
     void _closePath() {
-        record("_closePath");
+        if (sObserver != null) {
+            record("_closePath");
+        }
         mPath.close();
     }
 
     void _moveTo(float x, float y) {
-        record("_moveTo", x, y);
+        if (sObserver != null) {
+            record("_moveTo", x, y);
+        }
         mPath.moveTo(mState.transform, x, y);
     }
 
     void _lineTo(float x, float y) {
-        record("_lineTo", x, y);
+        if (sObserver != null) {
+            record("_lineTo", x, y);
+        }
         mPath.lineTo(mState.transform, x, y);
     }
 
     void _quadraticCurveTo(float cpx, float cpy, float x, float y) {
-        record("_quadraticCurveTo", cpx, cpy, x, y);
+        if (sObserver != null) {
+            record("_quadraticCurveTo", cpx, cpy, x, y);
+        }
         mPath.quadTo(mState.transform, cpx, cpy, x, y);
     }
 
     void _bezierCurveTo(float cp1x, float cp1y, float cp2x, float cp2y, float x, float y) {
-        record("_bezierCurveTo", cp1x, cp1y, cp2x, cp2y, x, y);
+        if (sObserver != null) {
+            record("_bezierCurveTo", cp1x, cp1y, cp2x, cp2y, x, y);
+        }
         mPath.bezierTo(mState.transform, cp1x, cp1y, cp2x, cp2y, x, y);
     }
 
     void _arc(float x, float y, float radius, float startAngle, float endAngle, boolean anticlockwise) {
-        record("_arc", x, y, radius, startAngle, endAngle, anticlockwise);
+        if (sObserver != null) {
+            record("_arc", x, y, radius, startAngle, endAngle, anticlockwise);
+        }
         mPath.arc(mState.transform, x, y, radius, startAngle, endAngle, anticlockwise);
     }
 
     void _arcTo(float x1, float y1, float x2, float y2, float radius) {
-        record("_arcTo", x1, y1, x2, y2, radius);
+        if (sObserver != null) {
+            record("_arcTo", x1, y1, x2, y2, radius);
+        }
         mPath.arcTo(mState.transform, x1, y1, x2, y2, radius);
     }
 
     void _ellipse(float x, float y, float radiusX, float radiusY, float rotation, float startAngle, float endAngle,
                   boolean anticlockwise) {
-        record("_ellipse", x, y, radiusX, radiusY, rotation, startAngle, endAngle, anticlockwise);
+        if (sObserver != null) {
+            record("_ellipse", x, y, radiusX, radiusY, rotation, startAngle, endAngle, anticlockwise);
+        }
         mPath.ellipse(mState.transform, x, y, radiusX, radiusY, rotation, startAngle, endAngle, anticlockwise);
     }
 
     void _fill() {
-        record("_fill");
+        if (sObserver != null) {
+            record("_fill");
+        }
         paint(mPath.shape(Path2D.WIND_NON_ZERO), mState.fill);
     }
 
     void _stroke() {
-        record("_stroke");
+        if (sObserver != null) {
+            record("_stroke");
+        }
         Shape stroked = stroked(mPath.shape(Path2D.WIND_NON_ZERO), null);
         if (stroked != null) {
             paint(stroked, mState.stroke);
@@ -252,7 +296,9 @@ public class ModuleContext2DJNI {
     }
 
     void _clip(String fillRule) {
-        record("_clip", fillRule);
+        if (sObserver != null) {
+            record("_clip", fillRule);
+        }
         Area area = new Area(mPath.shape("evenodd".equals(fillRule) ? Path2D.WIND_EVEN_ODD : Path2D.WIND_NON_ZERO));
         if (mState.clip != null) {
             area.intersect(new Area(mState.clip));
@@ -263,61 +309,79 @@ public class ModuleContext2DJNI {
     // State and transform.
 
     void _saveContext() {
-        record("_saveContext");
+        if (sObserver != null) {
+            record("_saveContext");
+        }
         mSaved.push(mState.copy());
     }
 
     void _restoreContext() {
-        record("_restoreContext");
+        if (sObserver != null) {
+            record("_restoreContext");
+        }
         if (!mSaved.isEmpty()) {
             mState = mSaved.pop();
         }
     }
 
     void _translate(float x, float y) {
-        record("_translate", x, y);
+        if (sObserver != null) {
+            record("_translate", x, y);
+        }
         if (Float.isFinite(x) && Float.isFinite(y)) {
             mState.transform.translate(x, y);
         }
     }
 
     void _scale(float x, float y) {
-        record("_scale", x, y);
+        if (sObserver != null) {
+            record("_scale", x, y);
+        }
         if (Float.isFinite(x) && Float.isFinite(y)) {
             mState.transform.scale(x, y);
         }
     }
 
     void _rotate(float angle) {
-        record("_rotate", angle);
+        if (sObserver != null) {
+            record("_rotate", angle);
+        }
         if (Float.isFinite(angle)) {
             mState.transform.rotate(angle);
         }
     }
 
     void _transform(float a, float b, float c, float d, float e, float f) {
-        record("_transform", a, b, c, d, e, f);
+        if (sObserver != null) {
+            record("_transform", a, b, c, d, e, f);
+        }
         if (finite(a, b, c, d, e, f)) {
             mState.transform.concatenate(new AffineTransform(a, b, c, d, e, f));
         }
     }
 
     void _setTransform(float a, float b, float c, float d, float e, float f) {
-        record("_setTransform", a, b, c, d, e, f);
+        if (sObserver != null) {
+            record("_setTransform", a, b, c, d, e, f);
+        }
         if (finite(a, b, c, d, e, f)) {
             mState.transform = new AffineTransform(a, b, c, d, e, f);
         }
     }
 
     void _resetTransform() {
-        record("_resetTransform");
+        if (sObserver != null) {
+            record("_resetTransform");
+        }
         mState.transform = new AffineTransform();
     }
 
     // Text.
 
     void _fillText(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
-        record("_fillText", text, x, y, maxWidth, hasMaxWidth);
+        if (sObserver != null) {
+            record("_fillText", text, x, y, maxWidth, hasMaxWidth);
+        }
         TextRun run = textRun(text, x, y, maxWidth, hasMaxWidth);
         if (run != null && !fillGlyphs(run, mState.fill)) {
             paint(mState.transform.createTransformedShape(run.outline()), mState.fill);
@@ -325,7 +389,9 @@ public class ModuleContext2DJNI {
     }
 
     void _strokeText(String text, float x, float y, float maxWidth, boolean hasMaxWidth) {
-        record("_strokeText", text, x, y, maxWidth, hasMaxWidth);
+        if (sObserver != null) {
+            record("_strokeText", text, x, y, maxWidth, hasMaxWidth);
+        }
         TextRun run = textRun(text, x, y, maxWidth, hasMaxWidth);
         Shape stroked = run != null ? stroked(null, run.outline()) : null;
         if (stroked != null) {
@@ -334,15 +400,19 @@ public class ModuleContext2DJNI {
     }
 
     float _measureText(String text) {
-        record("_measureText", text);
+        if (sObserver != null) {
+            record("_measureText", text);
+        }
         if (text == null || text.isEmpty()) {
             return 0f;
         }
-        return (float) font().getStringBounds(text, FONT_CONTEXT).getWidth();
+        return (float) shapeOf(font(), text).width;
     }
 
     void _updateFont(String family, float size, boolean bold, boolean italic, boolean oblique, boolean smallCaps) {
-        record("_updateFont", family, size, bold, italic, oblique, smallCaps);
+        if (sObserver != null) {
+            record("_updateFont", family, size, bold, italic, oblique, smallCaps);
+        }
         if (!(size > 0f) || Float.isInfinite(size)) {
             return;
         }
@@ -357,14 +427,18 @@ public class ModuleContext2DJNI {
     }
 
     void _setTextAlign(int align) {
-        record("_setTextAlign", align);
+        if (sObserver != null) {
+            record("_setTextAlign", align);
+        }
         if (align >= DrawState.ALIGN_LEFT && align <= DrawState.ALIGN_RIGHT) {
             mState.textAlign = align;
         }
     }
 
     void _setTextBaseline(int baseline) {
-        record("_setTextBaseline", baseline);
+        if (sObserver != null) {
+            record("_setTextBaseline", baseline);
+        }
         if (baseline >= DrawState.BASELINE_TOP && baseline <= DrawState.BASELINE_ALPHABETIC) {
             mState.textBaseline = baseline;
         }
@@ -373,66 +447,88 @@ public class ModuleContext2DJNI {
     // Styles.
 
     void _setFillStyle(float r, float g, float b, float a) {
-        record("_setFillStyle", r, g, b, a);
-        mState.fill = Style.color(r, g, b, a);
+        if (sObserver != null) {
+            record("_setFillStyle", r, g, b, a);
+        }
+        mState.fill = colorStyle(r, g, b, a);
     }
 
     void _setStrokeStyle(float r, float g, float b, float a) {
-        record("_setStrokeStyle", r, g, b, a);
-        mState.stroke = Style.color(r, g, b, a);
+        if (sObserver != null) {
+            record("_setStrokeStyle", r, g, b, a);
+        }
+        mState.stroke = colorStyle(r, g, b, a);
     }
 
     void _applyStyleLinear(boolean isFill, float x0, float y0, float x1, float y1, float[] offsets, int[] colors) {
-        record("_applyStyleLinear", isFill, x0, y0, x1, y1, offsets, colors);
+        if (sObserver != null) {
+            record("_applyStyleLinear", isFill, x0, y0, x1, y1, offsets, colors);
+        }
         setStyle(isFill, Style.linear(x0, y0, x1, y1, offsets, colors));
     }
 
     void _applyStyleRadial(boolean isFill, float x0, float y0, float r0, float x1, float y1, float r1, float[] offsets,
                            int[] colors) {
-        record("_applyStyleRadial", isFill, x0, y0, r0, x1, y1, r1, offsets, colors);
+        if (sObserver != null) {
+            record("_applyStyleRadial", isFill, x0, y0, r0, x1, y1, r1, offsets, colors);
+        }
         setStyle(isFill, Style.radial(x0, y0, r0, x1, y1, r1, offsets, colors));
     }
 
     void _applyStylePattern(boolean isFill, String repetition, byte[] rgba, float width, float height) {
-        record("_applyStylePattern", isFill, repetition, rgba, width, height);
+        if (sObserver != null) {
+            record("_applyStylePattern", isFill, repetition, rgba, width, height);
+        }
         setStyle(isFill, Style.pattern(repetition, rgba, width, height));
     }
 
     void _setShadowColor(float r, float g, float b, float a) {
-        record("_setShadowColor", r, g, b, a);
+        if (sObserver != null) {
+            record("_setShadowColor", r, g, b, a);
+        }
         mState.shadowColor = new Color(unit(r), unit(g), unit(b), unit(a));
     }
 
     void _setShadowBlur(float blur) {
-        record("_setShadowBlur", blur);
+        if (sObserver != null) {
+            record("_setShadowBlur", blur);
+        }
         if (blur >= 0f && !Float.isInfinite(blur)) {
             mState.shadowBlur = blur;
         }
     }
 
     void _setShadowOffsetX(float x) {
-        record("_setShadowOffsetX", x);
+        if (sObserver != null) {
+            record("_setShadowOffsetX", x);
+        }
         if (Float.isFinite(x)) {
             mState.shadowOffsetX = x;
         }
     }
 
     void _setShadowOffsetY(float y) {
-        record("_setShadowOffsetY", y);
+        if (sObserver != null) {
+            record("_setShadowOffsetY", y);
+        }
         if (Float.isFinite(y)) {
             mState.shadowOffsetY = y;
         }
     }
 
     void _setGlobalAlpha(float alpha) {
-        record("_setGlobalAlpha", alpha);
+        if (sObserver != null) {
+            record("_setGlobalAlpha", alpha);
+        }
         if (alpha >= 0f && alpha <= 1f) {
             mState.globalAlpha = alpha;
         }
     }
 
     void _setGlobalCompositeOperation(String name) {
-        record("_setGlobalCompositeOperation", name);
+        if (sObserver != null) {
+            record("_setGlobalCompositeOperation", name);
+        }
         if (name != null && (ruleOf(name) >= 0 || BlendComposite.of(name, 1f) != null)) {
             mState.composite = name;
         }
@@ -441,14 +537,18 @@ public class ModuleContext2DJNI {
     // Lines.
 
     void _setLineWidth(float width) {
-        record("_setLineWidth", width);
+        if (sObserver != null) {
+            record("_setLineWidth", width);
+        }
         if (width > 0f && !Float.isInfinite(width)) {
             mState.lineWidth = width;
         }
     }
 
     void _setLineCap(String cap) {
-        record("_setLineCap", cap);
+        if (sObserver != null) {
+            record("_setLineCap", cap);
+        }
         switch (cap != null ? cap : "") {
             case "butt": mState.lineCap = BasicStroke.CAP_BUTT; break;
             case "round": mState.lineCap = BasicStroke.CAP_ROUND; break;
@@ -458,7 +558,9 @@ public class ModuleContext2DJNI {
     }
 
     void _setLineJoin(String join) {
-        record("_setLineJoin", join);
+        if (sObserver != null) {
+            record("_setLineJoin", join);
+        }
         switch (join != null ? join : "") {
             case "bevel": mState.lineJoin = BasicStroke.JOIN_BEVEL; break;
             case "round": mState.lineJoin = BasicStroke.JOIN_ROUND; break;
@@ -468,14 +570,18 @@ public class ModuleContext2DJNI {
     }
 
     void _setMiterLimit(float limit) {
-        record("_setMiterLimit", limit);
+        if (sObserver != null) {
+            record("_setMiterLimit", limit);
+        }
         if (limit > 0f && !Float.isInfinite(limit)) {
             mState.miterLimit = limit;
         }
     }
 
     void _setLineDash(float[] segments) {
-        record("_setLineDash", segments);
+        if (sObserver != null) {
+            record("_setLineDash", segments);
+        }
         if (segments == null || segments.length == 0) {
             mState.lineDash = null;
             return;
@@ -493,12 +599,16 @@ public class ModuleContext2DJNI {
     }
 
     float[] _getLineDash() {
-        record("_getLineDash");
+        if (sObserver != null) {
+            record("_getLineDash");
+        }
         return mState.lineDash != null ? mState.lineDash.clone() : null;
     }
 
     void _setLineDashOffset(float offset) {
-        record("_setLineDashOffset", offset);
+        if (sObserver != null) {
+            record("_setLineDashOffset", offset);
+        }
         if (Float.isFinite(offset)) {
             mState.lineDashOffset = offset;
         }
@@ -582,6 +692,17 @@ public class ModuleContext2DJNI {
         double det = device.getDeterminant();
         if (det == 0 || !Double.isFinite(det)) {
             return false;
+        }
+        if ((device.getType() & ~AffineTransform.TYPE_TRANSLATION) == 0) {
+            // Moved only: drawn at the offset, the Graphics2D keeping its identity transform (and
+            // with it the font state Java2D validated for the last text).
+            float x = (float) device.getTranslateX();
+            float y = (float) device.getTranslateY();
+            render(g -> {
+                g.setColor(color);
+                g.drawGlyphVector(run.glyphs, x, y);
+            });
+            return true;
         }
         render(g -> {
             g.setColor(color);
@@ -729,6 +850,24 @@ public class ModuleContext2DJNI {
         }
     }
 
+    // The style of a plain colour, one object for each colour of the last ones set (styles are
+    // immutable): a game sets the same few colours again and again.
+    private Style colorStyle(float r, float g, float b, float a) {
+        int key = Float.floatToRawIntBits(r) * 31 + Float.floatToRawIntBits(g);
+        key = (key * 31 + Float.floatToRawIntBits(b)) * 31 + Float.floatToRawIntBits(a);
+        int slot = (key ^ (key >>> 16)) & (KEPT_COLORS - 1);
+        float[] c = mColorKeys[slot];
+        if (c != null && c[0] == r && c[1] == g && c[2] == b && c[3] == a) {
+            return mColorStyles[slot];
+        }
+        Style style = Style.color(r, g, b, a);
+        if (Float.isFinite(r) && Float.isFinite(g) && Float.isFinite(b) && Float.isFinite(a)) {
+            mColorKeys[slot] = new float[] {r, g, b, a};
+            mColorStyles[slot] = style;
+        }
+        return style;
+    }
+
     private void setStyle(boolean isFill, Style style) {
         if (isFill) {
             mState.fill = style;
@@ -770,17 +909,15 @@ public class ModuleContext2DJNI {
         if (hasMaxWidth && !(maxWidth > 0f)) {
             return null;
         }
-        Font f = font();
-        GlyphVector glyphs = f.createGlyphVector(FONT_CONTEXT, text);
-        double width = f.getStringBounds(text, FONT_CONTEXT).getWidth();
-        LineMetrics metrics = f.getLineMetrics(text, FONT_CONTEXT);
+        TextShape shape = shapeOf(font(), text);
+        double width = shape.width;
         double dx = mState.textAlign == DrawState.ALIGN_CENTER ? -width / 2
                 : mState.textAlign == DrawState.ALIGN_RIGHT ? -width : 0;
         double dy;
         switch (mState.textBaseline) {
-            case DrawState.BASELINE_TOP: dy = metrics.getAscent(); break;
-            case DrawState.BASELINE_MIDDLE: dy = (metrics.getAscent() - metrics.getDescent()) / 2; break;
-            case DrawState.BASELINE_BOTTOM: dy = -metrics.getDescent(); break;
+            case DrawState.BASELINE_TOP: dy = shape.ascent; break;
+            case DrawState.BASELINE_MIDDLE: dy = (shape.ascent - shape.descent) / 2; break;
+            case DrawState.BASELINE_BOTTOM: dy = -shape.descent; break;
             default: dy = 0; break;
         }
         AffineTransform t = AffineTransform.getTranslateInstance(x, y);
@@ -788,7 +925,41 @@ public class ModuleContext2DJNI {
             t.scale(maxWidth / width, 1);
         }
         t.translate(dx, dy);
-        return new TextRun(glyphs, t);
+        return new TextRun(shape.glyphs, t);
+    }
+
+    // A text laid out in a font: its glyphs (never changed once made), advance and line
+    // metrics.
+    private static final class TextShape {
+        final Font font;
+        final GlyphVector glyphs;
+        final double width;
+        final float ascent;
+        final float descent;
+
+        TextShape(Font font, String text) {
+            this.font = font;
+            glyphs = font.createGlyphVector(FONT_CONTEXT, text);
+            width = font.getStringBounds(text, FONT_CONTEXT).getWidth();
+            LineMetrics metrics = font.getLineMetrics(text, FONT_CONTEXT);
+            ascent = metrics.getAscent();
+            descent = metrics.getDescent();
+        }
+    }
+
+    // The shape of a text in a font, kept for the texts drawn and measured last: a game draws
+    // the same few texts again in every frame.
+    private TextShape shapeOf(Font f, String text) {
+        TextShape shape = mShapes.get(text);
+        if (shape != null && shape.font == f) {
+            return shape;
+        }
+        if (mShapes.size() >= KEPT_SHAPES) {
+            mShapes.clear();
+        }
+        shape = new TextShape(f, text);
+        mShapes.put(text, shape);
+        return shape;
     }
 
     private static float unit(float v) {
@@ -800,6 +971,8 @@ public class ModuleContext2DJNI {
                 && Float.isFinite(f);
     }
 
+    // Called only while an observer is installed: the arguments' array and boxes are made for
+    // it alone.
     private static void record(String method, Object... args) {
         Observer o = sObserver;
         if (o == null) {

@@ -13,7 +13,7 @@ import java.awt.RenderingHints;
  * <pre>
  *   Context2DDirect.catchBitmap();   // then the game locks its pixels (getImageData)
  *   Context2DDirect.release();       // true once the bitmap was seen
- *   Context2DDirect.frame(10000, 1000, "Score 1234");
+ *   Context2DDirect.frame(10000, 1000, colours, "Score 1234");   // colours: ARGB words
  * </pre>
  */
 public final class Context2DDirect {
@@ -45,18 +45,23 @@ public final class Context2DDirect {
     /**
      * The bench's frame as a Java2D program that knows it would draw it: one Graphics2D with the
      * host's rendering hints, the colour and the font set once, the rectangles (on whole pixels)
-     * filled without antialiasing, which gives the same pixels, and the texts drawn from the
-     * glyph cache with the host's antialiased, fractional metrics.
+     * filled without antialiasing, which gives the same pixels, each in the next of the colours
+     * (straight-alpha ARGB words, made once), and the texts drawn from the glyph cache with the
+     * host's antialiased, fractional metrics; then the one pixel that the frame reads back.
      */
-    public static void frame(int rects, int texts, String text) {
+    public static void frame(int rects, int texts, int[] colours, String text) {
+        Color[] palette = new Color[colours.length];
+        for (int k = 0; k < colours.length; ++k) {
+            palette[k] = new Color(colours[k], true);
+        }
         Graphics2D g = sBitmap.image().createGraphics();
         g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_OFF);
         g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
         g.setRenderingHint(RenderingHints.KEY_FRACTIONALMETRICS, RenderingHints.VALUE_FRACTIONALMETRICS_ON);
         g.setRenderingHint(RenderingHints.KEY_STROKE_CONTROL, RenderingHints.VALUE_STROKE_PURE);
         g.setRenderingHint(RenderingHints.KEY_RENDERING, RenderingHints.VALUE_RENDER_QUALITY);
-        g.setColor(new Color(0x33, 0x77, 0xaa));
         for (int i = 0; i < rects; ++i) {
+            g.setColor(palette[i % palette.length]);
             g.fillRect((i * 7) % 1270, (i * 13) % 710, 10, 10);
         }
         g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
@@ -66,5 +71,6 @@ public final class Context2DDirect {
             g.drawString(text, (j * 37) % 1200, 20 + (j * 11) % 700);
         }
         g.dispose();
+        sBitmap.getPixel(0, 0);
     }
 }
