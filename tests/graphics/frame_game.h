@@ -65,15 +65,13 @@ class FrameGameTest : public ::testing::Test {
   std::string eval(const std::string& expr) {
     return vantri::game_probe::ask(f.game.get(), vantri::game_probe::kEval, expr);
   }
-  // Evaluates, delivering the main thread's messages in between, until it answers `want` (about
-  // 5 s at most).
+  // Evaluates, delivering the main thread's messages in between, until it answers `want` (within
+  // the tests' event bound).
   bool evalUntil(const std::string& expr, const std::string& want) {
-    for (int i = 0; i < 500; ++i) {
+    return waitForEvent([&] {
       f.pump();
-      if (eval(expr) == want) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+      return eval(expr) == want;
+    });
   }
   GameFixture f;
 };

@@ -27,6 +27,7 @@ run() {
 run download
 says download "big identifier,filePath,statusCode,headerStr 200 returned true progress true last 100 10485760/10485760 file true length true headers event true bytes true temp 0
 temp identifier,tempFilePath,statusCode,headerStr 0 bytes true temp 1
+one connection true temp 0
 replace 200 bytes true
 dir \"not a file \" 200 later returned true still a directory true temp 1
 assets \"fail no such file or directory \" 0 inside returned undefined asked false

@@ -26,6 +26,7 @@
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
 #include "runtime/runtime_fixtures.h"
+#include "support/common/event_wait.h"
 
 namespace vantri_test {
 
@@ -100,14 +101,12 @@ class GameFixture : public GameDirs {
     game = std::make_unique<TestGame>(env, root + "/app/assets");
     return game.get();
   }
-  // Delivers the main thread's messages until `done` holds (at most about 10 s).
+  // Delivers the main thread's messages until `done` holds (within the tests' event bound).
   bool pumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
+    return waitForEvent([&] {
       pump();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
+      return done();
+    });
   }
 
   std::unique_ptr<TestGame> game;

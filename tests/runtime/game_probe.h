@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/common/event_wait.h"
 
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/game/GameSystem.h"
@@ -228,13 +229,9 @@ inline bool run(GameSystem* gs, std::function<void()> fn, int timeoutMs = 5000) 
 }
 
 // Asks kEval until the answer is `want` (meanwhile the game thread runs its timers and other
-// work); false when it never did within about 5 s.
+// work); false when it never did within the tests' event bound.
 inline bool askUntil(GameSystem* gs, const std::string& expr, const std::string& want) {
-  for (int i = 0; i < 500; ++i) {
-    if (ask(gs, kEval, expr) == want) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return vantri_test::waitForEvent([&] { return ask(gs, kEval, expr) == want; });
 }
 
 }  // namespace game_probe

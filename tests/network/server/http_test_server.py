@@ -6,6 +6,7 @@
 Writes the port it listens on to PORT_FILE once it accepts connections, then serves until it
 is killed. Routes (every response but /stall and /close has a Content-Length or is chunked):
   /text                    "hello" as text/plain
+  /peer                    the client's port of the connection the request came on, as text
   /json?body=TEXT          TEXT as application/json
   /bytes                   the bytes 00 01 02 fe ff
   /base64?data=TEXT        the bytes that the base64 TEXT stands for (application/octet-stream)
@@ -133,6 +134,8 @@ class Handler(BaseHTTPRequestHandler):
         with SEEN_LOCK:
             SEEN.append(self.path)
         received = self.body()
+        if path == "/peer":
+            return self.reply(200, str(self.client_address[1]).encode())
         if path == "/seen":
             with SEEN_LOCK:
                 text = json.dumps(SEEN)

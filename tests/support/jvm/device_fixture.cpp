@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/common/event_wait.h"
 #include "vantri/platform/log_record.h"
 
 namespace vantri {
@@ -105,11 +106,7 @@ void DeviceGameTest::endGame() {
 }
 
 bool DeviceGameTest::evalUntil(const std::string& expr, const std::string& want) {
-  for (int i = 0; i < 500; ++i) {
-    if (eval(expr) == want) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return vantri_test::waitForEvent([&] { return eval(expr) == want; });
 }
 
 DeviceGameTest::Events DeviceGameTest::recorderEvents() {
@@ -121,12 +118,11 @@ DeviceGameTest::Events DeviceGameTest::recorderEvents() {
 
 DeviceGameTest::Events DeviceGameTest::recorderEventsUntil(const std::string& last) {
   Events all;
-  for (int i = 0; i < 500; ++i) {
+  vantri_test::waitForEvent([&] {
     Events more = recorderEvents();
     all.insert(all.end(), more.begin(), more.end());
-    if (!all.empty() && all.back() == last) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return !all.empty() && all.back() == last;
+  });
   return all;
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "support/common/event_wait.h"
 #include "support/jvm/jvm_fixture.h"
 
 namespace vantri {
@@ -103,22 +104,18 @@ std::vector<std::string> GameDriver::events() {
 }
 
 bool GameDriver::evalUntil(const std::string& code, const std::string& want) {
-  for (int i = 0; i < 1000; ++i) {
-    if (eval(code) == want) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (vantri_test::waitForEvent([&] { return eval(code) == want; })) return true;
   ADD_FAILURE() << code << " is " << eval(code) << ", not " << want;
   return false;
 }
 
-bool GameDriver::waitForEvent(const std::string& event, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 10) {
+bool GameDriver::waitForEvent(const std::string& event) {
+  return vantri_test::waitForEvent([&] {
     for (const std::string& ev : events()) {
       if (ev == event) return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+    return false;
+  });
 }
 
 std::vector<std::string> takeStrings(JNIEnv* e, jobjectArray arr) {

@@ -71,13 +71,14 @@ class GameDriver {
   // GameDriver.ask(handle, what, text, timeoutMs): a probe question answered on the game thread.
   std::string ask(int what, const char* text, int timeoutMs = 5000);
   std::string eval(const std::string& code) { return ask(kProbeEval, code.c_str()); }
-  // Evaluates until the answer is `want` (about 10 s at most; a failure of the test otherwise).
+  // Evaluates until the answer is `want` (within the tests' event bound; a failure of the test
+  // otherwise).
   bool evalUntil(const std::string& code, const std::string& want);
   // The host events recorded since the last call.
   std::vector<std::string> events();
-  // Takes the events until `event` ("state 0") comes; false when it did not within timeoutMs
-  // (the events taken meanwhile are gone).
-  bool waitForEvent(const std::string& event, int timeoutMs = 5000);
+  // Takes the events until `event` ("state 0") comes; false when it did not within the tests'
+  // event bound (the events taken meanwhile are gone).
+  bool waitForEvent(const std::string& event);
 
   jobject object() const { return driver_; }
   jclass cls() const { return class_; }

@@ -123,6 +123,20 @@ var downloads = [
     });
   },
   function (next) {
+    // Downloads one after the other from one server go over one connection: the end of a
+    // download leaves its connection open, as the client may already have handed it on.
+    download({}, 'peer1', base + '/peer', null, function (a) {
+      var first = read(a.complete.tempFilePath, 'utf8');
+      fsm.unlinkSync(a.complete.tempFilePath);
+      download({}, 'peer2', base + '/peer', null, function (b) {
+        var second = read(b.complete.tempFilePath, 'utf8');
+        fsm.unlinkSync(b.complete.tempFilePath);
+        say('one connection ' + (first === second && /^[0-9]+$/.test(first)) + ' temp ' + tempFiles());
+        next();
+      });
+    });
+  },
+  function (next) {
     fsm.writeFileSync('rt-user:/dl/old.bin', 'the old content', 'utf8');
     download({ filePath: 'rt-user:/dl/old.bin' }, 'replace', base + '/blob?size=1000', null, function (r) {
       say('replace ' + r.complete.statusCode + ' bytes ' + isPattern(read('rt-user:/dl/old.bin'), 1000));

@@ -242,7 +242,7 @@ public class DownloadClientJNI {
         }
 
         @Override
-        public void onComplete() {
+        protected void onBodyComplete() {
             synchronized (this) {
                 if (done()) {
                     return;

@@ -178,7 +178,9 @@ public class ModuleHttpClientJNI {
                     return;
                 }
                 mDone = true;
-                exchange = mExchange;
+                // A body the client has ended leaves the exchange over on its side, and its
+                // connection may already carry another request: cancelling would close it.
+                exchange = mComplete ? null : mExchange;
                 timer = mTimer;
                 subscription = mComplete ? null : mSubscription;
             }

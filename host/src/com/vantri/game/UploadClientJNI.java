@@ -248,7 +248,7 @@ public class UploadClientJNI {
         }
 
         @Override
-        public synchronized void onComplete() {
+        protected synchronized void onBodyComplete() {
             if (done()) {
                 return;
             }

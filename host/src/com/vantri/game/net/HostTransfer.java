@@ -24,7 +24,7 @@ import java.util.concurrent.TimeUnit;
  *       Get(Set&lt;HostTransfer&gt; all, String id) { super(all, id, 1); }   // one buffer at first
  *       protected void onEnd(boolean failed, int status, String message) { ...the one final report... }
  *       protected void onSilentEnd() { ...clean up, report nothing... }
- *       public void onNext(List&lt;ByteBuffer&gt; items) { ... }   public void onComplete() { ... }
+ *       public void onNext(List&lt;ByteBuffer&gt; items) { ... }   protected void onBodyComplete() { ... }
  *   }
  *   t.start(request, handler, timeoutMs);   // the exchange; a failure of it ends the transfer
  *   t.report(() -> nativeOnProgress(...));  // a report, unless the transfer has ended
@@ -46,6 +46,10 @@ public abstract class HostTransfer implements HttpResponse.BodySubscriber<Void> 
     // Guarded by this.
     private boolean mDone;
     private Future<?> mExchange;
+    // The client has ended the response body (it called onComplete or onError): the exchange is
+    // over on its side, and its connection may already carry another request, so the end of the
+    // transfer must not cancel the exchange (which would close that connection under the other).
+    private boolean mBodyEnded;
     private Future<?> mTimer;
     private int mStatus;
     /** The response body's end: completed by the subclass once the body is taken or dropped. */
@@ -147,7 +151,7 @@ public abstract class HostTransfer implements HttpResponse.BodySubscriber<Void> 
                 return;
             }
             mDone = true;
-            exchange = mExchange;
+            exchange = mBodyEnded ? null : mExchange;
             timer = mTimer;
             mAll.remove(this);
             try {
@@ -190,8 +194,22 @@ public abstract class HostTransfer implements HttpResponse.BodySubscriber<Void> 
 
     @Override
     public final void onError(Throwable error) {
+        synchronized (this) {
+            mBodyEnded = true;
+        }
         fail(status(), HttpTransport.describe(error));
     }
+
+    @Override
+    public final void onComplete() {
+        synchronized (this) {
+            mBodyEnded = true;
+        }
+        onBodyComplete();
+    }
+
+    /** The whole response body has come (onComplete of the body subscriber). */
+    protected abstract void onBodyComplete();
 
     /** The one final report, under the lock (a failure when `failed`, with its message). */
     protected abstract void onEnd(boolean failed, int status, String message);
