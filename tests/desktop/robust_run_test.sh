@@ -79,7 +79,7 @@ console.warn('%d%% done', 100);
 loadRuntime()._exitApplication('done');
 JS
 run burst 0
-{ seq 0 99999 | sed "s/.*/console.log('line &')/"; echo "console.warn('100%% done')"; echo done; } >"$work/burst.expected"
+{ seq 0 99999 | sed "s/.*/line &/"; echo "warn: 100%% done"; echo done; } >"$work/burst.expected"
 cmp -s "$work/burst.expected" "$work/burst.out" || fail "burst: stdout differs from the expected $(wc -l <"$work/burst.expected") lines ($(wc -l <"$work/burst.out") printed)"
 # The closing lines come after the console output: the last state report after the last line.
 tail -1 "$work/burst.err" | grep -qF "[vantri run] state UNAVAILABLE" || fail "burst: the run's last line is not the final state"
@@ -102,12 +102,12 @@ console.log('worker start');
 worker._handleMessage = function (t) { console.error('worker got', t); worker._postMessage('bye'); };
 JS
 run talk 0
-says talk "console.log('game before')
-[worker] console.log('worker start')
-[worker] console.error('worker got hi')
-console.log('game got bye')
+says talk "game before
+[worker] worker start
+[worker] error: worker got hi
+game got bye
 end
-console.log('exiting')"
+exiting"
 
 # --- Worker termination: the queue is dropped, running script stops, no reply leaks over. ---
 package terminate <<'JS'
@@ -178,7 +178,7 @@ setTimeout(function () { var hoard = []; for (;;) hoard.push(new Array(100000).f
 JS
 VANTRI_V8_FLAGS=--max-old-space-size=32 run heap 3
 logs heap "[vantri run] fatal error: is heap out of memory, from heap: true"
-says heap "console.log('filling')"
+says heap "filling"
 echo 'loadRuntime().createWorker("workers/hoard.js");' | package workerheap
 mkdir -p "$work/workerheap/workers"
 echo '{"workers": "workers"}' >"$work/workerheap/game.json"
@@ -212,7 +212,7 @@ echo "'ok'" >"$work/nul/lib/ok.js"
 echo "console.log('stage ran');" >"$work/nul/stage/main.js"
 echo '{"subpackages": ["stage"]}' >"$work/nul/detail.json"
 run nul 0 --option _rt_game_env_app_detail_path="$work/nul/detail.json"
-printf "console.log('a\0b')\nrequire:undefined plain:ok fsm:fail no such file or directory lib/ok.js|../../x feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
+printf "a\0b\nrequire:undefined plain:ok fsm:fail no such file or directory lib/ok.js|../../x feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
   >"$work/nul.expected"
 cmp -s "$work/nul.expected" "$work/nul.out" || fail "nul: stdout '$(cat -v "$work/nul.out")'"
 logs nul "Can't find file lib/ok.js\\0../../x"

@@ -8,7 +8,6 @@ import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import com.vantri.game.net.HttpTransport;
 import java.io.IOException;
-import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -47,8 +46,8 @@ import java.util.stream.Stream;
  * sound is discarded at real-time pace. Exit status 0 when the budget ends or the
  * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
  * written, 2 for a bad command line. Every console line of the game and of its worker goes to
- * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
- * after "[worker] "); state reports and the log go to stderr. The game's HTTP goes through
+ * stdout from the engine's console path, at once and in order, as its text (ConsoleLines); state
+ * reports and the log go to stderr. The game's HTTP goes through
  * ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
  * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
@@ -332,13 +331,7 @@ public final class RunGame {
 
             @Override
             public boolean onConsoleMessage(int source, String method, String message) {
-                String line = (source == GameSystemJNI.CONSOLE_WORKER ? "[worker] " : "") + "console." + method
-                        + "('" + message + "')";
-                PrintStream out = System.out;
-                synchronized (out) {
-                    out.println(line);
-                    out.flush();
-                }
+                ConsoleLines.print(source, method, message);
                 return true;
             }
         });
