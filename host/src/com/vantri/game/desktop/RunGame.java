@@ -39,8 +39,11 @@ import java.util.stream.Stream;
  * (the last one counts) is kept instead: made when absent and never removed, so that local
  * storage and files last from run to run. The device services are fed from the device file
  * (DeviceServices). Ends at the first of: N presented frames, the time budget, the game asking
- * to exit (the reason goes to stdout), a failed start (an entry script that is missing, does not
- * compile or throws: the reason goes to stderr), a fatal error. With --screenshot the last
+ * to exit (the reason goes to stdout), a failed start (an entry script that is missing or does
+ * not compile: the reason goes to stderr), a fatal error (an error a host thread throws among
+ * them), or the game not stopping within a few seconds of its end (RunEnd). An entry script that
+ * throws is reported on stderr at once and the game goes on; the run's status is then 1. With
+ * --screenshot the last
  * presented frame is written as a PNG file at the end. With --audio-out every output stream the game
  * plays is mixed into one WAV file (AudioOut), complete however the run ends; without it the
  * sound is discarded at real-time pace. Exit status 0 when the budget ends or the
@@ -66,7 +69,9 @@ public final class RunGame {
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
+    private boolean mLeftUnavailable;  // a state other than UNAVAILABLE was reported
     private boolean mDestroying;
+    private volatile boolean mEntryScriptThrew;  // the run's status is then 1 at best
     private int mWidth = 1280;
     private int mHeight = 720;
     private Path mScreenshot;
@@ -104,6 +109,7 @@ public final class RunGame {
         String appPackage = "";
         List<String> extra = new ArrayList<>();
         RunGame runner = new RunGame();
+        RunEnd.watchHostErrors(() -> runner.end(EXIT_DIED));
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             boolean hasValue = i + 1 < args.length;
@@ -199,7 +205,7 @@ public final class RunGame {
             // The header is complete throughout; this writes what a stream still held back.
             Runtime.getRuntime().addShutdownHook(new Thread(AudioOut::close, "vantri-audio-out"));
         }
-        System.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
+        RunEnd.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
                 frames, seconds, extra, keptUser, device));
     }
 
@@ -228,6 +234,11 @@ public final class RunGame {
     private int run(String appPackage, Path given, boolean zipped, Path coreAssets, long frames, double seconds,
                     List<String> extra, Path keptUser, DeviceServices device) throws Throwable {
         Path scratch = Files.createTempDirectory("vantri-run-");
+        RunEnd.atExit(() -> {
+            if (Files.exists(scratch)) {
+                deleteTree(scratch);  // an exit that does not come back here (a fatal error)
+            }
+        });
         try {
             Path pkg = given;
             if (zipped) {
@@ -284,6 +295,7 @@ public final class RunGame {
     }
 
     private void end(int status) {
+        RunEnd.gameEnded();
         synchronized (mLock) {
             if (mEnd == null) {
                 mEnd = status;
@@ -300,10 +312,13 @@ public final class RunGame {
             @Override
             public void onStateChanged(int state) {
                 System.err.println("[vantri run] state " + stateName(state));
-                if (state == GameSystemJNI.UNAVAILABLE) {
-                    synchronized (mLock) {
+                RunEnd.gameState(stateName(state));
+                synchronized (mLock) {
+                    if (state == GameSystemJNI.UNAVAILABLE) {
                         mUnavailable = true;
                         mLock.notifyAll();
+                    } else {
+                        mLeftUnavailable = true;
                     }
                 }
             }
@@ -321,6 +336,13 @@ public final class RunGame {
                 System.out.println(text != null ? text : "");
                 System.out.flush();
                 end(EXIT_OK);
+            }
+
+            @Override
+            public void onEntryScriptError(String text) {
+                System.err.println("[vantri run] uncaught error in an entry script: " + text
+                        + " (the game goes on; the run ends with status 1)");
+                mEntryScriptThrew = true;
             }
 
             @Override
@@ -385,6 +407,7 @@ public final class RunGame {
                 long now = System.nanoTime();
                 long left = deadline - now;
                 if (left <= 0) {
+                    RunEnd.gameEnded();
                     mEnd = EXIT_OK;
                     break;
                 }
@@ -413,17 +436,21 @@ public final class RunGame {
             System.err.println("[vantri run] frames presented " + view[0].presented());
         }
         if (game.handle() != 0) {
+            RunEnd.stage("stopping and destroying the game");
             UiThread.runSync(() -> {
                 mDestroying = true;
                 game.stop(null);
                 game.destroy();
             });
+            RunEnd.stage("waiting for the final state");
             long until = System.nanoTime() + 5_000_000_000L;
             synchronized (mLock) {
-                while (!mUnavailable && System.nanoTime() < until) {
+                // A game that never left UNAVAILABLE (its create failed) reports nothing more.
+                while (mLeftUnavailable && !mUnavailable && System.nanoTime() < until) {
                     mLock.wait(100);
                 }
             }
+            RunEnd.stage("destructing the game");
             UiThread.runSync(() -> {
                 debugView.detach();
                 if (http[0] != null) {
@@ -444,7 +471,7 @@ public final class RunGame {
             AudioOut.close();
             System.err.println("[vantri run] audio " + mAudioOut);
         }
-        return mEnd;
+        return mEntryScriptThrew && mEnd == EXIT_OK ? EXIT_START_FAILED : mEnd;
     }
 
     private static void deleteTree(Path root) {

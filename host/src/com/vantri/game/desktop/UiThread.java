@@ -68,7 +68,28 @@ public final class UiThread {
         return sThread;
     }
 
-    /** Runs r on the UI thread and waits for it; rethrows what it threw. */
+    /**
+     * Ends the UI thread's looper and waits a little for the thread to end (a thread left
+     * polling inside native code holds the JVM's exit). Later runSync calls throw.
+     */
+    public static void stop() {
+        Thread t = thread();
+        Looper looper = Looper.getMainLooper();
+        if (t == null || looper == null || Thread.currentThread() == t) {
+            return;
+        }
+        looper.quit();
+        try {
+            t.join(500);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    /**
+     * Runs r on the UI thread and waits for it; rethrows what it threw. Throws
+     * IllegalStateException when the UI thread has ended (stopped, or killed by an error).
+     */
     public static void runSync(Runnable r) throws Throwable {
         if (Thread.currentThread() == thread()) {
             r.run();
@@ -77,7 +98,8 @@ public final class UiThread {
         final Object lock = new Object();
         final boolean[] done = new boolean[1];
         final Throwable[] failure = new Throwable[1];
-        handler().post(() -> {
+        Thread ui = thread();
+        boolean posted = handler().post(() -> {
             try {
                 r.run();
             } catch (Throwable e) {
@@ -88,10 +110,15 @@ public final class UiThread {
                 lock.notifyAll();
             }
         });
+        boolean ran;
         synchronized (lock) {
-            while (!done[0]) {
-                lock.wait();
+            while (posted && !done[0] && ui.isAlive()) {
+                lock.wait(100);
             }
+            ran = done[0];
+        }
+        if (!ran) {
+            throw new IllegalStateException("the UI thread has ended");
         }
         if (failure[0] != null) {
             throw failure[0];
