@@ -65,6 +65,7 @@ public final class RunGame {
     private static final int EXIT_NO_SCREENSHOT = 4;
     // What a run says once when --frames waits and nothing has been presented for this long.
     private static final long NO_FRAME_NOTICE_NS = 5_000_000_000L;
+    private static final long HTTP_WARM_UP_DELAY_MS = 1000;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
@@ -178,8 +179,6 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
-        // The trust store is set by now: the shared HTTP client is made while the game loads.
-        HttpTransport.warmUp();
         Path given = Paths.get(packageDir).toAbsolutePath().normalize();
         boolean zipped = Files.isRegularFile(given);
         if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {
@@ -394,6 +393,11 @@ public final class RunGame {
             }
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
+                // The shared HTTP client (the trust store is set by now) is made once the game
+                // has played a while: its making, TLS set-up included, then competes with no step
+                // of the start (nor of the end of a game that ends at once). A game that sends
+                // sooner makes it with its first request.
+                UiThread.handler().postDelayed(HttpTransport::warmUp, HTTP_WARM_UP_DELAY_MS);
                 device.started();
             }
         });
