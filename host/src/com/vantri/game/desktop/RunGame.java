@@ -232,7 +232,7 @@ public final class RunGame {
 
     private int run(String appPackage, Path given, boolean zipped, Path coreAssets, long frames, double seconds,
                     List<String> extra, Path keptUser, DeviceServices device) throws Throwable {
-        Path scratch = Files.createTempDirectory("vantri-run-");
+        Path scratch = ScratchDirectory.make("vantri-run-");
         RunEnd.atExit(() -> {
             if (Files.exists(scratch)) {
                 deleteTree(scratch);  // an exit that does not come back here (a fatal error)
@@ -275,7 +275,7 @@ public final class RunGame {
             }
             options.addAll(extra);
             Path app = !appPackage.isEmpty() ? Paths.get(appPackage)
-                    : CoreAssetsPackage.make(coreAssets, scratch.resolve("app.apk"));
+                    : CoreAssetsPackage.forRun(coreAssets, scratch.resolve("app.apk"));
             Path source = mSubpackages != null ? mSubpackages : Files.createDirectory(scratch.resolve("subpackages"));
             return drive(options.toArray(new String[0]), frames, seconds, user, device, app, pkg, source);
         } finally {
