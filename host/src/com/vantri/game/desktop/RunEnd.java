@@ -52,7 +52,7 @@ final class RunEnd {
      */
     static void watchHostErrors(Runnable onFatal) {
         Thread main = Thread.currentThread();
-        sReserve = new byte[4 << 20];
+        sReserve = new byte[1 << 20];
         Thread.setDefaultUncaughtExceptionHandler((thread, error) -> {
             sReserve = null;
             try {
