@@ -179,6 +179,7 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
+        UiThread.begin("vantrijs_runtime");  // loads while the run is set up
         Path given = Paths.get(packageDir).toAbsolutePath().normalize();
         boolean zipped = Files.isRegularFile(given);
         if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {

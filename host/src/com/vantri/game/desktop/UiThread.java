@@ -11,6 +11,7 @@ import com.vantri.game.ModuleRuntimeAudioJNI;
  * loader and readies the platform player's class, then runs the looper.
  *
  * <pre>
+ *   UiThread.begin("vantrijs_runtime");   // returns at once; the library loads meanwhile
  *   UiThread.start("vantrijs_runtime");   // returns once the library is loaded
  *   UiThread.handler().post(() -> ...);   // runs on the UI thread
  * </pre>
@@ -18,46 +19,66 @@ import com.vantri.game.ModuleRuntimeAudioJNI;
 public final class UiThread {
     private static Thread sThread;
     private static Handler sHandler;
+    private static final Object sLoad = new Object();
+    private static Thread sStarting;   // under sLoad
+    private static boolean sLoaded;    // under sLoad
+    private static Throwable sFailure; // under sLoad
 
     private UiThread() {}
 
-    /** Starts the UI thread once; later calls return at once. Throws what the load threw. */
-    public static synchronized void start(String libraryName) throws Throwable {
-        if (sThread != null) {
-            return;
+    /**
+     * Starts the UI thread, which loads the library, and returns at once: the load (most of it
+     * the dynamic linker's) overlaps what the caller does meanwhile. start waits for it.
+     */
+    public static void begin(String libraryName) {
+        synchronized (sLoad) {
+            if (sStarting != null) {
+                return;
+            }
+            Thread t = new Thread(() -> {
+                Looper.prepareMainLooper();
+                Throwable failure = null;
+                try {
+                    System.loadLibrary(libraryName);
+                    GameSystemJNI.NativeInit(UiThread.class.getClassLoader());
+                    ModuleRuntimeAudioJNI.init();  // before any game makes a platform player
+                } catch (Throwable e) {
+                    failure = e;
+                }
+                synchronized (sLoad) {
+                    sFailure = failure;
+                    sLoaded = true;
+                    sLoad.notifyAll();
+                }
+                if (failure == null) {
+                    Looper.loop();
+                }
+            }, "vantri-ui");
+            t.setDaemon(true);
+            t.start();
+            sStarting = t;
         }
-        final Object lock = new Object();
-        final Throwable[] failure = new Throwable[1];
-        final boolean[] ready = new boolean[1];
-        Thread t = new Thread(() -> {
-            Looper.prepareMainLooper();
-            try {
-                System.loadLibrary(libraryName);
-                GameSystemJNI.NativeInit(UiThread.class.getClassLoader());
-                ModuleRuntimeAudioJNI.init();  // before any game makes a platform player
-            } catch (Throwable e) {
-                failure[0] = e;
+    }
+
+    /** Starts the UI thread once (begin) and waits until it runs; throws what the load threw. */
+    public static void start(String libraryName) throws Throwable {
+        begin(libraryName);
+        Thread t;
+        synchronized (sLoad) {
+            while (!sLoaded) {
+                sLoad.wait();
             }
-            synchronized (lock) {
-                ready[0] = true;
-                lock.notifyAll();
+            if (sFailure != null) {
+                throw sFailure;
             }
-            if (failure[0] == null) {
-                Looper.loop();
-            }
-        }, "vantri-ui");
-        t.setDaemon(true);
-        t.start();
-        synchronized (lock) {
-            while (!ready[0]) {
-                lock.wait();
+            t = sStarting;
+        }
+        synchronized (UiThread.class) {
+            if (sThread == null) {
+                sThread = t;
+                sHandler = new Handler(Looper.getMainLooper());
             }
         }
-        if (failure[0] != null) {
-            throw failure[0];
-        }
-        sThread = t;
-        sHandler = new Handler(Looper.getMainLooper());
     }
 
     public static synchronized Handler handler() {
