@@ -28,6 +28,7 @@ struct HostMethods {
   jmethodID queryExit = nullptr;
   jmethodID fatalError = nullptr;
   jmethodID consoleMessage = nullptr;  // optional: a host without it leaves the lines to the log
+  jmethodID scriptError = nullptr;     // optional: a host without it has the log
 };
 HostMethods g_methods;
 
@@ -50,6 +51,9 @@ void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
   g_methods.consoleMessage =
       cls != nullptr ? env->GetMethodID(cls, "_onConsoleMessage", "(ILjava/lang/String;Ljava/lang/String;)Z") : nullptr;
   if (env->ExceptionCheck()) env->ExceptionClear();  // NoSuchMethodError: the host has none
+  g_methods.scriptError =
+      cls != nullptr ? env->GetMethodID(cls, "_onEntryScriptError", "(Ljava/lang/String;)V") : nullptr;
+  if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
 namespace {
@@ -376,6 +380,15 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       if (msg.arg1 == message_id::kFatalStartFailure) {
         // The game's entry scripts failed: the start the host asked for did not happen.
         reportFailure(RUNNING, ("fail to execute start: " + msg.str).c_str());
+        return;
+      }
+      if (msg.arg1 == message_id::kEntryScriptError) {
+        // The game runs on; the host may want to know all the same (a test run fails on it).
+        if (host.gameSystem == nullptr || g_methods.scriptError == nullptr) return;
+        jstring text = std_string_to_jstring(env, msg.str);
+        env->CallVoidMethod(host.gameSystem, g_methods.scriptError, text);
+        JniHelper::checkException(env, "_onEntryScriptError");
+        if (text != nullptr) env->DeleteLocalRef(text);
         return;
       }
       if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;

@@ -65,10 +65,16 @@ void RuntimeFontSetAndroidImpl::cacheMethods(JNIEnv* env, jclass cls) {
 RuntimeFontSetAndroidImpl::RuntimeFontSetAndroidImpl(JSVM::Runtime* runtime) : _runtime(runtime) {
   if (JniHelper::getJavaVM() == nullptr) return;  // no host at all (native tests)
   _env = JniHelper::getEnv();
+}
+
+jobject RuntimeFontSetAndroidImpl::host() const {
+  if (_made || _env == nullptr) return _host;
+  _made = true;
   jobject local = JniHelper::newObject(kClass);
-  if (local == nullptr || _env == nullptr) return;
+  if (local == nullptr) return nullptr;
   _host = _env->NewGlobalRef(local);
   _env->DeleteLocalRef(local);
+  return _host;
 }
 
 RuntimeFontSetAndroidImpl::~RuntimeFontSetAndroidImpl() {
@@ -76,8 +82,9 @@ RuntimeFontSetAndroidImpl::~RuntimeFontSetAndroidImpl() {
 }
 
 bool RuntimeFontSetAndroidImpl::loadTypeface(const std::string& family, const std::string& path) {
+  if (host() == nullptr) return false;  // first: making it caches the methods
   jmethodID method = g_loadTypeface.load();
-  if (_host == nullptr || method == nullptr) return false;
+  if (method == nullptr) return false;
   JavaStrings strings(_env, {&family, &path});
   if (!strings.ok()) return false;
   jobject context = contextOf(_env, _runtime);
@@ -89,8 +96,9 @@ bool RuntimeFontSetAndroidImpl::loadTypeface(const std::string& family, const st
 
 float RuntimeFontSetAndroidImpl::getTextLineHeight(const std::string& style, const std::string& weight,
                                                    const std::string& family, const std::string& content, float size) {
+  if (host() == nullptr) return -1.0f;
   jmethodID method = g_getTextLineHeight.load();
-  if (_host == nullptr || method == nullptr) return -1.0f;
+  if (method == nullptr) return -1.0f;
   JavaStrings strings(_env, {&style, &weight, &family, &content});
   if (!strings.ok()) return -1.0f;
   jfloat height =
