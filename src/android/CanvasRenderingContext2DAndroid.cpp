@@ -321,10 +321,11 @@ void CanvasRenderingContext2DAndroid::resetTransform() {
 bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   if (!_bufferSizeAllowed()) return false;
   // A host whose memory is full of dropped canvases' bitmaps makes the buffer once they are
-  // collected.
+  // collected; running out again is the host's error (a desktop run ends with it).
   bool outOfMemory = false;
-  if (_method(kRecreateBuffer) != nullptr && !_makeHostBuffer(&outOfMemory) &&
-      !(outOfMemory && _reclaimBufferMemory() && _makeHostBuffer(&outOfMemory))) {
+  bool made = _method(kRecreateBuffer) != nullptr && _makeHostBuffer(&outOfMemory);
+  if (!made && outOfMemory && _reclaimBufferMemory()) made = _makeHostBuffer(nullptr);
+  if (_method(kRecreateBuffer) != nullptr && !made) {
     rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
            _width, _height);
     return false;  // the host keeps its old bitmap
@@ -366,16 +367,23 @@ bool CanvasRenderingContext2DAndroid::_makeHostBuffer(bool* outOfMemory) {
   using vantri::context2d::jniValue;
   const jvalue args[] = {jniValue(_width), jniValue(_height), jniValue(_defaultTextBaseline)};
   _env->CallVoidMethodA(_host, _method(kRecreateBuffer), args);
+  if (outOfMemory == nullptr) return !_failed(kRecreateBuffer);
   *outOfMemory = false;
   if (_env->ExceptionCheck() && g_outOfMemoryError != nullptr) {
-    // Looked at aside (no JNI call may see a pending exception), then pending again for the
-    // report.
+    // Looked at aside (no JNI call may see a pending exception): an OutOfMemoryError is the
+    // caller's to answer, anything else pending again for the report.
     jthrowable thrown = _env->ExceptionOccurred();
     _env->ExceptionClear();
     if (thrown != nullptr) {
       *outOfMemory = _env->IsInstanceOf(thrown, g_outOfMemoryError);
-      _env->Throw(thrown);
+      if (*outOfMemory) {
+        rt_log(RT_LOG_WARN, kContext2DTag, "the host ran out of memory for a %fx%f buffer: dropped canvases go first",
+               _width, _height);
+      } else {
+        _env->Throw(thrown);
+      }
       _env->DeleteLocalRef(thrown);
+      if (*outOfMemory) return false;
     }
   }
   return !_failed(kRecreateBuffer);
