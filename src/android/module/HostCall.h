@@ -1,12 +1,12 @@
 // One call into a module's host object from the calling thread, as the native wrappers of the
-// device modules make it:
-//   device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::localStorage, method,
-//                                "ModuleLocalStorageJNI._setItem");
+// device modules make it, with a method of the module's table (JniMethodTable):
+//   device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::localStorage, g_methods[kSetItem]);
 //   if (!call) return false;                      // refused (logged): no host object, method or env
 //   jboolean ok = call.env()->CallBooleanMethod(call.object(), call.method(), key, value);
 //   if (call.threw()) return false;               // the host threw: logged and cleared
 // or, for a void method, all of it in one line:
-//   device_module::callVoid(gs, kSlot, method, "ModuleRuntimeCompassJNI._startCompass");
+//   device_module::callVoid(gs, kSlot, g_methods[kStartCompass]);
+// The method's report name ("ModuleRuntimeCompassJNI._startCompass") names the call in the logs.
 // The host object is a local reference of this call (the slot may be replaced meanwhile on
 // another thread) and is deleted with the HostCall. A call while the module has no host object
 // (before its nativeCreate, after its nativeDestroy) makes no JNI call and logs why under
@@ -21,6 +21,7 @@
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 
 namespace device_module {
 
@@ -31,6 +32,7 @@ class HostCall {
  public:
   using Slot = jobject GameSystemAndroid::HostObjects::*;
 
+  HostCall(GameSystem* gs, Slot slot, const JniMethod& method) : HostCall(gs, slot, method.id(), method.what()) {}
   HostCall(GameSystem* gs, Slot slot, jmethodID method, const char* what) : _method(method), _what(what) {
     auto* android = dynamic_cast<GameSystemAndroid*>(gs);
     if (android == nullptr) {
@@ -73,10 +75,12 @@ class HostCall {
 
 // One call of a static host method: the class found through the host's class loader for the
 // length of the call.
-//   device_module::StaticHostCall call("com/vantri/game/ModuleRuntimeBatteryJNI", method, "..._GetBatteryInfo");
+//   device_module::StaticHostCall call(g_methods.className(), g_methods[kGetBatteryInfo]);
 //   if (call) call.env()->CallStaticObjectMethod(call.cls(), call.method());
 class StaticHostCall {
  public:
+  StaticHostCall(const char* className, const JniMethod& method)
+      : StaticHostCall(className, method.id(), method.what()) {}
   StaticHostCall(const char* className, jmethodID method, const char* what) : _method(method), _what(what) {
     if (method == nullptr) {
       logRefused(what, "its class was not initialised");
@@ -129,10 +133,10 @@ class JavaString {
 // Calls a void host method with `args` (JNI values; jstring from JavaString); true when the
 // host was called and returned without an exception.
 template <typename... Args>
-bool callVoid(GameSystem* gs, HostCall::Slot slot, jmethodID method, const char* what, Args... args) {
-  HostCall call(gs, slot, method, what);
+bool callVoid(GameSystem* gs, HostCall::Slot slot, const JniMethod& method, Args... args) {
+  HostCall call(gs, slot, method);
   if (!call) return false;
-  call.env()->CallVoidMethod(call.object(), method, args...);
+  call.env()->CallVoidMethod(call.object(), call.method(), args...);
   return !call.threw();
 }
 
