@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 #include "runtime/file/ConfinedPath.h"
 #include "runtime/file/FileRequest.h"
@@ -18,16 +19,11 @@
 template <typename Request>
 struct _FSMMove;
 
-class _FSMRenameRequest : public FSMRequest {
+class _FSMRenameRequest : public _FSMCodeRequest<FSMRequest::TYPE_RENAME> {
  public:
-  _FSMRenameRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_RENAME, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   // While moving: the nested request of the fall-back, else the rename; else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -36,7 +32,6 @@ class _FSMRenameRequest : public FSMRequest {
   const Path& _fallbackSource() const { return _source; }
 
   FileSystem::Request* _rename = nullptr;
-  FileSystemManager::CodeCallback _callback;
   FSMRequest* _nestedCopy = nullptr;
   FSMRequest* _nestedRemoval = nullptr;
   Path _target;
@@ -45,11 +40,9 @@ class _FSMRenameRequest : public FSMRequest {
   FileSystem::ConfinedPath _to;
 };
 
-class _FSMSaveFileRequest : public FSMRequest {
+class _FSMSaveFileRequest : public FSMResultRequest<FileSystemManager::SavedPathCallback, FSMRequest::TYPE_SAVE_FILE> {
  public:
-  _FSMSaveFileRequest(FileSystemManager* owner, void* userData, FileSystemManager::SavedPathCallback cb,
-                      CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_SAVE_FILE, userData, onCancel), _callback(cb) {}
+  using FSMResultRequest::FSMResultRequest;
   void cancel() override;
 
  protected:
@@ -62,7 +55,6 @@ class _FSMSaveFileRequest : public FSMRequest {
   const Path& _fallbackSource() const { return _tempFile; }
 
   FileSystem::Request* _rename = nullptr;
-  FileSystemManager::SavedPathCallback _callback;
   FSMRequest* _nestedCopy = nullptr;
   FSMRequest* _nestedRemoval = nullptr;
   Path _target;
@@ -75,39 +67,28 @@ class _FSMSaveFileRequest : public FSMRequest {
   FileSystem::ConfinedPath _to;
 };
 
-class _FSMUnlinkRequest : public FSMRequest {
+class _FSMUnlinkRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNLINK> {
  public:
-  _FSMUnlinkRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_UNLINK, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   // While removing: the removal (before it runs); else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
   static void _onRemoved(void* self, int64_t result);
 
   FileSystem::Request* _removal = nullptr;
-  FileSystemManager::CodeCallback _callback;
   Path _path;
   uint64_t _size = 0;  // of the file removed (a link counts nothing)
   bool _underUser = false;
   FileSystem::ConfinedPath _at;
 };
 
-class _FSMRmDirRequest : public FSMRequest {
+class _FSMRmDirRequest : public _FSMCodeRequest<FSMRequest::TYPE_RM_DIR> {
  public:
-  _FSMRmDirRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                   CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_RM_DIR, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   // While removing: stops before the next entry; else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -123,7 +104,6 @@ class _FSMRmDirRequest : public FSMRequest {
   bool _underUser = false;
   bool _recursive = false;
   FileSystem::Request* _removal = nullptr;
-  FileSystemManager::CodeCallback _callback;
   std::vector<Removal> _list;
   Path _root;
   std::atomic<bool> _stop{false};
