@@ -62,7 +62,9 @@ class PlatformPlayerAndroid : public vantri::audio::PlatformPlayer {
   bool _attachHost();
   // Forgets the number (later answers are dropped), then _removeAudio and the reference.
   void _detachHost();
-  void _callHost(const char* what, jmethodID method, ...);
+  // One void call of the host object, when it has one, of the method in row `method` of the
+  // host class's table (the .cpp's); its exception is logged and cleared.
+  void _callHost(int method, ...);
 
   std::atomic<int32_t> _duration{0};
   float _volume = 1.0f;
