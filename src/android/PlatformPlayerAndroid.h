@@ -37,17 +37,7 @@ class PlatformPlayerAndroid : public vantri::audio::PlatformPlayer {
 
   ~PlatformPlayerAndroid() override;
 
-  void destroy() override;
-  void pause(bool byUser) override;
-  bool play() override;
-  void resume() override;
-  void seek(int32_t ms) override;
-  void setAutoPlay(bool autoPlay) override;
-  void setLoop(bool loop) override;
-  bool setSrc(const std::string& src) override;
-  void setStartTime(int32_t ms) override;
-  void setVolume(float volume) override;
-  void stop() override;
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, bool)
 
   // The host's answers.
   void onReadyToPlay(int32_t durationMs);
