@@ -32,24 +32,23 @@ class HostCall {
  public:
   using Slot = jobject GameSystemAndroid::HostObjects::*;
 
-  HostCall(GameSystem* gs, Slot slot, const JniMethod& method) : HostCall(gs, slot, method.id(), method.what()) {}
-  HostCall(GameSystem* gs, Slot slot, jmethodID method, const char* what) : _method(method), _what(what) {
+  HostCall(GameSystem* gs, Slot slot, const JniMethod& method) : _method(method) {
     auto* android = dynamic_cast<GameSystemAndroid*>(gs);
     if (android == nullptr) {
-      logRefused(what, "no game system");
+      logRefused(method.what(), "no game system");
       return;
     }
-    if (method == nullptr) {
-      logRefused(what, "its class was not initialised");
+    if (!method) {
+      logRefused(method.what(), "its class was not initialised");
       return;
     }
     _env = JniHelper::getEnv();
     if (_env == nullptr) {
-      logRefused(what, "no JNI environment");
+      logRefused(method.what(), "no JNI environment");
       return;
     }
     _object = acquireHostObject(_env, &(android->host.*slot));
-    if (_object == nullptr) logRefused(what, "no host object");
+    if (_object == nullptr) logRefused(method.what(), "no host object");
   }
   ~HostCall() {
     if (_object != nullptr) _env->DeleteLocalRef(_object);
@@ -60,17 +59,16 @@ class HostCall {
   explicit operator bool() const { return _object != nullptr; }
   JNIEnv* env() const { return _env; }
   jobject object() const { return _object; }
-  jmethodID method() const { return _method; }
+  jmethodID method() const { return _method.id(); }
   // True when the host method left a Java exception (logged and cleared).
-  bool threw() const { return JniHelper::checkException(_env, _what); }
+  bool threw() const { return _method.threw(_env); }
   // The same for another step of the call, named `what`.
   bool threw(const char* what) const { return JniHelper::checkException(_env, what); }
 
  private:
   JNIEnv* _env = nullptr;
   jobject _object = nullptr;
-  jmethodID _method = nullptr;
-  const char* _what;
+  JniMethod _method;
 };
 
 // One call of a static host method: the class found through the host's class loader for the
@@ -79,20 +77,18 @@ class HostCall {
 //   if (call) call.env()->CallStaticObjectMethod(call.cls(), call.method());
 class StaticHostCall {
  public:
-  StaticHostCall(const char* className, const JniMethod& method)
-      : StaticHostCall(className, method.id(), method.what()) {}
-  StaticHostCall(const char* className, jmethodID method, const char* what) : _method(method), _what(what) {
-    if (method == nullptr) {
-      logRefused(what, "its class was not initialised");
+  StaticHostCall(const char* className, const JniMethod& method) : _method(method) {
+    if (!method) {
+      logRefused(method.what(), "its class was not initialised");
       return;
     }
     _env = JniHelper::getEnv();
     if (_env == nullptr) {
-      logRefused(what, "no JNI environment");
+      logRefused(method.what(), "no JNI environment");
       return;
     }
     _cls = JniHelper::findClass(_env, className);
-    if (_cls == nullptr) logRefused(what, "its class is not found");
+    if (_cls == nullptr) logRefused(method.what(), "its class is not found");
   }
   ~StaticHostCall() {
     if (_cls != nullptr) _env->DeleteLocalRef(_cls);
@@ -103,14 +99,13 @@ class StaticHostCall {
   explicit operator bool() const { return _cls != nullptr; }
   JNIEnv* env() const { return _env; }
   jclass cls() const { return _cls; }
-  jmethodID method() const { return _method; }
-  bool threw() const { return JniHelper::checkException(_env, _what); }
+  jmethodID method() const { return _method.id(); }
+  bool threw() const { return _method.threw(_env); }
 
  private:
   JNIEnv* _env = nullptr;
   jclass _cls = nullptr;
-  jmethodID _method = nullptr;
-  const char* _what;
+  JniMethod _method;
 };
 
 // A Java string of UTF-8 text for the length of one call (null when it could not be made,
