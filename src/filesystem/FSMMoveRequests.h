@@ -19,9 +19,26 @@
 template <typename Request>
 struct _FSMMove;
 
-class _FSMRenameRequest : public _FSMCodeRequest<FSMRequest::TYPE_RENAME> {
+// What a rename and a save hold while they move (_FSMMove, FileSystemManagerMove.cpp): the move
+// on the pool, or the nested copy and then the nested removal of its fall-back, and the two
+// entries, opened at the start and used by the pool. Base: the request of the callback.
+template <typename Base>
+class _FSMMoving : public Base {
  public:
-  using _FSMCodeRequest::_FSMCodeRequest;
+  using Base::Base;
+
+ protected:
+  FileSystem::Request* _rename = nullptr;
+  FSMRequest* _nestedCopy = nullptr;
+  FSMRequest* _nestedRemoval = nullptr;
+  Path _target;
+  FileSystem::ConfinedPath _from;
+  FileSystem::ConfinedPath _to;
+};
+
+class _FSMRenameRequest : public _FSMMoving<_FSMCodeRequest<FSMRequest::TYPE_RENAME>> {
+ public:
+  using _FSMMoving::_FSMMoving;
   // While moving: the nested request of the fall-back, else the rename; else the timer.
   void cancel() override;
 
@@ -31,18 +48,13 @@ class _FSMRenameRequest : public _FSMCodeRequest<FSMRequest::TYPE_RENAME> {
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _source; }
 
-  FileSystem::Request* _rename = nullptr;
-  FSMRequest* _nestedCopy = nullptr;
-  FSMRequest* _nestedRemoval = nullptr;
-  Path _target;
   Path _source;
-  FileSystem::ConfinedPath _from;  // opened at the start, used by the pool
-  FileSystem::ConfinedPath _to;
 };
 
-class _FSMSaveFileRequest : public FSMResultRequest<FileSystemManager::SavedPathCallback, FSMRequest::TYPE_SAVE_FILE> {
+class _FSMSaveFileRequest
+    : public _FSMMoving<FSMResultRequest<FileSystemManager::SavedPathCallback, FSMRequest::TYPE_SAVE_FILE>> {
  public:
-  using FSMResultRequest::FSMResultRequest;
+  using _FSMMoving::_FSMMoving;
   void cancel() override;
 
  protected:
@@ -54,17 +66,11 @@ class _FSMSaveFileRequest : public FSMResultRequest<FileSystemManager::SavedPath
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _tempFile; }
 
-  FileSystem::Request* _rename = nullptr;
-  FSMRequest* _nestedCopy = nullptr;
-  FSMRequest* _nestedRemoval = nullptr;
-  Path _target;
   Path _tempFile;
   std::string _savedPath;  // what the result callback gets
   uint64_t _size = 0;      // the temporary file's bytes
   uint64_t _replaced = 0;  // the bytes of the target it replaced (measured by the pool)
   bool _underUser = false;
-  FileSystem::ConfinedPath _from;
-  FileSystem::ConfinedPath _to;
 };
 
 class _FSMUnlinkRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNLINK> {
