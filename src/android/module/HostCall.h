@@ -27,6 +27,9 @@ namespace device_module {
 
 // Logs that the call named `what` was refused, and why.
 void logRefused(const char* what, const char* why);
+// The calling thread's environment for a call of `method`, or null after logging that the call
+// is refused (the method was not looked up, or there is no environment).
+JNIEnv* envFor(const JniMethod& method);
 
 class HostCall {
  public:
@@ -38,15 +41,8 @@ class HostCall {
       logRefused(method.what(), "no game system");
       return;
     }
-    if (!method) {
-      logRefused(method.what(), "its class was not initialised");
-      return;
-    }
-    _env = JniHelper::getEnv();
-    if (_env == nullptr) {
-      logRefused(method.what(), "no JNI environment");
-      return;
-    }
+    _env = envFor(method);
+    if (_env == nullptr) return;
     _object = acquireHostObject(_env, &(android->host.*slot));
     if (_object == nullptr) logRefused(method.what(), "no host object");
   }
@@ -77,16 +73,8 @@ class HostCall {
 //   if (call) call.env()->CallStaticObjectMethod(call.cls(), call.method());
 class StaticHostCall {
  public:
-  StaticHostCall(const char* className, const JniMethod& method) : _method(method) {
-    if (!method) {
-      logRefused(method.what(), "its class was not initialised");
-      return;
-    }
-    _env = JniHelper::getEnv();
-    if (_env == nullptr) {
-      logRefused(method.what(), "no JNI environment");
-      return;
-    }
+  StaticHostCall(const char* className, const JniMethod& method) : _method(method), _env(envFor(method)) {
+    if (_env == nullptr) return;
     _cls = JniHelper::findClass(_env, className);
     if (_cls == nullptr) logRefused(method.what(), "its class is not found");
   }
@@ -103,9 +91,9 @@ class StaticHostCall {
   bool threw() const { return _method.threw(_env); }
 
  private:
-  JNIEnv* _env = nullptr;
-  jclass _cls = nullptr;
   JniMethod _method;
+  JNIEnv* _env;
+  jclass _cls = nullptr;
 };
 
 // A Java string of UTF-8 text for the length of one call (null when it could not be made,
