@@ -69,7 +69,7 @@ class HostCall {
 
 // One call of a static host method: the class found through the host's class loader for the
 // length of the call.
-//   device_module::StaticHostCall call(g_methods.className(), g_methods[kGetBatteryInfo]);
+//   device_module::StaticHostCall call(kClass, g_methods[kGetBatteryInfo]);
 //   if (call) call.env()->CallStaticObjectMethod(call.cls(), call.method());
 class StaticHostCall {
  public:

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 
 #include "scripting/jni/JniHelper.h"
 
@@ -68,12 +69,6 @@ class JniMethod {
     env->CallVoidMethod(object, _id, args...);
     return !threw(env);
   }
-  template <typename... Args>
-  bool callStaticVoid(JNIEnv* env, jclass cls, Args... args) const {
-    if (env == nullptr || cls == nullptr || _id == nullptr) return false;
-    env->CallStaticVoidMethod(cls, _id, args...);
-    return !threw(env);
-  }
   // A new object of `cls` through this constructor (a local reference for the caller), or null
   // when it could not be made or threw.
   template <typename... Args>
@@ -90,25 +85,34 @@ class JniMethod {
   template <typename R, typename... Args>
   bool call(JNIEnv* env, jobject object, R* result, Args... args) const {
     if (env == nullptr || object == nullptr || _id == nullptr) return false;
-    R r = _invoke<R>(env, object, args...);
+    R r = (env->*_calls<R>().first)(object, _id, args...);
     return _take(env, r, result);
   }
   template <typename R, typename... Args>
   bool callStatic(JNIEnv* env, jclass cls, R* result, Args... args) const {
     if (env == nullptr || cls == nullptr || _id == nullptr) return false;
-    R r = _invokeStatic<R>(env, cls, args...);
+    R r = (env->*_calls<R>().second)(cls, _id, args...);
     return _take(env, r, result);
   }
 
  private:
-  template <typename R, typename... Args>
-  R _invoke(JNIEnv* env, jobject object, Args... args) const;
-  template <typename R, typename... Args>
-  R _invokeStatic(JNIEnv* env, jclass cls, Args... args) const;
+  // The environment's instance and static calls with a result of type R.
   template <typename R>
-  static constexpr bool _isResult() {
-    return std::is_same<R, jboolean>::value || std::is_same<R, jint>::value || std::is_same<R, jlong>::value ||
-           std::is_same<R, jfloat>::value || std::is_same<R, jdouble>::value || std::is_same<R, jobject>::value;
+  static constexpr auto _calls() {
+    if constexpr (std::is_same<R, jboolean>::value) {
+      return std::make_pair(&JNIEnv::CallBooleanMethod, &JNIEnv::CallStaticBooleanMethod);
+    } else if constexpr (std::is_same<R, jint>::value) {
+      return std::make_pair(&JNIEnv::CallIntMethod, &JNIEnv::CallStaticIntMethod);
+    } else if constexpr (std::is_same<R, jlong>::value) {
+      return std::make_pair(&JNIEnv::CallLongMethod, &JNIEnv::CallStaticLongMethod);
+    } else if constexpr (std::is_same<R, jfloat>::value) {
+      return std::make_pair(&JNIEnv::CallFloatMethod, &JNIEnv::CallStaticFloatMethod);
+    } else if constexpr (std::is_same<R, jdouble>::value) {
+      return std::make_pair(&JNIEnv::CallDoubleMethod, &JNIEnv::CallStaticDoubleMethod);
+    } else {
+      static_assert(std::is_same<R, jobject>::value, "a result of jboolean, jint, jlong, jfloat, jdouble or jobject");
+      return std::make_pair(&JNIEnv::CallObjectMethod, &JNIEnv::CallStaticObjectMethod);
+    }
   }
   template <typename R>
   bool _take(JNIEnv* env, R r, R* result) const {
@@ -176,8 +180,6 @@ class JniMethodTable {
 
   // The method of row `i` (a value of the methods' enum): null until a kept look-up found it.
   JniMethod operator[](size_t i) const { return JniMethod(ready() ? _ids[i] : nullptr, _whats[i]); }
-  const JniMethodRow& row(size_t i) const { return _rows[i]; }
-  const char* className() const { return _className; }
 
  private:
   bool _lookUp(JNIEnv* env, jclass cls, bool allOrNone) {
@@ -202,41 +204,5 @@ class JniMethodTable {
   std::atomic<bool> _ready{false};
   std::mutex _mutex;
 };
-
-template <typename R, typename... Args>
-R JniMethod::_invoke(JNIEnv* env, jobject object, Args... args) const {
-  static_assert(_isResult<R>(), "a result of jboolean, jint, jlong, jfloat, jdouble or jobject");
-  if constexpr (std::is_same<R, jboolean>::value) {
-    return env->CallBooleanMethod(object, _id, args...);
-  } else if constexpr (std::is_same<R, jint>::value) {
-    return env->CallIntMethod(object, _id, args...);
-  } else if constexpr (std::is_same<R, jlong>::value) {
-    return env->CallLongMethod(object, _id, args...);
-  } else if constexpr (std::is_same<R, jfloat>::value) {
-    return env->CallFloatMethod(object, _id, args...);
-  } else if constexpr (std::is_same<R, jdouble>::value) {
-    return env->CallDoubleMethod(object, _id, args...);
-  } else {
-    return env->CallObjectMethod(object, _id, args...);
-  }
-}
-
-template <typename R, typename... Args>
-R JniMethod::_invokeStatic(JNIEnv* env, jclass cls, Args... args) const {
-  static_assert(_isResult<R>(), "a result of jboolean, jint, jlong, jfloat, jdouble or jobject");
-  if constexpr (std::is_same<R, jboolean>::value) {
-    return env->CallStaticBooleanMethod(cls, _id, args...);
-  } else if constexpr (std::is_same<R, jint>::value) {
-    return env->CallStaticIntMethod(cls, _id, args...);
-  } else if constexpr (std::is_same<R, jlong>::value) {
-    return env->CallStaticLongMethod(cls, _id, args...);
-  } else if constexpr (std::is_same<R, jfloat>::value) {
-    return env->CallStaticFloatMethod(cls, _id, args...);
-  } else if constexpr (std::is_same<R, jdouble>::value) {
-    return env->CallStaticDoubleMethod(cls, _id, args...);
-  } else {
-    return env->CallStaticObjectMethod(cls, _id, args...);
-  }
-}
 
 #endif  // VANTRI_SCRIPTING_JNI_JNI_METHOD_TABLE_H
