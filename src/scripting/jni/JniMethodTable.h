@@ -9,9 +9,9 @@
 //   g_methods[kStart].callVoid(env, host, jint{3});              // false: missing, or it threw
 //   if (g_methods[kStop].threw(env)) ...;                        // after a call made by hand
 // A row's failures are reported under its `what`, "Foo._start" unless the row names another.
-// A missing method is reported as JniHelper::getMethodID reports it (the exception under the
-// method's name, then "Failed to find static java method. ..."), unless its row asks for less;
-// its calls are then refused. lookUp keeps every method it finds, lookUpAll keeps them only when
+// A missing method is reported by the exception under the method's name, then
+// JniHelper::reportMethodNotFound ("Failed to find static java method. ..."), unless its row
+// asks for less; its calls are then refused. lookUp keeps every method it finds, lookUpAll keeps them only when
 // it finds all (its calls are refused otherwise). Either may run again, on any thread: it does
 // nothing once a look-up has been kept, and a look-up that initialises the class (whose
 // NativeInit looks the table up too) is safe. The identifiers are read without a lock once

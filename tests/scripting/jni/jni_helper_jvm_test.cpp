@@ -339,7 +339,7 @@ TEST_F(JniHelperTest, AMethodTableLookUpKeepsWhatItFindsAndReportsOnlyTheRequire
     auto result = static_cast<jintArray>(e->CallStaticObjectMethod(probe, lookUp, c.allOrNone ? JNI_TRUE : JNI_FALSE));
     ASSERT_FALSE(jvm::expectNoException(e, "methodTableLookUp"));
     EXPECT_EQ(ints(e, result), c.expected);
-    // The missing method is reported as JniHelper::getMethodID reports it; the optional one not at all.
+    // The missing method: its exception, then the not-found line; the optional one: nothing.
     EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "JniHelper",
                                     "Java exception after _absent: java.lang.NoSuchMethodError"));
     EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "JniHelper", notFound("_absent", "()V")), 1u);
