@@ -21,7 +21,7 @@
 
 class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
  public:
-  // The host methods, in the order of their table (kHostMethods in the .cpp).
+  // The host methods, in the order of their method table (kRows in the .cpp).
   enum HostMethod : int {
     kGetBitmap,
     kBeginPath,

@@ -235,16 +235,6 @@ void JniHelper::reportMethodNotFound(const char* className, const char* methodNa
        className, methodName, signature);
 }
 
-jmethodID JniHelper::getMethodID(JNIEnv* env, jclass cls, const char* className, const char* methodName,
-                                 const char* signature) {
-  jmethodID id = cls != nullptr ? env->GetMethodID(cls, methodName, signature) : nullptr;
-  if (checkException(env, methodName) || id == nullptr) {
-    reportMethodNotFound(className, methodName, signature);
-    return nullptr;
-  }
-  return id;
-}
-
 jobject JniHelper::newObject(const char* className) {
   JniMethodInfo info;
   if (!getMethodInfo(info, className, "<init>", "()V")) return nullptr;

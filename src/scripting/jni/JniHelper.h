@@ -43,12 +43,7 @@ class JniHelper {
                                   const char* methodName, const char* signature);
   static bool getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                             const char* signature);
-  static void reportMethodNotFound(const char* className, const char* methodName,
-                                   const char* signature);
-  // The instance method of `cls` (a class the caller holds, named `className` for the report),
-  // or null after clearing the lookup's exception and reporting it as not found.
-  static jmethodID getMethodID(JNIEnv* env, jclass cls, const char* className, const char* methodName,
-                               const char* signature);
+  static void reportMethodNotFound(const char* className, const char* methodName, const char* signature);
   // A new object through the class's "()V" constructor (a local reference), or null.
   static jobject newObject(const char* className);
 
