@@ -12,6 +12,7 @@
 #include "network/HttpHeaderSyntax.h"
 #include "network/WebSocket.h"
 #include "network/WebSocketEventHandler.h"
+#include "network/WebSocketRefused.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/game/GameSystem.h"
@@ -194,6 +195,29 @@ bool resolveCaFile(se::ScriptEngine* engine, const std::string& text, std::strin
   return true;
 }
 
+// Gives the object a connection, its url and its protocol, and connects its callbacks.
+void attach(se::ScriptEngine* engine, _WebSocketContext* ctx, se::Object* obj, WebSocket* ws, const se::ValueArray& args) {
+  obj->setPrivateData(ws);
+  ctx->sockets[ws->getId()] = ws;
+  connect(engine, ctx, ws);
+  se::ScriptValue url = args.empty() ? se::ScriptValue() : args[0];
+  obj->setProperty("url", url);
+  obj->setProperty("URL", url);
+  obj->setProperty("protocol", se::ScriptValue(""));
+}
+
+// A URL no connection can be made to fails as a connection the host could not make: the error
+// event, then the close event with 1006, on a later loop turn (the script sets its handlers
+// after the constructor).
+void refuse(se::ScriptEngine* engine, _WebSocketContext* ctx, se::Object* obj, const se::ValueArray& args) {
+  WebSocket* ws = WebSocketRefused::create(ctx->nextId++, obj, ctx->handler);
+  if (ws == nullptr) {
+    WS_FAILED("construct", "Out of memory.");
+    return;
+  }
+  attach(engine, ctx, obj, ws, args);
+}
+
 bool _jsb_web_socket_constructor(se::State& s) {
   se::Object* obj = s.thisObject();
   se::ScriptEngine* engine = s.engine();
@@ -203,10 +227,12 @@ bool _jsb_web_socket_constructor(se::State& s) {
   const auto& args = s.args();
   if (args.empty()) {
     WS_LEAST("construct", 1, args.size());
+    refuse(engine, ctx, obj, args);
     return true;
   }
   if (!args[0].isString()) {
     WS_NOT_TYPE("construct", "url", "string");
+    refuse(engine, ctx, obj, args);
     return true;
   }
   const std::string& url = args[0].toString();
@@ -214,6 +240,7 @@ bool _jsb_web_socket_constructor(se::State& s) {
   bool valid = url.size() >= 6 && (secure || string_starts_with_ignore_case(url, "ws://"));
   if (!valid) {
     WS_INVALID("construct", string_printable(url).c_str(), "url");
+    refuse(engine, ctx, obj, args);
     return true;
   }
   std::string caFilePath = secure && env != nullptr ? env->certPathDefault : std::string();
@@ -300,12 +327,7 @@ bool _jsb_web_socket_constructor(se::State& s) {
     WS_FAILED("construct", "Out of memory.");
     return true;
   }
-  obj->setPrivateData(ws);
-  ctx->sockets[id] = ws;
-  connect(engine, ctx, ws);
-  obj->setProperty("url", args[0]);
-  obj->setProperty("URL", args[0]);
-  obj->setProperty("protocol", se::ScriptValue(""));
+  attach(engine, ctx, obj, ws, args);
   return true;
 }
 SE_BIND_CTOR(_jsb_web_socket_constructor)
