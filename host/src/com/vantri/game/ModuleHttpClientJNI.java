@@ -93,7 +93,16 @@ public class ModuleHttpClientJNI {
         if (deadline != 0) {
             watch(deadline);
         }
-        t.start(url);
+        if (!t.report(() -> nativeOnRequestStart(mGame, request))) {
+            return;
+        }
+        if (mTransfers.size() > 1) {
+            // Others are in flight, whose answers the game's thread has to take: the transport's
+            // own start of the exchange (a good part of a request's cost) runs on its threads.
+            HttpTransport.executor().execute(() -> t.start(url));
+        } else {
+            t.start(url);  // alone: no hand-over on the way to the network
+        }
     }
 
     void _abort(long request) {
@@ -174,10 +183,8 @@ public class ModuleHttpClientJNI {
             mDeadline = deadline;
         }
 
+        /** Starts the first exchange (the request's start is reported). */
         void start(String url) {
-            if (!report(() -> nativeOnRequestStart(mGame, mRequest))) {
-                return;
-            }
             URI uri;
             try {
                 uri = URI.create(url);
