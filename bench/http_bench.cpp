@@ -1,13 +1,15 @@
 // HTTP through the game (XMLHttpRequest over the host's ModuleHttpClientJNI, run by
-// `./vantri run`) beside curl and Python's http.client (keep-alive), all against the same small
-// loopback server of this file, so that the server is not what is measured:
+// `./vantri run`) beside the JDK's client alone (bench/tools/JdkHttpPeer.java: java.net.http
+// as the host sets it up, in a JVM of its own), curl and Python's http.client (keep-alive), all
+// against the same small loopback server of this file, so that the server is not what is
+// measured:
 //   - 1 KB GETs, one in flight and eight in flight (time per request; requests per second),
 //   - one 100 MB body ("arraybuffer" in the game; MB/s).
-// Each figure is measured once (a manual-time benchmark of one iteration); the ratios printed
-// are game / peer time per request. The game and Python time themselves (start-up excluded; the
-// game after an untimed round that warms up the JVM under its host); curl is timed around its
-// process, which adds its start-up once per figure. The game's figures are bounded by the JDK's
-// java.net.http under the desktop host (its own throughput on loopback is a few hundred MB/s).
+// Every peer runs five times, in turns; each figure is the median of its five (a manual-time
+// benchmark of five repetitions of one iteration). The game is held to at least 0.95 of the
+// JDK's rates; the other ratios printed are game / peer time. The game, the JDK and Python time
+// themselves (start-up excluded; the game and the JDK after an untimed round that warms up
+// their JVM); curl is timed around its process, which adds its start-up once per figure.
 //   ./vantri bench http
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kSmallRequests = 2000;
+constexpr int kRounds = 5;  // the figures are medians of this many runs of each peer
 constexpr size_t kLargeBytes = 100u * 1024 * 1024;
 
 // HTTP/1.1 with keep-alive on 127.0.0.1: GET /1k (1024 bytes) and GET /large (kLargeBytes),
@@ -85,10 +88,14 @@ double timeMs(const std::string& cmd) {
   return vantri_bench::timeMs([&] { vantri_bench::runCommand(cmd); });
 }
 
+enum Figure { kOne, kEight, kLarge };
+
+// Every peer's figures, round by round: the peers take turns within a round, so that a slow
+// spell of the machine falls on all of them.
 struct Measurements {
   HttpServer server;
   vantri_test::TempDir dir{"http-bench"};
-  std::map<std::string, Figures> peers;
+  std::map<std::string, std::vector<Figures>> peers;
 
   Measurements() {
     std::string base = "http://127.0.0.1:" + std::to_string(server.port());
@@ -96,27 +103,46 @@ struct Measurements {
     char launch[256];
     std::snprintf(launch, sizeof launch, "{\"base\":\"%s\",\"small\":%d,\"large\":%zu}", base.c_str(), kSmallRequests,
                   kLargeBytes);
-    peers["game"] = parse(vantri_bench::runGame("http", {{"_rt_game_env_launch_option", launch}}), "http-bench");
-    peers["python"] =
-        parse(vantri_bench::runCommand("/usr/bin/python3 '" + src + "/bench/tools/http_keepalive_client.py' " +
-                                       std::to_string(server.port()) + " " + std::to_string(kSmallRequests) + " " +
-                                       std::to_string(kLargeBytes)),
-              "python");
+    std::string sizes = std::to_string(kSmallRequests) + " " + std::to_string(kLargeBytes);
     // curl reuses its connections within one invocation; the URL list comes from a config file.
     std::ofstream(dir.file("urls")) << [&] {
       std::string list;
       for (int i = 0; i < kSmallRequests; ++i) list += "url = \"" + base + "/1k\"\noutput = \"/dev/null\"\n";
       return list;
     }();
-    Figures curl;
-    curl.ms1 = timeMs("curl -s -K '" + dir.file("urls") + "' 2>/dev/null");
-    curl.ms8 = timeMs("curl -s --parallel --parallel-max 8 -K '" + dir.file("urls") + "' 2>/dev/null");
-    curl.msLarge = timeMs("curl -s -o /dev/null '" + base + "/large' 2>/dev/null");
-    curl.ok = true;
-    peers["curl"] = curl;
-    for (const auto& p : peers) {
-      if (!p.second.ok) std::fprintf(stderr, "http bench: no figures from %s\n", p.first.c_str());
+    for (int round = 0; round < kRounds; ++round) {
+      peers["game"].push_back(
+          parse(vantri_bench::runGame("http", {{"_rt_game_env_launch_option", launch}}), "http-bench"));
+      peers["jdk"].push_back(parse(vantri_bench::runCommand(vantri_bench::hostJava() + " '" + src +
+                                                            "/bench/tools/JdkHttpPeer.java' " +
+                                                            std::to_string(server.port()) + " " + sizes),
+                                   "jdk"));
+      peers["python"].push_back(
+          parse(vantri_bench::runCommand("/usr/bin/python3 '" + src + "/bench/tools/http_keepalive_client.py' " +
+                                         std::to_string(server.port()) + " " + sizes),
+                "python"));
+      Figures curl;
+      curl.ms1 = timeMs("curl -s -K '" + dir.file("urls") + "' 2>/dev/null");
+      curl.ms8 = timeMs("curl -s --parallel --parallel-max 8 -K '" + dir.file("urls") + "' 2>/dev/null");
+      curl.msLarge = timeMs("curl -s -o /dev/null '" + base + "/large' 2>/dev/null");
+      curl.ok = true;
+      peers["curl"].push_back(curl);
     }
+    for (const auto& p : peers) {
+      for (const Figures& f : p.second) {
+        if (!f.ok) std::fprintf(stderr, "http bench: a round without figures from %s\n", p.first.c_str());
+      }
+    }
+  }
+
+  // The milliseconds of one request (or of the large body) of each round.
+  std::vector<double> times(const std::string& who, Figure which) {
+    std::vector<double> ms;
+    for (const Figures& f : peers[who]) {
+      double t = which == kOne ? f.ms1 / kSmallRequests : which == kEight ? f.ms8 / kSmallRequests : f.msLarge;
+      ms.push_back(f.ok ? t : 0);
+    }
+    return ms;
   }
 };
 
@@ -125,68 +151,60 @@ Measurements& measurements() {
   return *m;
 }
 
-enum Figure { kOne, kEight, kLarge };
+template <int kWho, Figure kWhich>
+void report(benchmark::State& state) {
+  static const char* const kNames[] = {"game", "jdk", "curl", "python"};
+  static size_t next = 0;
+  vantri_bench::reportRound(state, measurements().times(kNames[kWho], kWhich), true, &next);
+}
+enum Who { kGame, kJdk, kCurl, kPython };
 
-void report(benchmark::State& state, const char* who, Figure which) {
-  const Figures& f = measurements().peers[who];
-  double ms = which == kOne ? f.ms1 / kSmallRequests : which == kEight ? f.ms8 / kSmallRequests : f.msLarge;
-  vantri_bench::reportMeasured(state, ms, f.ok);
-}
+void BM_Game1KGet1InFlight(benchmark::State& s) { report<kGame, kOne>(s); }
+void BM_Jdk1KGet1InFlight(benchmark::State& s) { report<kJdk, kOne>(s); }
+void BM_Curl1KGet1InFlight(benchmark::State& s) { report<kCurl, kOne>(s); }
+void BM_Python1KGet1InFlight(benchmark::State& s) { report<kPython, kOne>(s); }
+void BM_Game1KGet8InFlight(benchmark::State& s) { report<kGame, kEight>(s); }
+void BM_Jdk1KGet8InFlight(benchmark::State& s) { report<kJdk, kEight>(s); }
+void BM_Curl1KGet8InFlight(benchmark::State& s) { report<kCurl, kEight>(s); }
+void BM_Python1KGet8InFlight(benchmark::State& s) { report<kPython, kEight>(s); }
+void BM_Game100MB(benchmark::State& s) { report<kGame, kLarge>(s); }
+void BM_Jdk100MB(benchmark::State& s) { report<kJdk, kLarge>(s); }
+void BM_Curl100MB(benchmark::State& s) { report<kCurl, kLarge>(s); }
+void BM_Python100MB(benchmark::State& s) { report<kPython, kLarge>(s); }
 
-void BM_Game1KGet1InFlight(benchmark::State& s) {
-  report(s, "game", kOne);
-}
-void BM_Curl1KGet1InFlight(benchmark::State& s) {
-  report(s, "curl", kOne);
-}
-void BM_Python1KGet1InFlight(benchmark::State& s) {
-  report(s, "python", kOne);
-}
-void BM_Game1KGet8InFlight(benchmark::State& s) {
-  report(s, "game", kEight);
-}
-void BM_Curl1KGet8InFlight(benchmark::State& s) {
-  report(s, "curl", kEight);
-}
-void BM_Python1KGet8InFlight(benchmark::State& s) {
-  report(s, "python", kEight);
-}
-void BM_Game100MB(benchmark::State& s) {
-  report(s, "game", kLarge);
-}
-void BM_Curl100MB(benchmark::State& s) {
-  report(s, "curl", kLarge);
-}
-void BM_Python100MB(benchmark::State& s) {
-  report(s, "python", kLarge);
-}
-
-#define HTTP_BENCH(fn) VANTRI_BENCH_MEASURED(fn, benchmark::kMicrosecond)
+#define HTTP_BENCH(fn) VANTRI_BENCH_MEASURED_ROUNDS(fn, benchmark::kMicrosecond, kRounds)
 HTTP_BENCH(BM_Game1KGet1InFlight);
+HTTP_BENCH(BM_Jdk1KGet1InFlight);
 HTTP_BENCH(BM_Curl1KGet1InFlight);
 HTTP_BENCH(BM_Python1KGet1InFlight);
 HTTP_BENCH(BM_Game1KGet8InFlight);
+HTTP_BENCH(BM_Jdk1KGet8InFlight);
 HTTP_BENCH(BM_Curl1KGet8InFlight);
 HTTP_BENCH(BM_Python1KGet8InFlight);
 HTTP_BENCH(BM_Game100MB);
+HTTP_BENCH(BM_Jdk100MB);
 HTTP_BENCH(BM_Curl100MB);
 HTTP_BENCH(BM_Python100MB);
 
-#define HTTP_RATIO VANTRI_BENCH_MEASURED_RATIO
-HTTP_RATIO(BM_Game1KGet1InFlight, BM_Curl1KGet1InFlight);
-HTTP_RATIO(BM_Game1KGet1InFlight, BM_Python1KGet1InFlight);
-HTTP_RATIO(BM_Game1KGet8InFlight, BM_Curl1KGet8InFlight);
-HTTP_RATIO(BM_Game1KGet8InFlight, BM_Python1KGet8InFlight);
-HTTP_RATIO(BM_Game100MB, BM_Curl100MB);
-HTTP_RATIO(BM_Game100MB, BM_Python100MB);
+// The goal: the game's requests per second at least 0.95 of the JDK client's alone.
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game1KGet1InFlight", "BM_Jdk1KGet1InFlight", 0.95);
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game1KGet8InFlight", "BM_Jdk1KGet8InFlight", 0.95);
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game100MB", "BM_Jdk100MB", 0.95);
+VANTRI_BENCH_RATIO("BM_Game1KGet1InFlight", "BM_Curl1KGet1InFlight");
+VANTRI_BENCH_RATIO("BM_Game1KGet1InFlight", "BM_Python1KGet1InFlight");
+VANTRI_BENCH_RATIO("BM_Game1KGet8InFlight", "BM_Curl1KGet8InFlight");
+VANTRI_BENCH_RATIO("BM_Game1KGet8InFlight", "BM_Python1KGet8InFlight");
+VANTRI_BENCH_RATIO("BM_Game100MB", "BM_Curl100MB");
+VANTRI_BENCH_RATIO("BM_Game100MB", "BM_Python100MB");
 
 const int kEpilogue = vantri_bench::registerEpilogue([] {
-  for (const char* who : {"game", "curl", "python"}) {
-    const Figures& f = measurements().peers[who];
-    if (!f.ok) continue;
-    std::printf("http %-6s: 1 KB GETs %.0f/s (1 in flight), %.0f/s (8 in flight); 100 MB body %.0f MB/s\n", who,
-                kSmallRequests * 1000.0 / f.ms1, kSmallRequests * 1000.0 / f.ms8,
-                (kLargeBytes / 1048576.0) * 1000.0 / f.msLarge);
+  for (const char* who : {"game", "jdk", "curl", "python"}) {
+    Measurements& m = measurements();
+    double one = vantri_bench::median(m.times(who, kOne)), eight = vantri_bench::median(m.times(who, kEight));
+    double large = vantri_bench::median(m.times(who, kLarge));
+    if (one <= 0 || eight <= 0 || large <= 0) continue;
+    std::printf("http %-6s: 1 KB GETs %.0f/s (1 in flight), %.0f/s (8 in flight); 100 MB body %.0f MB/s (medians of %d)\n",
+                who, 1000.0 / one, 1000.0 / eight, (kLargeBytes / 1048576.0) * 1000.0 / large, kRounds);
   }
 });
 

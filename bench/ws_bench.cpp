@@ -1,14 +1,15 @@
 // WebSocket through the game (the script WebSocket over the host's websocket.WebSocket, run by
-// `./vantri run`) beside a python3-websockets client (the peer), both against the same small
-// loopback echo server of this file, so that the server is not what is measured:
+// `./vantri run`) beside the JDK's WebSocket alone (bench/tools/JdkWsPeer.java: java.net.http
+// over the host's transport, in a JVM of its own) and a python3-websockets client, all against
+// the same small loopback echo server of this file, so that the server is not what is measured:
 //   - echo round trips of 64-byte text messages, one in flight and 100 in flight (time per
 //     round trip; round trips per second),
 //   - echo round trips of 1 MB binary messages, one in flight (time per message; MB/s of
 //     messages echoed).
-// Each figure is measured once (a manual-time benchmark of one iteration) by the game and the
-// peer themselves, start-up and a first untimed round excluded; the ratios printed are game /
-// peer time. The game's figures are bounded by the JDK's java.net.http.WebSocket under the
-// desktop host, and include its hops: script thread, host thread and back.
+// Every peer runs five times, in turns; each figure is the median of its five (measured by the
+// peers themselves, start-up and a first untimed round excluded). The game is held to at least
+// 0.95 of the JDK's rates; the Python ratios printed are game / peer time. The game's figures
+// include its hops: script thread, host thread and back.
 //   ./vantri bench ws
 #include <sys/socket.h>
 
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "scripting/js-bindings/jswrapper/v8/debugger/WebSocketFrames.h"
 #include "support/bench_ratio.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kSmallRounds = 2000;  // one in flight; ten times as many with 100 in flight
 constexpr int kLargeMessages = 50;
+constexpr int kRounds = 5;  // the figures are medians of this many runs of each peer
 
 // RFC 6455 echo on 127.0.0.1: every data frame back as it came (unmasked), a pong for a ping,
 // the close frame back before the connection closes; a thread per connection.
@@ -139,9 +142,13 @@ Figures parse(const std::string& text, const std::string& name) {
   return f;
 }
 
+enum Figure { kOne, kHundred, kLarge };
+
+// Every peer's figures, round by round: the peers take turns within a round, so that a slow
+// spell of the machine falls on all of them.
 struct Measurements {
   EchoServer server;
-  std::map<std::string, Figures> peers;
+  std::map<std::string, std::vector<Figures>> peers;
 
   Measurements() {
     std::string url = "ws://127.0.0.1:" + std::to_string(server.port()) + "/echo";
@@ -149,14 +156,33 @@ struct Measurements {
     char launch[256];
     std::snprintf(launch, sizeof launch, "{\"url\":\"%s\",\"small\":%d,\"large\":%d}", url.c_str(), kSmallRounds,
                   kLargeMessages);
-    peers["game"] = parse(vantri_bench::runGame("ws", {{"_rt_game_env_launch_option", launch}}), "ws-bench");
-    peers["python"] =
-        parse(vantri_bench::runCommand("/usr/bin/python3 '" + src + "/bench/tools/ws_echo_client.py' '" + url + "' " +
-                                       std::to_string(kSmallRounds) + " " + std::to_string(kLargeMessages)),
-              "python");
-    for (const auto& p : peers) {
-      if (!p.second.ok) std::fprintf(stderr, "ws bench: no figures from %s\n", p.first.c_str());
+    std::string counts = std::to_string(kSmallRounds) + " " + std::to_string(kLargeMessages);
+    for (int round = 0; round < kRounds; ++round) {
+      peers["game"].push_back(parse(vantri_bench::runGame("ws", {{"_rt_game_env_launch_option", launch}}), "ws-bench"));
+      peers["jdk"].push_back(parse(vantri_bench::runCommand(vantri_bench::hostJava() + " '" + src +
+                                                            "/bench/tools/JdkWsPeer.java' '" + url + "' " + counts),
+                                   "jdk"));
+      peers["python"].push_back(parse(vantri_bench::runCommand("/usr/bin/python3 '" + src +
+                                                               "/bench/tools/ws_echo_client.py' '" + url + "' " + counts),
+                                      "python"));
     }
+    for (const auto& p : peers) {
+      for (const Figures& f : p.second) {
+        if (!f.ok) std::fprintf(stderr, "ws bench: a round without figures from %s\n", p.first.c_str());
+      }
+    }
+  }
+
+  // The milliseconds of one round trip (of one 1 MB message) of each round.
+  std::vector<double> times(const std::string& who, Figure which) {
+    std::vector<double> ms;
+    for (const Figures& f : peers[who]) {
+      double t = which == kOne       ? f.ms1 / kSmallRounds
+                 : which == kHundred ? f.ms100 / (kSmallRounds * 10)
+                                     : f.msLarge / kLargeMessages;
+      ms.push_back(f.ok ? t : 0);
+    }
+    return ms;
   }
 };
 
@@ -165,55 +191,52 @@ Measurements& measurements() {
   return *m;
 }
 
-enum Figure { kOne, kHundred, kLarge };
+enum Who { kGame, kJdk, kPython };
 
-void report(benchmark::State& state, const char* who, Figure which) {
-  const Figures& f = measurements().peers[who];
-  double ms = which == kOne       ? f.ms1 / kSmallRounds
-              : which == kHundred ? f.ms100 / (kSmallRounds * 10)
-                                  : f.msLarge / kLargeMessages;
-  vantri_bench::reportMeasured(state, ms, f.ok);
-}
-
-void BM_Game64BEcho1InFlight(benchmark::State& s) {
-  report(s, "game", kOne);
-}
-void BM_Python64BEcho1InFlight(benchmark::State& s) {
-  report(s, "python", kOne);
-}
-void BM_Game64BEcho100InFlight(benchmark::State& s) {
-  report(s, "game", kHundred);
-}
-void BM_Python64BEcho100InFlight(benchmark::State& s) {
-  report(s, "python", kHundred);
-}
-void BM_Game1MBEcho(benchmark::State& s) {
-  report(s, "game", kLarge);
-}
-void BM_Python1MBEcho(benchmark::State& s) {
-  report(s, "python", kLarge);
+template <int kWho, Figure kWhich>
+void report(benchmark::State& state) {
+  static const char* const kNames[] = {"game", "jdk", "python"};
+  static size_t next = 0;
+  vantri_bench::reportRound(state, measurements().times(kNames[kWho], kWhich), true, &next);
 }
 
-#define WS_BENCH(fn) VANTRI_BENCH_MEASURED(fn, benchmark::kMicrosecond)
+void BM_Game64BEcho1InFlight(benchmark::State& s) { report<kGame, kOne>(s); }
+void BM_Jdk64BEcho1InFlight(benchmark::State& s) { report<kJdk, kOne>(s); }
+void BM_Python64BEcho1InFlight(benchmark::State& s) { report<kPython, kOne>(s); }
+void BM_Game64BEcho100InFlight(benchmark::State& s) { report<kGame, kHundred>(s); }
+void BM_Jdk64BEcho100InFlight(benchmark::State& s) { report<kJdk, kHundred>(s); }
+void BM_Python64BEcho100InFlight(benchmark::State& s) { report<kPython, kHundred>(s); }
+void BM_Game1MBEcho(benchmark::State& s) { report<kGame, kLarge>(s); }
+void BM_Jdk1MBEcho(benchmark::State& s) { report<kJdk, kLarge>(s); }
+void BM_Python1MBEcho(benchmark::State& s) { report<kPython, kLarge>(s); }
+
+#define WS_BENCH(fn) VANTRI_BENCH_MEASURED_ROUNDS(fn, benchmark::kMicrosecond, kRounds)
 WS_BENCH(BM_Game64BEcho1InFlight);
+WS_BENCH(BM_Jdk64BEcho1InFlight);
 WS_BENCH(BM_Python64BEcho1InFlight);
 WS_BENCH(BM_Game64BEcho100InFlight);
+WS_BENCH(BM_Jdk64BEcho100InFlight);
 WS_BENCH(BM_Python64BEcho100InFlight);
 WS_BENCH(BM_Game1MBEcho);
+WS_BENCH(BM_Jdk1MBEcho);
 WS_BENCH(BM_Python1MBEcho);
 
-#define WS_RATIO VANTRI_BENCH_MEASURED_RATIO
-WS_RATIO(BM_Game64BEcho1InFlight, BM_Python64BEcho1InFlight);
-WS_RATIO(BM_Game64BEcho100InFlight, BM_Python64BEcho100InFlight);
-WS_RATIO(BM_Game1MBEcho, BM_Python1MBEcho);
+// The goal: the game's echoes per second at least 0.95 of the JDK WebSocket's alone.
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game64BEcho1InFlight", "BM_Jdk64BEcho1InFlight", 0.95);
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game64BEcho100InFlight", "BM_Jdk64BEcho100InFlight", 0.95);
+VANTRI_BENCH_RATE_AT_LEAST("BM_Game1MBEcho", "BM_Jdk1MBEcho", 0.95);
+VANTRI_BENCH_RATIO("BM_Game64BEcho1InFlight", "BM_Python64BEcho1InFlight");
+VANTRI_BENCH_RATIO("BM_Game64BEcho100InFlight", "BM_Python64BEcho100InFlight");
+VANTRI_BENCH_RATIO("BM_Game1MBEcho", "BM_Python1MBEcho");
 
 const int kEpilogue = vantri_bench::registerEpilogue([] {
-  for (const char* who : {"game", "python"}) {
-    const Figures& f = measurements().peers[who];
-    if (!f.ok) continue;
-    std::printf("ws %-6s: 64-byte echoes %.0f/s (1 in flight), %.0f/s (100 in flight); 1 MB echoes %.0f MB/s\n", who,
-                kSmallRounds * 1000.0 / f.ms1, kSmallRounds * 10 * 1000.0 / f.ms100,
-                kLargeMessages * 1000.0 / f.msLarge);
+  for (const char* who : {"game", "jdk", "python"}) {
+    Measurements& m = measurements();
+    double one = vantri_bench::median(m.times(who, kOne)), hundred = vantri_bench::median(m.times(who, kHundred));
+    double large = vantri_bench::median(m.times(who, kLarge));
+    if (one <= 0 || hundred <= 0 || large <= 0) continue;
+    std::printf("ws %-6s: 64-byte echoes %.0f/s (1 in flight), %.0f/s (100 in flight); 1 MB echoes %.0f MB/s (medians of %d)\n",
+                who, 1000.0 / one, 1000.0 / hundred, 1000.0 / large, kRounds);
   }
 });
 

@@ -61,4 +61,15 @@ void reportMeasured(benchmark::State& state, double ms, bool ok) {
   if (!ok) state.SkipWithError("no figures");
 }
 
+void reportRound(benchmark::State& state, const std::vector<double>& ms, bool ok, size_t* next) {
+  size_t round = (*next)++;
+  bool have = ok && round < ms.size() && ms[round] > 0;
+  for (auto _ : state) state.SetIterationTime(have ? ms[round] / 1000.0 : 0.0);
+  if (!have) state.SkipWithError("no figures");
+}
+
+std::string hostJava() {
+  return "java -cp '" + std::string(VANTRI_BINARY_DIR) + "/host/vantri_host.jar'";
+}
+
 }  // namespace vantri_bench

@@ -39,6 +39,13 @@ size_t contentLength(const std::string& head);
 
 // One iteration of `ms` milliseconds; skipped with "no figures" unless `ok`.
 void reportMeasured(benchmark::State& state, double ms, bool ok);
+// For a benchmark of figures measured in rounds: its repetition k reports round k's figure
+// (`*next` counts the benchmark's repetitions); skipped with "no figures" unless `ok`.
+void reportRound(benchmark::State& state, const std::vector<double>& ms, bool ok, size_t* next);
+
+// The java command of the run command's JVM with the host's classes on its class path (for
+// peers that run the JDK alone, as the host runs it): "java -cp '.../vantri_host.jar'".
+std::string hostJava();
 
 }  // namespace vantri_bench
 
@@ -47,5 +54,9 @@ void reportMeasured(benchmark::State& state, double ms, bool ok);
 // The ratio of two such benchmarks.
 #define VANTRI_BENCH_MEASURED_RATIO(subject, baseline) \
   VANTRI_BENCH_RATIO(#subject "/iterations:1/manual_time", #baseline "/iterations:1/manual_time")
+// A benchmark whose figure was measured `rounds` times, elsewhere (see reportRound): its ratios
+// are those of the medians, named by the functions (VANTRI_BENCH_RATE_AT_LEAST("BM_A", "BM_B", x)).
+#define VANTRI_BENCH_MEASURED_ROUNDS(fn, unit, rounds) \
+  BENCHMARK(fn)->Iterations(1)->Repetitions(rounds)->UseManualTime()->Unit(unit)
 
 #endif  // VANTRI_BENCH_SUPPORT_PEER_RUN_H

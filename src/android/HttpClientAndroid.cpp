@@ -307,6 +307,31 @@ void _HttpClientAndroid::reportFailure(GameSystem* gs, uint64_t id, int32_t code
   });
 }
 
-void _HttpClientAndroid::reportContent(GameSystem* gs, uint64_t id, std::vector<char>&& body) {
+void _HttpClientAndroid::reportContent(GameSystem* gs, uint64_t id, HttpBody&& body) {
   finish(gs, id, [&](_HttpRequest* r) { r->data = std::move(body); });
+}
+
+void _HttpClientAndroid::reportContent(GameSystem* gs, uint64_t id, const std::vector<char>& body) {
+  HttpBody copy;
+  if (!copy.assign(body.data(), body.size())) {
+    reportFailure(gs, id, 0, "out of memory for the response body", 0);
+    return;
+  }
+  reportContent(gs, id, std::move(copy));
+}
+
+char* _HttpClientAndroid::bodyBuffer(uint64_t id, size_t capacity) {
+  std::lock_guard<std::mutex> lock(tableMutex());
+  auto it = table().find(id);
+  if (it == table().end()) return nullptr;
+  _HttpRequest* r = it->second.request;
+  if (r->aborted.load(std::memory_order_acquire) || !r->data.reserve(capacity)) return nullptr;
+  return r->data.data();
+}
+
+void _HttpClientAndroid::reportBufferedContent(GameSystem* gs, uint64_t id, size_t size) {
+  finish(gs, id, [&](_HttpRequest* r) {
+    r->data.resize(size);
+    r->data.shrinkToFit();  // a body whose length was not declared may have grown past its end
+  });
 }

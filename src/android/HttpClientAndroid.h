@@ -58,7 +58,16 @@ class _HttpClientAndroid : public HttpClient {
                                   const std::vector<std::string>& headerPairs);
   static void reportProgress(GameSystem* gs, uint64_t id, uint64_t loaded, uint64_t total);
   static void reportFailure(GameSystem* gs, uint64_t id, int32_t code, std::string message, int32_t kind);
-  static void reportContent(GameSystem* gs, uint64_t id, std::vector<char>&& body);
+  static void reportContent(GameSystem* gs, uint64_t id, HttpBody&& body);
+  static void reportContent(GameSystem* gs, uint64_t id, const std::vector<char>& body);
+  // The body the host writes into as it arrives (ModuleHttpClientJNI.nativeResponseBodyBuffer):
+  // grown to `capacity` bytes, the bytes so far kept; its memory, or null when the request is
+  // not live (or aborted) or the memory cannot be had. The block stays the request's until its
+  // final report, and moves when it grows: the host writes only into the block it was given
+  // last, and never after its final report.
+  static char* bodyBuffer(uint64_t id, size_t capacity);
+  // The final report of a body written into bodyBuffer: its first `size` bytes.
+  static void reportBufferedContent(GameSystem* gs, uint64_t id, size_t size);
 
  private:
   void abortWhere(void* handler, bool anyHandler);

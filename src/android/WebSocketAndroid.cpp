@@ -230,8 +230,21 @@ void WebSocketAndroid::reportText(jlong handle, jlong id, std::string text) {
 
 void WebSocketAndroid::reportBinary(jlong handle, jlong id, const uint8_t* data, size_t length) {
   if (length == 0) return;
+  HttpBody bytes;
+  if (!bytes.assign(reinterpret_cast<const char*>(data), length)) {
+    rt_log(RT_LOG_ERROR, kTag, "no memory for a binary message of %zu bytes: dropped", length);
+    return;
+  }
+  reportBinary(handle, id, std::move(bytes));
+}
+
+void WebSocketAndroid::reportBinary(jlong handle, jlong id, HttpBody&& bytes) {
+  if (bytes.empty()) return;
   Message msg(_WebSocketEventHandler::kMessage, _WebSocketEventHandler::kBinary);
-  msg.data.assign(data, data + length);
+  auto* payload = new (std::nothrow) WebSocketBinaryMessage();
+  if (payload == nullptr) return;
+  payload->bytes = std::move(bytes);
+  msg.obj.reset(payload);
   postTo(handle, id, std::move(msg));
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "network/HttpBody.h"
 #include "network/WebSocket.h"
 
 template <typename T>
@@ -78,6 +79,7 @@ class WebSocketAndroid : public WebSocket {
   static void reportOpen(jlong handle, jlong id, std::string protocol, std::string headersText);
   static void reportText(jlong handle, jlong id, std::string text);
   static void reportBinary(jlong handle, jlong id, const uint8_t* data, size_t length);
+  static void reportBinary(jlong handle, jlong id, HttpBody&& bytes);
   static void reportClosed(jlong handle, jlong id, int32_t code, std::string reason);
   static void reportError(jlong handle, jlong id);
 

@@ -46,6 +46,6 @@ void Image::onDownloaded(_HttpRequest* request) {
     _report(false);
     return;
   }
-  const std::vector<char>& body = request->getResponseData();
+  const HttpBody& body = request->getResponseData();
   _startDecode(std::vector<uint8_t>(body.begin(), body.end()));
 }

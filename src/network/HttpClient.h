@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/HttpBody.h"
 #include "runtime/message/Message.h"
 
 class _HttpRequest;
@@ -55,7 +56,7 @@ class _HttpRequest : public Message::Object {
   bool isAbortError() const { return errorKind == 2; }
   // A failure report marks the request; the message may be empty.
   bool isFailed() const { return failed; }
-  const std::vector<char>& getResponseData() const { return data; }
+  const HttpBody& getResponseData() const { return data; }
   const std::string& getErrorMessage() const { return errorMessage; }
   // Requests alive in the process (made and not yet deleted), for tests.
   static int64_t liveCount();
@@ -73,7 +74,7 @@ class _HttpRequest : public Message::Object {
   std::string errorMessage;
   std::string url;         // of the response (after redirects)
   HttpHeaders headers;     // names as the platform reported them
-  std::vector<char> data;  // the response body
+  HttpBody data;           // the response body
   void* userData;          // not owned; null once the issuer has let go
   std::atomic<bool> aborted{false};
   bool failed = false;  // set by the failure report

@@ -27,7 +27,7 @@ class HttpFetcher : public HttpEventHandler {
     int32_t status = 0;      // the HTTP status, 0 when no response started
     std::string url;         // of the response after redirects; the one asked for without one
     HttpHeaders headers;     // as the host reported them
-    std::vector<char> data;  // the body
+    HttpBody data;           // the body
     std::string error;       // the host's failure text when !ok
   };
   using Callback = std::function<void(Result&&)>;

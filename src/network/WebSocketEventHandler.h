@@ -2,7 +2,8 @@
 // The host's reports arrive as messages posted from host threads (android/WebSocketAndroid.h);
 // the handler finds the connection by the id in arg3 and updates it on the script thread:
 //   what 0  open       str the response headers text, data the agreed sub-protocol
-//   what 1  message    arg1 1 text (str), arg1 0 binary (data)
+//   what 1  message    arg1 1 text (str), arg1 0 binary (data, or a WebSocketBinaryMessage payload
+//                      whose bytes the script's ArrayBuffer takes over)
 //   what 2  error      (a close message with 1006 follows)
 //   what 3  close      arg2 the close code, str the peer's reason
 //   auto* ctx = new _WebSocketContext(MessageLooper::current(), defaultTimeout);
@@ -16,11 +17,17 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "network/HttpBody.h"
 #include "runtime/message/MessageHandler.h"
 
 class MessageLooper;
 class WebSocket;
 struct _WebSocketContext;
+
+// The bytes of a binary message, in a block the script's ArrayBuffer can take over.
+struct WebSocketBinaryMessage : Message::Object {
+  HttpBody bytes;
+};
 
 class _WebSocketEventHandler : public MessageHandler {
  public:

@@ -71,7 +71,8 @@ bool XMLHttpRequest::open(const std::string& method, const std::string& url) {
   _requestHeaders.clear();
   _responseText.clear();
   _responseHeaders.clear();
-  _responseData.clear();
+  _responseData.reset();
+  _responseDataHandedOver = false;
   _statusText.clear();
   _status = 0;
   setReadyState(OPENED);
@@ -133,6 +134,17 @@ void XMLHttpRequest::abortSilently() {
   _readyState = UNSENT;
 }
 
+const HttpBody& XMLHttpRequest::getResponseData() const {
+  static const HttpBody kNone;
+  return _responseData != nullptr ? *_responseData : kNone;
+}
+
+std::shared_ptr<HttpBody> XMLHttpRequest::handOverResponseData() {
+  if (_responseData == nullptr || _responseDataHandedOver) return nullptr;
+  _responseDataHandedOver = true;
+  return _responseData;
+}
+
 std::string XMLHttpRequest::getMimeType() const {
   if (!_mimeTypeOverride.empty()) return _mimeTypeOverride;
   std::string type = getResponseHeader("Content-Type");
@@ -191,9 +203,22 @@ void XMLHttpRequest::handleResponseEnd(_HttpRequest* r) {
     return;
   }
   if (_responseType == TEXT || _responseType == JSON) {
-    _responseText = httpBodyText(r->getResponseData());
+    const HttpBody& body = r->getResponseData();
+    size_t size = httpBodyTextSize(body.data(), body.size());
+    if (size > _maxTextSize) {
+      // Never made a string: the script hears of the failure instead of reading no text.
+      rt_log(RT_LOG_ERROR, kTag, "the response text of %s (%zu bytes) is longer than a script string may be (%zu bytes)",
+             _url.c_str(), size, _maxTextSize);
+      setReadyState(DONE);
+      call(onError);
+      call(onLoadEnd);
+      return;
+    }
+    _responseText = httpBodyText(body.data(), body.size());
   } else {
-    _responseData = std::move(r->data);  // the request goes with its message right after
+    // The request goes with its message right after: its body is taken, not copied.
+    _responseData = std::make_shared<HttpBody>(std::move(r->data));
+    _responseDataHandedOver = false;
   }
   setReadyState(DONE);
   call(onLoad);

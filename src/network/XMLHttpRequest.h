@@ -16,9 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "network/HttpBody.h"
 #include "network/HttpClient.h"
 
 class XMLHttpRequestEventHandler;
@@ -45,6 +47,9 @@ class XMLHttpRequest {
   void abort();
   void abortSilently();  // engine clean-up only: no callback runs
 
+  // The longest response text (in bytes of UTF-8) a script string can be made of: a longer one
+  // fails the request (onerror), since the script could not read it.
+  void setMaxTextSize(size_t bytes) { _maxTextSize = bytes; }
   void setTimeout(uint32_t ms) { _timeout = ms; }
   uint32_t getTimeout() const { return _timeout; }
   void overrideMimeType(const std::string& mime) { _mimeTypeOverride = mime; }
@@ -60,7 +65,11 @@ class XMLHttpRequest {
   const std::string& getResponseURL() const { return _responseURL; }
   uint8_t getResponseType() const { return _responseType; }
   void setResponseType(uint8_t type) { _responseType = type; }
-  const std::vector<char>& getResponseData() const { return _responseData; }
+  // The raw body of an "arraybuffer" or "document" response.
+  const HttpBody& getResponseData() const;
+  // The same body for a reader that keeps it (an ArrayBuffer made over it), once per response:
+  // null after the first call, when the reader must copy getResponseData().
+  std::shared_ptr<HttpBody> handOverResponseData();
   int32_t getMethod() const { return _method; }
   const HttpHeaders& getRequestHeaders() const { return _requestHeaders; }
   const std::vector<char>& getBody() const { return _body; }
@@ -110,7 +119,9 @@ class XMLHttpRequest {
   std::string _responseText;
   std::string _statusText;
   HttpHeaders _responseHeaders;
-  std::vector<char> _responseData;
+  std::shared_ptr<HttpBody> _responseData;  // null without such a body
+  bool _responseDataHandedOver = false;
+  size_t _maxTextSize = SIZE_MAX;
   uint16_t _status = 0;
 };
 

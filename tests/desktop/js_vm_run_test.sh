@@ -29,7 +29,7 @@ run wasm
 says wasm "undefined,undefined 42 warns:3"
 
 run worker
-says worker "Illegal Constructor | undefined,undefined | true | hello from a worker,1:one,2:two,hello from a worker,1:again"
+says worker "Illegal Constructor | undefined,undefined | true | hello from a worker,1:one,2:two,3:lone arrived as posted,hello from a worker,1:again"
 
 echo '{"subpackages": ["stage"]}' >"$work/detail.json"
 run subpackages --option _rt_game_env_app_detail_path="$work/detail.json"

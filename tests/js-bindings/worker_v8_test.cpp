@@ -78,18 +78,19 @@ TEST_F(WorkerTest, MessagesTravelBothWaysInOrder) {
 }
 
 // Every kind of text comes back as it went, both ways: empty, ASCII, Latin-1 (one-byte strings
-// travel as their bytes), two-byte and astral characters (as UTF-8), a NUL inside, and texts
-// longer than the short-text buffers. A lone surrogate has no UTF-8 form: it arrives as U+FFFD.
+// travel as their bytes), two-byte and astral characters and lone surrogates (as UTF-16 code
+// units), a NUL inside, and texts longer than the short-text buffers.
 TEST_F(WorkerTest, TextsOfEveryKindArriveUnchanged) {
   ASSERT_TRUE(pkg.start());
   pkg.eval(
       "var texts = ['', 'ping', 'caf\\u00e9 \\u00fc\\u00ff', '\\u65e5\\u672c \\u2603', '\\ud83d\\ude00', 'a\\u0000b',"
-      "  new Array(1001).join('x'), new Array(1001).join('\\u00e9'), new Array(300).join('\\u2603')];"
-      "w = start('workers/echo.js'); texts.concat(['\\ud800']).forEach(function (t) { w._postMessage(t); });");
-  ASSERT_TRUE(pkg.waitFor("got.length === 11"));
+      "  new Array(1001).join('x'), new Array(1001).join('\\u00e9'), new Array(300).join('\\u2603'),"
+      "  '\\ud800', 'a\\udc00b', '\\ude00\\ud83d', 'x\\udbff', new Array(500).join('\\ud800\\u2603')];"
+      "w = start('workers/echo.js'); texts.forEach(function (t) { w._postMessage(t); });");
+  ASSERT_TRUE(pkg.waitFor("got.length === texts.length + 1"));
   EXPECT_EQ(pkg.eval("texts.map(function (t, i) { return got[i + 1] === 'echo:' + t ? 'same' : 'changed ' + i; })"
-                     ".join(',') + '|' + (got[10] === 'echo:\\ufffd')"),
-            "same,same,same,same,same,same,same,same,same|true");
+                     ".join(',')"),
+            "same,same,same,same,same,same,same,same,same,same,same,same,same,same");
 }
 
 TEST_F(WorkerTest, WorkerRunsTheCoreWorkerScriptThenItsOwnInItsOwnEngineAndThread) {

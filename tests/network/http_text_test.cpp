@@ -40,9 +40,16 @@ TEST(HttpBodyText, DecodesByTheByteOrderMark) {
        "a"},
       {"UTF-32BE beyond U+10FFFF", bytes({0x00, 0x00, 0xFE, 0xFF, 0x00, 0x11, 0x00, 0x00}), "\xEF\xBF\xBD"},
       {"UTF-8 mark cut short is no mark", bytes({0xEF, 0xBB}), "\xEF\xBB"},
+      {"UTF-16BE of every UTF-8 width", bytes({0xFE, 0xFF, 0x00, 0x61, 0x00, 0xE9, 0x26, 0x03, 0xD8, 0x3D, 0xDE, 0x00}),
+       "a\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80"},
+      {"UTF-32LE of every UTF-8 width", bytes({0xFF, 0xFE, 0x00, 0x00, 0x61, 0, 0, 0, 0xE9, 0, 0, 0, 0x03, 0x26, 0, 0,
+                                                0x00, 0xF6, 0x01, 0x00}),
+       "a\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(httpBodyText(c.body), c.text) << c.name;
+    // The size, known without decoding, is the text's.
+    EXPECT_EQ(httpBodyTextSize(c.body.data(), c.body.size()), c.text.size()) << c.name;
   }
 }
 

@@ -80,7 +80,11 @@ class WebSocketConnectionTest : public ::testing::Test {
       events.push_back("open " + ws->getProtocol() + " " + std::to_string(h.size()) + " [" + ws->getExtensions() + "]");
     };
     ws->onMessage = [this](Message& m) {
-      events.push_back(m.arg1 == 1 ? "text " + m.str : "binary " + std::string(m.data.begin(), m.data.end()));
+      // A binary message's bytes come in its payload, in a block the script takes over.
+      auto* binary = dynamic_cast<WebSocketBinaryMessage*>(m.obj.get());
+      events.push_back(m.arg1 == 1 ? "text " + m.str
+                                   : "binary " + (binary != nullptr ? std::string(binary->bytes.begin(), binary->bytes.end())
+                                                                    : std::string(m.data.begin(), m.data.end())));
     };
     ws->onError = [this](WebSocket::ErrorCode code) {
       events.push_back(std::string("error ") + WebSocket::errorText(code));

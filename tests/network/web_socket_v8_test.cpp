@@ -163,6 +163,21 @@ TEST_F(WebSocketScriptTest, AHostErrorIsAnErrorEventThenAClose1006) {
   EXPECT_EQ(takeLog(), "0:error error CONNECTION_FAILURE 0|0:close close 1006 [] true 3");
 }
 
+// A URL that is no WebSocket URL never reaches the host: the connection fails as a refused one
+// does, on a later loop turn (a close asked for meanwhile changes nothing of it).
+TEST_F(WebSocketScriptTest, AURLThatIsNoWebSocketURLFailsAsARefusedConnectionWithoutTheHost) {
+  EXPECT_EQ(eval("s = ws('file:///etc/passwd'), t = ws('http://127.0.0.1:9/'), t.close(), "
+                 "s.send('x'), [s.readyState, t.readyState, s.bufferedAmount, log.length].join()"),
+            "0,2,0,0");
+  evalUntil("log.length", "4");
+  EXPECT_EQ(takeLog(),
+            "0:error error CONNECTION_FAILURE 0|0:close close 1006 [] true 3|"
+            "1:error error CONNECTION_FAILURE 2|1:close close 1006 [] true 3");
+  EXPECT_EQ(eval("String(s.readyState) + ' ' + s.url"), "undefined file:///etc/passwd");
+  EXPECT_EQ(host.connections().size(), 0u);
+  EXPECT_TRUE(host.takeCalls().empty());
+}
+
 TEST_F(WebSocketScriptTest, CloseSendsTheCodeAndReasonItIsGivenOrLogsWhyNot) {
   struct Case {
     const char* args;
@@ -230,14 +245,13 @@ TEST_F(WebSocketScriptTest, TheConstructorChecksItsArgumentsAndAlwaysCallsCtor) 
     const char* log;    // the message logged, empty: none
     bool invokeLine;    // followed by the "Failed to invoke" line
   } cases[] = {
-      {"", "undefined", "Failed to execute 'WebSocket.construct': Least 1 arguments required, but only 0 present.",
-       false},
-      {"5", "undefined", "Failed to execute 'WebSocket.construct': Value 'url' is not of type 'string'.", false},
-      {"'ws://'", "undefined", "Failed to execute 'WebSocket.construct': Value 'ws://' is invalid of argument 'url'.",
-       false},
-      {"'wss://'", "undefined", "Failed to execute 'WebSocket.construct': Value 'wss://' is invalid of argument 'url'.",
-       false},
-      {"'http://127.0.0.1:9/'", "undefined",
+      // A URL no connection can be made to: a connection that fails on a later turn, as a
+      // refused one does (its events: tests/network/ws_run_test.sh).
+      {"", "0", "Failed to execute 'WebSocket.construct': Least 1 arguments required, but only 0 present.", false},
+      {"5", "0", "Failed to execute 'WebSocket.construct': Value 'url' is not of type 'string'.", false},
+      {"'ws://'", "0", "Failed to execute 'WebSocket.construct': Value 'ws://' is invalid of argument 'url'.", false},
+      {"'wss://'", "0", "Failed to execute 'WebSocket.construct': Value 'wss://' is invalid of argument 'url'.", false},
+      {"'http://127.0.0.1:9/'", "0",
        "Failed to execute 'WebSocket.construct': Value 'http://127.0.0.1:9/' is invalid of argument 'url'.", false},
       {"'ws://a\\nb'", "0", "", false},  // the host refuses it later
       {"'ws://a'", "0", "", false},

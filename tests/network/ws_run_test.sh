@@ -65,11 +65,14 @@ logs closes "E jswrapper: [ERROR] Failed to invoke _jsb_web_socket_close"
 
 run failures
 says failures "refused error:CONNECTION_FAILURE,close:1006
+bad-urls 0 file:///etc/passwd error:CONNECTION_FAILURE,close:1006 3 | 0 5 error:CONNECTION_FAILURE,close:1006 3 | 0 undefined error:CONNECTION_FAILURE,close:1006 3
 dropped error:CONNECTION_FAILURE,close:1006
 dropped-open open,error:CONNECTION_FAILURE,close:1006"
+logs failures "E jswrapper: Failed to execute 'WebSocket.construct': Value 'file:///etc/passwd' is invalid of argument 'url'."
+logs_not failures "not a WebSocket URL"  # the host never saw them
 
 run arguments
-says arguments "urls undefined,undefined,0,0,undefined,0 ctor 6
+says arguments "urls 0,0,0,0,0,0 ctor 6
 protocols undefined 0
 one-protocol superchat
 ca undefined,undefined,undefined,undefined,undefined 0,0,0,0,0

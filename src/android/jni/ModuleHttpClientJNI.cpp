@@ -1,7 +1,12 @@
 // ModuleHttpClientJNI natives: the host's HTTP module registers itself with the game system
 // and reports the life of each request the library handed it (android/HttpClientAndroid.h).
+// Besides the byte array of nativeOnResponseContent, a host may write a body straight into the
+// request's own memory: nativeResponseBodyBuffer gives it as a direct ByteBuffer (grown as the
+// body arrives), nativeOnResponseBody is then the final report, with the body's length; so
+// the bytes are copied once on their way from the transport to the script.
 #include <jni.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,15 +83,36 @@ JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponse
 JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseContent(JNIEnv* env, jobject,
                                                                                         jlong handle, jlong request,
                                                                                         jbyteArray body) {
-  std::vector<char> data;
-  if (body != nullptr) {
-    jsize n = env->GetArrayLength(body);
-    data.resize(static_cast<size_t>(n));
-    if (n > 0) env->GetByteArrayRegion(body, 0, n, reinterpret_cast<jbyte*>(data.data()));
-    if (JniHelper::checkException(env, "GetByteArrayRegion")) data.clear();
+  HttpBody data;
+  jsize n = body != nullptr ? env->GetArrayLength(body) : 0;
+  auto gs = GameSystemAndroidImpl::fromHandle(handle);
+  if (n > 0 && !data.reserve(static_cast<size_t>(n))) {
+    _HttpClientAndroid::reportFailure(gs.get(), requestId(request), 0, "out of memory for the response body", 0);
+    return;
   }
-  _HttpClientAndroid::reportContent(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request),
-                                    std::move(data));
+  if (n > 0) {
+    env->GetByteArrayRegion(body, 0, n, reinterpret_cast<jbyte*>(data.data()));
+    data.resize(JniHelper::checkException(env, "GetByteArrayRegion") ? 0 : static_cast<size_t>(n));
+  }
+  _HttpClientAndroid::reportContent(gs.get(), requestId(request), std::move(data));
+}
+
+JNIEXPORT jobject JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeResponseBodyBuffer(JNIEnv* env, jobject,
+                                                                                           jlong, jlong request,
+                                                                                           jlong capacity) {
+  // A Java buffer holds at most 2^31 - 1 bytes.
+  if (capacity <= 0 || capacity > INT32_MAX) return nullptr;
+  char* bytes = _HttpClientAndroid::bodyBuffer(requestId(request), static_cast<size_t>(capacity));
+  if (bytes == nullptr) return nullptr;
+  jobject buffer = env->NewDirectByteBuffer(bytes, capacity);
+  if (JniHelper::checkException(env, "NewDirectByteBuffer")) return nullptr;
+  return buffer;
+}
+
+JNIEXPORT void JNICALL Java_com_vantri_game_ModuleHttpClientJNI_nativeOnResponseBody(JNIEnv*, jobject, jlong handle,
+                                                                                    jlong request, jlong length) {
+  _HttpClientAndroid::reportBufferedContent(GameSystemAndroidImpl::fromHandle(handle).get(), requestId(request),
+                                            count(length));
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "network/HttpHeaderSyntax.h"
 #include "network/WebSocket.h"
 #include "network/WebSocketEventHandler.h"
+#include "network/WebSocketRefused.h"
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/game/GameSystem.h"
@@ -109,21 +111,65 @@ void onOpen(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSoc
   });
 }
 
-void onMessage(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, Message& msg) {
-  withTarget(engine, ctx, id, "onmessage", [&](WebSocket*, se::Object* target, se::Object* fn) {
-    if (fn == nullptr) return;
-    se::Object* event = newEvent(nullptr, nullptr);
-    if (msg.arg1 == _WebSocketEventHandler::kText) {
-      event->setProperty("data", se::ScriptValue(std::move(msg.str)));
-    } else if (msg.arg1 == _WebSocketEventHandler::kBinary) {
-      se::Object* buffer = se::Object::newArrayBuffer(msg.data.data(), msg.data.size());
-      event->setProperty("data", se::ScriptValue(buffer));
-      buffer->release();
+// The names the message event reads and writes, made once per engine (messages come often).
+struct MessageNames {
+  v8::Global<v8::String> onmessage;
+  v8::Global<v8::String> data;
+};
+
+// The bytes of a binary message as an ArrayBuffer: over the message's own block when it has one
+// (taken over, not copied), else a copy of its data.
+v8::Local<v8::ArrayBuffer> messageBuffer(v8::Isolate* isolate, Message& msg) {
+  auto* payload = dynamic_cast<WebSocketBinaryMessage*>(msg.obj.get());
+  if (payload == nullptr || payload->bytes.empty()) {
+    v8::Local<v8::ArrayBuffer> buffer = v8::ArrayBuffer::New(isolate, msg.data.size());
+    if (!msg.data.empty()) memcpy(buffer->Data(), msg.data.data(), msg.data.size());
+    return buffer;
+  }
+  size_t size = payload->bytes.size();
+  char* block = payload->bytes.release();
+  return v8::ArrayBuffer::New(
+      isolate, v8::ArrayBuffer::NewBackingStore(block, size, [](void* data, size_t, void*) { std::free(data); }, nullptr));
+}
+
+// The message event {data}, made and called in the engine itself: the handler read by its
+// internalized name, the event a plain object without a wrapper.
+void onMessage(se::ScriptEngine* engine, _WebSocketContext* ctx, const MessageNames* names, int64_t id,
+               Message& msg) {
+  WebSocket* ws = ctx->find(id);
+  if (ws == nullptr || engine->isHeapExhausted()) return;
+  v8::Isolate* isolate = engine->getIsolate();
+  v8::HandleScope scope(isolate);
+  Target target(engine, ws);
+  if (!target || target->isReleased()) return;
+  v8::Local<v8::Context> context = engine->getContext();
+  v8::Local<v8::Object> self = target->getV8Object();
+  v8::Local<v8::Value> fn;
+  if (!self->Get(context, names->onmessage.Get(isolate)).ToLocal(&fn) || !fn->IsFunction()) return;
+  v8::Local<v8::Object> event = v8::Object::New(isolate);
+  v8::Local<v8::Value> data;
+  if (msg.arg1 == _WebSocketEventHandler::kText) {
+    v8::Local<v8::String> text;
+    if (se::internal::newString(isolate, msg.str).ToLocal(&text)) {
+      data = text;
     } else {
-      rt_log(RT_LOG_ERROR, kTag, "Invalid message type %d.", static_cast<int>(msg.arg1));
+      rt_log(RT_LOG_ERROR, kTag, "text message of %zu bytes is longer than a script string may be", msg.str.size());
     }
-    callWith(fn, event, target);
-  });
+  } else if (msg.arg1 == _WebSocketEventHandler::kBinary) {
+    data = messageBuffer(isolate, msg);
+  } else {
+    rt_log(RT_LOG_ERROR, kTag, "Invalid message type %d.", static_cast<int>(msg.arg1));
+  }
+  if (!data.IsEmpty() && event->Set(context, names->data.Get(isolate), data).IsNothing()) return;
+  v8::Local<v8::Value> argv[1] = {event};
+  v8::Local<v8::Value> result;
+  if (fn.As<v8::Function>()->Call(context, self, 1, argv).ToLocal(&result)) return;
+  // As se::Object::call reports a throw (the exception itself, uncaught, by the engine).
+  se::ScriptValue callee;
+  se::internal::v8ToValue(isolate, fn, &callee);
+  SE_LOGE("[ERROR] (%s, 637): Invoking function (%p) failed!\n", "Object.cpp",
+          static_cast<void*>(callee.isObject() ? callee.toObject() : nullptr));
+  engine->discardPendingException();
 }
 
 void onError(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSocket::ErrorCode code) {
@@ -154,10 +200,14 @@ void onClose(se::ScriptEngine* engine, _WebSocketContext* ctx, int64_t id, WebSo
   delete ws;
 }
 
+// The names of this thread's engine: made by its registration, gone with its clean-up.
+thread_local MessageNames* t_messageNames = nullptr;
+
 void connect(se::ScriptEngine* engine, _WebSocketContext* ctx, WebSocket* ws) {
   int64_t id = ws->getId();
+  const MessageNames* names = t_messageNames;
   ws->onOpen = [engine, ctx, id](WebSocket::Headers& headers) { onOpen(engine, ctx, id, headers); };
-  ws->onMessage = [engine, ctx, id](Message& msg) { onMessage(engine, ctx, id, msg); };
+  ws->onMessage = [engine, ctx, names, id](Message& msg) { onMessage(engine, ctx, names, id, msg); };
   ws->onClose = [engine, ctx, id](WebSocket::CloseCode code) { onClose(engine, ctx, id, code); };
   ws->onError = [engine, ctx, id](WebSocket::ErrorCode code) { onError(engine, ctx, id, code); };
 }
@@ -194,6 +244,29 @@ bool resolveCaFile(se::ScriptEngine* engine, const std::string& text, std::strin
   return true;
 }
 
+// Gives the object a connection, its url and its protocol, and connects its callbacks.
+void attach(se::ScriptEngine* engine, _WebSocketContext* ctx, se::Object* obj, WebSocket* ws, const se::ValueArray& args) {
+  obj->setPrivateData(ws);
+  ctx->sockets[ws->getId()] = ws;
+  connect(engine, ctx, ws);
+  se::ScriptValue url = args.empty() ? se::ScriptValue() : args[0];
+  obj->setProperty("url", url);
+  obj->setProperty("URL", url);
+  obj->setProperty("protocol", se::ScriptValue(""));
+}
+
+// A URL no connection can be made to fails as a connection the host could not make: the error
+// event, then the close event with 1006, on a later loop turn (the script sets its handlers
+// after the constructor).
+void refuse(se::ScriptEngine* engine, _WebSocketContext* ctx, se::Object* obj, const se::ValueArray& args) {
+  WebSocket* ws = WebSocketRefused::create(ctx->nextId++, obj, ctx->handler);
+  if (ws == nullptr) {
+    WS_FAILED("construct", "Out of memory.");
+    return;
+  }
+  attach(engine, ctx, obj, ws, args);
+}
+
 bool _jsb_web_socket_constructor(se::State& s) {
   se::Object* obj = s.thisObject();
   se::ScriptEngine* engine = s.engine();
@@ -203,10 +276,12 @@ bool _jsb_web_socket_constructor(se::State& s) {
   const auto& args = s.args();
   if (args.empty()) {
     WS_LEAST("construct", 1, args.size());
+    refuse(engine, ctx, obj, args);
     return true;
   }
   if (!args[0].isString()) {
     WS_NOT_TYPE("construct", "url", "string");
+    refuse(engine, ctx, obj, args);
     return true;
   }
   const std::string& url = args[0].toString();
@@ -214,6 +289,7 @@ bool _jsb_web_socket_constructor(se::State& s) {
   bool valid = url.size() >= 6 && (secure || string_starts_with_ignore_case(url, "ws://"));
   if (!valid) {
     WS_INVALID("construct", string_printable(url).c_str(), "url");
+    refuse(engine, ctx, obj, args);
     return true;
   }
   std::string caFilePath = secure && env != nullptr ? env->certPathDefault : std::string();
@@ -300,12 +376,7 @@ bool _jsb_web_socket_constructor(se::State& s) {
     WS_FAILED("construct", "Out of memory.");
     return true;
   }
-  obj->setPrivateData(ws);
-  ctx->sockets[id] = ws;
-  connect(engine, ctx, ws);
-  obj->setProperty("url", args[0]);
-  obj->setProperty("URL", args[0]);
-  obj->setProperty("protocol", se::ScriptValue(""));
+  attach(engine, ctx, obj, ws, args);
   return true;
 }
 SE_BIND_CTOR(_jsb_web_socket_constructor)
@@ -353,7 +424,16 @@ bool _jsb_web_socket_send(se::State& s) {
   ws->send(bytes, static_cast<uint32_t>(bytes != nullptr ? length : 0));
   return true;
 }
-SE_BIND_FUNC(_jsb_web_socket_send)
+
+// The common case, a text, read straight from the engine (no argument is converted first).
+bool _jsb_web_socket_send_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void* nativeThis) {
+  if (info.Length() < 1 || !info[0]->IsString()) return false;
+  if (auto* ws = static_cast<WebSocket*>(nativeThis)) {
+    ws->send(se::internal::utf8Text(info.GetIsolate(), info[0].As<v8::String>()));
+  }
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_web_socket_send, _jsb_web_socket_send_fast)
 
 bool _jsb_web_socket_close(se::State& s) {
   auto* ws = s.nativeThisAs<WebSocket>();
@@ -487,15 +567,26 @@ void jsb_rt_register_web_socket(se::ScriptEngine* engine, se::Object* networkTim
   }
   auto* ctx = new _WebSocketContext(MessageLooper::current(), defaultTimeout);
   rt->webSocket = ctx;
+  auto* names = new MessageNames();
+  {
+    v8::Isolate* isolate = engine->getIsolate();
+    v8::HandleScope scope(isolate);
+    names->onmessage.Reset(isolate, v8::String::NewFromUtf8Literal(isolate, "onmessage", v8::NewStringType::kInternalized));
+    names->data.Reset(isolate, v8::String::NewFromUtf8Literal(isolate, "data", v8::NewStringType::kInternalized));
+  }
+  delete t_messageNames;
+  t_messageNames = names;
   if (dispatcher != nullptr) {
     dispatcher->setHandler(message_id::kSuspend, [ctx](Message& msg) { return onSuspend(ctx, msg); });
   }
-  engine->addPreCleanupHook([ctx] {
+  engine->addPreCleanupHook([ctx, names] {
     for (int64_t id : openConnections(ctx)) {
       if (WebSocket* ws = ctx->find(id)) ws->close();
     }
+    names->onmessage.Reset();  // before the engine goes
+    names->data.Reset();
   });
-  engine->addPostCleanupHook([rt, ctx, dispatcher] {
+  engine->addPostCleanupHook([rt, ctx, dispatcher, names] {
     if (dispatcher != nullptr) dispatcher->setHandler(message_id::kSuspend, nullptr);
     if (rt->webSocket == ctx) rt->webSocket = nullptr;
     // Connections whose script objects were never finalised: silenced and let go.
@@ -505,5 +596,7 @@ void jsb_rt_register_web_socket(se::ScriptEngine* engine, se::Object* networkTim
     }
     ctx->sockets.clear();
     delete ctx;
+    if (t_messageNames == names) t_messageNames = nullptr;
+    delete names;
   });
 }

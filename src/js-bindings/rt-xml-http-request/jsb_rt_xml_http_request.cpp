@@ -2,7 +2,9 @@
 
 #include <v8.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "network/HttpHeaderSyntax.h"
 #include "network/XMLHttpRequest.h"
@@ -38,31 +40,71 @@ int64_t environmentTimeout(se::ScriptEngine* engine) {
   return rt != nullptr && rt->gameSystem() != nullptr ? rt->gameSystem()->env().xmlHttpRequestTimeout : -1;
 }
 
-// Calls the script object's event function `name` when it is one, with the object as this.
-void fire(se::Object* obj, const char* name, const se::ValueArray& args = se::EmptyValueArray) {
-  v8::HandleScope scope(obj->getEngine()->getIsolate());
-  se::ScriptValue fn;
-  if (obj->getProperty(name, &fn) && fn.isObject() && fn.toObject()->isCallable()) fn.toObject()->call(args, obj);
+using Event = _XMLHttpRequestContext::Event;
+constexpr const char* kEventNames[_XMLHttpRequestContext::kEventCount] = {
+    "onreadystatechange", "onloadstart", "onprogress", "onerror", "onabort", "ontimeout", "onload", "onloadend"};
+
+// The script object's event function `event` (read by its internalized name: no name is made
+// and nothing else is looked up for it), or empty when it holds none.
+v8::Local<v8::Function> eventFunction(_XMLHttpRequestContext* ctx, se::Object* obj, Event event) {
+  se::ScriptEngine* engine = obj->getEngine();
+  v8::Isolate* isolate = engine->getIsolate();
+  v8::Local<v8::Value> fn;
+  if (obj->isReleased() ||
+      !obj->getV8Object()->Get(engine->getContext(), ctx->eventNames[event].Get(isolate)).ToLocal(&fn) ||
+      !fn->IsFunction()) {
+    return v8::Local<v8::Function>();
+  }
+  return fn.As<v8::Function>();
 }
 
-void connect(XMLHttpRequest* xhr, se::Object* obj) {
-  xhr->onReadyStateChange = [obj] { fire(obj, "onreadystatechange"); };
-  xhr->onLoadStart = [obj] { fire(obj, "onloadstart"); };
-  xhr->onProgress = [obj](uint64_t loaded, uint64_t total) {
-    v8::HandleScope scope(obj->getEngine()->getIsolate());
-    se::Object* event = se::Object::newPlainObject();
-    event->setProperty("loaded", se::ScriptValue(static_cast<double>(loaded)));
-    event->setProperty("total", se::ScriptValue(static_cast<double>(total)));
-    se::ValueArray args{se::ScriptValue(event)};
-    event->release();
-    fire(obj, "onprogress", args);
+// Calls the script object's event function `event` when it has one, with the object as this;
+// `args` makes its arguments (only when there is a function to call). A throw is reported as
+// se::Object::call reports it (the exception itself, uncaught, by the engine).
+template <typename Args>
+void fire(_XMLHttpRequestContext* ctx, se::Object* obj, Event event, Args&& args) {
+  se::ScriptEngine* engine = obj->getEngine();
+  if (engine->isHeapExhausted()) return;  // the game has ended with its heap
+  v8::Isolate* isolate = engine->getIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Function> fn = eventFunction(ctx, obj, event);
+  if (fn.IsEmpty()) return;
+  std::vector<v8::Local<v8::Value>> argv;
+  se::internal::valuesToV8Args(isolate, args(), &argv);
+  v8::Local<v8::Value> result;
+  if (fn->Call(engine->getContext(), obj->getV8Object(), static_cast<int>(argv.size()), argv.data()).ToLocal(&result)) {
+    return;
+  }
+  se::ScriptValue callee;
+  se::internal::v8ToValue(isolate, fn, &callee);
+  SE_LOGE("[ERROR] (%s, 637): Invoking function (%p) failed!\n", "Object.cpp",
+          static_cast<void*>(callee.isObject() ? callee.toObject() : nullptr));
+  engine->discardPendingException();
+}
+
+void fire(_XMLHttpRequestContext* ctx, se::Object* obj, Event event) {
+  fire(ctx, obj, event, [] { return se::EmptyValueArray; });
+}
+
+void connect(_XMLHttpRequestContext* ctx, XMLHttpRequest* xhr, se::Object* obj) {
+  xhr->onReadyStateChange = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kReadyStateChange); };
+  xhr->onLoadStart = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kLoadStart); };
+  xhr->onProgress = [ctx, obj](uint64_t loaded, uint64_t total) {
+    fire(ctx, obj, _XMLHttpRequestContext::kProgress, [loaded, total] {
+      se::Object* event = se::Object::newPlainObject();
+      event->setProperty("loaded", se::ScriptValue(static_cast<double>(loaded)));
+      event->setProperty("total", se::ScriptValue(static_cast<double>(total)));
+      se::ValueArray args{se::ScriptValue(event)};
+      event->release();
+      return args;
+    });
   };
-  xhr->onError = [obj] { fire(obj, "onerror"); };
-  xhr->onAbort = [obj] { fire(obj, "onabort"); };
-  xhr->onTimeout = [obj] { fire(obj, "ontimeout"); };
-  xhr->onLoad = [obj] { fire(obj, "onload"); };
-  xhr->onLoadEnd = [obj, xhr] {
-    fire(obj, "onloadend");
+  xhr->onError = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kError); };
+  xhr->onAbort = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kAbort); };
+  xhr->onTimeout = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kTimeout); };
+  xhr->onLoad = [ctx, obj] { fire(ctx, obj, _XMLHttpRequestContext::kLoad); };
+  xhr->onLoadEnd = [ctx, obj, xhr] {
+    fire(ctx, obj, _XMLHttpRequestContext::kLoadEnd);
     if (xhr->getReadyState() == XMLHttpRequest::DONE && obj->isRooted()) obj->unroot();
   };
 }
@@ -72,10 +114,11 @@ bool _xhr_constructor(se::State& s) {
   se::Object* obj = s.thisObject();
   if (ctx == nullptr || obj == nullptr) return false;
   auto* xhr = new XMLHttpRequest(&ctx->handler);
+  xhr->setMaxTextSize(static_cast<size_t>(v8::String::kMaxLength));  // what a string may be made of
   int64_t timeout = ctx->defaultTimeout != -1 ? ctx->defaultTimeout : environmentTimeout(s.engine());
   xhr->setTimeout(static_cast<uint32_t>(timeout));
   obj->setPrivateData(xhr);
-  connect(xhr, obj);
+  connect(ctx, xhr, obj);
   return true;
 }
 SE_BIND_CTOR(_xhr_constructor)
@@ -217,6 +260,18 @@ bool _xhr_getResponseXML(se::State& s) {
 }
 SE_BIND_PROP_GET(_xhr_getResponseXML)
 
+// The body as a new ArrayBuffer: the first of them is made over the body itself (no copy), each
+// later one holds a copy of that memory (so of what the script wrote into the first one).
+se::Object* responseBuffer(XMLHttpRequest* xhr) {
+  const HttpBody& body = xhr->getResponseData();
+  std::shared_ptr<HttpBody> held = body.empty() ? nullptr : xhr->handOverResponseData();
+  if (held == nullptr) return se::Object::newArrayBuffer(body.data(), body.size());
+  auto* keep = new std::shared_ptr<HttpBody>(std::move(held));
+  return se::Object::newArrayBufferOver(
+      (*keep)->data(), (*keep)->size(),
+      [](void*, size_t, void* hint) { delete static_cast<std::shared_ptr<HttpBody>*>(hint); }, keep);
+}
+
 bool _xhr_getResponse(se::State& s) {
   auto* xhr = s.nativeThisAs<XMLHttpRequest>();
   if (xhr == nullptr) return true;
@@ -236,8 +291,7 @@ bool _xhr_getResponse(se::State& s) {
       return true;
     }
     case XMLHttpRequest::ARRAY_BUFFER: {
-      const std::vector<char>& data = xhr->getResponseData();
-      se::Object* buffer = se::Object::newArrayBuffer(data.data(), data.size());
+      se::Object* buffer = responseBuffer(xhr);
       s.returnValue().setObject(buffer);
       if (buffer != nullptr) buffer->release();
       return true;
@@ -342,6 +396,7 @@ void preCleanup(se::ScriptEngine* engine, _XMLHttpRequestContext* ctx) {
   // Requests given up by their objects (aborted or collected) are silenced with the rest.
   ctx->handler.close();
   ctx->handler.clearRequests();
+  for (v8::Global<v8::String>& name : ctx->eventNames) name.Reset();  // before the engine goes
 }
 
 }  // namespace
@@ -381,6 +436,12 @@ void jsb_rt_register_xml_http_request(se::ScriptEngine* engine, se::Object* netw
     defaultTimeout = request.toLong();
   }
   auto* ctx = new _XMLHttpRequestContext(dispatcher, client, rt->gameSystem(), defaultTimeout);
+  v8::Isolate* isolate = engine->getIsolate();
+  for (int i = 0; i < _XMLHttpRequestContext::kEventCount; ++i) {
+    v8::HandleScope scope(isolate);
+    ctx->eventNames[i].Reset(isolate, v8::String::NewFromUtf8(isolate, kEventNames[i], v8::NewStringType::kInternalized)
+                                          .ToLocalChecked());
+  }
   rt->xmlHttpRequest = ctx;
   engine->addPreCleanupHook([engine, ctx] { preCleanup(engine, ctx); });
   engine->addPostCleanupHook([rt, ctx] {

@@ -10,6 +10,8 @@
 #ifndef VANTRI_JS_BINDINGS_RT_XML_HTTP_REQUEST_JSB_RT_XML_HTTP_REQUEST_H
 #define VANTRI_JS_BINDINGS_RT_XML_HTTP_REQUEST_JSB_RT_XML_HTTP_REQUEST_H
 
+#include <v8.h>
+
 #include <cstdint>
 
 #include "network/XMLHttpRequestEventHandler.h"
@@ -26,9 +28,13 @@ struct _XMLHttpRequestContext {
   _XMLHttpRequestContext(const _XMLHttpRequestContext&) = delete;
   _XMLHttpRequestContext& operator=(const _XMLHttpRequestContext&) = delete;
 
+  // The script object's event functions, by the names they are read under.
+  enum Event { kReadyStateChange, kLoadStart, kProgress, kError, kAbort, kTimeout, kLoad, kLoadEnd, kEventCount };
+
   MessageDispatcher* dispatcher;  // not owned; kept
   XMLHttpRequestEventHandler handler;
   int64_t defaultTimeout;  // ms; -1: the game environment's
+  v8::Global<v8::String> eventNames[kEventCount];  // "onreadystatechange", ..., internalized
 };
 
 // `networkTimeout` is the game configuration's "networkTimeout" object, or null.

@@ -78,15 +78,20 @@ void WorkerProxy::post(std::string text) {
 void WorkerProxy::post(v8::Isolate* isolate, v8::Local<v8::String> text) {
   if (_peer == nullptr) return;
   Message msg(message_id::kWorker, 0, 0, _channel);
+  const int length = text->Length();
   if (text->IsOneByte()) {
     msg.arg1 = kLatin1Text;
-    const int length = text->Length();
     msg.str.resize(static_cast<size_t>(length));
     if (length > 0) {
       text->WriteOneByte(isolate, reinterpret_cast<uint8_t*>(&msg.str[0]), 0, length, v8::String::NO_NULL_TERMINATION);
     }
   } else {
-    msg.str = se::internal::utf8Text(isolate, text);
+    // UTF-8 has no form for a lone surrogate: the code units go as they are.
+    msg.arg1 = kUtf16Text;
+    msg.str.resize(static_cast<size_t>(length) * sizeof(uint16_t));
+    if (length > 0) {
+      text->Write(isolate, reinterpret_cast<uint16_t*>(&msg.str[0]), 0, length, v8::String::NO_NULL_TERMINATION);
+    }
   }
   _peer->post(std::move(msg));
 }
@@ -105,11 +110,17 @@ bool WorkerProxy::onMessage(Message& msg) {
   v8::Isolate* isolate = _engine->getIsolate();
   v8::Local<v8::Context> ctx = _engine->getContext();
   v8::Local<v8::Value> argv[2] = {obj->getV8Object(), v8::Local<v8::Value>()};
-  v8::MaybeLocal<v8::String> text =
-      msg.arg1 == kLatin1Text
-          ? v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(msg.str.data()),
-                                       v8::NewStringType::kNormal, static_cast<int>(msg.str.size()))
-          : se::internal::newString(isolate, msg.str);
+  v8::MaybeLocal<v8::String> text;
+  if (msg.arg1 == kLatin1Text) {
+    text = v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(msg.str.data()),
+                                      v8::NewStringType::kNormal, static_cast<int>(msg.str.size()));
+  } else if (msg.arg1 == kUtf16Text) {
+    // The text's own bytes, written as uint16_t units by post() (a string's buffer is aligned).
+    text = v8::String::NewFromTwoByte(isolate, reinterpret_cast<const uint16_t*>(msg.str.data()),
+                                      v8::NewStringType::kNormal, static_cast<int>(msg.str.size() / sizeof(uint16_t)));
+  } else {
+    text = se::internal::newString(isolate, msg.str);
+  }
   if (!text.ToLocal(&argv[1])) return false;
   // The call may terminate the worker, which deletes this proxy: what the call needs is held
   // here until it has returned, and nothing of the proxy is used after.

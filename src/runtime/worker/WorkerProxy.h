@@ -40,15 +40,19 @@ class WorkerProxy {
 
   // Posts `text` (UTF-8) as a kWorker message to the peer handler. Never blocks.
   void post(std::string text);
-  // The same for a script string: a one-byte string goes as its Latin-1 bytes, taken out with
-  // one copy and made a string again without decoding (arg1 kLatin1Text says so).
+  // The same for a script string, which arrives as it was posted: a one-byte string goes as its
+  // Latin-1 bytes (arg1 kLatin1Text), any other as its UTF-16 code units (arg1 kUtf16Text), lone
+  // surrogates included; each is taken out with one copy and made a string again without
+  // decoding.
   void post(v8::Isolate* isolate, v8::Local<v8::String> text);
   se::Object* scriptObject() const { return _scriptObject; }
   JSVM* workerVM() const { return _workerVM; }
 
  private:
-  // arg1 of a kWorker message whose text is Latin-1 rather than UTF-8.
+  // arg1 of a kWorker message whose text is not UTF-8: Latin-1 bytes, or UTF-16 code units in
+  // the machine's byte order.
   static constexpr uint16_t kLatin1Text = 1;
+  static constexpr uint16_t kUtf16Text = 2;
 
   bool onMessage(Message& msg);
   // Game side, once the worker has ended: drops its messages still queued on this thread.

@@ -13,9 +13,11 @@ is killed. Routes (every response but /stall and /close has a Content-Length or 
   /echo                    any method: a JSON object {method, body (hex), headers: {name: value}}
   /status/N                status N, body "s"
   /bom/NAME                a body of the byte-order-mark table (see BOM below)
-  /redirect                302 to /text
+  /redirect?status=N&to=URL&hops=K
+                           status N (302) to URL (/text), through K (1) such answers
   /headers                 headers sent with capitals: Content-Type, X-Custom-Name
   /chunked?size=N          N bytes (i % 251) in chunks of 65536
+  /letters?size=N          N bytes "a" as text/plain, with their Content-Length
   /slow?ms=N               the "hello" of /text after N ms
   /stall                   Content-Length 1000000, 4096 bytes, then nothing until the client goes
   /close                   Content-Length 100000, 1000 bytes, then the connection closes
@@ -40,7 +42,7 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlparse
+from urllib.parse import parse_qs, urlencode, urlparse
 
 BOM = {
     "utf8": b"\xef\xbb\xbfa",
@@ -193,7 +195,25 @@ class Handler(BaseHTTPRequestHandler):
         if path.startswith("/bom/"):
             return self.reply(200, BOM[path[len("/bom/"):]], "application/octet-stream")
         if path == "/redirect":
-            return self.reply(302, b"", extra=[("Location", "/text")])
+            status = int(q.get("status", ["302"])[0])
+            to = q.get("to", ["/text"])[0]
+            hops = int(q.get("hops", ["1"])[0])
+            if hops > 1:
+                to = "/redirect?" + urlencode({"status": status, "to": to, "hops": hops - 1})
+            return self.reply(status, b"", extra=[("Location", to)])
+        if path == "/letters":
+            size = int(q.get("size", ["0"])[0])
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            block = b"a" * (1 << 20)
+            sent = 0
+            while sent < size:
+                n = min(len(block), size - sent)
+                self.wfile.write(block[:n] if n < len(block) else block)
+                sent += n
+            return None
         if path == "/headers":
             return self.reply(200, b"h", "text/x-test", [("X-Custom-Name", "Custom Value")])
         if path == "/chunked":

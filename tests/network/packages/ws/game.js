@@ -166,6 +166,19 @@ var closes = [
 
 var failures = [
   eventsOf('refused', function () { return open('ws://127.0.0.1:' + opts.refused + '/'); }),
+  // URLs no connection can be made to fail as a refused connection does, on a later turn.
+  function (next) {
+    var made = [function () { return open('file:///etc/passwd'); }, function () { return open(5); },
+                function () { var ws = new WebSocket(); kept.push(ws); return ws; }];
+    var lines = [];
+    (function one(k) {
+      if (k === made.length) { out.push('bad-urls ' + lines.join(' | ')); next(); return; }
+      var ws = made[k]();
+      var state = ws.readyState;
+      ws.send('x');
+      track(ws, function (w, ev) { lines.push(state + ' ' + String(ws.url) + ' ' + ev.join() + ' ' + ws.readyState); one(k + 1); });
+    })(0);
+  },
   eventsOf('dropped', function () { return open('ws://127.0.0.1:' + opts.drop + '/'); }),
   eventsOf('dropped-open', function () { return open(base + '/drop'); }),
 ];

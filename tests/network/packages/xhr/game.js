@@ -1,6 +1,7 @@
 // XMLHttpRequest against the tests' server (tests/network/server/http_test_server.py). The
 // launch option names the scenario and the servers: {"scenario": "requests" | "failures" |
-// "https", "base": "http://127.0.0.1:PORT", "tls": "https://127.0.0.1:PORT", "refused": PORT}.
+// "https" | "too-long", "base": "http://127.0.0.1:PORT", "tls": "https://127.0.0.1:PORT",
+// "refused": PORT, "size": BYTES (the "too-long" body)}.
 // Each scenario runs its steps one after another and exits with one result line per step.
 var rt = loadRuntime();
 var opts = JSON.parse(rt._getLaunchOptions());
@@ -69,7 +70,11 @@ var requests = [
   function (next) { get('/json?body=1', { type: 'json' }, function (x) { out.push('json1 ' + x.response); next(); }); },
   function (next) {
     get('/bytes', { type: 'arraybuffer' }, function (x) {
-      out.push('arraybuffer ' + (x.response instanceof ArrayBuffer) + ' ' + hex(x.response));
+      // Every read is an ArrayBuffer of its own, with the body's bytes.
+      var first = x.response, second = x.response;
+      new Uint8Array(second)[0] = 9;
+      out.push('arraybuffer ' + (first instanceof ArrayBuffer) + ' ' + hex(first) + ' ' + (first !== second) + ' ' +
+               hex(x.response).length);
       next();
     });
   },
@@ -130,6 +135,29 @@ var requests = [
     });
   },
   function (next) {
+    // 301 and 302 turn a POST into a GET, 303 anything; 307 and 308 keep the method and body;
+    // five redirects are followed, a sixth is the response.
+    var cases = [['POST', 301], ['POST', 302], ['PUT', 302], ['PUT', 303], ['POST', 307], ['PUT', 308]];
+    var seen = [];
+    (function one(k) {
+      if (k === cases.length) {
+        get('/redirect?hops=5', {}, function (x) {
+          seen.push('5:' + x.status + ':' + x.responseText);
+          get('/redirect?hops=6', {}, function (y) {
+            seen.push('6:' + y.status + ':' + (y.responseURL.indexOf(base + '/redirect?') === 0));
+            out.push('redirects ' + seen.join(' '));
+            next();
+          });
+        });
+        return;
+      }
+      request(cases[k][0], base + '/redirect?to=/echo&status=' + cases[k][1], { type: 'json', body: 'ab' }, function (x) {
+        seen.push(cases[k].join('') + ':' + x.response.method + ':' + x.response.body + ':' + (x.responseURL === base + '/echo'));
+        one(k + 1);
+      });
+    })(0);
+  },
+  function (next) {
     var size = 10 * 1024 * 1024;
     var kinds = {};
     get('/chunked?size=' + size, {
@@ -187,6 +215,25 @@ var https = [
       next();
     });
   },
+  function (next) {
+    // Never from https to http: the redirect is the response.
+    var from = opts.tls + '/redirect?to=' + encodeURIComponent(base + '/text');
+    request('GET', from, {}, function (x) {
+      out.push('https-to-http ' + x.status + ' ' + (x.responseURL === from));
+      next();
+    });
+  },
 ];
 
-run({ requests: requests, failures: failures, https: https }[opts.scenario]);
+var tooLong = [
+  function (next) {
+    // A text longer than a script string may be: the request fails, as the script can read.
+    get('/letters?size=' + opts.size, {}, function (x) {
+      out.push('too-long ' + x.events.join() + ' ' + x.status + ' ' + typeof x.responseText + ' ' +
+               x.responseText.length + ' ' + x.response);
+      get('/text', {}, function (y) { out.push('then ' + y.responseText); next(); });
+    });
+  },
+];
+
+run({ requests: requests, failures: failures, https: https, 'too-long': tooLong }[opts.scenario]);

@@ -65,6 +65,13 @@ Object* Object::newArrayBuffer(const void* data, size_t length) {
   return wrapV8Object(e, nullptr, ab);
 }
 
+Object* Object::newArrayBufferOver(void* data, size_t length, BufferRelease release, void* hint) {
+  ScriptEngine* e = ScriptEngine::forCurrentThread();
+  v8::Local<v8::ArrayBuffer> ab =
+      v8::ArrayBuffer::New(e->getIsolate(), v8::ArrayBuffer::NewBackingStore(data, length, release, hint));
+  return wrapV8Object(e, nullptr, ab);
+}
+
 Object* Object::createTypedArray(TypedArrayType type, const void* data, size_t byteLength) {
   if (type == TypedArrayType::NONE) {
     SE_LOGE("Don't pass se::Object::TypedArrayType::NONE to createTypedArray API!");

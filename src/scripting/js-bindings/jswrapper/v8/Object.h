@@ -61,6 +61,10 @@ class Object final : public RefCounter {
   static Object* newPlainObject();
   static Object* newArray(uint32_t length);
   static Object* newArrayBuffer(const void* data, size_t length);
+  // An ArrayBuffer over `length` bytes at `data` (not null), which are not copied: the engine
+  // calls release(data, length, hint) once it lets go of them, on any thread.
+  using BufferRelease = void (*)(void* data, size_t length, void* hint);
+  static Object* newArrayBufferOver(void* data, size_t length, BufferRelease release, void* hint);
   static Object* createTypedArray(TypedArrayType type, const void* data, size_t byteLength);
   static Object* newUint8Array(const void* data, size_t length);
   static Object* newFromJson(const std::string& text);

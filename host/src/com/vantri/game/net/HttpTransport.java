@@ -47,6 +47,7 @@ public final class HttpTransport {
 
     private static final AtomicBoolean sWarming = new AtomicBoolean();
     private static HttpClient sClient;
+    private static HttpClient sClientWithoutRedirects;
     private static Executor sExecutor;
     private static ScheduledExecutorService sTimers;
 
@@ -81,7 +82,10 @@ public final class HttpTransport {
         if (!sWarming.compareAndSet(false, true)) {
             return;  // made, or being made: a transfer that starts now waits for that making
         }
-        Thread t = new Thread(HttpTransport::client, "vantri-http-warm-up");
+        Thread t = new Thread(() -> {
+            client();
+            clientWithoutRedirects();
+        }, "vantri-http-warm-up");
         t.setDaemon(true);
         t.start();
     }
@@ -96,6 +100,21 @@ public final class HttpTransport {
                     .build();
         }
         return sClient;
+    }
+
+    /**
+     * The shared client's twin that follows no redirect, for a module that follows them itself
+     * (to know the URL of a response as soon as its head arrives): the same threads, its own
+     * connections. Made on first use.
+     */
+    public static synchronized HttpClient clientWithoutRedirects() {
+        if (sClientWithoutRedirects == null) {
+            sClientWithoutRedirects = HttpClient.newBuilder()
+                    .followRedirects(HttpClient.Redirect.NEVER)
+                    .executor(executor())
+                    .build();
+        }
+        return sClientWithoutRedirects;
     }
 
     /** The daemon threads that run the work of the shared client and of clients made beside it. */
@@ -121,10 +140,14 @@ public final class HttpTransport {
      * attempt); https lets the server's ALPN choose.
      */
     public static HttpRequest.Builder newRequest(String url) {
-        URI uri = URI.create(url);
+        return newRequest(URI.create(url));
+    }
+
+    /** The same for a URI. */
+    public static HttpRequest.Builder newRequest(URI uri) {
         String scheme = uri.getScheme() == null ? "" : uri.getScheme().toLowerCase();
         if (!scheme.equals("http") && !scheme.equals("https")) {
-            throw new IllegalArgumentException("unsupported URL scheme: " + url);
+            throw new IllegalArgumentException("unsupported URL scheme: " + uri);
         }
         HttpRequest.Builder b = HttpRequest.newBuilder(uri);
         if (scheme.equals("http")) {

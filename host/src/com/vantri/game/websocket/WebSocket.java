@@ -69,6 +69,7 @@ public class WebSocket {
 
     private static final String LOG = "websocket";
     private static final int MESSAGE_MAX = 64 * 1024 * 1024;
+    private static final int KEPT_BUFFER_MAX = 4 * 1024 * 1024;
     private static final long CA_FILE_MAX = 1024 * 1024;
     private static final int REASON_MAX = 123;  // bytes: a Close frame's payload is at most 125
     private static final long CLOSE_WAIT_MS = 5000;
@@ -82,9 +83,14 @@ public class WebSocket {
     private final long mTimeoutMs;
     private final Receiver mReceiver = new Receiver();
 
+    // The reports are made holding mReports, so that none overtakes another and none follows
+    // the last; the sending side holds this. Where both are taken, this comes first. The two
+    // fields below are written holding mReports and read anywhere (a late read only sends or
+    // reports what is then dropped).
+    private final Object mReports = new Object();
+    private volatile long mHandler;              // 0 after _removeHandler
+    private volatile boolean mEnded;             // the last report was made, or the host let go
     // All below guarded by this.
-    private long mHandler;                       // 0 after _removeHandler
-    private boolean mEnded;                      // the last report was made, or the host let go
     private java.net.http.WebSocket mSocket;     // once open
     private boolean mClosing;                    // our Close is queued or sent
     private final ArrayDeque<Outgoing> mQueue = new ArrayDeque<>();
@@ -165,42 +171,61 @@ public class WebSocket {
     }
 
     synchronized void _removeHandler() {
-        mHandler = 0;
-        if (mEnded || mClosing) {
-            return;  // a close goes on to its end unseen
+        synchronized (mReports) {
+            mHandler = 0;
+            if (mEnded || mClosing) {
+                return;  // a close goes on to its end unseen
+            }
+            mEnded = true;
         }
-        mEnded = true;
         mQueue.clear();
         if (mSocket != null) {
             mSocket.abort();
         }
     }
 
-    // Reports. Each runs with the lock held, so none overtakes another.
+    // Reports. Each runs holding mReports, so none overtakes another; none follows the last.
 
     private void fail(String message) {
-        synchronized (this) {
+        synchronized (mReports) {
             if (mEnded) {
                 return;
             }
-            end(true);
+            mEnded = true;
             HttpTransport.log(LOG, "connection " + mId + " failed: " + message);
             nativeOnError(message, mId, mHandler);
         }
+        end(true);
     }
 
     // `drop`: the connection is cut; otherwise the JDK ends it (answering the peer's Close).
     private void closed(int code, String reason, boolean drop) {
-        if (mEnded) {
-            return;
+        synchronized (mReports) {
+            if (mEnded) {
+                return;
+            }
+            mEnded = true;
+            nativeOnClosed(code, reason != null ? reason : "", mId, mHandler);
         }
         end(drop);
-        nativeOnClosed(code, reason != null ? reason : "", mId, mHandler);
     }
 
-    // With the lock held: no report follows.
-    private void end(boolean drop) {
-        mEnded = true;
+    /** A message of the peer (a text, or the first `length` bytes of `data`), unless the last report was made. */
+    private void received(String text, ByteBuffer data, int length) {
+        synchronized (mReports) {
+            if (mEnded) {
+                return;
+            }
+            if (text != null) {
+                nativeOnStringMessage(text, mId, mHandler);
+            } else {
+                nativeOnBinaryMessageBuffer(data, length, mId, mHandler);
+            }
+        }
+    }
+
+    // After the last report: nothing more is sent.
+    private synchronized void end(boolean drop) {
         mQueue.clear();
         if (mCloseWait != null) {
             mCloseWait.cancel(false);
@@ -285,7 +310,8 @@ public class WebSocket {
 
     private final class Receiver implements java.net.http.WebSocket.Listener {
         private StringBuilder mText;
-        private byte[] mData;
+        // A binary message's parts, joined; the buffer is kept for the next message.
+        private ByteBuffer mData;
         private int mSize;
 
         @Override
@@ -298,7 +324,11 @@ public class WebSocket {
                 }
                 String protocol = socket.getSubprotocol();
                 String headers = protocol.isEmpty() ? "" : "Sec-WebSocket-Protocol: " + protocol + "\n";
-                nativeOnOpen(protocol, headers, mId, mHandler);
+                synchronized (mReports) {
+                    if (!mEnded) {
+                        nativeOnOpen(protocol, headers, mId, mHandler);
+                    }
+                }
                 pump();  // a close asked for while connecting
             }
             socket.request(1);
@@ -324,11 +354,7 @@ public class WebSocket {
                 }
             }
             if (whole != null) {
-                synchronized (WebSocket.this) {
-                    if (!mEnded) {
-                        nativeOnStringMessage(whole, mId, mHandler);
-                    }
-                }
+                received(whole, null, 0);
             }
             socket.request(1);
             return null;
@@ -341,21 +367,23 @@ public class WebSocket {
                 tooLarge();
                 return null;
             }
-            if (mData == null) {
-                mData = new byte[last ? n : Math.max(n, 64 * 1024)];
-            } else if (mSize + n > mData.length) {
-                mData = Arrays.copyOf(mData, (int) Math.min(MESSAGE_MAX, Math.max(2L * mData.length, mSize + n)));
+            if (mData == null || mSize + n > mData.capacity()) {
+                int capacity = (int) Math.min(MESSAGE_MAX, Math.max(mData == null ? 64 * 1024 : 2L * mData.capacity(),
+                        (long) mSize + n));
+                ByteBuffer grown = ByteBuffer.allocateDirect(capacity);
+                if (mData != null) {
+                    grown.put(0, mData, 0, mSize);
+                }
+                mData = grown;
             }
-            part.get(mData, mSize, n);
+            mData.put(mSize, part, part.position(), n);
             mSize += n;
             if (last) {
-                byte[] whole = mSize == mData.length ? mData : Arrays.copyOf(mData, mSize);
-                mData = null;
+                int size = mSize;
                 mSize = 0;
-                synchronized (WebSocket.this) {
-                    if (!mEnded) {
-                        nativeOnBinaryMessage(whole, mId, mHandler);
-                    }
+                received(null, mData, size);  // the library copies the bytes out before it returns
+                if (mData.capacity() > KEPT_BUFFER_MAX) {
+                    mData = null;  // a rare large message leaves no large buffer behind
                 }
             }
             socket.request(1);
@@ -370,9 +398,7 @@ public class WebSocket {
                 fail("the connection ended without a Close message");
                 return null;
             }
-            synchronized (WebSocket.this) {
-                closed(code, reason, false);
-            }
+            closed(code, reason, false);
             return null;
         }
 
@@ -384,6 +410,7 @@ public class WebSocket {
         private void tooLarge() {
             mText = null;
             mData = null;
+            mSize = 0;
             fail("an incoming message is larger than " + MESSAGE_MAX + " bytes");
         }
     }
@@ -501,6 +528,10 @@ public class WebSocket {
     private static native void nativeOnStringMessage(String text, long id, long handler);
 
     private static native void nativeOnBinaryMessage(byte[] data, long id, long handler);
+
+    // A binary message as the first `length` bytes of a direct buffer, copied out before the
+    // call returns.
+    private static native void nativeOnBinaryMessageBuffer(ByteBuffer data, int length, long id, long handler);
 
     private static native void nativeOnClosed(int code, String reason, long id, long handler);
 
