@@ -232,7 +232,7 @@ def node_inspect(port, steps, stop_on=None):
             found = re.search(pattern, buf)
             if not found:
                 outputs.append(None)
-                print("  | node inspect: %r" % buf[-400:])
+                print("  | node inspect: %r" % buf[-3000:])
                 break
             outputs.append(buf[:found.end()].decode(errors="replace"))
             if stop_on is not None and stop_on in outputs[-1] and len(outputs) > 1:
