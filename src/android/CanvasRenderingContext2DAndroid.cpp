@@ -3,87 +3,80 @@
 #include <android/bitmap.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
 
 #include "canvas/RuntimeFontSet.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleContext2DJNI";
-constexpr const char* kConstructorSignature = "(Lcom/vantri/game/ModuleRuntimeFontJNI;)V";
+// Looked up for every new context (the look-up initialises the class, whose NativeInit caches
+// the methods).
+constexpr JniMethodRow kConstructor = {"<init>", "(Lcom/vantri/game/ModuleRuntimeFontJNI;)V", JniMethodRow::kInstance,
+                                       "ModuleContext2DJNI.<init>", JniMethodRow::kExceptionOnly};
 
-struct HostMethodInfo {
-  const char* name;
-  const char* signature;
-  const char* what;  // for the exception report
+constexpr JniMethodRow kRows[] = {
+    {"_getBitmap", "()Landroid/graphics/Bitmap;"},
+    {"_beginPath", "()V"},
+    {"_closePath", "()V"},
+    {"_stroke", "()V"},
+    {"_fill", "()V"},
+    {"_saveContext", "()V"},
+    {"_restoreContext", "()V"},
+    {"_resetTransform", "()V"},
+    {"_moveTo", "(FF)V"},
+    {"_lineTo", "(FF)V"},
+    {"_scale", "(FF)V"},
+    {"_translate", "(FF)V"},
+    {"_quadraticCurveTo", "(FFFF)V"},
+    {"_bezierCurveTo", "(FFFFFF)V"},
+    {"_arc", "(FFFFFZ)V"},
+    {"_arcTo", "(FFFFF)V"},
+    {"_ellipse", "(FFFFFFFZ)V"},
+    {"_rect", "(FFFF)V"},
+    {"_clearRect", "(FFFF)V"},
+    {"_fillRect", "(FFFF)V"},
+    {"_fillText", "(Ljava/lang/String;FFFZ)V"},
+    {"_strokeText", "(Ljava/lang/String;FFFZ)V"},
+    {"_measureText", "(Ljava/lang/String;)F"},
+    {"_rotate", "(F)V"},
+    {"_transform", "(FFFFFF)V"},
+    {"_setTransform", "(FFFFFF)V"},
+    {"_clip", "(Ljava/lang/String;)V"},
+    {"_drawImageTmpBitmap", "(FFFFFFFF)V"},
+    {"_drawImage", "(Lcom/vantri/game/ModuleContext2DJNI;FFFFFFFF)V"},
+    {"_recreateBuffer", "(FFI)V"},
+    {"_recreateTmpBitmap", "(II)Landroid/graphics/Bitmap;"},
+    {"_setLineCap", "(Ljava/lang/String;)V"},
+    {"_setLineJoin", "(Ljava/lang/String;)V"},
+    {"_setGlobalCompositeOperation", "(Ljava/lang/String;)V"},
+    {"_setTextAlign", "(I)V"},
+    {"_setTextBaseline", "(I)V"},
+    {"_setFillStyle", "(FFFF)V"},
+    {"_setStrokeStyle", "(FFFF)V"},
+    {"_setShadowColor", "(FFFF)V"},
+    {"_setShadowBlur", "(F)V"},
+    {"_setShadowOffsetX", "(F)V"},
+    {"_setShadowOffsetY", "(F)V"},
+    {"_setLineWidth", "(F)V"},
+    {"_setLineDashOffset", "(F)V"},
+    {"_setMiterLimit", "(F)V"},
+    {"_setGlobalAlpha", "(F)V"},
+    {"_setLineDash", "([F)V"},
+    {"_getLineDash", "()[F"},
+    {"_updateFont", "(Ljava/lang/String;FZZZZ)V"},
+    {"_applyStyleLinear", "(ZFFFF[F[I)V"},
+    {"_applyStylePattern", "(ZLjava/lang/String;[BFF)V"},
+    {"_applyStyleRadial", "(ZFFFFFF[F[I)V"},
 };
+// All or none, by the host class's NativeInit: without them the contexts draw nothing.
+JniMethodTable<CanvasRenderingContext2DAndroid::kHostMethodCount> g_methods(kClass, "ModuleContext2DJNI", kRows);
 
-#define HOST_METHOD(name, sig) \
-  { #name, sig, "ModuleContext2DJNI." #name }
-constexpr HostMethodInfo kHostMethods[CanvasRenderingContext2DAndroid::kHostMethodCount] = {
-    HOST_METHOD(_getBitmap, "()Landroid/graphics/Bitmap;"),
-    HOST_METHOD(_beginPath, "()V"),
-    HOST_METHOD(_closePath, "()V"),
-    HOST_METHOD(_stroke, "()V"),
-    HOST_METHOD(_fill, "()V"),
-    HOST_METHOD(_saveContext, "()V"),
-    HOST_METHOD(_restoreContext, "()V"),
-    HOST_METHOD(_resetTransform, "()V"),
-    HOST_METHOD(_moveTo, "(FF)V"),
-    HOST_METHOD(_lineTo, "(FF)V"),
-    HOST_METHOD(_scale, "(FF)V"),
-    HOST_METHOD(_translate, "(FF)V"),
-    HOST_METHOD(_quadraticCurveTo, "(FFFF)V"),
-    HOST_METHOD(_bezierCurveTo, "(FFFFFF)V"),
-    HOST_METHOD(_arc, "(FFFFFZ)V"),
-    HOST_METHOD(_arcTo, "(FFFFF)V"),
-    HOST_METHOD(_ellipse, "(FFFFFFFZ)V"),
-    HOST_METHOD(_rect, "(FFFF)V"),
-    HOST_METHOD(_clearRect, "(FFFF)V"),
-    HOST_METHOD(_fillRect, "(FFFF)V"),
-    HOST_METHOD(_fillText, "(Ljava/lang/String;FFFZ)V"),
-    HOST_METHOD(_strokeText, "(Ljava/lang/String;FFFZ)V"),
-    HOST_METHOD(_measureText, "(Ljava/lang/String;)F"),
-    HOST_METHOD(_rotate, "(F)V"),
-    HOST_METHOD(_transform, "(FFFFFF)V"),
-    HOST_METHOD(_setTransform, "(FFFFFF)V"),
-    HOST_METHOD(_clip, "(Ljava/lang/String;)V"),
-    HOST_METHOD(_drawImageTmpBitmap, "(FFFFFFFF)V"),
-    HOST_METHOD(_drawImage, "(Lcom/vantri/game/ModuleContext2DJNI;FFFFFFFF)V"),
-    HOST_METHOD(_recreateBuffer, "(FFI)V"),
-    HOST_METHOD(_recreateTmpBitmap, "(II)Landroid/graphics/Bitmap;"),
-    HOST_METHOD(_setLineCap, "(Ljava/lang/String;)V"),
-    HOST_METHOD(_setLineJoin, "(Ljava/lang/String;)V"),
-    HOST_METHOD(_setGlobalCompositeOperation, "(Ljava/lang/String;)V"),
-    HOST_METHOD(_setTextAlign, "(I)V"),
-    HOST_METHOD(_setTextBaseline, "(I)V"),
-    HOST_METHOD(_setFillStyle, "(FFFF)V"),
-    HOST_METHOD(_setStrokeStyle, "(FFFF)V"),
-    HOST_METHOD(_setShadowColor, "(FFFF)V"),
-    HOST_METHOD(_setShadowBlur, "(F)V"),
-    HOST_METHOD(_setShadowOffsetX, "(F)V"),
-    HOST_METHOD(_setShadowOffsetY, "(F)V"),
-    HOST_METHOD(_setLineWidth, "(F)V"),
-    HOST_METHOD(_setLineDashOffset, "(F)V"),
-    HOST_METHOD(_setMiterLimit, "(F)V"),
-    HOST_METHOD(_setGlobalAlpha, "(F)V"),
-    HOST_METHOD(_setLineDash, "([F)V"),
-    HOST_METHOD(_getLineDash, "()[F"),
-    HOST_METHOD(_updateFont, "(Ljava/lang/String;FZZZZ)V"),
-    HOST_METHOD(_applyStyleLinear, "(ZFFFF[F[I)V"),
-    HOST_METHOD(_applyStylePattern, "(ZLjava/lang/String;[BFF)V"),
-    HOST_METHOD(_applyStyleRadial, "(ZFFFFFF[F[I)V"),
-};
-#undef HOST_METHOD
-
-// Written once by the host class's NativeInit, then only read.
-jmethodID g_methods[CanvasRenderingContext2DAndroid::kHostMethodCount];
-std::atomic<bool> g_methodsReady{false};
 jclass g_outOfMemoryError = nullptr;  // a global reference, made with the methods
 
 constexpr const char* kCompositeOperations[] = {
@@ -100,24 +93,18 @@ CanvasRenderingContext2D* CanvasRenderingContext2D::create(RuntimeFontSet* fontS
 }
 
 const char* CanvasRenderingContext2DAndroid::_what(HostMethod m) {
-  return kHostMethods[m].what;
+  return g_methods[m].what();
 }
 
 void CanvasRenderingContext2DAndroid::cacheMethods(JNIEnv* env, jclass cls) {
-  if (g_methodsReady.load(std::memory_order_acquire)) return;
-  jmethodID ids[kHostMethodCount];
-  for (int i = 0; i < kHostMethodCount; ++i) {
-    ids[i] = JniHelper::getMethodID(env, cls, kClass, kHostMethods[i].name, kHostMethods[i].signature);
-    if (ids[i] == nullptr) return;  // reported; the contexts then draw nothing
-  }
-  for (int i = 0; i < kHostMethodCount; ++i) g_methods[i] = ids[i];
+  g_methods.lookUpAll(env, cls);
+  if (g_outOfMemoryError != nullptr) return;
   jclass oom = env->FindClass("java/lang/OutOfMemoryError");
   if (oom != nullptr) {
     g_outOfMemoryError = static_cast<jclass>(env->NewGlobalRef(oom));
     env->DeleteLocalRef(oom);
   }
   JniHelper::checkException(env, "FindClass java/lang/OutOfMemoryError");
-  g_methodsReady.store(true, std::memory_order_release);
 }
 
 bool CanvasRenderingContext2DAndroid::isSupportedCompositeOperation(const std::string& name) {
@@ -133,13 +120,8 @@ CanvasRenderingContext2DAndroid::CanvasRenderingContext2DAndroid(jobject fontHos
   jclass cls = _env != nullptr ? JniHelper::findClass(_env, kClass) : nullptr;
   if (cls != nullptr) {
     // Looking the constructor up initialises the class, whose NativeInit caches the methods.
-    jmethodID ctor = _env->GetMethodID(cls, "<init>", kConstructorSignature);
-    if (JniHelper::checkException(_env, "ModuleContext2DJNI.<init>")) ctor = nullptr;
-    jobject local = ctor != nullptr ? _env->NewObject(cls, ctor, fontHost) : nullptr;
-    if (JniHelper::checkException(_env, "ModuleContext2DJNI.<init>") && local != nullptr) {
-      _env->DeleteLocalRef(local);
-      local = nullptr;
-    }
+    const JniMethod ctor = vantri::jni::findMethod(_env, cls, kClass, kConstructor);
+    jobject local = ctor.newObject(_env, cls, fontHost);
     if (local != nullptr) {
       _host = _env->NewGlobalRef(local);
       _env->DeleteLocalRef(local);
@@ -158,11 +140,11 @@ CanvasRenderingContext2DAndroid::~CanvasRenderingContext2DAndroid() {
 }
 
 jmethodID CanvasRenderingContext2DAndroid::_method(HostMethod m) const {
-  return _host != nullptr && g_methodsReady.load(std::memory_order_acquire) ? g_methods[m] : nullptr;
+  return _host != nullptr ? g_methods[m].id() : nullptr;
 }
 
 bool CanvasRenderingContext2DAndroid::_failed(HostMethod m) {
-  return JniHelper::checkException(_env, _what(m));
+  return g_methods[m].threw(_env);
 }
 
 bool CanvasRenderingContext2DAndroid::_callVoid(HostMethod m, const jvalue* args) {
@@ -321,10 +303,11 @@ void CanvasRenderingContext2DAndroid::resetTransform() {
 bool CanvasRenderingContext2DAndroid::recreateBuffer() {
   if (!_bufferSizeAllowed()) return false;
   // A host whose memory is full of dropped canvases' bitmaps makes the buffer once they are
-  // collected.
+  // collected; running out again is the host's error (a desktop run ends with it).
   bool outOfMemory = false;
-  if (_method(kRecreateBuffer) != nullptr && !_makeHostBuffer(&outOfMemory) &&
-      !(outOfMemory && _reclaimBufferMemory() && _makeHostBuffer(&outOfMemory))) {
+  bool made = _method(kRecreateBuffer) != nullptr && _makeHostBuffer(&outOfMemory);
+  if (!made && outOfMemory && _reclaimBufferMemory()) made = _makeHostBuffer(nullptr);
+  if (_method(kRecreateBuffer) != nullptr && !made) {
     rt_log(RT_LOG_ERROR, kContext2DTag, "[ERROR] CanvasRenderingContext2D width:%f height:%f: no buffer of that size",
            _width, _height);
     return false;  // the host keeps its old bitmap
@@ -366,16 +349,23 @@ bool CanvasRenderingContext2DAndroid::_makeHostBuffer(bool* outOfMemory) {
   using vantri::context2d::jniValue;
   const jvalue args[] = {jniValue(_width), jniValue(_height), jniValue(_defaultTextBaseline)};
   _env->CallVoidMethodA(_host, _method(kRecreateBuffer), args);
+  if (outOfMemory == nullptr) return !_failed(kRecreateBuffer);
   *outOfMemory = false;
   if (_env->ExceptionCheck() && g_outOfMemoryError != nullptr) {
-    // Looked at aside (no JNI call may see a pending exception), then pending again for the
-    // report.
+    // Looked at aside (no JNI call may see a pending exception): an OutOfMemoryError is the
+    // caller's to answer, anything else pending again for the report.
     jthrowable thrown = _env->ExceptionOccurred();
     _env->ExceptionClear();
     if (thrown != nullptr) {
       *outOfMemory = _env->IsInstanceOf(thrown, g_outOfMemoryError);
-      _env->Throw(thrown);
+      if (*outOfMemory) {
+        rt_log(RT_LOG_WARN, kContext2DTag, "the host ran out of memory for a %fx%f buffer: dropped canvases go first",
+               _width, _height);
+      } else {
+        _env->Throw(thrown);
+      }
       _env->DeleteLocalRef(thrown);
+      if (*outOfMemory) return false;
     }
   }
   return !_failed(kRecreateBuffer);

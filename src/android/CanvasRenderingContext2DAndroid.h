@@ -21,7 +21,7 @@
 
 class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
  public:
-  // The host methods, in the order of their table (kHostMethods in the .cpp).
+  // The host methods, in the order of their method table (kRows in the .cpp).
   enum HostMethod : int {
     kGetBitmap,
     kBeginPath,
@@ -173,8 +173,9 @@ class CanvasRenderingContext2DAndroid : public CanvasRenderingContext2D {
   // Host part of the gradient and pattern styles.
   void _applyGradient(const CanvasGradient* gradient, bool isFill);
   void _applyPattern(const CanvasPattern* pattern, bool isFill);
-  // The host's _recreateBuffer at the context's size; false when it threw (logged), with
-  // `outOfMemory` telling whether that was an OutOfMemoryError.
+  // The host's _recreateBuffer at the context's size; false when it threw. With `outOfMemory`,
+  // an OutOfMemoryError is cleared and said there for the caller to answer; anything else, and
+  // every error without it, is the failed call's report (JniHelper::checkException).
   bool _makeHostBuffer(bool* outOfMemory);
   // A host bitmap, locked: its pixels with the size and stride the lock gave.
   struct LockedBitmap {

@@ -14,11 +14,12 @@ constexpr const char* kTag = "rt_custom_command_android";
 constexpr const char* kClass = "com/vantri/game/CustomCommandJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::customCommand;
 
-struct Methods {
-  jmethodID callCustomCommand = nullptr;
-  jmethodID onRunScriptComplete = nullptr;
+enum Method { kCallCustomCommand, kOnRunScriptComplete, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_callCustomCommand", "(ILjava/lang/Object;)V"},
+    {"_onRunScriptComplete", "(Ljava/lang/Object;ZLjava/lang/String;Landroid/os/Bundle;Ljava/lang/String;)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "CustomCommandJNI", kRows);
 
 void deleteGlobal(jobject ref) {
   if (ref == nullptr) return;
@@ -34,13 +35,13 @@ class _CustomCommandRequestAndroid final : public CustomCommandRequest {
   _CustomCommandRequestAndroid& operator=(const _CustomCommandRequestAndroid&) = delete;
 
   void send(GameSystem* gs) override {
-    device_module::HostCall call(gs, kSlot, g_methods.callCustomCommand, "CustomCommandJNI._callCustomCommand");
+    device_module::HostCall call(gs, kSlot, g_methods[kCallCustomCommand]);
     if (!call) {
       rt_log(RT_LOG_WARN, kTag, "no custom command host for command %d", number());
       return;
     }
     call.env()->CallVoidMethod(call.object(), call.method(), static_cast<jint>(number()), _bundle);
-    call.threw("CustomCommandJNI._callCustomCommand");
+    call.threw();
   }
   bool putInt(const std::string& k, int32_t v) override { return BundleJNI::putInt(_env, _bundle, k, v); }
   bool putLong(const std::string& k, int64_t v) override { return BundleJNI::putLong(_env, _bundle, k, v); }
@@ -132,7 +133,7 @@ class _RunScriptAndroid final : public RunScript {
   void attach() override { _env = JniHelper::getEnv(); }
   // On the main thread, through its own environment.
   void complete(GameSystem* gs) override {
-    device_module::HostCall call(gs, kSlot, g_methods.onRunScriptComplete, "CustomCommandJNI._onRunScriptComplete");
+    device_module::HostCall call(gs, kSlot, g_methods[kOnRunScriptComplete]);
     if (!call) {
       rt_log(RT_LOG_WARN, kTag, "no custom command host for the script's outcome");
       return;
@@ -142,7 +143,7 @@ class _RunScriptAndroid final : public RunScript {
     jstring jerror = error.empty() ? nullptr : std_string_to_jstring(env, error);
     if (!JniHelper::checkException(env, "CustomCommandJNI strings")) {
       env->CallVoidMethod(call.object(), call.method(), _tag, success ? JNI_TRUE : JNI_FALSE, jtype, _bundle, jerror);
-      call.threw("CustomCommandJNI._onRunScriptComplete");
+      call.threw();
     }
     if (jtype != nullptr) env->DeleteLocalRef(jtype);
     if (jerror != nullptr) env->DeleteLocalRef(jerror);
@@ -167,11 +168,7 @@ void CustomCommandJNI::init(JNIEnv* env, jclass cls) {
     rt_log(RT_LOG_ERROR, kTag, "Classloader failed to find class of %s", kClass);
     return;
   }
-  g_methods.callCustomCommand =
-      JniHelper::getMethodID(env, cls, kClass, "_callCustomCommand", "(ILjava/lang/Object;)V");
-  g_methods.onRunScriptComplete =
-      JniHelper::getMethodID(env, cls, kClass, "_onRunScriptComplete",
-                             "(Ljava/lang/Object;ZLjava/lang/String;Landroid/os/Bundle;Ljava/lang/String;)V");
+  g_methods.lookUp(env, cls);
 }
 
 std::unique_ptr<CustomCommandRequest> CustomCommandJNI::newRequest(int32_t number) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <climits>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "runtime/game/GameSystem.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/rt_log.h"
 #include "scripting/utils/string_printable.h"
@@ -20,20 +20,23 @@
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/DownloadClientJNI";
-constexpr const char* kCtorSignature = "(Lcom/vantri/game/GameSystemJNI;JLjava/lang/String;I)V";
 constexpr const char* kTag = "rt_jsb_download";
 
-struct HostMethods {
-  jmethodID download = nullptr;
-  jmethodID abort = nullptr;
-  jmethodID cancelAll = nullptr;
+// Looked up at every make of a host object.
+constexpr JniMethodRow kCtor = {"<init>", "(Lcom/vantri/game/GameSystemJNI;JLjava/lang/String;I)V",
+                                JniMethodRow::kInstance, "DownloadClientJNI.<init>"};
+
+enum Method { kDownload, kAbort, kCancelAll, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_download", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;JLjava/lang/String;)V"},
+    {"_abort", "(Ljava/lang/String;)V"},
+    {"_cancelAllRequest", "()V"},
 };
-HostMethods g_methods;  // written once, under g_methodsMutex, before g_methodsReady is set
-std::mutex g_methodsMutex;
-std::atomic<bool> g_methodsReady{false};
+// All or none, by NativeInit or at the first make.
+JniMethodTable<kMethodCount> g_methods(kClass, "DownloadClientJNI", kRows);
 
 JNIEnv* hostEnv(const _DownloadClientAndroid& c) {
-  return c.link().host() != nullptr && g_methodsReady.load(std::memory_order_acquire) ? JniHelper::getEnv() : nullptr;
+  return c.link().host() != nullptr && g_methods.ready() ? JniHelper::getEnv() : nullptr;
 }
 
 bool jniMake(const _DownloadClientAndroid& c, const std::string& tempDir, int32_t sizeLimit, jobject* host) {
@@ -42,14 +45,13 @@ bool jniMake(const _DownloadClientAndroid& c, const std::string& tempDir, int32_
   // Finding the class initialises it, and its initialiser's NativeInit caches the methods.
   jclass cls = JniHelper::findClass(env, kClass);
   if (cls == nullptr) return false;
-  jmethodID ctor = JniHelper::getMethodID(env, cls, kClass, "<init>", kCtorSignature);
-  if (!g_methodsReady.load(std::memory_order_acquire)) _DownloadClientAndroid::cacheHostMethods(env, cls);
+  const JniMethod ctor = vantri::jni::findMethod(env, cls, kClass, kCtor);
+  if (!g_methods.ready()) _DownloadClientAndroid::cacheHostMethods(env, cls);
   jobject local = nullptr;
-  if (ctor != nullptr && g_methodsReady.load(std::memory_order_acquire)) {
+  if (ctor && g_methods.ready()) {
     jobject game = device_module::acquireHostObject(env, c.gameSystem(), &GameSystemAndroid::HostObjects::gameSystem);
     jstring jdir = std_string_to_jstring(env, tempDir);
-    local = env->NewObject(cls, ctor, game, static_cast<jlong>(c.link().handle()), jdir, static_cast<jint>(sizeLimit));
-    if (JniHelper::checkException(env, "DownloadClientJNI.<init>")) local = nullptr;
+    local = ctor.newObject(env, cls, game, static_cast<jlong>(c.link().handle()), jdir, static_cast<jint>(sizeLimit));
     env->DeleteLocalRef(jdir);
     if (game != nullptr) env->DeleteLocalRef(game);
   }
@@ -67,8 +69,8 @@ bool jniDownload(_DownloadClientAndroid& c, const _DownloadClientAndroid::Downlo
   jstring jurl = std_string_to_jstring(env, args.url);
   jstring jid = std_string_to_jstring(env, args.identifier);
   jstring jtarget = std_string_to_jstring(env, args.targetPath);
-  env->CallVoidMethod(c.link().host(), g_methods.download, jurl, jid, pairs, static_cast<jlong>(args.timeout), jtarget);
-  bool ok = !JniHelper::checkException(env, "DownloadClientJNI._download");
+  bool ok =
+      g_methods[kDownload].callVoid(env, c.link().host(), jurl, jid, pairs, static_cast<jlong>(args.timeout), jtarget);
   for (jobject local : {static_cast<jobject>(jurl), static_cast<jobject>(jid), static_cast<jobject>(pairs),
                         static_cast<jobject>(jtarget)}) {
     env->DeleteLocalRef(local);
@@ -77,11 +79,11 @@ bool jniDownload(_DownloadClientAndroid& c, const _DownloadClientAndroid::Downlo
 }
 
 void jniAbort(_DownloadClientAndroid& c, const std::string& identifier) {
-  c.link().callWithText(hostEnv(c), g_methods.abort, identifier, "DownloadClientJNI._abort");
+  c.link().callWithText(hostEnv(c), g_methods[kAbort], identifier);
 }
 
 void jniRelease(_DownloadClientAndroid& c) {
-  c.link().release(hostEnv(c), g_methods.cancelAll, "DownloadClientJNI._cancelAllRequest");
+  c.link().release(hostEnv(c), g_methods[kCancelAll]);
 }
 
 const _DownloadClientAndroid::HostTransport kJniTransport{jniMake, jniDownload, jniAbort, jniRelease};
@@ -133,17 +135,7 @@ int32_t _DownloadClientAndroid::sizeLimitForHost(int64_t bytes) {
 }
 
 void _DownloadClientAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
-  if (g_methodsReady.load(std::memory_order_acquire)) return;
-  HostMethods m;
-  m.download = JniHelper::getMethodID(env, cls, kClass, "_download",
-                                      "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;JLjava/lang/String;)V");
-  m.abort = JniHelper::getMethodID(env, cls, kClass, "_abort", "(Ljava/lang/String;)V");
-  m.cancelAll = JniHelper::getMethodID(env, cls, kClass, "_cancelAllRequest", "()V");
-  if (m.download == nullptr || m.abort == nullptr || m.cancelAll == nullptr) return;  // reported by getMethodID
-  std::lock_guard<std::mutex> lock(g_methodsMutex);
-  if (g_methodsReady.load(std::memory_order_relaxed)) return;
-  g_methods = m;
-  g_methodsReady.store(true, std::memory_order_release);
+  g_methods.lookUpAll(env, cls);
 }
 
 void _DownloadClientAndroid::setHostTransportForTesting(const HostTransport* t) {

@@ -16,20 +16,36 @@
 #include "runtime/path/Path.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
-struct HostMethods {
-  jmethodID preStateChanged = nullptr;
-  jmethodID stateChanged = nullptr;
-  jmethodID stateChangeFailure = nullptr;
-  jmethodID queryExit = nullptr;
-  jmethodID fatalError = nullptr;
-  jmethodID consoleMessage = nullptr;  // optional: a host without it leaves the lines to the log
+enum Method {
+  kPreStateChanged,
+  kStateChanged,
+  kStateChangeFailure,
+  kQueryExit,
+  kFatalError,
+  kConsoleMessage,
+  kScriptError,
+  kMethodCount
 };
-HostMethods g_methods;
+constexpr JniMethodRow kRows[] = {
+    {"_onPreStateChanged", "(I)V"},
+    {"_onStateChanged", "(I)V"},
+    {"_onStateChangeFailure", "(ILjava/lang/String;)V"},
+    {"_onJniGameQueryExit", "(Ljava/lang/String;)V"},
+    {"_onFatalError", "(Ljava/lang/String;)V"},
+    // Optional: a host without it leaves the console lines to the log.
+    {"_onConsoleMessage", "(ILjava/lang/String;Ljava/lang/String;)Z", JniMethodRow::kInstance, nullptr,
+     JniMethodRow::kOptional},
+    // Optional: a host without it has the log.
+    {"_onEntryScriptError", "(Ljava/lang/String;)V", JniMethodRow::kInstance, nullptr, JniMethodRow::kOptional},
+};
+// Reported under the methods' names.
+JniMethodTable<kMethodCount> g_methods("com/vantri/game/GameSystemJNI", nullptr, kRows);
 
 // Console sources the host is told.
 constexpr jint kConsoleGame = 0;
@@ -38,18 +54,7 @@ constexpr jint kConsoleWorker = 1;
 }  // namespace
 
 void GameSystemAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.preStateChanged =
-      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onPreStateChanged", "(I)V");
-  g_methods.stateChanged = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onStateChanged", "(I)V");
-  g_methods.stateChangeFailure = JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI",
-                                                        "_onStateChangeFailure", "(ILjava/lang/String;)V");
-  g_methods.queryExit =
-      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onJniGameQueryExit", "(Ljava/lang/String;)V");
-  g_methods.fatalError =
-      JniHelper::getMethodID(env, cls, "com/vantri/game/GameSystemJNI", "_onFatalError", "(Ljava/lang/String;)V");
-  g_methods.consoleMessage =
-      cls != nullptr ? env->GetMethodID(cls, "_onConsoleMessage", "(ILjava/lang/String;Ljava/lang/String;)Z") : nullptr;
-  if (env->ExceptionCheck()) env->ExceptionClear();  // NoSuchMethodError: the host has none
+  g_methods.lookUp(env, cls);
 }
 
 namespace {
@@ -190,21 +195,21 @@ void GameSystemAndroidImpl::setHostObject(JNIEnv* env, jobject obj) {
 }
 
 void GameSystemAndroidImpl::setConsoleHost(JNIEnv* env, jobject obj) {
-  if (g_methods.consoleMessage == nullptr) return;
+  const JniMethod consoleMessage = g_methods[kConsoleMessage];
+  if (!consoleMessage) return;
   // Its own reference: the console lines of every script thread reach the host until the game
   // system goes, whatever the state reports do with the host object meanwhile.
   jobject ref = env->NewGlobalRef(obj);
-  setConsoleSink([ref](bool fromWorker, const char* method, const std::string& message) {
+  setConsoleSink([ref, consoleMessage](bool fromWorker, const char* method, const std::string& message) {
     JNIEnv* env = JniHelper::getEnv();  // the writing script thread's, attached on first use
     if (env == nullptr) return false;
     jstring jmethod = std_string_to_jstring(env, method);
     jstring jmessage = std_string_to_jstring(env, message);
-    jboolean taken = env->CallBooleanMethod(ref, g_methods.consoleMessage, fromWorker ? kConsoleWorker : kConsoleGame,
-                                            jmethod, jmessage);
-    bool threw = JniHelper::checkException(env, "_onConsoleMessage");
+    jboolean taken = JNI_FALSE;
+    bool called = consoleMessage.call(env, ref, &taken, fromWorker ? kConsoleWorker : kConsoleGame, jmethod, jmessage);
     if (jmethod != nullptr) env->DeleteLocalRef(jmethod);
     if (jmessage != nullptr) env->DeleteLocalRef(jmessage);
-    return !threw && taken == JNI_TRUE;
+    return called && taken == JNI_TRUE;
   });
   if (_consoleHost != nullptr) env->DeleteGlobalRef(_consoleHost);  // no longer reachable by the sink
   _consoleHost = ref;
@@ -217,24 +222,20 @@ AssetsBundle* GameSystemAndroidImpl::openAppPackageBundle(uv_loop_s* loop, const
 
 void GameSystemAndroidImpl::reportPre(int state) {
   JNIEnv* env = JniHelper::getEnv();
-  if (env == nullptr || host.gameSystem == nullptr || g_methods.preStateChanged == nullptr) return;
-  env->CallVoidMethod(host.gameSystem, g_methods.preStateChanged, static_cast<jint>(state));
-  JniHelper::checkException(env, "_onPreStateChanged");
+  g_methods[kPreStateChanged].callVoid(env, host.gameSystem, static_cast<jint>(state));
 }
 
 void GameSystemAndroidImpl::reportChanged(int state) {
   JNIEnv* env = JniHelper::getEnv();
-  if (env == nullptr || host.gameSystem == nullptr || g_methods.stateChanged == nullptr) return;
-  env->CallVoidMethod(host.gameSystem, g_methods.stateChanged, static_cast<jint>(state));
-  JniHelper::checkException(env, "_onStateChanged");
+  g_methods[kStateChanged].callVoid(env, host.gameSystem, static_cast<jint>(state));
 }
 
 void GameSystemAndroidImpl::reportFailure(int state, const char* text) {
   JNIEnv* env = JniHelper::getEnv();
-  if (env == nullptr || host.gameSystem == nullptr || g_methods.stateChangeFailure == nullptr) return;
+  const JniMethod failure = g_methods[kStateChangeFailure];
+  if (env == nullptr || host.gameSystem == nullptr || !failure) return;
   jstring jtext = std_string_to_jstring(env, text);
-  env->CallVoidMethod(host.gameSystem, g_methods.stateChangeFailure, static_cast<jint>(state), jtext);
-  JniHelper::checkException(env, "_onStateChangeFailure");
+  failure.callVoid(env, host.gameSystem, static_cast<jint>(state), jtext);
   if (jtext != nullptr) env->DeleteLocalRef(jtext);
 }
 
@@ -340,10 +341,9 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
         if (auto* script = dynamic_cast<RunScript*>(msg.obj.get())) script->complete(this);
       } else if (msg.arg1 == 1) {
         if (auto* request = dynamic_cast<CustomCommandRequest*>(msg.obj.get())) request->send(this);
-      } else if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods.queryExit != nullptr) {
+      } else if (msg.arg1 == 2 && host.gameSystem != nullptr && g_methods[kQueryExit]) {
         jstring text = msg.str.empty() ? nullptr : std_string_to_jstring(env, msg.str);
-        env->CallVoidMethod(host.gameSystem, g_methods.queryExit, text);
-        JniHelper::checkException(env, "_onJniGameQueryExit");
+        g_methods[kQueryExit].callVoid(env, host.gameSystem, text);
         if (text != nullptr) env->DeleteLocalRef(text);
       }
       return;
@@ -357,10 +357,7 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
       jobject local = env->NewLocalRef(hostObject);
       env->DeleteGlobalRef(hostObject);
       _pendingReportObject = nullptr;
-      if (g_methods.stateChanged != nullptr) {
-        env->CallVoidMethod(local, g_methods.stateChanged, static_cast<jint>(state()));
-        JniHelper::checkException(env, "_onStateChanged");
-      }
+      g_methods[kStateChanged].callVoid(env, local, static_cast<jint>(state()));
       env->DeleteLocalRef(local);
       return;
     }
@@ -378,10 +375,19 @@ void GameSystemAndroidImpl::handleMessage(Message& msg) {
         reportFailure(RUNNING, ("fail to execute start: " + msg.str).c_str());
         return;
       }
-      if (host.gameSystem == nullptr || g_methods.fatalError == nullptr) return;
+      if (msg.arg1 == message_id::kEntryScriptError) {
+        // The game runs on; the host may want to know all the same (a test run fails on it).
+        const JniMethod scriptError = g_methods[kScriptError];
+        if (host.gameSystem == nullptr || !scriptError) return;
+        jstring text = std_string_to_jstring(env, msg.str);
+        scriptError.callVoid(env, host.gameSystem, text);
+        if (text != nullptr) env->DeleteLocalRef(text);
+        return;
+      }
+      const JniMethod fatalError = g_methods[kFatalError];
+      if (host.gameSystem == nullptr || !fatalError) return;
       jstring text = std_string_to_jstring(env, msg.str);
-      env->CallVoidMethod(host.gameSystem, g_methods.fatalError, text);
-      JniHelper::checkException(env, "_onFatalError");
+      fatalError.callVoid(env, host.gameSystem, text);
       if (text != nullptr) env->DeleteLocalRef(text);
       return;
     }

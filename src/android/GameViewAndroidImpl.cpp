@@ -10,6 +10,7 @@
 #include "runtime/message/MessageLooper.h"
 #include "runtime/message/TouchRecords.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
@@ -17,7 +18,11 @@ namespace {
 constexpr const char* kTag = "rt_game_view";
 constexpr const char* kCallbackName = "rt_game_view";
 
-jmethodID g_onFinishDrawing = nullptr;
+enum Method { kOnFinishDrawing, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_onFinishDrawing", "(J)V"},
+};
+JniMethodTable<kMethodCount> g_methods("com/vantri/game/GameViewJNI", "GameViewJNI", kRows);
 
 std::mutex g_registryMutex;
 jlong g_lastHandle = 0;
@@ -29,7 +34,7 @@ std::unordered_map<jlong, GameViewAndroidImpl*>& registry() {
 }  // namespace
 
 void GameViewAndroidImpl::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_onFinishDrawing = JniHelper::getMethodID(env, cls, "com/vantri/game/GameViewJNI", "_onFinishDrawing", "(J)V");
+  g_methods.lookUp(env, cls);
 }
 
 Message GameViewAndroidImpl::touchMessage(int32_t action, int32_t count, const int32_t* ids, const float* positions,
@@ -153,10 +158,10 @@ void GameViewAndroidImpl::onFrameEnd(uint64_t frames, uint32_t) {
 }
 
 void GameViewAndroidImpl::_CallbackHandler::handleMessage(Message& msg) {
-  if (msg.what != 0 || hostView == nullptr || g_onFinishDrawing == nullptr) return;
+  const JniMethod finishDrawing = g_methods[kOnFinishDrawing];
+  if (msg.what != 0 || hostView == nullptr || !finishDrawing) return;
   JNIEnv* env = JniHelper::getEnv();
   if (env == nullptr) return;
   const jlong frames = static_cast<jlong>(static_cast<uint64_t>(msg.arg2) | ((msg.arg3 & 0xffffffffull) << 32));
-  env->CallVoidMethod(hostView, g_onFinishDrawing, frames);
-  JniHelper::checkException(env, "GameViewJNI._onFinishDrawing");
+  finishDrawing.callVoid(env, hostView, frames);
 }

@@ -9,6 +9,7 @@
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/rt_log.h"
 
@@ -17,11 +18,12 @@ namespace {
 constexpr const char* kTag = "rt_http_client";
 constexpr const char* kClass = "com/vantri/game/ModuleHttpClientJNI";
 
-struct HostMethods {
-  jmethodID send = nullptr;
-  jmethodID abort = nullptr;
+enum Method { kSend, kAbort, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_send", "(JLjava/lang/String;Ljava/lang/String;J[Ljava/lang/String;[B)V"},
+    {"_abort", "(J)V"},
 };
-HostMethods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleHttpClientJNI", kRows);
 
 // A local reference to the game system's host HTTP module, or null; the caller deletes it.
 jobject acquireHost(JNIEnv* env, GameSystem* gs) {
@@ -30,7 +32,8 @@ jobject acquireHost(JNIEnv* env, GameSystem* gs) {
 
 bool jniSend(GameSystem* gs, uint64_t id, const char* method, const std::string& url, int64_t timeoutMs,
              const std::vector<std::string>& headerPairs, const std::vector<char>& body) {
-  JNIEnv* env = g_methods.send != nullptr ? JniHelper::getEnv() : nullptr;
+  const JniMethod sendMethod = g_methods[kSend];
+  JNIEnv* env = sendMethod ? JniHelper::getEnv() : nullptr;
   jobject host = acquireHost(env, gs);
   if (host == nullptr) {
     rt_log(RT_LOG_ERROR, kTag, "no host HTTP module: the request to %s is not sent", url.c_str());
@@ -58,9 +61,8 @@ bool jniSend(GameSystem* gs, uint64_t id, const char* method, const std::string&
     ok = !JniHelper::checkException(env, "NewByteArray") && jbody != nullptr;
   }
   if (ok) {
-    env->CallVoidMethod(host, g_methods.send, static_cast<jlong>(id), jmethod, jurl, static_cast<jlong>(timeoutMs),
-                        jheaders, jbody);
-    ok = !JniHelper::checkException(env, "ModuleHttpClientJNI._send");
+    ok = sendMethod.callVoid(env, host, static_cast<jlong>(id), jmethod, jurl, static_cast<jlong>(timeoutMs), jheaders,
+                             jbody);
   }
   for (jobject local : {static_cast<jobject>(jmethod), static_cast<jobject>(jurl), static_cast<jobject>(jheaders),
                         static_cast<jobject>(jbody), host}) {
@@ -70,11 +72,11 @@ bool jniSend(GameSystem* gs, uint64_t id, const char* method, const std::string&
 }
 
 void jniAbort(GameSystem* gs, uint64_t id) {
-  JNIEnv* env = g_methods.abort != nullptr ? JniHelper::getEnv() : nullptr;
+  const JniMethod abortMethod = g_methods[kAbort];
+  JNIEnv* env = abortMethod ? JniHelper::getEnv() : nullptr;
   jobject host = acquireHost(env, gs);
   if (host == nullptr) return;
-  env->CallVoidMethod(host, g_methods.abort, static_cast<jlong>(id));
-  JniHelper::checkException(env, "ModuleHttpClientJNI._abort");
+  abortMethod.callVoid(env, host, static_cast<jlong>(id));
   env->DeleteLocalRef(host);
 }
 
@@ -147,9 +149,7 @@ void finish(GameSystem* gs, uint64_t id, Store&& store) {
 }  // namespace
 
 void _HttpClientAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.send = JniHelper::getMethodID(env, cls, kClass, "_send",
-                                          "(JLjava/lang/String;Ljava/lang/String;J[Ljava/lang/String;[B)V");
-  g_methods.abort = JniHelper::getMethodID(env, cls, kClass, "_abort", "(J)V");
+  g_methods.lookUp(env, cls);
 }
 
 void _HttpClientAndroid::setHostTransportForTesting(const HostTransport* t) {

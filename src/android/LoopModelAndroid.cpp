@@ -9,12 +9,23 @@
 #include <vector>
 
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
 constexpr const char* kTag = "rt_message";
 constexpr const char* kHostClass = "com/vantri/game/LoopModelJNI";
+
+// The host methods, each looked up where it is used: the first two for every new host object,
+// on the class FindClass gives (the host's class loader is handed over only after the load), a
+// miss reported under the look-up's name; the last at every delayed post, through the loader.
+enum Method { kInit, kSetNativePtr, kPostDelay, kMethodCount };
+constexpr JniMethodRow kRows[kMethodCount] = {
+    {"<init>", "()V", JniMethodRow::kInstance, "GetMethodID <init>", JniMethodRow::kExceptionOnly},
+    {"_jniSetNativePtr", "(J)V", JniMethodRow::kInstance, "GetMethodID _jniSetNativePtr", JniMethodRow::kExceptionOnly},
+    {"_jniPostDelay", "(IJ)V"},
+};
 
 // Live models by handle. Handles are never reused, so a late callback for a destroyed model
 // cannot reach a newer one that happens to live at the same address.
@@ -61,10 +72,9 @@ bool LoopModelAndroid::createHostObject() {
     return false;
   }
   bool ok = false;
-  jmethodID init = env->GetMethodID(cls, "<init>", "()V");
+  jmethodID init = vantri::jni::findMethod(env, cls, kHostClass, kRows[kInit]).id();
   if (init == nullptr) {
-    JniHelper::checkException(env, "GetMethodID <init>");
-    rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of <init>");
+    rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of %s", kRows[kInit].name);
   } else {
     jobject obj = env->NewObject(cls, init);
     if (JniHelper::checkException(env, "LoopModelJNI.<init>") && obj != nullptr) {
@@ -75,10 +85,9 @@ bool LoopModelAndroid::createHostObject() {
       rt_log(RT_LOG_ERROR, kTag, "Failed to new object %s", kHostClass);
     } else {
       host_ = env->NewGlobalRef(obj);
-      jmethodID setPtr = env->GetMethodID(cls, "_jniSetNativePtr", "(J)V");
+      jmethodID setPtr = vantri::jni::findMethod(env, cls, kHostClass, kRows[kSetNativePtr]).id();
       if (setPtr == nullptr) {
-        JniHelper::checkException(env, "GetMethodID _jniSetNativePtr");
-        rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of _jniSetNativePtr");
+        rt_log(RT_LOG_ERROR, kTag, "Failed to find method id of %s", kRows[kSetNativePtr].name);
       } else {
         env->CallVoidMethod(host_, setPtr, handle_);
         ok = !JniHelper::checkException(env, "LoopModelJNI._jniSetNativePtr");
@@ -136,7 +145,7 @@ void LoopModelAndroid::postDelayed(Message&& msg, uint32_t delayMs) {
   }
   if (host_ == nullptr) return;  // no host object: the message stays parked, undelivered
   JniMethodInfo info;
-  if (!JniHelper::getMethodInfo(info, kHostClass, "_jniPostDelay", "(IJ)V")) return;
+  if (!JniHelper::getMethodInfo(info, kHostClass, kRows[kPostDelay].name, kRows[kPostDelay].signature)) return;
   info.env->CallVoidMethod(host_, info.methodID, static_cast<jint>(number),
                            static_cast<jlong>(delayMs));
   if (JniHelper::checkException(info.env, "LoopModelJNI._jniPostDelay")) {

@@ -10,24 +10,22 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleKeyboardJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::keyboard;
 
-struct Methods {
-  jmethodID show = nullptr;
-  jmethodID hide = nullptr;
-  jmethodID updateContent = nullptr;
+enum Method { kShow, kHide, kUpdateContent, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_show", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IZZ)V"},
+    {"_hide", "()V"},
+    {"_updateContent", "(Ljava/lang/String;)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleKeyboardJNI", kRows);
 
 }  // namespace
 
 void ModuleKeyboardJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.show =
-      JniHelper::getMethodID(env, cls, kClass, "_show", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IZZ)V");
-  g_methods.hide = JniHelper::getMethodID(env, cls, kClass, "_hide", "()V");
-  g_methods.updateContent = JniHelper::getMethodID(env, cls, kClass, "_updateContent", "(Ljava/lang/String;)V");
+  g_methods.lookUp(env, cls);
 }
 
 void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
-  device_module::HostCall call(gs, kSlot, g_methods.show, "ModuleKeyboardJNI._show");
+  device_module::HostCall call(gs, kSlot, g_methods[kShow]);
   if (!call) return;
   JNIEnv* env = call.env();
   jstring value = std_string_to_jstring(env, o.defaultValue);
@@ -37,7 +35,7 @@ void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
       input != nullptr) {
     env->CallVoidMethod(call.object(), call.method(), value, confirm, input, static_cast<jint>(o.maxLength),
                         o.multiple ? JNI_TRUE : JNI_FALSE, o.confirmHold ? JNI_TRUE : JNI_FALSE);
-    call.threw("ModuleKeyboardJNI._show");
+    call.threw();
   }
   for (jstring s : {value, confirm, input}) {
     if (s != nullptr) env->DeleteLocalRef(s);
@@ -45,14 +43,11 @@ void ModuleKeyboardJNI::show(GameSystem* gs, const ShowOptions& o) {
 }
 
 void ModuleKeyboardJNI::hide(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.hide, "ModuleKeyboardJNI._hide");
-  if (!call) return;
-  call.env()->CallVoidMethod(call.object(), call.method());
-  call.threw("ModuleKeyboardJNI._hide");
+  device_module::callVoid(gs, kSlot, g_methods[kHide]);
 }
 
 void ModuleKeyboardJNI::updateContent(GameSystem* gs, const std::string& text) {
-  device_module::HostCall call(gs, kSlot, g_methods.updateContent, "ModuleKeyboardJNI._updateContent");
+  device_module::HostCall call(gs, kSlot, g_methods[kUpdateContent]);
   if (!call) return;
   jstring jtext = std_string_to_jstring(call.env(), text);
   if (jtext == nullptr) {
@@ -60,7 +55,7 @@ void ModuleKeyboardJNI::updateContent(GameSystem* gs, const std::string& text) {
     return;
   }
   call.env()->CallVoidMethod(call.object(), call.method(), jtext);
-  call.threw("ModuleKeyboardJNI._updateContent");
+  call.threw();
   call.env()->DeleteLocalRef(jtext);
 }
 

@@ -9,17 +9,28 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleLocalStorageJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::localStorage;
 
-struct Methods {
-  jmethodID setItem = nullptr;
-  jmethodID getItem = nullptr;
-  jmethodID getKey = nullptr;
-  jmethodID getLength = nullptr;
-  jmethodID getCurrentSize = nullptr;
-  jmethodID getLimitSize = nullptr;
-  jmethodID removeItem = nullptr;
-  jmethodID clear = nullptr;
+enum Method {
+  kSetItem,
+  kGetItem,
+  kGetKey,
+  kGetLength,
+  kGetCurrentSize,
+  kGetLimitSize,
+  kRemoveItem,
+  kClear,
+  kMethodCount
 };
-Methods g_methods;
+constexpr JniMethodRow kRows[] = {
+    {"_setItem", "(Ljava/lang/String;Ljava/lang/String;)Z"},
+    {"_getItem", "(Ljava/lang/String;)Ljava/lang/String;"},
+    {"_getKey", "(I)Ljava/lang/String;"},
+    {"_getLength", "()I"},
+    {"_getCurrentSize", "()J"},
+    {"_getLimitSize", "()J"},
+    {"_removeItem", "(Ljava/lang/String;)Z"},
+    {"_clear", "()Z"},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleLocalStorageJNI", kRows);
 
 // A new Java string of `text` (deleted by the caller), or null when it cannot be made.
 jstring newString(JNIEnv* env, const std::string& text) {
@@ -29,94 +40,85 @@ jstring newString(JNIEnv* env, const std::string& text) {
 }
 
 // Takes a string result of `call` into *out; false for null (or a call that threw).
-bool takeString(const device_module::HostCall& call, jobject result, const char* what, std::string* out) {
-  bool threw = call.threw(what);
+bool takeString(const device_module::HostCall& call, jobject result, std::string* out) {
+  bool threw = call.threw();
   if (result == nullptr) return false;
   if (!threw) *out = jstring_to_std_string(call.env(), static_cast<jstring>(result));
   call.env()->DeleteLocalRef(result);
   return !threw;
 }
 
-bool booleanOf(const device_module::HostCall& call, jboolean result, const char* what) {
-  return !call.threw(what) && result == JNI_TRUE;
+bool booleanOf(const device_module::HostCall& call, jboolean result) {
+  return !call.threw() && result == JNI_TRUE;
 }
 
 }  // namespace
 
 void ModuleLocalStorageJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.setItem = JniHelper::getMethodID(env, cls, kClass, "_setItem", "(Ljava/lang/String;Ljava/lang/String;)Z");
-  g_methods.getItem = JniHelper::getMethodID(env, cls, kClass, "_getItem", "(Ljava/lang/String;)Ljava/lang/String;");
-  g_methods.getKey = JniHelper::getMethodID(env, cls, kClass, "_getKey", "(I)Ljava/lang/String;");
-  g_methods.getLength = JniHelper::getMethodID(env, cls, kClass, "_getLength", "()I");
-  g_methods.getCurrentSize = JniHelper::getMethodID(env, cls, kClass, "_getCurrentSize", "()J");
-  g_methods.getLimitSize = JniHelper::getMethodID(env, cls, kClass, "_getLimitSize", "()J");
-  g_methods.removeItem = JniHelper::getMethodID(env, cls, kClass, "_removeItem", "(Ljava/lang/String;)Z");
-  g_methods.clear = JniHelper::getMethodID(env, cls, kClass, "_clear", "()Z");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::string& key, const std::string& value) {
-  device_module::HostCall call(gs, kSlot, g_methods.setItem, "ModuleLocalStorageJNI._setItem");
+  device_module::HostCall call(gs, kSlot, g_methods[kSetItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
   jstring jvalue = newString(call.env(), value);
   bool ok = jkey != nullptr && jvalue != nullptr &&
-            booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method(), jkey, jvalue),
-                      "ModuleLocalStorageJNI._setItem");
+            booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method(), jkey, jvalue));
   if (jkey != nullptr) call.env()->DeleteLocalRef(jkey);
   if (jvalue != nullptr) call.env()->DeleteLocalRef(jvalue);
   return ok;
 }
 
 bool ModuleLocalStorageJNI::removeItem(GameSystem* gs, const std::string& key) {
-  device_module::HostCall call(gs, kSlot, g_methods.removeItem, "ModuleLocalStorageJNI._removeItem");
+  device_module::HostCall call(gs, kSlot, g_methods[kRemoveItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
-  bool ok = jkey != nullptr && booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method(), jkey),
-                                         "ModuleLocalStorageJNI._removeItem");
+  bool ok = jkey != nullptr && booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method(), jkey));
   if (jkey != nullptr) call.env()->DeleteLocalRef(jkey);
   return ok;
 }
 
 bool ModuleLocalStorageJNI::clear(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.clear, "ModuleLocalStorageJNI._clear");
+  device_module::HostCall call(gs, kSlot, g_methods[kClear]);
   if (!call) return false;
-  return booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method()), "ModuleLocalStorageJNI._clear");
+  return booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method()));
 }
 
 bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::string& key, std::string* out) {
-  device_module::HostCall call(gs, kSlot, g_methods.getItem, "ModuleLocalStorageJNI._getItem");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
   if (jkey == nullptr) return false;
   jobject result = call.env()->CallObjectMethod(call.object(), call.method(), jkey);
   call.env()->DeleteLocalRef(jkey);
-  return takeString(call, result, "ModuleLocalStorageJNI._getItem", out);
+  return takeString(call, result, out);
 }
 
 bool ModuleLocalStorageJNI::getKey(GameSystem* gs, int32_t index, std::string* out) {
-  device_module::HostCall call(gs, kSlot, g_methods.getKey, "ModuleLocalStorageJNI._getKey");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetKey]);
   if (!call) return false;
   jobject result = call.env()->CallObjectMethod(call.object(), call.method(), static_cast<jint>(index));
-  return takeString(call, result, "ModuleLocalStorageJNI._getKey", out);
+  return takeString(call, result, out);
 }
 
 int32_t ModuleLocalStorageJNI::getLength(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getLength, "ModuleLocalStorageJNI._getLength");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetLength]);
   if (!call) return 0;
   jint n = call.env()->CallIntMethod(call.object(), call.method());
-  return call.threw("ModuleLocalStorageJNI._getLength") ? 0 : n;
+  return call.threw() ? 0 : n;
 }
 
 int64_t ModuleLocalStorageJNI::getCurrentSize(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getCurrentSize, "ModuleLocalStorageJNI._getCurrentSize");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetCurrentSize]);
   if (!call) return 0;
   jlong n = call.env()->CallLongMethod(call.object(), call.method());
-  return call.threw("ModuleLocalStorageJNI._getCurrentSize") ? 0 : n;
+  return call.threw() ? 0 : n;
 }
 
 int64_t ModuleLocalStorageJNI::getLimitSize(GameSystem* gs) {
-  device_module::HostCall call(gs, kSlot, g_methods.getLimitSize, "ModuleLocalStorageJNI._getLimitSize");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetLimitSize]);
   if (!call) return 0;
   jlong n = call.env()->CallLongMethod(call.object(), call.method());
-  return call.threw("ModuleLocalStorageJNI._getLimitSize") ? 0 : n;
+  return call.threw() ? 0 : n;
 }

@@ -5,17 +5,20 @@
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleLocationJNI";
-jmethodID g_getLocation = nullptr;
+enum Method { kGetLocation, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_getLocation", "(Ljava/lang/String;ZZJ)V"},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleLocationJNI", kRows);
 
 }  // namespace
 
 void ModuleLocationJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_getLocation = JniHelper::getMethodID(env, cls, kClass, "_getLocation", "(Ljava/lang/String;ZZJ)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleLocationJNI::getLocation(GameSystem* gs, const Request& r) {
-  device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::location, g_getLocation,
-                               "ModuleLocationJNI._getLocation");
+  device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::location, g_methods[kGetLocation]);
   if (!call) return false;
   device_module::JavaString type(call.env(), r.type);
   if (type.get() == nullptr) return false;

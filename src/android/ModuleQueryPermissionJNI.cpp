@@ -5,17 +5,20 @@
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleQueryPermissionJNI";
-jmethodID g_authorize = nullptr;
+enum Method { kAuthorize, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_onJniAuthorize", "(Ljava/lang/String;Ljava/lang/String;)V"},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleQueryPermissionJNI", kRows);
 
 }  // namespace
 
 void ModuleQueryPermissionJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_authorize = JniHelper::getMethodID(env, cls, kClass, "_onJniAuthorize", "(Ljava/lang/String;Ljava/lang/String;)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleQueryPermissionJNI::authorize(GameSystem* gs, const std::string& scope, const std::string& appId) {
-  device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::permission, g_authorize,
-                               "ModuleQueryPermissionJNI._onJniAuthorize");
+  device_module::HostCall call(gs, &GameSystemAndroid::HostObjects::permission, g_methods[kAuthorize]);
   if (!call) return false;
   device_module::JavaString jscope(call.env(), scope);
   device_module::JavaString jappId(call.env(), appId);

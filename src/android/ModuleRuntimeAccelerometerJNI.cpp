@@ -11,33 +11,31 @@ constexpr const char* kClass = "com/vantri/game/ModuleRuntimeAccelerometerJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::accelerometer;
 constexpr size_t kSampleBytes = 3 * sizeof(float);
 
-struct Methods {
-  jmethodID start = nullptr;
-  jmethodID stop = nullptr;
-  jmethodID enableChange = nullptr;
+enum Method { kStart, kStop, kEnableChange, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_startAccelerometer", "(II)V"},
+    {"_stopAccelerometer", "()V"},
+    {"_accelerometerChangeEnable", "(Z)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeAccelerometerJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeAccelerometerJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.start = JniHelper::getMethodID(env, cls, kClass, "_startAccelerometer", "(II)V");
-  g_methods.stop = JniHelper::getMethodID(env, cls, kClass, "_stopAccelerometer", "()V");
-  g_methods.enableChange = JniHelper::getMethodID(env, cls, kClass, "_accelerometerChangeEnable", "(Z)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeAccelerometerJNI::start(GameSystem* gs, int32_t intervalMs, int32_t typeFlag) {
-  return device_module::callVoid(gs, kSlot, g_methods.start, "ModuleRuntimeAccelerometerJNI._startAccelerometer",
-                                 static_cast<jint>(intervalMs), static_cast<jint>(typeFlag));
+  return device_module::callVoid(gs, kSlot, g_methods[kStart], static_cast<jint>(intervalMs),
+                                 static_cast<jint>(typeFlag));
 }
 
 bool ModuleRuntimeAccelerometerJNI::stop(GameSystem* gs) {
-  return device_module::callVoid(gs, kSlot, g_methods.stop, "ModuleRuntimeAccelerometerJNI._stopAccelerometer");
+  return device_module::callVoid(gs, kSlot, g_methods[kStop]);
 }
 
 bool ModuleRuntimeAccelerometerJNI::enableChange(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.enableChange,
-                                 "ModuleRuntimeAccelerometerJNI._accelerometerChangeEnable", on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods[kEnableChange], on ? JNI_TRUE : JNI_FALSE);
 }
 
 bool ModuleRuntimeAccelerometerJNI::postSample(GameSystem* gs, float x, float y, float z) {

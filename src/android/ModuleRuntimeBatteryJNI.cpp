@@ -5,16 +5,20 @@
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeBatteryJNI";
-jmethodID g_getBatteryInfo = nullptr;
+enum Method { kGetBatteryInfo, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_GetBatteryInfo", "()Ljava/lang/String;", JniMethodRow::kStatic},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeBatteryJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeBatteryJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_getBatteryInfo = device_module::staticMethodID(env, cls, kClass, "_GetBatteryInfo", "()Ljava/lang/String;");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeBatteryJNI::getBatteryInfo(std::string* text) {
-  device_module::StaticHostCall call(kClass, g_getBatteryInfo, "ModuleRuntimeBatteryJNI._GetBatteryInfo");
+  device_module::StaticHostCall call(kClass, g_methods[kGetBatteryInfo]);
   if (!call) return false;
   jobject result = call.env()->CallStaticObjectMethod(call.cls(), call.method());
   if (call.threw()) {

@@ -7,25 +7,25 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeClipboardJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::clipboard;
 
-struct Methods {
-  jmethodID get = nullptr;
-  jmethodID set = nullptr;
+enum Method { kGet, kSet, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_getClipboardData", "()V"},
+    {"_setClipboardData", "(Ljava/lang/String;)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeClipboardJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeClipboardJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.get = JniHelper::getMethodID(env, cls, kClass, "_getClipboardData", "()V");
-  g_methods.set = JniHelper::getMethodID(env, cls, kClass, "_setClipboardData", "(Ljava/lang/String;)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeClipboardJNI::getClipboardData(GameSystem* gs) {
-  return device_module::callVoid(gs, kSlot, g_methods.get, "ModuleRuntimeClipboardJNI._getClipboardData");
+  return device_module::callVoid(gs, kSlot, g_methods[kGet]);
 }
 
 bool ModuleRuntimeClipboardJNI::setClipboardData(GameSystem* gs, const std::string& text) {
-  device_module::HostCall call(gs, kSlot, g_methods.set, "ModuleRuntimeClipboardJNI._setClipboardData");
+  device_module::HostCall call(gs, kSlot, g_methods[kSet]);
   if (!call) return false;
   device_module::JavaString jtext(call.env(), text);
   if (jtext.get() == nullptr) return false;

@@ -10,32 +10,30 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeCompassJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::compass;
 
-struct Methods {
-  jmethodID start = nullptr;
-  jmethodID stop = nullptr;
-  jmethodID enableChange = nullptr;
+enum Method { kStart, kStop, kEnableChange, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_startCompass", "()V"},
+    {"_stopCompass", "()V"},
+    {"_compassChangeEnable", "(Z)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeCompassJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeCompassJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.start = JniHelper::getMethodID(env, cls, kClass, "_startCompass", "()V");
-  g_methods.stop = JniHelper::getMethodID(env, cls, kClass, "_stopCompass", "()V");
-  g_methods.enableChange = JniHelper::getMethodID(env, cls, kClass, "_compassChangeEnable", "(Z)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeCompassJNI::start(GameSystem* gs) {
-  return device_module::callVoid(gs, kSlot, g_methods.start, "ModuleRuntimeCompassJNI._startCompass");
+  return device_module::callVoid(gs, kSlot, g_methods[kStart]);
 }
 
 bool ModuleRuntimeCompassJNI::stop(GameSystem* gs) {
-  return device_module::callVoid(gs, kSlot, g_methods.stop, "ModuleRuntimeCompassJNI._stopCompass");
+  return device_module::callVoid(gs, kSlot, g_methods[kStop]);
 }
 
 bool ModuleRuntimeCompassJNI::enableChange(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.enableChange, "ModuleRuntimeCompassJNI._compassChangeEnable",
-                                 on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods[kEnableChange], on ? JNI_TRUE : JNI_FALSE);
 }
 
 bool ModuleRuntimeCompassJNI::postChange(GameSystem* gs, std::string accuracy, float direction) {

@@ -7,30 +7,24 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeNetworkJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::networkState;
 
-struct Methods {
-  jmethodID getType = nullptr;
-  jmethodID registerReceiver = nullptr;
-  jmethodID unregisterReceiver = nullptr;
+enum Method { kGetType, kRegisterReceiver, kUnregisterReceiver, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_getNetworkType", "()V"},
+    {"_registerNetworkStatusReceiver", "()V"},
+    {"_unregisterNetworkStatusReceiver", "()V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeNetworkJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeNetworkJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.getType = JniHelper::getMethodID(env, cls, kClass, "_getNetworkType", "()V");
-  g_methods.registerReceiver = JniHelper::getMethodID(env, cls, kClass, "_registerNetworkStatusReceiver", "()V");
-  g_methods.unregisterReceiver = JniHelper::getMethodID(env, cls, kClass, "_unregisterNetworkStatusReceiver", "()V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeNetworkJNI::getNetworkType(GameSystem* gs) {
-  return device_module::callVoid(gs, kSlot, g_methods.getType, "ModuleRuntimeNetworkJNI._getNetworkType");
+  return device_module::callVoid(gs, kSlot, g_methods[kGetType]);
 }
 
 bool ModuleRuntimeNetworkJNI::setStatusReceiver(GameSystem* gs, bool on) {
-  if (on) {
-    return device_module::callVoid(gs, kSlot, g_methods.registerReceiver,
-                                   "ModuleRuntimeNetworkJNI._registerNetworkStatusReceiver");
-  }
-  return device_module::callVoid(gs, kSlot, g_methods.unregisterReceiver,
-                                 "ModuleRuntimeNetworkJNI._unregisterNetworkStatusReceiver");
+  return device_module::callVoid(gs, kSlot, g_methods[on ? kRegisterReceiver : kUnregisterReceiver]);
 }

@@ -7,22 +7,21 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeOrientationJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::deviceOrientation;
 
-struct Methods {
-  jmethodID getDeviceOrientation = nullptr;
-  jmethodID setReceiver = nullptr;
+enum Method { kGetDeviceOrientation, kSetReceiver, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_getDeviceOrientation", "()I"},
+    {"_setDeviceOrientationReceiver", "(Z)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeOrientationJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeOrientationJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.getDeviceOrientation = JniHelper::getMethodID(env, cls, kClass, "_getDeviceOrientation", "()I");
-  g_methods.setReceiver = JniHelper::getMethodID(env, cls, kClass, "_setDeviceOrientationReceiver", "(Z)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeOrientationJNI::getDeviceOrientation(GameSystem* gs, int32_t* orientation) {
-  device_module::HostCall call(gs, kSlot, g_methods.getDeviceOrientation,
-                               "ModuleRuntimeOrientationJNI._getDeviceOrientation");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetDeviceOrientation]);
   if (!call) return false;
   jint o = call.env()->CallIntMethod(call.object(), call.method());
   if (call.threw()) return false;
@@ -31,7 +30,5 @@ bool ModuleRuntimeOrientationJNI::getDeviceOrientation(GameSystem* gs, int32_t* 
 }
 
 bool ModuleRuntimeOrientationJNI::setReceiver(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.setReceiver,
-                                 "ModuleRuntimeOrientationJNI._setDeviceOrientationReceiver",
-                                 on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods[kSetReceiver], on ? JNI_TRUE : JNI_FALSE);
 }

@@ -7,30 +7,27 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeScreenJNI";
 constexpr auto kSlot = &GameSystemAndroid::HostObjects::screen;
 
-struct Methods {
-  jmethodID setScreenBrightness = nullptr;
-  jmethodID getScreenBrightness = nullptr;
-  jmethodID setKeepScreenOn = nullptr;
-  jmethodID enableCaptureScreen = nullptr;
+enum Method { kSetScreenBrightness, kGetScreenBrightness, kSetKeepScreenOn, kEnableCaptureScreen, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_setScreenBrightness", "(F)V"},
+    {"_getScreenBrightness", "()F"},
+    {"_setKeepScreenOn", "(Z)V"},
+    {"_enableCaptureScreen", "(Z)V"},
 };
-Methods g_methods;
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeScreenJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeScreenJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_methods.setScreenBrightness = JniHelper::getMethodID(env, cls, kClass, "_setScreenBrightness", "(F)V");
-  g_methods.getScreenBrightness = JniHelper::getMethodID(env, cls, kClass, "_getScreenBrightness", "()F");
-  g_methods.setKeepScreenOn = JniHelper::getMethodID(env, cls, kClass, "_setKeepScreenOn", "(Z)V");
-  g_methods.enableCaptureScreen = JniHelper::getMethodID(env, cls, kClass, "_enableCaptureScreen", "(Z)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeScreenJNI::setScreenBrightness(GameSystem* gs, float value) {
-  return device_module::callVoid(gs, kSlot, g_methods.setScreenBrightness,
-                                 "ModuleRuntimeScreenJNI._setScreenBrightness", static_cast<jfloat>(value));
+  return device_module::callVoid(gs, kSlot, g_methods[kSetScreenBrightness], static_cast<jfloat>(value));
 }
 
 bool ModuleRuntimeScreenJNI::getScreenBrightness(GameSystem* gs, float* value) {
-  device_module::HostCall call(gs, kSlot, g_methods.getScreenBrightness, "ModuleRuntimeScreenJNI._getScreenBrightness");
+  device_module::HostCall call(gs, kSlot, g_methods[kGetScreenBrightness]);
   if (!call) return false;
   jfloat v = call.env()->CallFloatMethod(call.object(), call.method());
   if (call.threw()) return false;
@@ -39,11 +36,9 @@ bool ModuleRuntimeScreenJNI::getScreenBrightness(GameSystem* gs, float* value) {
 }
 
 bool ModuleRuntimeScreenJNI::setKeepScreenOn(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.setKeepScreenOn, "ModuleRuntimeScreenJNI._setKeepScreenOn",
-                                 on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods[kSetKeepScreenOn], on ? JNI_TRUE : JNI_FALSE);
 }
 
 bool ModuleRuntimeScreenJNI::enableCaptureScreen(GameSystem* gs, bool on) {
-  return device_module::callVoid(gs, kSlot, g_methods.enableCaptureScreen,
-                                 "ModuleRuntimeScreenJNI._enableCaptureScreen", on ? JNI_TRUE : JNI_FALSE);
+  return device_module::callVoid(gs, kSlot, g_methods[kEnableCaptureScreen], on ? JNI_TRUE : JNI_FALSE);
 }

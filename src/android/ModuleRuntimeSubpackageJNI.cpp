@@ -6,12 +6,17 @@
 #include "runtime/message/Message.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/utils/rt_log.h"
 
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeSubpackageJNI";
-jmethodID g_loadSubpackage = nullptr;
+enum Method { kLoadSubpackage, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V"},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, nullptr, kRows);  // reported under the method's name
 // Guards the host object slot: the main thread sets it, the game's script thread calls it.
 std::mutex g_slotMutex;
 
@@ -20,8 +25,7 @@ std::mutex g_slotMutex;
 namespace ModuleRuntimeSubpackageJNI {
 
 void cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_loadSubpackage =
-      JniHelper::getMethodID(env, cls, kClass, "_loadSubpackage", "(Ljava/lang/String;Ljava/lang/String;)V");
+  g_methods.lookUp(env, cls);
 }
 
 void setHostObject(GameSystem* gameSystem, JNIEnv* env, jobject obj) {
@@ -39,17 +43,17 @@ bool loadSubpackage(GameSystem* gameSystem, const std::string& name, const std::
     rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host to load subpackage %s", name.c_str());
     return false;
   }
+  const JniMethod load = g_methods[kLoadSubpackage];
   std::lock_guard<std::mutex> lock(g_slotMutex);
-  if (gs->host.subpackage == nullptr || g_loadSubpackage == nullptr) {
+  if (gs->host.subpackage == nullptr || !load) {
     rt_log(RT_LOG_ERROR, "rt_jsb_subpackage", "no host module to load subpackage %s", name.c_str());
     return false;
   }
   jstring jname = JniHelper::newStringUTF(env, name);
   jstring jroot = JniHelper::newStringUTF(env, root);
-  env->CallVoidMethod(gs->host.subpackage, g_loadSubpackage, jname, jroot);
-  bool threw = JniHelper::checkException(env, "_loadSubpackage");
+  bool called = load.callVoid(env, gs->host.subpackage, jname, jroot);
   JniHelper::deleteLocalRefs(env);
-  return !threw;
+  return called;
 }
 
 void postAnswer(GameSystem* gameSystem, uint16_t kind, uint32_t written, uint64_t expected, std::string text) {

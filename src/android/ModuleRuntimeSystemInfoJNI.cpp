@@ -7,10 +7,13 @@
 #include "runtime/message/MessageHandler.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeSystemInfoJNI";
+// Looked up on the host object's class at every call; reported under the method's name.
+constexpr JniMethodRow kGetSystemInfo = {"_getSystemInfo", "(I)Ljava/lang/String;"};
 
 }  // namespace
 
@@ -21,17 +24,18 @@ std::string ModuleRuntimeSystemInfoJNI::getSystemInfoSync(JSVM::Runtime* runtime
   jobject host = device_module::acquireHostObject(env, &gs->host.systemInfo);
   if (host == nullptr) return std::string();
   jclass cls = env->GetObjectClass(host);
-  jmethodID method = cls != nullptr ? env->GetMethodID(cls, "_getSystemInfo", "(I)Ljava/lang/String;") : nullptr;
-  if (JniHelper::checkException(env, "_getSystemInfo") || method == nullptr) {
+  const JniMethod method = vantri::jni::findMethod(env, cls, kClass, kGetSystemInfo);
+  if (!method) {
     if (cls != nullptr) env->DeleteLocalRef(cls);
     env->DeleteLocalRef(host);
-    JniHelper::reportMethodNotFound(kClass, "_getSystemInfo", "(I)Ljava/lang/String;");
     return std::string();
   }
   int32_t ratio = gs->env().surfacePixelRatio > 1 ? gs->env().surfacePixelRatio : 1;
-  auto text = static_cast<jstring>(env->CallObjectMethod(host, method, static_cast<jint>(ratio)));
+  jobject text = nullptr;
   std::string out;
-  if (!JniHelper::checkException(env, "_getSystemInfo") && text != nullptr) out = JniHelper::jstringToString(text);
+  if (method.call(env, host, &text, static_cast<jint>(ratio)) && text != nullptr) {
+    out = JniHelper::jstringToString(static_cast<jstring>(text));
+  }
   if (text != nullptr) env->DeleteLocalRef(text);
   env->DeleteLocalRef(cls);
   env->DeleteLocalRef(host);

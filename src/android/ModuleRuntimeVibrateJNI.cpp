@@ -5,26 +5,30 @@
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeVibrateJNI";
-constexpr const char* kWhat = "ModuleRuntimeVibrateJNI._Vibrate";
-jmethodID g_vibrate = nullptr;
+enum Method { kVibrate, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_Vibrate", "(Lcom/vantri/game/GameSystemJNI;J)V", JniMethodRow::kStatic},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeVibrateJNI", kRows);
 
 }  // namespace
 
 void ModuleRuntimeVibrateJNI::cacheMethods(JNIEnv* env, jclass cls) {
-  g_vibrate = device_module::staticMethodID(env, cls, kClass, "_Vibrate", "(Lcom/vantri/game/GameSystemJNI;J)V");
+  g_methods.lookUp(env, cls);
 }
 
 bool ModuleRuntimeVibrateJNI::vibrate(GameSystem* gs, int64_t durationMs) {
+  const JniMethod vibrate = g_methods[kVibrate];
   auto* android = dynamic_cast<GameSystemAndroid*>(gs);
   if (android == nullptr) {
-    device_module::logRefused(kWhat, "no game system");
+    device_module::logRefused(vibrate.what(), "no game system");
     return false;
   }
-  device_module::StaticHostCall call(kClass, g_vibrate, kWhat);
+  device_module::StaticHostCall call(kClass, vibrate);
   if (!call) return false;
   jobject game = device_module::acquireHostObject(call.env(), &android->host.gameSystem);
   if (game == nullptr) {
-    device_module::logRefused(kWhat, "no GameSystemJNI object");
+    device_module::logRefused(vibrate.what(), "no GameSystemJNI object");
     return false;
   }
   call.env()->CallStaticVoidMethod(call.cls(), call.method(), game, static_cast<jlong>(durationMs));

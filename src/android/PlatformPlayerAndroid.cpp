@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/HandleRegistry.h"
 #include "scripting/utils/rt_log.h"
@@ -14,20 +15,34 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeAudioJNI";
 constexpr const char* kTag = "rt_audio";
 
-struct Methods {
-  jmethodID createAudio = nullptr;  // static
-  jmethodID setSrc = nullptr;
-  jmethodID play = nullptr;
-  jmethodID pause = nullptr;
-  jmethodID resume = nullptr;
-  jmethodID stop = nullptr;
-  jmethodID removeAudio = nullptr;
-  jmethodID setVolume = nullptr;
-  jmethodID setLoop = nullptr;
-  jmethodID setCurrentTime = nullptr;
+enum Method {
+  kCreateAudio,
+  kSetSrc,
+  kPlay,
+  kPause,
+  kResume,
+  kStop,
+  kRemoveAudio,
+  kSetVolume,
+  kSetLoop,
+  kSetCurrentTime,
+  kMethodCount
 };
-// Written once by NativeInit, before the factory that reads them is installed.
-Methods g_methods;
+constexpr JniMethodRow kRows[] = {
+    {"_CreateAudio", "(J)Lcom/vantri/game/ModuleRuntimeAudioJNI;", JniMethodRow::kStatic, nullptr,
+     JniMethodRow::kExceptionOnly},
+    {"_setSrc", "(Ljava/lang/String;)V"},
+    {"_play", "()V"},
+    {"_pause", "()V"},
+    {"_resume", "()V"},
+    {"_stop", "()V"},
+    {"_removeAudio", "()V"},
+    {"_setVolume", "(F)V"},
+    {"_setLoop", "(Z)V"},
+    {"_setCurrentTime", "(I)V"},
+};
+// Looked up by NativeInit, before the factory that reads them is installed.
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeAudioJNI", kRows);
 
 HandleRegistry<PlatformPlayerAndroid>& registry() {
   static auto* r = new HandleRegistry<PlatformPlayerAndroid>();  // lives to exit: hosts may answer late
@@ -37,23 +52,13 @@ HandleRegistry<PlatformPlayerAndroid>& registry() {
 }  // namespace
 
 void PlatformPlayerAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
-  g_methods.createAudio = env->GetStaticMethodID(cls, "_CreateAudio", "(J)Lcom/vantri/game/ModuleRuntimeAudioJNI;");
-  if (JniHelper::checkException(env, "ModuleRuntimeAudioJNI._CreateAudio")) g_methods.createAudio = nullptr;
-  g_methods.setSrc = JniHelper::getMethodID(env, cls, kClass, "_setSrc", "(Ljava/lang/String;)V");
-  g_methods.play = JniHelper::getMethodID(env, cls, kClass, "_play", "()V");
-  g_methods.pause = JniHelper::getMethodID(env, cls, kClass, "_pause", "()V");
-  g_methods.resume = JniHelper::getMethodID(env, cls, kClass, "_resume", "()V");
-  g_methods.stop = JniHelper::getMethodID(env, cls, kClass, "_stop", "()V");
-  g_methods.removeAudio = JniHelper::getMethodID(env, cls, kClass, "_removeAudio", "()V");
-  g_methods.setVolume = JniHelper::getMethodID(env, cls, kClass, "_setVolume", "(F)V");
-  g_methods.setLoop = JniHelper::getMethodID(env, cls, kClass, "_setLoop", "(Z)V");
-  g_methods.setCurrentTime = JniHelper::getMethodID(env, cls, kClass, "_setCurrentTime", "(I)V");
+  g_methods.lookUp(env, cls);
   PlatformPlayer::setFactory(&PlatformPlayerAndroid::create);
 }
 
 vantri::audio::PlatformPlayer* PlatformPlayerAndroid::create(
     uint32_t playerId, MessageHandler* handler, std::shared_ptr<vantri::audio::PlaybackPosition> position) {
-  if (g_methods.createAudio == nullptr) return nullptr;
+  if (!g_methods[kCreateAudio]) return nullptr;
   JNIEnv* env = JniHelper::getEnv();
   if (env == nullptr) return nullptr;
   std::unique_ptr<PlatformPlayerAndroid> player(new PlatformPlayerAndroid(playerId, handler, std::move(position), env));
@@ -82,12 +87,11 @@ bool PlatformPlayerAndroid::_attachHost() {
   jclass cls = JniHelper::findClass(_env, kClass);
   if (cls == nullptr) return false;
   uint64_t handle = registry().add(this);
-  jobject obj = _env->CallStaticObjectMethod(cls, g_methods.createAudio, static_cast<jlong>(handle));
-  bool failed = JniHelper::checkException(_env, "ModuleRuntimeAudioJNI._CreateAudio");
+  jobject obj = nullptr;
+  bool made = g_methods[kCreateAudio].callStatic(_env, cls, &obj, static_cast<jlong>(handle));
   _env->DeleteLocalRef(cls);
-  if (failed || obj == nullptr) {
+  if (!made || obj == nullptr) {
     registry().remove(handle);
-    if (obj != nullptr) _env->DeleteLocalRef(obj);
     rt_log(RT_LOG_ERROR, kTag, "the host made no audio player, playerID=%d", static_cast<int>(playerId()));
     return false;
   }
@@ -101,18 +105,19 @@ void PlatformPlayerAndroid::_detachHost() {
   if (_host == nullptr) return;
   registry().remove(_handle);
   _handle = 0;
-  _callHost("ModuleRuntimeAudioJNI._removeAudio", g_methods.removeAudio);
+  _callHost(kRemoveAudio);
   _env->DeleteGlobalRef(_host);
   _host = nullptr;
 }
 
-void PlatformPlayerAndroid::_callHost(const char* what, jmethodID method, ...) {
-  if (_host == nullptr || method == nullptr) return;
+void PlatformPlayerAndroid::_callHost(int method, ...) {
+  const JniMethod m = g_methods[method];
+  if (_host == nullptr || !m) return;
   va_list args;
   va_start(args, method);
-  _env->CallVoidMethodV(_host, method, args);
+  _env->CallVoidMethodV(_host, m.id(), args);
   va_end(args);
-  JniHelper::checkException(_env, what);
+  m.threw(_env);
 }
 
 void PlatformPlayerAndroid::destroy() {
@@ -122,23 +127,23 @@ void PlatformPlayerAndroid::destroy() {
 
 void PlatformPlayerAndroid::pause(bool byUser) {
   if (byUser) _playing = false;
-  _callHost("ModuleRuntimeAudioJNI._pause", g_methods.pause);
+  _callHost(kPause);
 }
 
 bool PlatformPlayerAndroid::play() {
   _playing = true;
-  _callHost("ModuleRuntimeAudioJNI._play", g_methods.play);
+  _callHost(kPlay);
   return true;
 }
 
 void PlatformPlayerAndroid::resume() {
-  if (_playing) _callHost("ModuleRuntimeAudioJNI._resume", g_methods.resume);
+  if (_playing) _callHost(kResume);
 }
 
 void PlatformPlayerAndroid::seek(int32_t ms) {
   notifySeeking();
   setCurrentTime(static_cast<uint32_t>(ms));
-  _callHost("ModuleRuntimeAudioJNI._setCurrentTime", g_methods.setCurrentTime, static_cast<jint>(ms));
+  _callHost(kSetCurrentTime, static_cast<jint>(ms));
 }
 
 void PlatformPlayerAndroid::setAutoPlay(bool autoPlay) {
@@ -148,7 +153,7 @@ void PlatformPlayerAndroid::setAutoPlay(bool autoPlay) {
 
 void PlatformPlayerAndroid::setLoop(bool loop) {
   _loop = loop;
-  _callHost("ModuleRuntimeAudioJNI._setLoop", g_methods.setLoop, loop ? JNI_TRUE : JNI_FALSE);
+  _callHost(kSetLoop, loop ? JNI_TRUE : JNI_FALSE);
 }
 
 bool PlatformPlayerAndroid::setSrc(const std::string& src) {
@@ -161,7 +166,7 @@ bool PlatformPlayerAndroid::setSrc(const std::string& src) {
     setVolume(_volume);
   }
   jstring text = std_string_to_jstring(_env, src);
-  _callHost("ModuleRuntimeAudioJNI._setSrc", g_methods.setSrc, text);
+  _callHost(kSetSrc, text);
   if (text != nullptr) _env->DeleteLocalRef(text);
   if (_autoPlay) play();
   return true;
@@ -173,11 +178,11 @@ void PlatformPlayerAndroid::setStartTime(int32_t ms) {
 
 void PlatformPlayerAndroid::setVolume(float volume) {
   _volume = volume;
-  _callHost("ModuleRuntimeAudioJNI._setVolume", g_methods.setVolume, static_cast<jdouble>(volume));
+  _callHost(kSetVolume, static_cast<jdouble>(volume));
 }
 
 void PlatformPlayerAndroid::stop() {
-  _callHost("ModuleRuntimeAudioJNI._stop", g_methods.stop);
+  _callHost(kStop);
   setCurrentTime(0);
   if (_playing) notifyStop();
   _playing = false;

@@ -37,17 +37,7 @@ class PlatformPlayerAndroid : public vantri::audio::PlatformPlayer {
 
   ~PlatformPlayerAndroid() override;
 
-  void destroy() override;
-  void pause(bool byUser) override;
-  bool play() override;
-  void resume() override;
-  void seek(int32_t ms) override;
-  void setAutoPlay(bool autoPlay) override;
-  void setLoop(bool loop) override;
-  bool setSrc(const std::string& src) override;
-  void setStartTime(int32_t ms) override;
-  void setVolume(float volume) override;
-  void stop() override;
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, bool)
 
   // The host's answers.
   void onReadyToPlay(int32_t durationMs);
@@ -62,7 +52,9 @@ class PlatformPlayerAndroid : public vantri::audio::PlatformPlayer {
   bool _attachHost();
   // Forgets the number (later answers are dropped), then _removeAudio and the reference.
   void _detachHost();
-  void _callHost(const char* what, jmethodID method, ...);
+  // One void call of the host object, when it has one, of the method in row `method` of the
+  // host class's table (the .cpp's); its exception is logged and cleared.
+  void _callHost(int method, ...);
 
   std::atomic<int32_t> _duration{0};
   float _volume = 1.0f;

@@ -1,20 +1,24 @@
 #include "android/RuntimeFontSetAndroidImpl.h"
 
-#include <atomic>
 #include <initializer_list>
 #include <vector>
 
 #include "android/GameSystemAndroidImpl.h"
 #include "android/module/DeviceModule.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 
 namespace {
 
 constexpr const char* kClass = "com/vantri/game/ModuleRuntimeFontJNI";
 
-std::atomic<jmethodID> g_loadTypeface{nullptr};
-std::atomic<jmethodID> g_getTextLineHeight{nullptr};
+enum Method { kLoadTypeface, kGetTextLineHeight, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_loadTypeface", "(Landroid/content/Context;Ljava/lang/String;Ljava/lang/String;)Z"},
+    {"_getTextLineHeight", "(Ljava/lang/String;Ljava/lang/String;FLjava/lang/String;Ljava/lang/String;)F"},
+};
+JniMethodTable<kMethodCount> g_methods(kClass, "ModuleRuntimeFontJNI", kRows);
 
 // The game system's Android context as a local reference (null when there is none).
 jobject contextOf(JNIEnv* env, JSVM::Runtime* runtime) {
@@ -55,20 +59,22 @@ RuntimeFontSet* RuntimeFontSet::create(JSVM::Runtime* runtime) {
 }
 
 void RuntimeFontSetAndroidImpl::cacheMethods(JNIEnv* env, jclass cls) {
-  g_loadTypeface.store(JniHelper::getMethodID(env, cls, kClass, "_loadTypeface",
-                                              "(Landroid/content/Context;Ljava/lang/String;Ljava/lang/String;)Z"));
-  g_getTextLineHeight.store(
-      JniHelper::getMethodID(env, cls, kClass, "_getTextLineHeight",
-                             "(Ljava/lang/String;Ljava/lang/String;FLjava/lang/String;Ljava/lang/String;)F"));
+  g_methods.lookUp(env, cls);
 }
 
 RuntimeFontSetAndroidImpl::RuntimeFontSetAndroidImpl(JSVM::Runtime* runtime) : _runtime(runtime) {
   if (JniHelper::getJavaVM() == nullptr) return;  // no host at all (native tests)
   _env = JniHelper::getEnv();
+}
+
+jobject RuntimeFontSetAndroidImpl::host() const {
+  if (_made || _env == nullptr) return _host;
+  _made = true;
   jobject local = JniHelper::newObject(kClass);
-  if (local == nullptr || _env == nullptr) return;
+  if (local == nullptr) return nullptr;
   _host = _env->NewGlobalRef(local);
   _env->DeleteLocalRef(local);
+  return _host;
 }
 
 RuntimeFontSetAndroidImpl::~RuntimeFontSetAndroidImpl() {
@@ -76,24 +82,26 @@ RuntimeFontSetAndroidImpl::~RuntimeFontSetAndroidImpl() {
 }
 
 bool RuntimeFontSetAndroidImpl::loadTypeface(const std::string& family, const std::string& path) {
-  jmethodID method = g_loadTypeface.load();
-  if (_host == nullptr || method == nullptr) return false;
+  if (host() == nullptr) return false;  // first: making it caches the methods
+  const JniMethod method = g_methods[kLoadTypeface];
+  if (!method) return false;
   JavaStrings strings(_env, {&family, &path});
   if (!strings.ok()) return false;
   jobject context = contextOf(_env, _runtime);
-  jboolean loaded = _env->CallBooleanMethod(_host, method, context, strings[0], strings[1]);
-  bool threw = JniHelper::checkException(_env, "ModuleRuntimeFontJNI._loadTypeface");
+  jboolean loaded = JNI_FALSE;
+  bool called = method.call(_env, _host, &loaded, context, strings[0], strings[1]);
   if (context != nullptr) _env->DeleteLocalRef(context);
-  return !threw && loaded == JNI_TRUE;
+  return called && loaded == JNI_TRUE;
 }
 
 float RuntimeFontSetAndroidImpl::getTextLineHeight(const std::string& style, const std::string& weight,
                                                    const std::string& family, const std::string& content, float size) {
-  jmethodID method = g_getTextLineHeight.load();
-  if (_host == nullptr || method == nullptr) return -1.0f;
+  if (host() == nullptr) return -1.0f;
+  const JniMethod method = g_methods[kGetTextLineHeight];
+  if (!method) return -1.0f;
   JavaStrings strings(_env, {&style, &weight, &family, &content});
   if (!strings.ok()) return -1.0f;
-  jfloat height =
-      _env->CallFloatMethod(_host, method, strings[0], strings[1], static_cast<jfloat>(size), strings[2], strings[3]);
-  return JniHelper::checkException(_env, "ModuleRuntimeFontJNI._getTextLineHeight") ? -1.0f : height;
+  jfloat height = -1.0f;
+  method.call(_env, _host, &height, strings[0], strings[1], static_cast<jfloat>(size), strings[2], strings[3]);
+  return height;
 }

@@ -1,5 +1,7 @@
 // The Android font set over a host object of com/vantri/game/ModuleRuntimeFontJNI, made on the
-// game's script thread with the class's no-argument constructor:
+// game's script thread with the class's no-argument constructor when the set is first used (the
+// host class's loading brings in the JDK's font classes, which a game that draws no text need
+// not wait for at its start):
 //   RuntimeFontSet* fonts = RuntimeFontSet::create(runtime);   // a RuntimeFontSetAndroidImpl
 //   fonts->loadTypeface("F", "/pkg/fonts/a.ttf");             // host: _loadTypeface(context, F, path)
 // The host class's NativeInit (cacheMethods) caches its two methods before the first set is
@@ -25,10 +27,13 @@ class RuntimeFontSetAndroidImpl : public RuntimeFontSetAndroid {
   bool loadTypeface(const std::string& family, const std::string& path) override;
   float getTextLineHeight(const std::string& style, const std::string& weight, const std::string& family,
                           const std::string& content, float size) override;
-  jobject hostObject() const override { return _host; }
+  jobject hostObject() const override { return host(); }
 
  private:
-  jobject _host = nullptr;  // global reference
+  jobject host() const;  // made on first use
+
+  mutable jobject _host = nullptr;  // global reference
+  mutable bool _made = false;       // the host object was asked for
   JSVM::Runtime* _runtime;  // not owned
   JNIEnv* _env = nullptr;   // of the creating thread
 };

@@ -7,6 +7,7 @@
 #include "network/TransferReport.h"
 #include "runtime/game/GameSystem.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/HandleRegistry.h"
 
@@ -34,21 +35,17 @@ std::vector<std::string> TransferHostLink::pairsOf(const std::map<std::string, s
   return pairs;
 }
 
-void TransferHostLink::callWithText(JNIEnv* env, jmethodID method, const std::string& text, const char* what) const {
-  if (env == nullptr || _host == nullptr || method == nullptr) return;
+void TransferHostLink::callWithText(JNIEnv* env, const JniMethod& method, const std::string& text) const {
+  if (env == nullptr || _host == nullptr || !method) return;
   jstring jtext = std_string_to_jstring(env, text);
-  env->CallVoidMethod(_host, method, jtext);
-  JniHelper::checkException(env, what);
+  method.callVoid(env, _host, jtext);
   env->DeleteLocalRef(jtext);
 }
 
-void TransferHostLink::release(JNIEnv* env, jmethodID method, const char* what) {
+void TransferHostLink::release(JNIEnv* env, const JniMethod& method) {
   removeRoute();
   if (env == nullptr || _host == nullptr) return;
-  if (method != nullptr) {
-    env->CallVoidMethod(_host, method);
-    JniHelper::checkException(env, what);
-  }
+  method.callVoid(env, _host);
   env->DeleteGlobalRef(_host);
   _host = nullptr;
 }

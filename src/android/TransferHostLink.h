@@ -5,9 +5,9 @@
 //   TransferHostLink link(gameSystem, message_id::kDownload);     // a route in the registry
 //   jobject local = env->NewObject(cls, ctor, ..., static_cast<jlong>(link.handle()), ...);
 //   link.setHost(env->NewGlobalRef(local));
-//   link.abort(env, abortMethod, "id-1");                          // _abort(identifier)
+//   link.callWithText(env, g_methods[kAbort], "id-1");             // _abort(identifier)
 //   TransferHostLink::reportFailure(handle, message_id::kDownload, "id-1", 404, "HTTP 404");  // a native
-//   link.release(env, cancelAllMethod);                            // _cancelAllRequest, then let go
+//   link.release(env, g_methods[kCancelAll]);                      // _cancelAllRequest, then let go
 // A report names its client by the number only: the native looks the number up in the registry,
 // so a report after the client is gone (or for a client of the other kind) finds nothing and is
 // dropped. Headers and progress pass only while the game is RUNNING or PLAYING; failures and
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class JniMethod;
 struct TransferReport;
 class GameSystem;
 template <typename T>
@@ -47,9 +48,9 @@ class TransferHostLink {
   static std::vector<std::string> pairsOf(const std::map<std::string, std::string>& fields);
 
   // Calls the void method (String) with the text on the host object, when there is one.
-  void callWithText(JNIEnv* env, jmethodID method, const std::string& text, const char* what) const;
+  void callWithText(JNIEnv* env, const JniMethod& method, const std::string& text) const;
   // Removes the route, calls the void method () on the host object, then deletes its reference.
-  void release(JNIEnv* env, jmethodID method, const char* what);
+  void release(JNIEnv* env, const JniMethod& method);
 
   // Posts the report (taken) along the route of `handle` as what/kind/arg2/arg3; false when
   // the route is gone, belongs to another kind of client, or the gate held back a header or

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "network/TransferReport.h"
 #include "runtime/message/MessageIds.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/rt_log.h"
 #include "scripting/utils/string_printable.h"
@@ -20,18 +20,26 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/UploadClientJNI";
 constexpr const char* kTag = "rt_jsb_upload";
 
-struct HostMethods {
-  jmethodID upload = nullptr;
-  jmethodID abort = nullptr;
-  jmethodID cancelAll = nullptr;
+enum Method { kUpload, kAbort, kCancelAll, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"_upload",
+     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;"
+     "[Ljava/lang/String;J)V"},
+    {"_abort", "(Ljava/lang/String;)V"},
+    {"_cancelAllRequest", "()V"},
 };
-HostMethods g_methods;  // written once, under g_methodsMutex, before g_methodsReady
-std::mutex g_methodsMutex;
-std::atomic<bool> g_methodsReady{false};
-std::atomic<jmethodID> g_ctor{nullptr};
+// All or none, by NativeInit or at the first make.
+JniMethodTable<kMethodCount> g_methods(kClass, "UploadClientJNI", kRows);
+
+// The constructor, looked up at the first make (again at the next while it is missing).
+enum Constructor { kCtor, kConstructorCount };
+constexpr JniMethodRow kConstructorRows[] = {
+    {"<init>", "(Lcom/vantri/game/GameSystemJNI;J)V"},
+};
+JniMethodTable<kConstructorCount> g_constructor(kClass, "UploadClientJNI", kConstructorRows);
 
 JNIEnv* hostEnv(const _UploadClientAndroid& c) {
-  return c.link().host() != nullptr && g_methodsReady.load(std::memory_order_acquire) ? JniHelper::getEnv() : nullptr;
+  return c.link().host() != nullptr && g_methods.ready() ? JniHelper::getEnv() : nullptr;
 }
 
 bool jniMake(const _UploadClientAndroid& c, jobject* host) {
@@ -39,18 +47,14 @@ bool jniMake(const _UploadClientAndroid& c, jobject* host) {
   if (env == nullptr) return false;
   jclass cls = JniHelper::findClass(env, kClass);
   if (cls == nullptr) return false;
-  jmethodID ctor = g_ctor.load(std::memory_order_acquire);
-  if (ctor == nullptr) {
-    // The look-up initialises the class, whose NativeInit caches the other methods.
-    ctor = JniHelper::getMethodID(env, cls, kClass, "<init>", "(Lcom/vantri/game/GameSystemJNI;J)V");
-    g_ctor.store(ctor, std::memory_order_release);
-  }
-  if (!g_methodsReady.load(std::memory_order_acquire)) _UploadClientAndroid::cacheHostMethods(env);
+  // The look-up initialises the class, whose NativeInit caches the other methods.
+  g_constructor.lookUpAll(env, cls);
+  const JniMethod ctor = g_constructor[kCtor];
+  if (!g_methods.ready()) _UploadClientAndroid::cacheHostMethods(env);
   jobject local = nullptr;
-  if (ctor != nullptr && g_methodsReady.load(std::memory_order_acquire)) {
+  if (ctor && g_methods.ready()) {
     jobject game = device_module::acquireHostObject(env, c.gameSystem(), &GameSystemAndroid::HostObjects::gameSystem);
-    local = env->NewObject(cls, ctor, game, static_cast<jlong>(c.link().handle()));
-    if (JniHelper::checkException(env, "UploadClientJNI.<init>")) local = nullptr;
+    local = ctor.newObject(env, cls, game, static_cast<jlong>(c.link().handle()));
     if (game != nullptr) env->DeleteLocalRef(game);
   }
   *host = local != nullptr ? env->NewGlobalRef(local) : nullptr;
@@ -70,9 +74,8 @@ bool jniUpload(_UploadClientAndroid& c, const _UploadClientAndroid::UploadArgs& 
     jstring jid = std_string_to_jstring(env, args.identifier);
     jstring jpath = std_string_to_jstring(env, args.filePath);
     jstring jname = std_string_to_jstring(env, args.name);
-    env->CallVoidMethod(c.link().host(), g_methods.upload, jurl, jid, jpath, jname, headers, form,
-                        static_cast<jlong>(args.timeout));
-    ok = !JniHelper::checkException(env, "UploadClientJNI._upload");
+    ok = g_methods[kUpload].callVoid(env, c.link().host(), jurl, jid, jpath, jname, headers, form,
+                                     static_cast<jlong>(args.timeout));
     for (jobject local : {static_cast<jobject>(jurl), static_cast<jobject>(jid), static_cast<jobject>(jpath),
                           static_cast<jobject>(jname)}) {
       env->DeleteLocalRef(local);
@@ -84,11 +87,11 @@ bool jniUpload(_UploadClientAndroid& c, const _UploadClientAndroid::UploadArgs& 
 }
 
 void jniAbort(_UploadClientAndroid& c, const std::string& identifier) {
-  c.link().callWithText(hostEnv(c), g_methods.abort, identifier, "UploadClientJNI._abort");
+  c.link().callWithText(hostEnv(c), g_methods[kAbort], identifier);
 }
 
 void jniRelease(_UploadClientAndroid& c) {
-  c.link().release(hostEnv(c), g_methods.cancelAll, "UploadClientJNI._cancelAllRequest");
+  c.link().release(hostEnv(c), g_methods[kCancelAll]);
 }
 
 const _UploadClientAndroid::HostTransport kJniTransport{jniMake, jniUpload, jniAbort, jniRelease};
@@ -134,24 +137,11 @@ void _UploadClientAndroid::abort(const std::string& identifier) {
 }
 
 void _UploadClientAndroid::cacheHostMethods(JNIEnv* env) {
-  if (g_methodsReady.load(std::memory_order_acquire)) return;
+  if (g_methods.ready()) return;
   jclass cls = JniHelper::findClass(env, kClass);
   if (cls == nullptr) return;
-  HostMethods m;
-  m.upload = JniHelper::getMethodID(
-      env, cls, kClass, "_upload",
-      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;"
-      "[Ljava/lang/String;J)V");
-  m.abort = JniHelper::getMethodID(env, cls, kClass, "_abort", "(Ljava/lang/String;)V");
-  m.cancelAll = JniHelper::getMethodID(env, cls, kClass, "_cancelAllRequest", "()V");
+  g_methods.lookUpAll(env, cls);
   env->DeleteLocalRef(cls);
-  if (m.upload == nullptr || m.abort == nullptr || m.cancelAll == nullptr) return;  // reported by getMethodID
-  std::lock_guard<std::mutex> lock(g_methodsMutex);
-  if (g_methodsReady.load(std::memory_order_relaxed)) return;
-  g_methods.upload = m.upload;
-  g_methods.abort = m.abort;
-  g_methods.cancelAll = m.cancelAll;
-  g_methodsReady.store(true, std::memory_order_release);
 }
 
 void _UploadClientAndroid::setHostTransportForTesting(const HostTransport* t) {

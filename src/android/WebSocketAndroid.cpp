@@ -3,12 +3,12 @@
 #include <atomic>
 #include <climits>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <utility>
 
 #include "network/WebSocketEventHandler.h"
 #include "scripting/jni/JniHelper.h"
+#include "scripting/jni/JniMethodTable.h"
 #include "scripting/jni/jni_string.h"
 #include "scripting/utils/HandleRegistry.h"
 #include "scripting/utils/rt_log.h"
@@ -19,27 +19,27 @@ namespace {
 constexpr const char* kClass = "com/vantri/game/websocket/WebSocket";
 constexpr const char* kTag = "rt_web_socket";
 
-struct HostMethods {
-  jmethodID ctor = nullptr;
-  jmethodID connect = nullptr;
-  jmethodID removeHandler = nullptr;
-  jmethodID sendBinary = nullptr;
-  jmethodID sendText = nullptr;
-  jmethodID close = nullptr;
-  jmethodID bufferedAmount = nullptr;
+enum Method { kCtor, kConnect, kRemoveHandler, kSendBinary, kSendText, kClose, kBufferedAmount, kMethodCount };
+constexpr JniMethodRow kRows[] = {
+    {"<init>", "(JJ[Ljava/lang/String;ZZJ)V"},
+    {"_connect", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+    {"_removeHandler", "()V"},
+    {"_send", "([B)V", JniMethodRow::kInstance, "websocket.WebSocket._send(byte[])"},
+    {"_send", "(Ljava/lang/String;)V", JniMethodRow::kInstance, "websocket.WebSocket._send(String)"},
+    {"_close", "(ILjava/lang/String;)V"},
+    {"_getBufferedAmountID", "()J"},
 };
-HostMethods g_methods;  // written once, under g_methodsMutex, before g_methodsReady is set
-std::mutex g_methodsMutex;
-std::atomic<bool> g_methodsReady{false};
+// All or none: without one of them the connections fail as host errors.
+JniMethodTable<kMethodCount> g_methods(kClass, "websocket.WebSocket", kRows);
 
 // The host class's methods, looked up on first use when NativeInit has not run yet.
 bool methodsReady(JNIEnv* env) {
-  if (g_methodsReady.load(std::memory_order_acquire)) return true;
+  if (g_methods.ready()) return true;
   jclass cls = JniHelper::findClass(env, kClass);
   if (cls == nullptr) return false;
   WebSocketAndroid::cacheHostMethods(env, cls);
   env->DeleteLocalRef(cls);
-  return g_methodsReady.load(std::memory_order_acquire);
+  return g_methods.ready();
 }
 
 void deleteLocals(JNIEnv* env, std::initializer_list<jobject> locals) {
@@ -50,7 +50,7 @@ void deleteLocals(JNIEnv* env, std::initializer_list<jobject> locals) {
 
 // The environment for a call on the connection's host object, or null when it has none.
 JNIEnv* hostEnv(const WebSocketAndroid& ws) {
-  return ws.hostObject() != nullptr && g_methodsReady.load(std::memory_order_acquire) ? JniHelper::getEnv() : nullptr;
+  return ws.hostObject() != nullptr && g_methods.ready() ? JniHelper::getEnv() : nullptr;
 }
 
 bool jniConnect(const WebSocketAndroid& ws, const WebSocketAndroid::ConnectArgs& args, jobject* host) {
@@ -67,10 +67,10 @@ bool jniConnect(const WebSocketAndroid& ws, const WebSocketAndroid::ConnectArgs&
   jobjectArray jheaders = JniHelper::newStringArray(env, pairs);
   jobject local = nullptr;
   if (jheaders != nullptr) {
-    local = env->NewObject(cls, g_methods.ctor, static_cast<jlong>(ws.getId()), static_cast<jlong>(ws.hostHandle()),
-                           jheaders, static_cast<jboolean>(args.tcpNoDelay),
-                           static_cast<jboolean>(args.perMessageDeflate), static_cast<jlong>(args.timeoutMs));
-    if (JniHelper::checkException(env, "websocket.WebSocket.<init>")) local = nullptr;
+    local =
+        g_methods[kCtor].newObject(env, cls, static_cast<jlong>(ws.getId()), static_cast<jlong>(ws.hostHandle()),
+                                   jheaders, static_cast<jboolean>(args.tcpNoDelay),
+                                   static_cast<jboolean>(args.perMessageDeflate), static_cast<jlong>(args.timeoutMs));
   }
   *host = local != nullptr ? env->NewGlobalRef(local) : nullptr;
   deleteLocals(env, {cls, jheaders, local});
@@ -78,8 +78,7 @@ bool jniConnect(const WebSocketAndroid& ws, const WebSocketAndroid::ConnectArgs&
   jstring jurl = std_string_to_jstring(env, args.url);
   jstring jprotocols = std_string_to_jstring(env, args.protocols);
   jstring jca = std_string_to_jstring(env, args.caFilePath);
-  env->CallVoidMethod(*host, g_methods.connect, jurl, jprotocols, jca);
-  bool ok = !JniHelper::checkException(env, "websocket.WebSocket._connect");
+  bool ok = g_methods[kConnect].callVoid(env, *host, jurl, jprotocols, jca);
   deleteLocals(env, {jurl, jprotocols, jca});
   return ok;
 }
@@ -92,8 +91,7 @@ void jniSendText(WebSocketAndroid& ws, const std::string& text) {
     return;
   }
   jstring jtext = std_string_to_jstring(env, text);
-  env->CallVoidMethod(ws.hostObject(), g_methods.sendText, jtext);
-  JniHelper::checkException(env, "websocket.WebSocket._send(String)");
+  g_methods[kSendText].callVoid(env, ws.hostObject(), jtext);
   deleteLocals(env, {jtext});
 }
 
@@ -107,8 +105,7 @@ void jniSendBinary(WebSocketAndroid& ws, const uint8_t* data, uint32_t length) {
   jbyteArray bytes = env->NewByteArray(static_cast<jsize>(length));
   if (bytes == nullptr || JniHelper::checkException(env, "NewByteArray")) return;
   if (length > 0) env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(length), reinterpret_cast<const jbyte*>(data));
-  env->CallVoidMethod(ws.hostObject(), g_methods.sendBinary, bytes);
-  JniHelper::checkException(env, "websocket.WebSocket._send(byte[])");
+  g_methods[kSendBinary].callVoid(env, ws.hostObject(), bytes);
   deleteLocals(env, {bytes});
 }
 
@@ -116,23 +113,22 @@ void jniClose(WebSocketAndroid& ws, int32_t code, const std::string& reason) {
   JNIEnv* env = hostEnv(ws);
   if (env == nullptr) return;
   jstring jreason = std_string_to_jstring(env, reason);
-  env->CallVoidMethod(ws.hostObject(), g_methods.close, static_cast<jint>(code), jreason);
-  JniHelper::checkException(env, "websocket.WebSocket._close");
+  g_methods[kClose].callVoid(env, ws.hostObject(), static_cast<jint>(code), jreason);
   deleteLocals(env, {jreason});
 }
 
 int64_t jniBufferedAmount(WebSocketAndroid& ws) {
   JNIEnv* env = hostEnv(ws);
   if (env == nullptr) return 0;
-  jlong n = env->CallLongMethod(ws.hostObject(), g_methods.bufferedAmount);
-  return JniHelper::checkException(env, "websocket.WebSocket._getBufferedAmountID") ? 0 : static_cast<int64_t>(n);
+  jlong n = 0;
+  g_methods[kBufferedAmount].call(env, ws.hostObject(), &n);
+  return static_cast<int64_t>(n);
 }
 
 void jniRelease(WebSocketAndroid& ws) {
   JNIEnv* env = hostEnv(ws);
   if (env == nullptr) return;
-  env->CallVoidMethod(ws.hostObject(), g_methods.removeHandler);
-  JniHelper::checkException(env, "websocket.WebSocket._removeHandler");
+  g_methods[kRemoveHandler].callVoid(env, ws.hostObject());
   env->DeleteGlobalRef(ws.hostObject());
 }
 
@@ -194,25 +190,7 @@ int64_t WebSocketAndroid::getBufferedAmount() {
 }
 
 void WebSocketAndroid::cacheHostMethods(JNIEnv* env, jclass cls) {
-  if (g_methodsReady.load(std::memory_order_acquire)) return;
-  // Looked up without the lock: a look-up may initialise the class, whose initialiser calls
-  // NativeInit, and so this function, on the same thread.
-  HostMethods m;
-  m.ctor = JniHelper::getMethodID(env, cls, kClass, "<init>", "(JJ[Ljava/lang/String;ZZJ)V");
-  m.connect =
-      JniHelper::getMethodID(env, cls, kClass, "_connect", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-  m.removeHandler = JniHelper::getMethodID(env, cls, kClass, "_removeHandler", "()V");
-  m.sendBinary = JniHelper::getMethodID(env, cls, kClass, "_send", "([B)V");
-  m.sendText = JniHelper::getMethodID(env, cls, kClass, "_send", "(Ljava/lang/String;)V");
-  m.close = JniHelper::getMethodID(env, cls, kClass, "_close", "(ILjava/lang/String;)V");
-  m.bufferedAmount = JniHelper::getMethodID(env, cls, kClass, "_getBufferedAmountID", "()J");
-  for (jmethodID id : {m.ctor, m.connect, m.removeHandler, m.sendBinary, m.sendText, m.close, m.bufferedAmount}) {
-    if (id == nullptr) return;  // reported by getMethodID; the connections fail as host errors
-  }
-  std::lock_guard<std::mutex> lock(g_methodsMutex);
-  if (g_methodsReady.load(std::memory_order_relaxed)) return;
-  g_methods = m;
-  g_methodsReady.store(true, std::memory_order_release);
+  g_methods.lookUpAll(env, cls);
 }
 
 void WebSocketAndroid::setHostTransportForTesting(const HostTransport* t) {

@@ -29,18 +29,9 @@ class AudioPlayer {
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  virtual void destroy() = 0;
-  virtual void pause(bool byUser) = 0;
-  virtual bool play() = 0;
-  virtual void resume() = 0;
-  virtual void seek(int32_t ms) = 0;
-  virtual void setAutoPlay(bool autoPlay) = 0;
-  virtual void setLoop(bool loop) = 0;
-  // False when this player cannot play the source.
-  virtual bool setSrc(const std::string& src) = 0;
-  virtual void setStartTime(int32_t ms) = 0;
-  virtual void setVolume(float volume) = 0;
-  virtual void stop() = 0;
+  // The player operations (MediaPlayer.h); setSrc is false when this player cannot play the
+  // source.
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_PURE_VIRTUAL, bool)
 
   // Each posts one event with this player's id to the handler (nothing without a handler).
   void notifyBuffered(int32_t ms);

@@ -13,6 +13,29 @@
 #include <functional>
 #include <string>
 
+// The operations of every player, in one list: the script side's MediaPlayer (the handler and
+// the audio thread's proxy) and the real players the proxy forwards them to (AudioPlayer: the
+// own RuntimePlayer and the host's PlatformPlayer). A row: the result, the name and the
+// parameters. setSrc's result is the list's second parameter: void for a MediaPlayer, bool for
+// a real player (false: it cannot play the source).
+//   class MyPlayer : public AudioPlayer {
+//     VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, bool)   // declares them all
+//   };
+#define VANTRI_AUDIO_PLAYER_OPERATIONS(OP, SET_SRC_RESULT) \
+  OP(void, destroy, ())                                    \
+  OP(void, pause, (bool byUser))                           \
+  OP(bool, play, ())                                       \
+  OP(void, resume, ())                                     \
+  OP(void, seek, (int32_t ms))                             \
+  OP(void, setAutoPlay, (bool autoPlay))                   \
+  OP(void, setLoop, (bool loop))                           \
+  OP(SET_SRC_RESULT, setSrc, (const std::string& src))     \
+  OP(void, setStartTime, (int32_t ms))                     \
+  OP(void, setVolume, (float volume))                      \
+  OP(void, stop, ())
+#define VANTRI_AUDIO_PLAYER_PURE_VIRTUAL(result, name, parameters) virtual result name parameters = 0;
+#define VANTRI_AUDIO_PLAYER_OVERRIDE(result, name, parameters) result name parameters override;
+
 namespace vantri {
 namespace audio {
 
@@ -31,17 +54,7 @@ class MediaPlayer {
   MediaPlayer(const MediaPlayer&) = delete;
   MediaPlayer& operator=(const MediaPlayer&) = delete;
 
-  virtual void destroy() = 0;
-  virtual void pause(bool byUser) = 0;
-  virtual bool play() = 0;
-  virtual void resume() = 0;
-  virtual void seek(int32_t ms) = 0;
-  virtual void setAutoPlay(bool autoPlay) = 0;
-  virtual void setLoop(bool loop) = 0;
-  virtual void setSrc(const std::string& src) = 0;
-  virtual void setStartTime(int32_t ms) = 0;
-  virtual void setVolume(float volume) = 0;
-  virtual void stop() = 0;
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_PURE_VIRTUAL, void)
 
   std::function<void(int32_t code, const std::string& message)> onError;
   std::function<void()> onCanPlay;

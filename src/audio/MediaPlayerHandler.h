@@ -27,17 +27,7 @@ class MediaPlayerHandler : public MediaPlayer {
  public:
   ~MediaPlayerHandler() override;
 
-  void destroy() override;
-  void pause(bool byUser) override;
-  bool play() override;
-  void resume() override;
-  void seek(int32_t ms) override;
-  void setAutoPlay(bool autoPlay) override;
-  void setLoop(bool loop) override;
-  void setSrc(const std::string& src) override;
-  void setStartTime(int32_t ms) override;
-  void setVolume(float volume) override;
-  void stop() override;
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, void)
 
   // A source refused before it reaches the audio thread: the player drops what it was playing
   // and its script side receives one error event with this code and text, on a later turn.

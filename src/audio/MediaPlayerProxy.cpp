@@ -25,6 +25,13 @@ bool isNetworkSource(const std::string& src) {
   return starts("http://") || starts("https://") || starts("rtsp://");
 }
 
+// Keeps `value` for the real players to come and hands it to the one now playing, if any.
+template <typename Value>
+void keepAndForward(Value* kept, Value value, AudioPlayer* active, void (AudioPlayer::*operation)(Value)) {
+  *kept = value;
+  if (active != nullptr) (active->*operation)(value);
+}
+
 }  // namespace
 
 MediaPlayerProxy::MediaPlayerProxy(uint32_t playerId, MessageHandler* handler, PCMCache* cache,
@@ -77,28 +84,23 @@ void MediaPlayerProxy::resume() {
 }
 
 void MediaPlayerProxy::seek(int32_t ms) {
-  _seekPosition = ms;
-  if (AudioPlayer* p = _active()) p->seek(ms);
+  keepAndForward(&_seekPosition, ms, _active(), &AudioPlayer::seek);
 }
 
 void MediaPlayerProxy::setAutoPlay(bool autoPlay) {
-  _autoPlay = autoPlay;
-  if (AudioPlayer* p = _active()) p->setAutoPlay(autoPlay);
+  keepAndForward(&_autoPlay, autoPlay, _active(), &AudioPlayer::setAutoPlay);
 }
 
 void MediaPlayerProxy::setLoop(bool loop) {
-  _loop = loop;
-  if (AudioPlayer* p = _active()) p->setLoop(loop);
+  keepAndForward(&_loop, loop, _active(), &AudioPlayer::setLoop);
 }
 
 void MediaPlayerProxy::setStartTime(int32_t ms) {
-  _startTime = ms;
-  if (AudioPlayer* p = _active()) p->setStartTime(ms);
+  keepAndForward(&_startTime, ms, _active(), &AudioPlayer::setStartTime);
 }
 
 void MediaPlayerProxy::setVolume(float volume) {
-  _volume = volume;
-  if (AudioPlayer* p = _active()) p->setVolume(volume);
+  keepAndForward(&_volume, volume, _active(), &AudioPlayer::setVolume);
 }
 
 void MediaPlayerProxy::stop() {

@@ -32,17 +32,7 @@ class MediaPlayerProxy : public MediaPlayer {
                    std::shared_ptr<PlaybackPosition> position);
   ~MediaPlayerProxy() override;
 
-  void destroy() override;
-  void pause(bool byUser) override;
-  bool play() override;
-  void resume() override;
-  void seek(int32_t ms) override;
-  void setAutoPlay(bool autoPlay) override;
-  void setLoop(bool loop) override;
-  void setSrc(const std::string& src) override;
-  void setStartTime(int32_t ms) override;
-  void setVolume(float volume) override;
-  void stop() override;
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, void)
 
   int32_t mode() const { return _mode; }
   const std::string& source() const { return _source; }

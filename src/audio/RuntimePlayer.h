@@ -68,18 +68,9 @@ class RuntimePlayer : public AudioPlayer {
   // copies of its own, and it looks in the cache again for what follows.
   void leaveCache();
 
-  void destroy() override;
-  void pause(bool byUser) override;
-  bool play() override;
-  void resume() override;
-  void seek(int32_t ms) override;
-  void setAutoPlay(bool autoPlay) override;
-  void setLoop(bool loop) override;
-  // False for a "data:" source and for a file that neither chain can open.
-  bool setSrc(const std::string& src) override;
-  void setStartTime(int32_t ms) override;
-  void setVolume(float volume) override;
-  void stop() override;
+  // The player operations; setSrc is false for a "data:" source and for a file that neither
+  // chain can open.
+  VANTRI_AUDIO_PLAYER_OPERATIONS(VANTRI_AUDIO_PLAYER_OVERRIDE, bool)
 
   // Audio thread (tests).
   int32_t pipelineState() const { return _pipelineState; }

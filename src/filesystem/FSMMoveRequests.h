@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 #include "runtime/file/ConfinedPath.h"
 #include "runtime/file/FileRequest.h"
@@ -18,16 +19,28 @@
 template <typename Request>
 struct _FSMMove;
 
-class _FSMRenameRequest : public FSMRequest {
+// What a rename and a save hold while they move (_FSMMove, FileSystemManagerMove.cpp): the move
+// on the pool, or the nested copy and then the nested removal of its fall-back, and the two
+// entries, opened at the start and used by the pool. Base: the request of the callback.
+template <typename Base>
+class _FSMMoving : public Base {
  public:
-  _FSMRenameRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_RENAME, userData, onCancel), _callback(cb) {}
-  // While moving: the nested request of the fall-back, else the rename; else the timer.
-  void cancel() override;
+  using Base::Base;
 
  protected:
-  void _notify() override;
+  FileSystem::Request* _rename = nullptr;
+  FSMRequest* _nestedCopy = nullptr;
+  FSMRequest* _nestedRemoval = nullptr;
+  Path _target;
+  FileSystem::ConfinedPath _from;
+  FileSystem::ConfinedPath _to;
+};
+
+class _FSMRenameRequest : public _FSMMoving<_FSMCodeRequest<FSMRequest::TYPE_RENAME>> {
+ public:
+  using _FSMMoving::_FSMMoving;
+  // While moving: the nested request of the fall-back, else the rename; else the timer.
+  void cancel() override;
 
  private:
   friend class FileSystemManager;
@@ -35,21 +48,13 @@ class _FSMRenameRequest : public FSMRequest {
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _source; }
 
-  FileSystem::Request* _rename = nullptr;
-  FileSystemManager::CodeCallback _callback;
-  FSMRequest* _nestedCopy = nullptr;
-  FSMRequest* _nestedRemoval = nullptr;
-  Path _target;
   Path _source;
-  FileSystem::ConfinedPath _from;  // opened at the start, used by the pool
-  FileSystem::ConfinedPath _to;
 };
 
-class _FSMSaveFileRequest : public FSMRequest {
+class _FSMSaveFileRequest
+    : public _FSMMoving<FSMResultRequest<FileSystemManager::SavedPathCallback, FSMRequest::TYPE_SAVE_FILE>> {
  public:
-  _FSMSaveFileRequest(FileSystemManager* owner, void* userData, FileSystemManager::SavedPathCallback cb,
-                      CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_SAVE_FILE, userData, onCancel), _callback(cb) {}
+  using _FSMMoving::_FSMMoving;
   void cancel() override;
 
  protected:
@@ -61,53 +66,35 @@ class _FSMSaveFileRequest : public FSMRequest {
   static void _onRenamed(void* self, int64_t result);
   const Path& _fallbackSource() const { return _tempFile; }
 
-  FileSystem::Request* _rename = nullptr;
-  FileSystemManager::SavedPathCallback _callback;
-  FSMRequest* _nestedCopy = nullptr;
-  FSMRequest* _nestedRemoval = nullptr;
-  Path _target;
   Path _tempFile;
   std::string _savedPath;  // what the result callback gets
   uint64_t _size = 0;      // the temporary file's bytes
   uint64_t _replaced = 0;  // the bytes of the target it replaced (measured by the pool)
   bool _underUser = false;
-  FileSystem::ConfinedPath _from;
-  FileSystem::ConfinedPath _to;
 };
 
-class _FSMUnlinkRequest : public FSMRequest {
+class _FSMUnlinkRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNLINK> {
  public:
-  _FSMUnlinkRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_UNLINK, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   // While removing: the removal (before it runs); else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
   static void _onRemoved(void* self, int64_t result);
 
   FileSystem::Request* _removal = nullptr;
-  FileSystemManager::CodeCallback _callback;
   Path _path;
   uint64_t _size = 0;  // of the file removed (a link counts nothing)
   bool _underUser = false;
   FileSystem::ConfinedPath _at;
 };
 
-class _FSMRmDirRequest : public FSMRequest {
+class _FSMRmDirRequest : public _FSMCodeRequest<FSMRequest::TYPE_RM_DIR> {
  public:
-  _FSMRmDirRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                   CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_RM_DIR, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   // While removing: stops before the next entry; else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -123,7 +110,6 @@ class _FSMRmDirRequest : public FSMRequest {
   bool _underUser = false;
   bool _recursive = false;
   FileSystem::Request* _removal = nullptr;
-  FileSystemManager::CodeCallback _callback;
   std::vector<Removal> _list;
   Path _root;
   std::atomic<bool> _stop{false};

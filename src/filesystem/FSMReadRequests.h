@@ -5,37 +5,26 @@
 #define VANTRI_FILESYSTEM_FSM_READ_REQUESTS_H
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 
-class _FSMAccessRequest : public FSMRequest {
+static_assert(std::is_same<FileSystemManager::AccessCallback, FileSystemManager::CodeCallback>::value,
+              "an access answers with its code alone");
+using _FSMAccessRequest = _FSMCodeRequest<FSMRequest::TYPE_ACCESS>;
+
+class _FSMGetFileInfoRequest
+    : public FSMResultRequest<FileSystemManager::FileInfoCallback, FSMRequest::TYPE_GET_FILE_INFO> {
  public:
-  _FSMAccessRequest(FileSystemManager* owner, void* userData, FileSystemManager::AccessCallback cb,
-                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_ACCESS, userData, onCancel), _callback(cb) {}
-  void cancel() override { FSMRequest::cancel(); }
+  using FSMResultRequest::FSMResultRequest;
 
  protected:
-  void _notify() override;
-
- private:
-  FileSystemManager::AccessCallback _callback;
-};
-
-class _FSMGetFileInfoRequest : public FSMRequest {
- public:
-  _FSMGetFileInfoRequest(FileSystemManager* owner, void* userData, FileSystemManager::FileInfoCallback cb,
-                         CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_GET_FILE_INFO, userData, onCancel), _callback(cb) {}
-  void cancel() override { FSMRequest::cancel(); }
-
- protected:
-  void _notify() override;
+  void _notify() override { _deliver(_size); }
 
  private:
   friend class FileSystemManager;
-  FileSystemManager::FileInfoCallback _callback;
   uint64_t _size = 0;
 };
 
@@ -72,36 +61,32 @@ class _FSMReadFileRequest : public FSMRequest {
   uint64_t _skip = 0;
 };
 
-class _FSMReadDirectoryRequest : public FSMRequest {
+class _FSMReadDirectoryRequest
+    : public FSMResultRequest<FileSystemManager::NamesCallback, FSMRequest::TYPE_READ_DIRECTORY> {
  public:
-  _FSMReadDirectoryRequest(FileSystemManager* owner, void* userData, FileSystemManager::NamesCallback cb,
-                           CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_READ_DIRECTORY, userData, onCancel), _callback(cb) {}
+  using FSMResultRequest::FSMResultRequest;
 
  protected:
-  void _notify() override;
+  void _notify() override { _deliver(&_names); }
 
  private:
   friend class FileSystemManager;
-  FileSystemManager::NamesCallback _callback;
   std::vector<std::string> _names;
 };
 
-class _FSMStatRequest : public FSMRequest {
+class _FSMStatRequest : public FSMResultRequest<FileSystemManager::StatCallback, FSMRequest::TYPE_STAT> {
  public:
   _FSMStatRequest(FileSystemManager* owner, void* userData, FileSystemManager::StatCallback cb, CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_STAT, userData, onCancel), _callback(cb) {
+      : FSMResultRequest(owner, userData, cb, onCancel) {
     _stats.max_load_factor(1.0f);
   }
-  void cancel() override { FSMRequest::cancel(); }
 
  protected:
-  void _notify() override;
+  void _notify() override { _deliver(_recursiveResult, &_stats); }
 
  private:
   friend class FileSystemManager;
   bool _recursiveResult = false;
-  FileSystemManager::StatCallback _callback;
   FileSystemManager::StatMap _stats;
 };
 

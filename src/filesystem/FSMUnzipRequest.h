@@ -24,25 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 #include "filesystem/UnzipPlan.h"
 #include "filesystem/UnzipTree.h"
 #include "runtime/bundle/ZipArchive.h"
 
-class _FSMUnzipRequest : public FSMRequest {
+class _FSMUnzipRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNZIP> {
  public:
   _FSMUnzipRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
                    CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_UNZIP, userData, onCancel), _callback(cb) {
+      : _FSMCodeRequest(owner, userData, cb, onCancel) {
     _work.data = this;
   }
   ~_FSMUnzipRequest() override;
   // Sets the cancelled flag; while a stage is queued or runs, uv_cancel of its work (a running
   // one stops at its next entry or chunk); else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -63,7 +61,6 @@ class _FSMUnzipRequest : public FSMRequest {
   bool _stopped() const { return _cancelFlag.load(std::memory_order_relaxed); }
 
   std::atomic<bool> _cancelFlag{false};
-  FileSystemManager::CodeCallback _callback;
   Path _archive;      // as given
   Path _archiveReal;  // the real path of its entry, for the log
   Path _target;

@@ -9,22 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 #include "runtime/file/FileReplacement.h"
 #include "runtime/file/FileRequest.h"
 
-class _FSMWriteFileRequest : public FSMRequest {
+class _FSMWriteFileRequest : public _FSMCodeRequest<FSMRequest::TYPE_WRITE_FILE> {
  public:
   // type: TYPE_APPEND_FILE or TYPE_WRITE_FILE.
   _FSMWriteFileRequest(FileSystemManager* owner, uint8_t type, void* userData, FileSystemManager::CodeCallback cb,
                        CancelCallback onCancel)
-      : FSMRequest(owner, type, userData, onCancel), _callback(cb) {}
+      : _FSMCodeRequest(owner, type, userData, cb, onCancel) {}
   ~_FSMWriteFileRequest() override;
   // While writing: the write (its completion then ends the request); else the timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -32,7 +30,6 @@ class _FSMWriteFileRequest : public FSMRequest {
 
   const void* _data = nullptr;            // the caller's bytes, or _text's
   FileSystem::Request* _write = nullptr;  // the file layer's write while it runs
-  FileSystemManager::CodeCallback _callback;
   Path _path;
   uint64_t _size = 0;
   std::string _text;       // the text overloads' data
@@ -42,18 +39,13 @@ class _FSMWriteFileRequest : public FSMRequest {
   FileSystem::FileReplacement _replacement;  // writeFile: the new file
 };
 
-class _FSMCopyFileRequest : public FSMRequest {
+class _FSMCopyFileRequest : public _FSMCodeRequest<FSMRequest::TYPE_COPY_FILE> {
  public:
-  _FSMCopyFileRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                      CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_COPY_FILE, userData, onCancel), _callback(cb) {}
+  using _FSMCodeRequest::_FSMCodeRequest;
   ~_FSMCopyFileRequest() override;
   // While copying: the active step (the bundle's read, the write, or the file copy); else the
   // timer.
   void cancel() override;
-
- protected:
-  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -64,7 +56,6 @@ class _FSMCopyFileRequest : public FSMRequest {
   AssetsBundleAsync* _read = nullptr;  // at most one of these three runs
   FileSystem::Request* _write = nullptr;
   FileSystem::Request* _copy = nullptr;
-  FileSystemManager::CodeCallback _callback;
   Path _source;
   Path _target;
   uint64_t _size = 0;      // the bytes to copy
@@ -74,18 +65,6 @@ class _FSMCopyFileRequest : public FSMRequest {
   FileSystem::FileReplacement _replacement;
 };
 
-class _FSMMkdirRequest : public FSMRequest {
- public:
-  _FSMMkdirRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                   CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_MKDIR, userData, onCancel), _callback(cb) {}
-  void cancel() override { FSMRequest::cancel(); }
-
- protected:
-  void _notify() override;
-
- private:
-  FileSystemManager::CodeCallback _callback;
-};
+using _FSMMkdirRequest = _FSMCodeRequest<FSMRequest::TYPE_MKDIR>;
 
 #endif  // VANTRI_FILESYSTEM_FSM_WRITE_REQUESTS_H

@@ -13,8 +13,6 @@ using vantri::filesystem::signedBytes;
 
 namespace {
 
-using Code = FileSystemManager::FSM_ERROR_CODE;
-
 // The size of an open regular file, or -1.
 int64_t sizeOf(int fd) {
   struct stat st;
@@ -25,10 +23,6 @@ int64_t sizeOf(int fd) {
 
 _FSMCopyFileRequest::~_FSMCopyFileRequest() {
   if (_in >= 0) close(_in);
-}
-
-void _FSMCopyFileRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
 }
 
 void _FSMCopyFileRequest::cancel() {
@@ -45,10 +39,6 @@ void _FSMCopyFileRequest::cancel() {
   } else {
     AssetsBundle::cancelAsync(_read);
   }
-}
-
-void _FSMMkdirRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
 }
 
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkCopyFile(const Path& source, const Path& target,

@@ -1,18 +1,6 @@
 // FileSystemManager: listing a directory and the stat of a path or a tree.
 #include "filesystem/FSMReadRequests.h"
 
-namespace {
-using Code = FileSystemManager::FSM_ERROR_CODE;
-}
-
-void _FSMReadDirectoryRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error), &_names);
-}
-
-void _FSMStatRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error), _recursiveResult, &_stats);
-}
-
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::readDirectory(const Path& path, std::vector<std::string>& out) {
   AssetsBundleList::Entry* e = find(path);
   if (e == nullptr || e->stat.kind == AssetsStat::KIND_NONE) return FSM_ERROR_NOT_FOUND;

@@ -122,10 +122,6 @@ struct _FSMMove {
   static int _afterRemoval(FileSystemManager*, _FSMSaveFileRequest*, Code code) { return code; }
 };
 
-void _FSMRenameRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
-}
-
 void _FSMSaveFileRequest::_notify() {
   if (_callback != nullptr) _callback(_userData, &_savedPath, static_cast<Code>(_error));
 }

@@ -29,14 +29,6 @@ void dropFront(Buffer* buffer, uint64_t count) {
 
 }  // namespace
 
-void _FSMAccessRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
-}
-
-void _FSMGetFileInfoRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error), _size);
-}
-
 void _FSMReadFileRequest::_notify() {
   if (_binary()) {
     if (_bytesCallback != nullptr) _bytesCallback(_userData, static_cast<Code>(_error), &_bytes);

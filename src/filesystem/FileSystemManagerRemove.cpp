@@ -11,8 +11,6 @@ using vantri::filesystem::signedBytes;
 
 namespace {
 
-using Code = FileSystemManager::FSM_ERROR_CODE;
-
 // Removes a file or a link (never what it points to): its regular bytes, or -errno.
 int64_t removeFile(const FileSystem::ConfinedPath& at) {
   struct stat st;
@@ -39,10 +37,6 @@ std::vector<std::string> namesOf(const std::vector<std::string>& directory, cons
 
 }  // namespace
 
-void _FSMUnlinkRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
-}
-
 void _FSMUnlinkRequest::cancel() {
   if (_removal == nullptr) {
     FSMRequest::cancel();
@@ -50,10 +44,6 @@ void _FSMUnlinkRequest::cancel() {
   }
   _markCancelled();
   FileSystem::cancel(_removal);
-}
-
-void _FSMRmDirRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
 }
 
 void _FSMRmDirRequest::cancel() {

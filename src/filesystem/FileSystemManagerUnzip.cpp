@@ -11,16 +11,8 @@
 
 using vantri::filesystem::signedBytes;
 
-namespace {
-using Code = FileSystemManager::FSM_ERROR_CODE;
-}
-
 _FSMUnzipRequest::~_FSMUnzipRequest() {
   if (_archiveFd >= 0) close(_archiveFd);
-}
-
-void _FSMUnzipRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
 }
 
 void _FSMUnzipRequest::cancel() {

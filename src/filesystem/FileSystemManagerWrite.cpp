@@ -15,7 +15,6 @@ using vantri::filesystem::signedBytes;
 
 namespace {
 
-using Code = FileSystemManager::FSM_ERROR_CODE;
 constexpr const char* kTag = "rt_fsm";
 
 void logShortWrite() {
@@ -26,10 +25,6 @@ void logShortWrite() {
 
 _FSMWriteFileRequest::~_FSMWriteFileRequest() {
   if (_fd >= 0) close(_fd);
-}
-
-void _FSMWriteFileRequest::_notify() {
-  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
 }
 
 void _FSMWriteFileRequest::cancel() {

@@ -15,7 +15,7 @@ status=0
 if [ "$status" -ne 0 ]; then
   echo "run exited with $status"; tail -20 "$work/err"; exit 1
 fi
-seq 0 9999 | sed "s/.*/console.log('line & of the run')/" >"$work/expected"
+seq 0 9999 | sed "s/.*/line & of the run/" >"$work/expected"
 if ! diff -q "$work/expected" "$work/out" >/dev/null; then
   echo "stdout differs from the 10,000 expected lines ($(wc -l <"$work/out") lines printed):"
   diff "$work/expected" "$work/out" | head -10

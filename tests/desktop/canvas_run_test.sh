@@ -39,33 +39,34 @@ grep -qF "canvas done" "$work/err" "$work/out" || fail "the game did not end"
 
 defaults="1|miter|butt|10|10px sans-serif|start|alphabetic|#000|#000|1|source-over|0"
 cat >"$work/expected" <<EOT
-console.log('canvas: 320x200')
-console.log('same context: true true')
-console.log('defaults: 96x48|$defaults 96x48 stride 384')
-console.log('fillRect: 255,0,0,255 0,0,0,0 0,0,0,0')
-console.log('strokeRect: 0,0,128,128 0,0,0,0')
-console.log('paths: 0,255,0,255 0,0,0,0 0,0,255,255 0,0,0,0')
-console.log('curve: true')
-console.log('text: true true true 0 0')
-console.log('transform: 255,255,0,255 0,0,0,0 #0f0')
-console.log('resized: 80x48|$defaults 80x48 stride 320 0,0,0,0')
-console.log('too wide: 80 80x48 stride 320')
-console.log('linear: #000 true true true')
-console.log('radial: true true true')
-console.log('stroke gradient: #000 true 0,0,0,0')
-console.log('pattern repeat-x: 255,0,0,255,0,0,255,255,255,0,0,255,0,0,255,255 0,0,0,0')
-console.log('pattern repeat: 0,128,0,128,0,0,0,0,0,128,0,128,0,0,0,0')
-console.log('dash: 4,4 255,0,0,255 0,0,0,0 255,0,0,255')
-console.log('dash offset: 5,5 4 0,0,0,0 255,0,0,255')
-console.log('no dash: 0')
-console.log('cap: square 0,0,0,0 0,0,255,255')
-console.log('shadow: blue 10 255,0,0,255 0,0,255,255')
-console.log('composite: source-over destination-over 255,0,0,255 0,0,255,255')
-console.log('alpha: 1 0.5 128,0,0,128')
-console.log('refused: start alphabetic miter')
-console.log('images: 0,255,0,255 128,0,0,128')
+canvas: 320x200
+same context: true true
+defaults: 96x48|$defaults 96x48 stride 384
+fillRect: 255,0,0,255 0,0,0,0 0,0,0,0
+strokeRect: 0,0,128,128 0,0,0,0
+paths: 0,255,0,255 0,0,0,0 0,0,255,255 0,0,0,0
+curve: true
+text: true true true 0 0
+transform: 255,255,0,255 0,0,0,0 #0f0
+resized: 80x48|$defaults 80x48 stride 320 0,0,0,0
+too wide: 80 80x48 stride 320
+linear: #000 true true true
+radial: true true true
+stroke gradient: #000 true 0,0,0,0
+pattern repeat-x: 255,0,0,255,0,0,255,255,255,0,0,255,0,0,255,255 0,0,0,0
+pattern repeat: 0,128,0,128,0,0,0,0,0,128,0,128,0,0,0,0
+dash: 4,4 255,0,0,255 0,0,0,0 255,0,0,255
+dash offset: 5,5 4 0,0,0,0 255,0,0,255
+no dash: 0
+cap: square 0,0,0,0 0,0,255,255
+shadow: blue 10 255,0,0,255 0,0,255,255
+composite: source-over destination-over 255,0,0,255 0,0,255,255
+alpha: 1 0.5 128,0,0,128
+refused: start alphabetic miter
+images: 0,255,0,255 128,0,0,128
 EOT
-grep "^console.log(" "$work/out" >"$work/lines"
+# The game's lines, without the exit reason and what CheckJNI prints on stdout.
+grep -v -e '^WARNING' -e $'^\t' -e '^canvas done$' "$work/out" >"$work/lines"
 diff -u "$work/expected" "$work/lines" >"$work/diff" || { fail "stdout differs"; sed 's/^/  | /' "$work/diff" >&2; }
 grep -qF "[ERROR] CanvasRenderingContext2D width:5000.000000 height:48.000000 is out of GL_MAX_TEXTURE_SIZE" \
   "$work/err" || fail "the refused size was not logged"

@@ -78,8 +78,8 @@ JS
 } | package colours
 run colours 0 --seconds 120
 {
-  sed "s/.*/console.log('&')/" <<<"$colours"
-  for alpha in NaN Infinity -Infinity 1.5 -0.5; do echo "console.log('globalAlpha $alpha|0.5 255,0,0,128')"; done
+  printf '%s\n' "$colours"
+  for alpha in NaN Infinity -Infinity 1.5 -0.5; do echo "globalAlpha $alpha|0.5 255,0,0,128"; done
   echo "colours done"
 } >"$work/colours.expected"
 diff -u "$work/colours.expected" "$work/colours.out" >"$work/colours.diff" \
@@ -103,7 +103,7 @@ function some() {
 some();
 JS
 JAVA_TOOL_OPTIONS=-Xmx256m run canvases 0 --seconds 15
-[ "$(cat "$work/canvases.out")" = "console.log('made 4000')" ] \
+[ "$(cat "$work/canvases.out")" = "made 4000" ] \
   || { fail "canvases: stdout '$(cat "$work/canvases.out")'"; grep -m5 -i "exception\|error" "$work/canvases.err" | sed 's/^/  | /' >&2; }
 ! grep -qF "Exception in thread" "$work/canvases.err" \
   || { fail "canvases: a host thread threw"; grep -A8 -F "Exception in thread" "$work/canvases.err" | sed 's/^/  | /' >&2; }

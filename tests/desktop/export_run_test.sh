@@ -18,7 +18,7 @@ timeout 120 "$top/vantri" run "$top/tests/desktop/packages/export" --size 64x48 
   >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" = 0 ] || { fail "exit status $status"; sed 's/^/  | /' "$work/err" | tail -40 >&2; }
-grep -qF "console.log('export done')" "$work/out" || { fail "the game did not end"; tail -20 "$work/out" >&2; }
+grep -qF "export done" "$work/out" || { fail "the game did not end"; tail -20 "$work/out" >&2; }
 
 /usr/bin/python3 - "$work" <<'PY' || fail "the exported pictures differ from the drawing"
 import base64, io, os, re, sys
@@ -28,7 +28,7 @@ work = sys.argv[1]
 lines = {}
 files, urls, checks = {}, {}, {}
 for line in open(os.path.join(work, 'out')):
-    m = re.match(r"console\.log\('(\w+) (\S+) ?(.*)'\)$", line.strip())
+    m = re.match(r"(\w+) (\S+) ?(.*)$", line.strip())
     if not m:
         continue
     kind, tag, rest = m.groups()

@@ -49,7 +49,7 @@ run clear 0 "$top/examples/clear" --frames 120 --screenshot "$work/clear.png"
 has clear "[vantri run] screenshot $work/clear.png"
 presented="$(sed -n 's/^\[vantri run\] frames presented \([0-9]*\)$/\1/p' "$work/clear.err")"
 [ "$presented" = 120 ] || fail "clear: presented '$presented' frames, expected 120"
-grep -q "^console.log('clear: [0-9]* frames in [0-9]* ms')$" "$work/clear.out" || fail "clear: no frame-rate line"
+grep -q "^clear: [0-9]* frames in [0-9]* ms$" "$work/clear.out" || fail "clear: no frame-rate line"
 lacks clear "create default assets bundle error"
 if [ -f "$work/clear.png" ]; then
   picture="$(png "$work/clear.png")"
@@ -64,8 +64,8 @@ fi
 # drawElements over an index buffer: readPixels finds its colour at the centre and the clear
 # colour in a corner, and the picture shows the same.
 run triangle 0 "$top/examples/triangle" --frames 30 --size 320x200 --screenshot "$work/triangle.png"
-says triangle "console.log('triangle: drawArrays centre 255,0,0,255 corner 0,0,255,255 error 0')
-console.log('triangle: drawElements centre 255,0,0,255 corner 0,0,255,255 error 0')"
+says triangle "triangle: drawArrays centre 255,0,0,255 corner 0,0,255,255 error 0
+triangle: drawElements centre 255,0,0,255 corner 0,0,255,255 error 0"
 has triangle "[vantri run] screenshot $work/triangle.png"
 if [ -f "$work/triangle.png" ]; then
   [ "$(png "$work/triangle.png" 160 100)" = "320x200 255,0,0,255" ] || fail "triangle: centre $(png "$work/triangle.png" 160 100)"
@@ -79,16 +79,16 @@ fi
 # a 2D canvas filled red by its 2D context, an ImageData of the 2x2 texels, and a decoded PNG uploaded through the runtime script's texImage2D(..., image),
 # refused before it has loaded; the picture shows the image's texels in its quadrants.
 run texture 0 "$top/examples/texture" --frames 60 --size 320x200 --screenshot "$work/texture.png"
-says texture "console.log('texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
-console.log('texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,255 error 0')
-console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request')
-console.log('texture: short view error 1282')
-console.log('texture: framebuffer complete true same objects true depth kept 0,255,0,255 drawn 0,255,0,255 error 0')
-console.log('texture: canvas 255,0,0,255 error 0')
-console.log('texture: ImageData 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')
-console.warn('Failed to execute 'WebGLRenderingContext.texImage2D': invalid source')
-console.log('texture: image before load error 1281')
-console.log('texture: image 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0')"
+says texture "texture: array 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0
+texture: flipped 0,0,255,255 255,255,255,255 255,0,0,255 0,255,0,255 error 0
+warn: Failed to execute 'WebGLRenderingContext.texImage2D': ArrayBufferView not big enough for request
+texture: short view error 1282
+texture: framebuffer complete true same objects true depth kept 0,255,0,255 drawn 0,255,0,255 error 0
+texture: canvas 255,0,0,255 error 0
+texture: ImageData 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0
+warn: Failed to execute 'WebGLRenderingContext.texImage2D': invalid source
+texture: image before load error 1281
+texture: image 255,0,0,255 0,255,0,255 0,0,255,255 255,255,255,255 error 0"
 if [ -f "$work/texture.png" ]; then
   # The picture's rows run from the top: the image's bottom texels (blue, white) are at its top.
   [ "$(png "$work/texture.png" 80 50)" = "320x200 0,0,255,255" ] || fail "texture: top left $(png "$work/texture.png" 80 50)"
@@ -149,8 +149,8 @@ has zerosize "--size needs a width and a height of 1 or more"
 # The context's queries and extensions in a game, which clears green and then exits with its
 # results; the refused instanced draws warn on the console before them. Over the test build and
 # over the shipped library.
-extensions="console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use')
-console.warn('Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0')
+extensions="warn: Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': no valid shader program in use
+warn: Failed to execute 'ANGLE_instanced_arrays.drawArraysInstancedANGLE': primCount < 0
 class:true,true webgl2:null strings:WebGL 1.0|WebGL GLSL ES 1.0|\"\"|true\
  attributes:{\"alpha\":true,\"antialias\":false,\"depth\":true,\"stencil\":true,\"preserveDrawingBuffer\":false}\
  before:null,null astc:ldr,true,28,93b0,93dd offered:true,true,bad= none:null,null,null vao:true,null,34229,true\

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Hostile game packages through `./vantri run` against the build in $1, one per fault that a new
 # user would meet: each run's exit status and output are checked.
-#   start failures (status 1 at once, with the reason), positions and stacks of uncaught errors
+#   start failures (status 1 at once, with the reason), entry scripts that throw (the game goes
+#   on, status 1 at its end), positions and stacks of uncaught errors
 #   and rejections, every console line of the game and its worker in order, worker
 #   termination, heap exhaustion (status 3), text with a NUL inside, sub-package completions,
 #   malformed game.json files, command-line checks, zipped packages, state names.
@@ -34,14 +35,35 @@ printf 'var a = 1;\nvar b = ;\nloadRuntime()._exitApplication("ran");\n' | packa
 run syntax 1
 logs syntax "[vantri run] fail to execute start: game.js:2:9: Uncaught SyntaxError: Unexpected token ';'"
 says syntax ""
-printf 'window.onload = function () { console.log("onload ran"); };\nfunction f() {\n  throw new Error("boom");\n}\nf();\n' \
-  | package throws
+# An entry script that throws at its top level: an uncaught error like any other (logged with
+# its stack, _onError, __errorHandler), and the game goes on: onload runs, a timer set before the
+# throw fires. The run says so at once and ends with status 1 when the game ends.
+package throws <<'JS'
+var rt = loadRuntime();
+var seen = [];
+window.__errorHandler = function (file, line, message) { seen.push('handler:' + file + ':' + line + ':' + message); };
+rt._onError = function (location, message) { seen.push('onError:' + location + ':' + message); };
+window.onload = function () { seen.push('onload'); };
+setTimeout(function () { seen.push('timer'); rt._exitApplication(seen.join(' ')); }, 0);
+function f() {
+  throw new Error('boom');
+}
+f();
+JS
 run throws 1
-logs throws "[vantri run] fail to execute start: game.js:3:9: Uncaught Error: boom"
-logs throws "ERROR: Uncaught Error: boom, location: game.js:3:9"
-logs throws "[0]f@game.js:3"
-logs throws "[1]anonymous@game.js:5"
-says throws ""
+says throws "onError:game.js:8:9:Uncaught Error: boom handler:game.js:8:Uncaught Error: boom onload timer"
+logs throws "[vantri run] uncaught error in an entry script: game.js:8:9: Uncaught Error: boom"
+logs throws "ERROR: Uncaught Error: boom, location: game.js:8:9"
+logs throws "[0]f@game.js:8"
+logs throws "[1]anonymous@game.js:10"
+lacks throws "fail to execute start"
+# At the budget too: status 1, and what the game set up before the throw ran.
+printf 'setTimeout(function () { console.log("timer ran"); }, 0);\nthrow new Error("late");\n' | package throws-budget
+"$top/vantri" run "$work/throws-budget" --seconds 1 >"$work/throws-budget.out" 2>"$work/throws-budget.err"
+got=$?
+[ "$got" = 1 ] || fail "throws-budget: exit status $got, expected 1"
+says throws-budget "timer ran"
+logs throws-budget "[vantri run] uncaught error in an entry script: game.js:2:7: Uncaught Error: late"
 # An entry script that is a link out of the package is refused by the package's bundle.
 mkdir -p "$work/outside" "$work/link"
 echo 'loadRuntime()._exitApplication("outside ran");' >"$work/outside/game.js"
@@ -79,10 +101,14 @@ console.warn('%d%% done', 100);
 loadRuntime()._exitApplication('done');
 JS
 run burst 0
-{ seq 0 99999 | sed "s/.*/console.log('line &')/"; echo "console.warn('100%% done')"; echo done; } >"$work/burst.expected"
+{ seq 0 99999 | sed "s/.*/line &/"; echo "warn: 100%% done"; echo done; } >"$work/burst.expected"
 cmp -s "$work/burst.expected" "$work/burst.out" || fail "burst: stdout differs from the expected $(wc -l <"$work/burst.expected") lines ($(wc -l <"$work/burst.out") printed)"
 # The closing lines come after the console output: the last state report after the last line.
-tail -1 "$work/burst.err" | grep -qF "[vantri run] state UNAVAILABLE" || fail "burst: the run's last line is not the final state"
+# (The process's closing line, the time from the game's end, comes after it.)
+grep -vF "[vantri run] the process ends " "$work/burst.err" | tail -1 | grep -qF "[vantri run] state UNAVAILABLE" \
+  || fail "burst: the run's last line is not the final state"
+tail -1 "$work/burst.err" | grep -qE '^\[vantri run\] the process ends [0-9.]+ ms after the game.s end$' \
+  || fail "burst: no closing line: $(tail -1 "$work/burst.err")"
 
 package talk <<'JS'
 var rt = loadRuntime();
@@ -102,12 +128,12 @@ console.log('worker start');
 worker._handleMessage = function (t) { console.error('worker got', t); worker._postMessage('bye'); };
 JS
 run talk 0
-says talk "console.log('game before')
-[worker] console.log('worker start')
-[worker] console.error('worker got hi')
-console.log('game got bye')
+says talk "game before
+[worker] worker start
+[worker] error: worker got hi
+game got bye
 end
-console.log('exiting')"
+exiting"
 
 # --- Worker termination: the queue is dropped, running script stops, no reply leaks over. ---
 package terminate <<'JS'
@@ -178,7 +204,7 @@ setTimeout(function () { var hoard = []; for (;;) hoard.push(new Array(100000).f
 JS
 VANTRI_V8_FLAGS=--max-old-space-size=32 run heap 3
 logs heap "[vantri run] fatal error: is heap out of memory, from heap: true"
-says heap "console.log('filling')"
+says heap "filling"
 echo 'loadRuntime().createWorker("workers/hoard.js");' | package workerheap
 mkdir -p "$work/workerheap/workers"
 echo '{"workers": "workers"}' >"$work/workerheap/game.json"
@@ -212,7 +238,7 @@ echo "'ok'" >"$work/nul/lib/ok.js"
 echo "console.log('stage ran');" >"$work/nul/stage/main.js"
 echo '{"subpackages": ["stage"]}' >"$work/nul/detail.json"
 run nul 0 --option _rt_game_env_app_detail_path="$work/nul/detail.json"
-printf "console.log('a\0b')\nrequire:undefined plain:ok fsm:fail no such file or directory lib/ok.js|../../x feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
+printf "a\0b\nrequire:undefined plain:ok fsm:fail no such file or directory lib/ok.js|../../x feature:false,0 sub:false:loadSubpackage:fail module not found worker:7:nul|end\n" \
   >"$work/nul.expected"
 cmp -s "$work/nul.expected" "$work/nul.out" || fail "nul: stdout '$(cat -v "$work/nul.out")'"
 logs nul "Can't find file lib/ok.js\\0../../x"

@@ -46,7 +46,8 @@ logs require "Failed to execute 'window.require': Least 1 arguments required, bu
 logs require "Can't find file lib/missing.js"
 
 run features features
-says features "1 10 -1 false 1 true 0 true false 1 -1 false"
+says features "1 10 -1 false 1 true 0 true false 1 -1 false false 1 readback:ok"
+logs features "Failed to execute 'setFeature': Value 'network.download' is invalid of argument 'key'."
 logs features "Failed to execute 'setFeature': Value 'canvas.webgl' is invalid of argument 'key'."
 logs features "Failed to execute 'setFeature': Value '-1' is invalid of argument 'value'."
 

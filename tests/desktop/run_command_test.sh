@@ -21,7 +21,7 @@ run hello 0 "$top/examples/hello" --seconds 1
 has hello "[runGame(GL)] game script started"
 has hello "Game state changed from RUNNING to PLAYING."
 has hello "[vantri run] state UNAVAILABLE"
-grep -qx "console.log('hello: loaded after [0-9]* ms')" "$work/hello.out" \
+grep -qx "hello: loaded after [0-9]* ms" "$work/hello.out" \
   || fail "hello: stdout lacks the game's console line: $(cat "$work/hello.out")"
 grep -qE " E jswrapper" "$work/hello.err" && fail "hello: script errors"
 

@@ -34,12 +34,12 @@ cd "$work" || exit 1
 status=$?
 [ "$status" = 0 ] || { fail "exit status $status"; grep -v '^ ' "$work/cost.err" | tail -20 >&2; }
 tokens='ERROR: the shader comes to more than 1048576 tokens once its macros are expanded\n'
-expected="console.log('shader-cost: doubling (646 bytes) false \"$tokens\" error 0')
-console.log('shader-cost: nested false \"$tokens\" error 0')
-console.log('shader-cost: long false \"ERROR: the shader source of 1048642 bytes is longer than the 1048576 bytes a shader may have\\n\" error 0')
-console.log('shader-cost: link with the refused shader false')
-console.log('shader-cost: plain true \"\" error 0')
-console.log('shader-cost: drawn 0,255,0,255 error 0')
+expected="shader-cost: doubling (646 bytes) false \"$tokens\" error 0
+shader-cost: nested false \"$tokens\" error 0
+shader-cost: long false \"ERROR: the shader source of 1048642 bytes is longer than the 1048576 bytes a shader may have\\n\" error 0
+shader-cost: link with the refused shader false
+shader-cost: plain true \"\" error 0
+shader-cost: drawn 0,255,0,255 error 0
 shader-cost done"
 got="$(cat "$work/cost.out")"
 [ "$got" = "$expected" ] || { fail "stdout differs"; diff <(echo "$expected") <(echo "$got") | sed 's/^/  | /' >&2; }

@@ -38,12 +38,12 @@ quads() {
 }
 
 quad_line() {
-  echo "console.log('instanced: $1 255,0,0,255 0,255,0,255 0,0,255,255 255,255,0,255 between $2,$2,$2,255 error 0')"
+  echo "instanced: $1 255,0,0,255 0,255,0,255 0,0,255,255 255,255,0,255 between $2,$2,$2,255 error 0"
 }
-head_lines="console.log('instanced: WebGL 2.0, WebGL GLSL ES 3.00')
+head_lines="instanced: WebGL 2.0, WebGL GLSL ES 3.00
 $(quad_line drawArraysInstanced 51)
-console.log('instanced: VERTEX_ARRAY_BINDING is the bound vertex array true')
-console.log('instanced: through PIXEL_PACK_BUFFER 0,255,0,255')"
+instanced: VERTEX_ARRAY_BINDING is the bound vertex array true
+instanced: through PIXEL_PACK_BUFFER 0,255,0,255"
 
 # One presented frame: the one the draw made while loading began (its darker grey); animation
 # frames only come later.
@@ -67,45 +67,44 @@ $(quad_line drawArraysInstanced 102)"
 run buffers 0 "$packages/webgl2-buffers" --seconds 30
 head -n -2 "$work/buffers.out" >"$work/buffers-checks.out"
 cp "$work/buffers.err" "$work/buffers-checks.err"
-says buffers-checks "console.log('webgl2: class true,true')
-console.log('webgl2: range 16 2,3,4,5 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.bufferData': buffer overflow')
-console.log('webgl2: range past the end 0x501 16')
-console.log('webgl2: sub 56 0x0 1,2,3,4,5,6,7,8')
-console.warn('Failed to execute 'WebGL2RenderingContext.bufferSubData': buffer overflow')
-console.log('webgl2: sub 60 0x501')
-console.log('webgl2: copy 0x0 9,11,12,9')
-console.warn('Failed to execute 'WebGL2RenderingContext.copyBufferSubData': offset or size < 0')
-console.log('webgl2: copy negative 0x501')
-console.warn('Failed to execute 'WebGL2RenderingContext.copyBufferSubData': no buffer')
-console.log('webgl2: copy nothing bound 0x502')
-console.warn('Failed to execute 'WebGL2RenderingContext.getBufferSubData': srcByteOffset < 0')
-console.log('webgl2: negative source 0x501')
-console.warn('Failed to execute 'WebGL2RenderingContext.dstBuffer': Value is not of type 'ArrayBufferView'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.dstBuffer': Value is not of type 'TypeArray'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.getBufferSubData': buffer overflow')
-console.log('webgl2: destination range 0x501')
-console.log('webgl2: indexed true true 16 null 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindBufferBase': index out of range')
-console.warn('Failed to execute 'WebGL2RenderingContext.getIndexedParameter': index out of range')
-console.log('webgl2: indexed past the table 0x501 null 0x501')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindBuffer': buffers bound to non ELEMENT_ARRAY_BUFFER targets can not be bound to ELEMENT_ARRAY_BUFFER target')
-console.log('webgl2: array to element 0x502')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindBuffer': element array buffers can not be bound to a different target')
-console.log('webgl2: element to array 0x502')
-console.log('webgl2: element to copy 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindBuffer': buffers bound to non ELEMENT_ARRAY_BUFFER targets can not be bound to ELEMENT_ARRAY_BUFFER target')
-console.log('webgl2: copy back to element 0x502')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindBuffer': element array buffers can not be bound to a different target')
-console.log('webgl2: element by way of copy to pack 0x502')
-console.warn('Failed to execute 'WebGL2RenderingContext.bindVertexArray': null object, or attempt to use a deleted object')
-console.log('webgl2: bind a buffer as vertex array 0x502 null')
-console.log('webgl2: strings WebGL 2.0 | WebGL GLSL ES 3.00')
-console.log('webgl2: limits true number true true 4294967295 boolean 0x0')"
+says buffers-checks "webgl2: class true,true
+webgl2: range 16 2,3,4,5 0x0
+warn: Failed to execute 'WebGL2RenderingContext.bufferData': buffer overflow
+webgl2: range past the end 0x501 16
+webgl2: sub 56 0x0 1,2,3,4,5,6,7,8
+warn: Failed to execute 'WebGL2RenderingContext.bufferSubData': buffer overflow
+webgl2: sub 60 0x501
+webgl2: copy 0x0 9,11,12,9
+warn: Failed to execute 'WebGL2RenderingContext.copyBufferSubData': offset or size < 0
+webgl2: copy negative 0x501
+warn: Failed to execute 'WebGL2RenderingContext.copyBufferSubData': no buffer
+webgl2: copy nothing bound 0x502
+warn: Failed to execute 'WebGL2RenderingContext.getBufferSubData': srcByteOffset < 0
+webgl2: negative source 0x501
+warn: Failed to execute 'WebGL2RenderingContext.dstBuffer': Value is not of type 'ArrayBufferView'.
+warn: Failed to execute 'WebGL2RenderingContext.dstBuffer': Value is not of type 'TypeArray'.
+warn: Failed to execute 'WebGL2RenderingContext.getBufferSubData': buffer overflow
+webgl2: destination range 0x501
+webgl2: indexed true true 16 null 0x0
+warn: Failed to execute 'WebGL2RenderingContext.bindBufferBase': index out of range
+warn: Failed to execute 'WebGL2RenderingContext.getIndexedParameter': index out of range
+webgl2: indexed past the table 0x501 null 0x501
+warn: Failed to execute 'WebGL2RenderingContext.bindBuffer': buffers bound to non ELEMENT_ARRAY_BUFFER targets can not be bound to ELEMENT_ARRAY_BUFFER target
+webgl2: array to element 0x502
+warn: Failed to execute 'WebGL2RenderingContext.bindBuffer': element array buffers can not be bound to a different target
+webgl2: element to array 0x502
+webgl2: element to copy 0x0
+warn: Failed to execute 'WebGL2RenderingContext.bindBuffer': buffers bound to non ELEMENT_ARRAY_BUFFER targets can not be bound to ELEMENT_ARRAY_BUFFER target
+webgl2: copy back to element 0x502
+warn: Failed to execute 'WebGL2RenderingContext.bindBuffer': element array buffers can not be bound to a different target
+webgl2: element by way of copy to pack 0x502
+warn: Failed to execute 'WebGL2RenderingContext.bindVertexArray': null object, or attempt to use a deleted object
+webgl2: bind a buffer as vertex array 0x502 null
+webgl2: strings WebGL 2.0 | WebGL GLSL ES 3.00
+webgl2: limits true number true true 4294967295 boolean 0x0"
 extensions="$(tail -n 2 "$work/buffers.out" | head -n 1)"
-[[ "$extensions" == "console.log('webgl2: extensions null null -1 0 "* ]] || fail "buffers: extensions '$extensions'"
-names="${extensions#console.log(\'webgl2: extensions null null -1 0 }"
-names="${names%\')}"
+[[ "$extensions" == "webgl2: extensions null null -1 0 "* ]] || fail "buffers: extensions '$extensions'"
+names="${extensions#webgl2: extensions null null -1 0 }"
 IFS=, read -r -a offered <<<"$names"
 [ "${#offered[@]}" -gt 0 ] || fail "buffers: no extension offered"
 for name in "${offered[@]}"; do
@@ -122,15 +121,15 @@ done
 # is the blit of the resolved picture onto the screen (presented, and captured from the screen
 # although the game leaves its framebuffer bound for reading).
 run multisample 0 "$top/examples/multisample" --frames 2 --size 320x200 --screenshot "$work/multisample.png"
-says multisample "console.log('multisample: sample counts true true true')
-console.log('multisample: RENDERBUFFER_SAMPLES is the count true, complete true')
-console.log('multisample: single-sample RENDERBUFFER_SAMPLES 0')
-console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': destination framebuffer is multisampled')
-console.log('multisample: blit into the multisampled framebuffer 1282')
-console.log('multisample: resolved 0')
-console.log('multisample: inside 255,0,0,255, outside 0,0,255,255')
-console.log('multisample: blended pixels along the edge all (one: 128,0,128,255)')
-console.log('multisample: frame blit 0 320x200')"
+says multisample "multisample: sample counts true true true
+multisample: RENDERBUFFER_SAMPLES is the count true, complete true
+multisample: single-sample RENDERBUFFER_SAMPLES 0
+warn: Failed to execute 'WebGL2RenderingContext.blitFramebuffer': destination framebuffer is multisampled
+multisample: blit into the multisampled framebuffer 1282
+multisample: resolved 0
+multisample: inside 255,0,0,255, outside 0,0,255,255
+multisample: blended pixels along the edge all (one: 128,0,128,255)
+multisample: frame blit 0 320x200"
 if [ -f "$work/multisample.png" ]; then
   [ "$(pixel "$work/multisample.png" 20 180)" = "255,0,0,255" ] || fail "multisample: no triangle on the screen"
   [ "$(pixel "$work/multisample.png" 300 20)" = "0,0,255,255" ] || fail "multisample: no clear colour on the screen"
@@ -140,62 +139,62 @@ fi
 
 # Framebuffers, renderbuffers and single-buffer clears: each check's line and the refusals' texts.
 run framebuffers 0 "$packages/webgl2-framebuffers" --seconds 30
-says framebuffers "console.log('webgl2fb: two outputs 255,0,0,255 0,255,0,255 0x8cd5 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.drawBuffers': more than max draw buffers')
-console.log('webgl2fb: more draw buffers than the limit 0x501')
-console.log('webgl2fb: BACK on the default framebuffer 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.drawBuffers': the number of buffers is not 1')
-console.log('webgl2fb: two on the default framebuffer 0x502')
-console.log('webgl2fb: clearBufferiv -7,0,70000,1 0x0')
-console.log('webgl2fb: clearBufferiv from srcOffset 1 -9,99,-99,5 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfv': can only be called on float buffers')
-console.log('webgl2fb: clearBufferfv on an integer buffer 0x502')
-console.log('webgl2fb: clearBufferuiv 4000000000,1,2,3 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferiv': can only be called on signed integer buffers')
-console.log('webgl2fb: clearBufferiv on an unsigned buffer 0x502')
-console.log('webgl2fb: clearBufferfi 0,255,0,255 0,0,255,255 0x8cd5 0x0')
-console.log('webgl2fb: stencil other than 7 0,0,255,255 0x0')
-console.log('webgl2fb: depth-stencil attachment true true 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfi': invalid drawBuffer')
-console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfi': buffer is not DEPTH_STENCIL')
-console.log('webgl2fb: clearBufferfi refused 0x501')
-console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled')
-console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internalformat when EXT_color_buffer_float is not enabled')
-console.log('webgl2fb: RGBA16F before the extensions 0x500 0x8cd6 true 0x500')
-console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled')
-console.log('webgl2fb: with EXT_color_buffer_half_float RGBA16F 0x0 0x8cd5, R32F 0x500 0x8cd6, RG16F samples true 0x0')
-console.log('webgl2fb: RGBA16F with EXT_color_buffer_float 0x0 0x8cd5')
-console.log('webgl2fb: cleared 0.5,2,-1,1 0x0')
-console.log('webgl2fb: R32F with EXT_color_buffer_float 0x0 0x8cd5')
-console.log('webgl2fb: sample counts true true true 0 true 0 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid paramter name')
-console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid target')
-console.warn('Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internal format')
-console.log('webgl2fb: internal-format refusals 0x500')
-console.log('webgl2fb: OBJECT_NAME true null 8 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.getFramebufferAttachmentParameter': invalid attachment')
-console.log('webgl2fb: refused query null 0x500')
-console.log('webgl2fb: invalidate COLOR_ATTACHMENT0 in six bytes 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': invalid attachment')
-console.log('webgl2fb: invalidate NONE in six bytes 0x500')
-console.warn('Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': more attachments than attachment points')
-console.log('webgl2fb: invalidate more attachments than there are 0x501')
-console.log('webgl2fb: invalidate a part 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.framebufferRenderBuffer': Least 4 arguments required, but only 3 present.')
-console.warn('Failed to execute 'WebGL2RenderingContext.buffers': Value is not of type 'sequence<GLenum>'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Float32List'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Int32List'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Uint32List'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.srcOffset': Value is not of type 'number'.')
-console.log('webgl2fb: type refusals 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.clearBufferfv': invalid array size / srcOffset')
-console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid bit set in mask')
-console.warn('Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid filter for depth/stencil')
-console.warn('Failed to execute 'WebGL2RenderingContext.readBuffer': invalid read buffer')
-console.warn('Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': layer out of range')
-console.warn('Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': texture is neither TEXTURE_3D nor TEXTURE_2D_ARRAY')
-console.warn('Failed to execute 'WebGL2RenderingContext.renderbufferStorageMultisample': for integer formats, sample > 0')
-console.log('webgl2fb: refusal texts 0x502')
+says framebuffers "webgl2fb: two outputs 255,0,0,255 0,255,0,255 0x8cd5 0x0
+warn: Failed to execute 'WebGL2RenderingContext.drawBuffers': more than max draw buffers
+webgl2fb: more draw buffers than the limit 0x501
+webgl2fb: BACK on the default framebuffer 0x0
+warn: Failed to execute 'WebGL2RenderingContext.drawBuffers': the number of buffers is not 1
+webgl2fb: two on the default framebuffer 0x502
+webgl2fb: clearBufferiv -7,0,70000,1 0x0
+webgl2fb: clearBufferiv from srcOffset 1 -9,99,-99,5 0x0
+warn: Failed to execute 'WebGL2RenderingContext.clearBufferfv': can only be called on float buffers
+webgl2fb: clearBufferfv on an integer buffer 0x502
+webgl2fb: clearBufferuiv 4000000000,1,2,3 0x0
+warn: Failed to execute 'WebGL2RenderingContext.clearBufferiv': can only be called on signed integer buffers
+webgl2fb: clearBufferiv on an unsigned buffer 0x502
+webgl2fb: clearBufferfi 0,255,0,255 0,0,255,255 0x8cd5 0x0
+webgl2fb: stencil other than 7 0,0,255,255 0x0
+webgl2fb: depth-stencil attachment true true 0x0
+warn: Failed to execute 'WebGL2RenderingContext.clearBufferfi': invalid drawBuffer
+warn: Failed to execute 'WebGL2RenderingContext.clearBufferfi': buffer is not DEPTH_STENCIL
+webgl2fb: clearBufferfi refused 0x501
+warn: Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled
+warn: Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internalformat when EXT_color_buffer_float is not enabled
+webgl2fb: RGBA16F before the extensions 0x500 0x8cd6 true 0x500
+warn: Failed to execute 'WebGL2RenderingContext.renderbufferStorage': EXT_color_buffer_float not enabled
+webgl2fb: with EXT_color_buffer_half_float RGBA16F 0x0 0x8cd5, R32F 0x500 0x8cd6, RG16F samples true 0x0
+webgl2fb: RGBA16F with EXT_color_buffer_float 0x0 0x8cd5
+webgl2fb: cleared 0.5,2,-1,1 0x0
+webgl2fb: R32F with EXT_color_buffer_float 0x0 0x8cd5
+webgl2fb: sample counts true true true 0 true 0 0x0
+warn: Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid paramter name
+warn: Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid target
+warn: Failed to execute 'WebGL2RenderingContext.getInternalformatParameter': invalid internal format
+webgl2fb: internal-format refusals 0x500
+webgl2fb: OBJECT_NAME true null 8 0x0
+warn: Failed to execute 'WebGL2RenderingContext.getFramebufferAttachmentParameter': invalid attachment
+webgl2fb: refused query null 0x500
+webgl2fb: invalidate COLOR_ATTACHMENT0 in six bytes 0x0
+warn: Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': invalid attachment
+webgl2fb: invalidate NONE in six bytes 0x500
+warn: Failed to execute 'WebGL2RenderingContext.invalidateFramebuffer': more attachments than attachment points
+webgl2fb: invalidate more attachments than there are 0x501
+webgl2fb: invalidate a part 0x0
+warn: Failed to execute 'WebGL2RenderingContext.framebufferRenderBuffer': Least 4 arguments required, but only 3 present.
+warn: Failed to execute 'WebGL2RenderingContext.buffers': Value is not of type 'sequence<GLenum>'.
+warn: Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Float32List'.
+warn: Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Int32List'.
+warn: Failed to execute 'WebGL2RenderingContext.values': Value is not of type 'Uint32List'.
+warn: Failed to execute 'WebGL2RenderingContext.srcOffset': Value is not of type 'number'.
+webgl2fb: type refusals 0x0
+warn: Failed to execute 'WebGL2RenderingContext.clearBufferfv': invalid array size / srcOffset
+warn: Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid bit set in mask
+warn: Failed to execute 'WebGL2RenderingContext.blitFramebuffer': invalid filter for depth/stencil
+warn: Failed to execute 'WebGL2RenderingContext.readBuffer': invalid read buffer
+warn: Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': layer out of range
+warn: Failed to execute 'WebGL2RenderingContext.framebufferTextureLayer': texture is neither TEXTURE_3D nor TEXTURE_2D_ARRAY
+warn: Failed to execute 'WebGL2RenderingContext.renderbufferStorageMultisample': for integer formats, sample > 0
+webgl2fb: refusal texts 0x502
 webgl2fb done"
 
 # The uniform-block example: each frame reads the colour the previous frame wrote into the block
@@ -203,10 +202,10 @@ webgl2fb done"
 run block 0 "$top/examples/uniform-block" --frames 4 --size 320x200 --screenshot "$work/block.png"
 colours=(255,0,0,255 0,255,0,255 0,0,255,255)
 {
-  echo "console.log('block: Paint 32 bytes, colour@0 scale@16')"
-  echo "console.log('block: binding 1 buffer true')"
+  echo "block: Paint 32 bytes, colour@0 scale@16"
+  echo "block: binding 1 buffer true"
   for f in $(seq 0 15); do
-    echo "console.log('block: frame $f centre ${colours[$((f % 3))]} outside 51,51,51,255 error 0')"
+    echo "block: frame $f centre ${colours[$((f % 3))]} outside 51,51,51,255 error 0"
   done
 } >"$work/block.want"
 lines=$(wc -l <"$work/block.out")
@@ -220,32 +219,32 @@ esac
 # Transform feedback, queries, fences, uniforms and blocks; the log goes to stderr for its line of
 # the mismatched end.
 VANTRI_LOG_STDERR=1 run feedback 0 "$packages/webgl2-feedback" --seconds 60 --size 320x200
-busy="console.warn('Failed to execute 'WebGL2RenderingContext.beginQuery': a query is already active for target, or the query is of another target')"
-says feedback "console.log('webgl2: varying true y 5126 1')
-console.log('webgl2: capture Float32Array[1,2,5,10] 0x0')
-console.log('webgl2: second pass Float32Array[2,5,26,101] 0x0')
-console.log('webgl2: primitives written true 4')
-console.log('webgl2: is transform feedback true false')
-console.log('webgl2: fence true true true')
-console.log('webgl2: deleted fence false')
-console.log('webgl2: uniforms Float32Array[5,6,7,8] number:4000000000 Uint32Array[7,9] Float32Array[1,2,3,4,5,6] Array[true,false,true] number:2 0x0')
-console.warn('Failed to execute 'WebGL2RenderingContext.uniform4fv': invalid srcOffset + srcLength')
-console.log('webgl2: past the data 0x501 Float32Array[5,6,7,8]')
-console.log('webgl2: indices Uint32Array 3 4294967295')
-console.log('webgl2: active uniforms Uint32Array[35666,5126] Int32Array[0,-1] Array[false,false]')
-console.log('webgl2: block 0 Light number:2 true 4294967295')
-console.warn('Failed to execute 'WebGL2RenderingContext.getActiveUniforms': invalid parameter name')
-console.log('webgl2: name length undefined:undefined 0x500')
-console.warn('Failed to execute 'WebGL2RenderingContext.transpose': Value is not of type 'boolean'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.varyings': Value is not of type 'sequence<DOMString>'.')
-console.warn('Failed to execute 'WebGL2RenderingContext.query': Value is not of type 'WebGLQuery'.')
-console.log('webgl2: mismatched end true 0x502')
-console.log('webgl2: types 0x0')
+busy="warn: Failed to execute 'WebGL2RenderingContext.beginQuery': a query is already active for target, or the query is of another target"
+says feedback "webgl2: varying true y 5126 1
+webgl2: capture Float32Array[1,2,5,10] 0x0
+webgl2: second pass Float32Array[2,5,26,101] 0x0
+webgl2: primitives written true 4
+webgl2: is transform feedback true false
+webgl2: fence true true true
+webgl2: deleted fence false
+webgl2: uniforms Float32Array[5,6,7,8] number:4000000000 Uint32Array[7,9] Float32Array[1,2,3,4,5,6] Array[true,false,true] number:2 0x0
+warn: Failed to execute 'WebGL2RenderingContext.uniform4fv': invalid srcOffset + srcLength
+webgl2: past the data 0x501 Float32Array[5,6,7,8]
+webgl2: indices Uint32Array 3 4294967295
+webgl2: active uniforms Uint32Array[35666,5126] Int32Array[0,-1] Array[false,false]
+webgl2: block 0 Light number:2 true 4294967295
+warn: Failed to execute 'WebGL2RenderingContext.getActiveUniforms': invalid parameter name
+webgl2: name length undefined:undefined 0x500
+warn: Failed to execute 'WebGL2RenderingContext.transpose': Value is not of type 'boolean'.
+warn: Failed to execute 'WebGL2RenderingContext.varyings': Value is not of type 'sequence<DOMString>'.
+warn: Failed to execute 'WebGL2RenderingContext.query': Value is not of type 'WebGLQuery'.
+webgl2: mismatched end true 0x502
+webgl2: types 0x0
 $busy
-console.log('webgl2: visible query true 0x502 true null')
+webgl2: visible query true 0x502 true null
 $busy
-console.log('webgl2: scissored query true 0x502 true null')
-console.log('webgl2: occlusion true false 0x0')
+webgl2: scissored query true 0x502 true null
+webgl2: occlusion true false 0x0
 webgl2 feedback done"
 [ "$(grep -o 'E rt_web_gl: target query is not active' "$work/feedback.err" | wc -l)" = 1 ] ||
   { fail "feedback: the mismatched end is not logged once"; grep -n 'rt_web_gl' "$work/feedback.err" >&2; }

@@ -19,26 +19,26 @@ timeout 120 "$top/vantri" run "$top/examples/texture-array" --frames 3 --size 32
 status=$?
 [ "$status" = 0 ] || { fail "exit status $status"; tail -40 "$work/err" >&2; }
 w="Failed to execute 'WebGL2RenderingContext"
-expected="console.log('texture-array: layers 255,0,0,255 0,255,0,255 0,0,255,255 immutable true levels 1 error 0')
-console.warn('$w.texImage3D': pixel unpack buffer not big enough for request')
-console.warn('$w.texImage3D': a buffer is bound to PIXEL_UNPACK_BUFFER')
-console.warn('$w.texImage3D': no PIXEL_UNPACK_BUFFER bound')
-console.log('texture-array: unpack buffer 0,255,255,255 255,0,255,255 255,255,0,255 upload 0 past the buffer 1282 view 1282 no buffer 1282 error 0')
-console.log('texture-array: sampler nearest 255,0,0,255 linear mixed true min lod -1000 binding true array binding true is true error 0')
-console.warn('$w.texImage2D': srcOffset > dataSize')
-console.log('texture-array: srcOffset Uint16Array 255,0,0,255 ArrayBuffer 0,255,0,255 past the view 0,255,0,255 refused 1281 error 0')
-console.warn('$w.compressedTexImage2D': srcOffset + srcLengthOverride > dataSize')
-console.warn('$w.compressedTexImage3D': invalid size')
-console.log('texture-array: etc2 255,2,2,255 override past the view 255,2,2,255 refused 1281 two slices 0 one slice for two 1281 error 0')
-console.log('texture-array: s3tc 255,0,0,255 error 0')
-console.log('texture-array: ImageData layers 0,255,0,255 0,0,255,255 255,0,0,255 error 0')
-console.warn('$w.texImage3D': width, height or depth beyond the source')
-console.log('texture-array: ImageData of too few layers error 1281')
-console.warn('$w.texImage2D': width, height or depth beyond the source')
-console.log('texture-array: canvas 0,255,0,255 own size 0,255,0,255 too wide 0,255,0,255 refused 1281 error 0')
-console.log('texture-array: copy into layer 1 255,0,0,255 255,255,0,255 0,0,255,255 error 0')
-console.warn('$w.texImage2D': width, height or depth beyond the source')
-console.log('texture-array: image 255,255,255,255 too tall 255,255,255,255 refused 1281 error 0')"
+expected="texture-array: layers 255,0,0,255 0,255,0,255 0,0,255,255 immutable true levels 1 error 0
+warn: $w.texImage3D': pixel unpack buffer not big enough for request
+warn: $w.texImage3D': a buffer is bound to PIXEL_UNPACK_BUFFER
+warn: $w.texImage3D': no PIXEL_UNPACK_BUFFER bound
+texture-array: unpack buffer 0,255,255,255 255,0,255,255 255,255,0,255 upload 0 past the buffer 1282 view 1282 no buffer 1282 error 0
+texture-array: sampler nearest 255,0,0,255 linear mixed true min lod -1000 binding true array binding true is true error 0
+warn: $w.texImage2D': srcOffset > dataSize
+texture-array: srcOffset Uint16Array 255,0,0,255 ArrayBuffer 0,255,0,255 past the view 0,255,0,255 refused 1281 error 0
+warn: $w.compressedTexImage2D': srcOffset + srcLengthOverride > dataSize
+warn: $w.compressedTexImage3D': invalid size
+texture-array: etc2 255,2,2,255 override past the view 255,2,2,255 refused 1281 two slices 0 one slice for two 1281 error 0
+texture-array: s3tc 255,0,0,255 error 0
+texture-array: ImageData layers 0,255,0,255 0,0,255,255 255,0,0,255 error 0
+warn: $w.texImage3D': width, height or depth beyond the source
+texture-array: ImageData of too few layers error 1281
+warn: $w.texImage2D': width, height or depth beyond the source
+texture-array: canvas 0,255,0,255 own size 0,255,0,255 too wide 0,255,0,255 refused 1281 error 0
+texture-array: copy into layer 1 255,0,0,255 255,255,0,255 0,0,255,255 error 0
+warn: $w.texImage2D': width, height or depth beyond the source
+texture-array: image 255,255,255,255 too tall 255,255,255,255 refused 1281 error 0"
 got="$(cat "$work/out")"
 [ "$got" = "$expected" ] || { fail "stdout differs"; diff <(echo "$expected") <(echo "$got") | sed 's/^/  | /' >&2; }
 if [ -f "$work/strips.png" ]; then

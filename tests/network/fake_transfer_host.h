@@ -19,6 +19,7 @@
 
 #include "android/DownloadClientAndroid.h"
 #include "android/UploadClientAndroid.h"
+#include "scripting/jni/JniMethodTable.h"
 
 namespace vantri_test {
 
@@ -121,7 +122,7 @@ class FakeTransferHost {
         },
         [](_DownloadClientAndroid&, const std::string& id) { recordAbort(id); },
         [](_DownloadClientAndroid& c) {
-          c.link().release(nullptr, nullptr, "");
+          c.link().release(nullptr, JniMethod());
           recordRelease();
         }};
     return t;
@@ -139,7 +140,7 @@ class FakeTransferHost {
         },
         [](_UploadClientAndroid&, const std::string& id) { recordAbort(id); },
         [](_UploadClientAndroid& c) {
-          c.link().release(nullptr, nullptr, "");
+          c.link().release(nullptr, JniMethod());
           recordRelease();
         }};
     return t;

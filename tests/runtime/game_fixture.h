@@ -40,6 +40,7 @@ class TestGame : public GameSystem {
   }
   void handleMessage(Message& msg) override {
     received.push_back(msg.what);
+    kinds.push_back(msg.arg1);
     texts.push_back(msg.str);
   }
   AssetsBundle* openAppPackageBundle(uv_loop_s* loop, const Path& folder) override {
@@ -48,6 +49,7 @@ class TestGame : public GameSystem {
     return AssetsBundleDirectory::create(loop, dir, prefix, false);
   }
   std::vector<uint16_t> received;  // main-thread messages, in order
+  std::vector<int32_t> kinds;      // their first arguments
   std::vector<std::string> texts;
 
  private:

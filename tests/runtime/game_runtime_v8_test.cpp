@@ -118,20 +118,24 @@ TEST_F(GameRuntimeTest, EntryScriptsAndTheShowNoticeComeOnlyOnceTheGameIsRunning
   EXPECT_EQ(after.substr(before.size()), "1:;") << "the show notice comes after the check";
 }
 
-// The game cannot run without an entry script: one that throws, does not compile or is missing
-// ends the start there (no later entry script, no onload) and the game system hears why.
-TEST_F(GameRuntimeTest, AFailingEntryScriptFailsTheStartWithItsReason) {
+// The game cannot run without an entry script: one that does not compile or is missing ends the
+// start there (no later entry script, no onload) and the game system hears why. One that throws
+// is an uncaught error like any other: the later scripts and onload run, and the game system
+// hears of it all the same.
+TEST_F(GameRuntimeTest, AMissingOrUncompilableEntryScriptFailsTheStartOneThatThrowsIsReported) {
   struct Case {
     const char* script;
     const char* content;  // null: no file
     const char* trace;
+    int32_t kind;
     const char* reason;
   };
   const Case cases[] = {
-      {"c1.js", "trace.push('c');\nthrow new Error('c failed'); trace.push('never');", "runtime,a,c",
-       "c1.js:2:7: Uncaught Error: c failed"},
-      {"c2.js", "trace.push('c';", "runtime,a", "c2.js:1:12: Uncaught SyntaxError: missing ) after argument list"},
-      {"none.js", nullptr, "runtime,a", "Can't find file none.js"},
+      {"c1.js", "trace.push('c');\nthrow new Error('c failed'); trace.push('never');", "runtime,a,c,d,onload",
+       message_id::kEntryScriptError, "c1.js:2:7: Uncaught Error: c failed"},
+      {"c2.js", "trace.push('c';", "runtime,a", message_id::kFatalStartFailure,
+       "c2.js:1:12: Uncaught SyntaxError: missing ) after argument list"},
+      {"none.js", nullptr, "runtime,a", message_id::kFatalStartFailure, "Can't find file none.js"},
   };
   f.write("pkg/a.js", "trace.push('a'); window.onload = function () { trace.push('onload'); };");
   f.write("pkg/d.js", "trace.push('d');");
@@ -144,6 +148,7 @@ TEST_F(GameRuntimeTest, AFailingEntryScriptFailsTheStartWithItsReason) {
     EXPECT_EQ(eval("trace.join()"), c.trace);
     ASSERT_TRUE(f.pumpUntil([&] { return !game->received.empty(); }));
     ASSERT_EQ(game->received.front(), message_id::kFatalError);
+    EXPECT_EQ(game->kinds.front(), c.kind);
     EXPECT_EQ(game->texts.front(), c.reason);
   }
 }

@@ -104,15 +104,6 @@ bool postFlag(GameSystem* gs, uint16_t id, uint16_t kind, bool ok, Gate gate) {
   return post(gs, Message(id, kind, ok ? 1 : 0), gate);
 }
 
-jmethodID staticMethodID(JNIEnv* env, jclass cls, const char* className, const char* name, const char* signature) {
-  jmethodID id = cls != nullptr ? env->GetStaticMethodID(cls, name, signature) : nullptr;
-  if (JniHelper::checkException(env, name) || id == nullptr) {
-    JniHelper::reportMethodNotFound(className, name, signature);
-    return nullptr;
-  }
-  return id;
-}
-
 bool unknownKind(uint16_t id, uint16_t arg1) {
   const DeviceModuleInfo* m = find(id);
   rt_log(RT_LOG_ERROR, m != nullptr && m->tag != nullptr ? m->tag : "rt_vm", "case %d not exist", arg1);

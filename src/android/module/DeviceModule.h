@@ -62,9 +62,6 @@ bool post(GameSystem* gs, Message&& msg, Gate gate);
 // The usual answers: the module's id, the kind of event and a text, or a success flag (arg2).
 bool postText(GameSystem* gs, uint16_t id, uint16_t kind, std::string text, Gate gate);
 bool postFlag(GameSystem* gs, uint16_t id, uint16_t kind, bool ok, Gate gate);
-// The static method of `cls` (named `className` for the report), or null after clearing the
-// look-up's exception and reporting it as not found.
-jmethodID staticMethodID(JNIEnv* env, jclass cls, const char* className, const char* name, const char* signature);
 // Logs "case %d not exist" at level 5 under the module's tag; returns the table's answer.
 bool unknownKind(uint16_t id, uint16_t arg1);
 

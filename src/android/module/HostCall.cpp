@@ -9,6 +9,16 @@ void logRefused(const char* what, const char* why) {
   rt_log(RT_LOG_WARN, "rt_device_module", "%s refused: %s", what != nullptr ? what : "host call", why);
 }
 
+JNIEnv* envFor(const JniMethod& method) {
+  if (!method) {
+    logRefused(method.what(), "its class was not initialised");
+    return nullptr;
+  }
+  JNIEnv* env = JniHelper::getEnv();
+  if (env == nullptr) logRefused(method.what(), "no JNI environment");
+  return env;
+}
+
 JavaString::JavaString(JNIEnv* env, const std::string& text) : _env(env), _s(nullptr) {
   if (env == nullptr) return;
   _s = std_string_to_jstring(env, text);

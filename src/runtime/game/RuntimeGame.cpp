@@ -273,38 +273,51 @@ void RuntimeGame::onStart(se::ScriptEngine* engine) {
   }
   _startFailed = false;
   for (const std::string& script : env.entryScripts) {
-    std::string failure;
-    if (!runEntryScript(engine, script, &failure)) {
+    std::string report;
+    EntryScript ran = runEntryScript(engine, script, &report);
+    if (ran == EntryScript::kFailed) {
       // The game cannot run without it: the host hears why, and nothing of the game runs on.
       _startFailed = true;
-      if (!failure.empty()) {
-        rt_log(RT_LOG_ERROR, kTag, "entry script failed: %s", failure.c_str());
+      if (!report.empty()) {
+        rt_log(RT_LOG_ERROR, kTag, "entry script failed: %s", report.c_str());
         Message msg(message_id::kFatalError, message_id::kFatalStartFailure);
-        msg.str = std::move(failure);
+        msg.str = std::move(report);
         gs->postMessage(0, std::move(msg));
       }
       return;
+    }
+    if (ran == EntryScript::kThrew) {
+      // An uncaught error like any other (logged, _onError, __errorHandler): what the script set
+      // up before it threw goes on, and so do the next scripts. The host hears of it too.
+      Message msg(message_id::kFatalError, message_id::kEntryScriptError);
+      msg.str = std::move(report);
+      gs->postMessage(0, std::move(msg));
     }
     timingLine("[runGame(GL)] runScript: " + script);
   }
   rt_log(RT_LOG_INFO, kLaunchTag, "[runGame(GL)] game script started %lld ms", static_cast<long long>(msSinceStart()));
 }
 
-bool RuntimeGame::runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure) {
+RuntimeGame::EntryScript RuntimeGame::runEntryScript(se::ScriptEngine* engine, const std::string& script,
+                                                    std::string* report) {
   se::ScriptEngine::FileAccessCallbacks& files = engine->getFileAccessCallbacks();
   engine->clearLastErrorReport();
-  if (engine->runScript(script)) return true;
-  if (engine->isExecutionTerminating()) return false;  // stopped from outside: not the game's fault
-  if (!engine->lastErrorReport().empty()) {
-    *failure = engine->lastErrorReport();
-  } else if (!files.exists(script)) {
-    *failure = "Can't find file " + script;
-  } else if (files.readText(script).empty()) {
-    return true;  // an empty entry script: nothing to run
-  } else {
-    *failure = "can't run " + script;
+  if (engine->runScript(script)) return EntryScript::kRan;
+  if (engine->isExecutionTerminating()) return EntryScript::kFailed;  // stopped from outside: not the game's fault
+  if (engine->lastScriptCompiled()) {
+    *report = !engine->lastErrorReport().empty() ? engine->lastErrorReport() : script + ": uncaught exception";
+    return EntryScript::kThrew;
   }
-  return false;
+  if (!engine->lastErrorReport().empty()) {
+    *report = engine->lastErrorReport();
+  } else if (!files.exists(script)) {
+    *report = "Can't find file " + script;
+  } else if (files.readText(script).empty()) {
+    return EntryScript::kRan;  // an empty entry script: nothing to run
+  } else {
+    *report = "can't run " + script;
+  }
+  return EntryScript::kFailed;
 }
 
 void RuntimeGame::mountBundles() {

@@ -55,9 +55,11 @@ class RuntimeGame : public JSVM::Runtime {
   bool registerAll(se::ScriptEngine* engine, se::Object* global);
   void mountBundles();
   void timingLine(const std::string& text) const;
-  // Runs one entry script; false with the reason (empty when the engine was stopped from
-  // outside) when it is missing, does not compile or throws.
-  bool runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* failure);
+  enum class EntryScript { kRan, kThrew, kFailed };
+  // Runs one entry script. kThrew with the report when it threw at its top level (the game goes
+  // on); kFailed with the reason (empty when the engine was stopped from outside) when it is
+  // missing or does not compile.
+  EntryScript runEntryScript(se::ScriptEngine* engine, const std::string& script, std::string* report);
   void deleteFileSystemManager();
   void deleteHttpClient();
   int64_t msSinceStart() const;

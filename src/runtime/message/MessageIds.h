@@ -39,11 +39,13 @@ constexpr uint16_t kDownload = 0x600b;
 constexpr uint16_t kScreen = 0x600c;
 // Audio-session steps: arg1 4 on the main thread, handed on as 5; 6 options result; 7 volume.
 constexpr uint16_t kAudioSession = 0x600d;
-// To the main thread's game system: a fatal script-engine error (arg1 kFatalEngineError), or the
-// game's entry scripts failed (arg1 kFatalStartFailure); str = the text.
+// To the main thread's game system: a fatal script-engine error (arg1 kFatalEngineError), the
+// game's entry scripts failed (arg1 kFatalStartFailure), or an entry script threw at its top
+// level, which the game outlives (arg1 kEntryScriptError); str = the text.
 constexpr uint16_t kFatalError = 0x600e;
 constexpr uint16_t kFatalEngineError = 0;
 constexpr uint16_t kFatalStartFailure = 1;
+constexpr uint16_t kEntryScriptError = 2;
 // The host's upload reports.
 constexpr uint16_t kUpload = 0x600f;
 // The host's keyboard events.

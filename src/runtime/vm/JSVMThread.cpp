@@ -1,4 +1,5 @@
 // The script thread's body, its message handler and its start step.
+#include <pthread.h>
 #include <v8.h>
 
 #include "runtime/bundle/AssetsBundleList.h"
@@ -83,6 +84,8 @@ void JSVM::_RuntimeContext::_start() {
 void JSVM::_RuntimeContext::_run(void* self) {
   auto* ctx = static_cast<_RuntimeContext*>(self);
   t_context = ctx;
+  // The name the thread shows in the system's tools, and in the JVM once it calls the host.
+  pthread_setname_np(pthread_self(), ctx->runtime->isWorker() ? "rt-worker" : "rt-game");
   MessageLooper* looper = MessageLooper::prepare();
   looper->setLoopModel(JSVMLoopModel::create(looper, ctx->runtime->gameSystem()));
   auto* handler = new _RuntimeMessageHandler(looper, &ctx->runtime->dispatcher(), ctx);

@@ -60,10 +60,24 @@ JSVM* RuntimeGame::createWorker(int32_t kind, const se::ValueArray& args) {
   GameSystem* gs = gameSystem();
   if (kind != 1 || gs == nullptr || args.empty() || !args[0].isString()) return nullptr;
   const std::string& packageDir = gs->env().packageDir;
-  std::string script = resolve(packageDir, args[0].toString());
-  if (script.empty()) return nullptr;
-  std::string workers = resolve(packageDir, workersProperty(gs->env().configPath));
-  if (workers.empty()) return nullptr;
+  const std::string& given = args[0].toString();
+  std::string script = resolve(packageDir, given);
+  if (script.empty()) {
+    rt_log(RT_LOG_ERROR, kTag, "createWorker: no worker script '%s' in the package %s", given.c_str(), packageDir.c_str());
+    return nullptr;
+  }
+  std::string folder = workersProperty(gs->env().configPath);
+  if (folder.empty()) {
+    rt_log(RT_LOG_ERROR, kTag, "createWorker: the game configuration %s names no workers folder (\"workers\")",
+           gs->env().configPath.c_str());
+    return nullptr;
+  }
+  std::string workers = resolve(packageDir, folder);
+  if (workers.empty()) {
+    rt_log(RT_LOG_ERROR, kTag, "createWorker: the workers folder '%s' of the game configuration is not in the package %s",
+           folder.c_str(), packageDir.c_str());
+    return nullptr;
+  }
   // Decided on normalised real paths by components: the workers folder inside the package,
   // the script inside the workers folder (a text prefix or ".." would let others through).
   Path workersPath(workers), scriptPath(script);
@@ -71,7 +85,10 @@ JSVM* RuntimeGame::createWorker(int32_t kind, const se::ValueArray& args) {
     rt_log(RT_LOG_ERROR, kTag, "createWorker: %s is outside the workers directory %s", script.c_str(), workers.c_str());
     return nullptr;
   }
-  if (FileStat(MessageLooper::current()->loopModel()->loop(), scriptPath).kind != FileStat::KIND_FILE) return nullptr;
+  if (FileStat(MessageLooper::current()->loopModel()->loop(), scriptPath).kind != FileStat::KIND_FILE) {
+    rt_log(RT_LOG_ERROR, kTag, "createWorker: %s is not a file", script.c_str());
+    return nullptr;
+  }
   if (workers.size() == script.size()) workers.clear();
   return JSVM::create(new RuntimeWorker(gs, getMessageHandler(), script, workers));
 }

@@ -112,7 +112,12 @@ JNIEnv* JniHelper::getEnv() {
     return nullptr;
   }
   if (rc == JNI_EDETACHED) {
-    if (gJavaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) < 0) {
+    // The Java thread takes the native thread's name (rt-game, rt-audio...), so that the host's
+    // tools tell the threads apart. The thread detaches when it ends (onThreadExit).
+    char name[16] = {0};
+    JavaVMAttachArgs args{JNI_VERSION_1_4, nullptr, nullptr};
+    if (pthread_getname_np(pthread_self(), name, sizeof name) == 0 && name[0] != '\0') args.name = name;
+    if (gJavaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) < 0) {
       LOGE("Failed to get the environment using AttachCurrentThread()");
       return nullptr;
     }
@@ -139,8 +144,59 @@ void JniHelper::onThreadExit(void*) {
   gJavaVM->DetachCurrentThread();
 }
 
+namespace {
+
+// What hands a JVM error to its thread's uncaught-exception handler; looked up once, with the
+// class loader, so that none of it needs memory when the JVM has none left.
+struct ErrorDispatch {
+  jclass vmError = nullptr;  // global
+  jclass thread = nullptr;   // global
+  jmethodID currentThread = nullptr;
+  jmethodID getHandler = nullptr;
+  jmethodID uncaught = nullptr;
+};
+ErrorDispatch gErrorDispatch;
+
+void cacheErrorDispatch(JNIEnv* env) {
+  if (gErrorDispatch.uncaught != nullptr) return;
+  jclass vmError = env->FindClass("java/lang/VirtualMachineError");
+  jclass thread = env->FindClass("java/lang/Thread");
+  jclass handler = env->FindClass("java/lang/Thread$UncaughtExceptionHandler");
+  if (vmError != nullptr && thread != nullptr && handler != nullptr) {
+    gErrorDispatch.currentThread = env->GetStaticMethodID(thread, "currentThread", "()Ljava/lang/Thread;");
+    gErrorDispatch.getHandler =
+        env->GetMethodID(thread, "getUncaughtExceptionHandler", "()Ljava/lang/Thread$UncaughtExceptionHandler;");
+    jmethodID uncaught = env->GetMethodID(handler, "uncaughtException", "(Ljava/lang/Thread;Ljava/lang/Throwable;)V");
+    if (gErrorDispatch.currentThread != nullptr && gErrorDispatch.getHandler != nullptr && uncaught != nullptr) {
+      gErrorDispatch.vmError = static_cast<jclass>(env->NewGlobalRef(vmError));
+      gErrorDispatch.thread = static_cast<jclass>(env->NewGlobalRef(thread));
+      gErrorDispatch.uncaught = uncaught;
+    }
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  for (jclass c : {vmError, thread, handler}) {
+    if (c != nullptr) env->DeleteLocalRef(c);
+  }
+}
+
+// Hands a JVM error to the calling thread's uncaught-exception handler; what that throws is
+// cleared (the error has been logged already).
+void dispatchVmError(JNIEnv* env, jthrowable error) {
+  const ErrorDispatch& d = gErrorDispatch;
+  if (d.uncaught == nullptr || error == nullptr || !env->IsInstanceOf(error, d.vmError)) return;
+  jobject thread = env->CallStaticObjectMethod(d.thread, d.currentThread);
+  jobject handler = thread != nullptr && !env->ExceptionCheck() ? env->CallObjectMethod(thread, d.getHandler) : nullptr;
+  if (handler != nullptr && !env->ExceptionCheck()) env->CallVoidMethod(handler, d.uncaught, thread, error);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (handler != nullptr) env->DeleteLocalRef(handler);
+  if (thread != nullptr) env->DeleteLocalRef(thread);
+}
+
+}  // namespace
+
 void JniHelper::setClassLoader(JNIEnv* env, jobject loader) {
   if (env == nullptr) return;
+  cacheErrorDispatch(env);
   jclass cls = env->FindClass("java/lang/ClassLoader");
   if (cls == nullptr) {
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -177,16 +233,6 @@ void JniHelper::reportMethodNotFound(const char* className, const char* methodNa
                                      const char* signature) {
   LOGE("Failed to find static java method. Class name: %s, method name: %s, signature: %s ",
        className, methodName, signature);
-}
-
-jmethodID JniHelper::getMethodID(JNIEnv* env, jclass cls, const char* className, const char* methodName,
-                                 const char* signature) {
-  jmethodID id = cls != nullptr ? env->GetMethodID(cls, methodName, signature) : nullptr;
-  if (checkException(env, methodName) || id == nullptr) {
-    reportMethodNotFound(className, methodName, signature);
-    return nullptr;
-  }
-  return id;
 }
 
 jobject JniHelper::newObject(const char* className) {
@@ -281,8 +327,11 @@ bool JniHelper::checkException(JNIEnv* env, const char* what) {
     } else {
       env->ExceptionClear();
     }
-    env->DeleteLocalRef(error);
   }
   LOGE("Java exception after %s: %s", what != nullptr ? what : "a call into Java", text.c_str());
+  if (error != nullptr) {
+    dispatchVmError(env, error);
+    env->DeleteLocalRef(error);
+  }
   return true;
 }

@@ -43,12 +43,7 @@ class JniHelper {
                                   const char* methodName, const char* signature);
   static bool getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                             const char* signature);
-  static void reportMethodNotFound(const char* className, const char* methodName,
-                                   const char* signature);
-  // The instance method of `cls` (a class the caller holds, named `className` for the report),
-  // or null after clearing the lookup's exception and reporting it as not found.
-  static jmethodID getMethodID(JNIEnv* env, jclass cls, const char* className, const char* methodName,
-                               const char* signature);
+  static void reportMethodNotFound(const char* className, const char* methodName, const char* signature);
   // A new object through the class's "()V" constructor (a local reference), or null.
   static jobject newObject(const char* className);
 
@@ -63,7 +58,10 @@ class JniHelper {
   static jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& items);
 
   // True when a Java exception was pending after the call named by `what`: it is logged under
-  // "JniHelper" and cleared, and the caller treats the call as failed.
+  // "JniHelper" and cleared, and the caller treats the call as failed. An error of the JVM itself
+  // (a VirtualMachineError: out of memory, stack overflow) is also handed to the calling thread's
+  // uncaught-exception handler, as it would be had the host thrown it on a thread of its own:
+  // the host decides what it means (a desktop run ends as a fatal error).
   static bool checkException(JNIEnv* env, const char* what);
 
   // Runs at the end of every thread that got an environment; detaches it from the VM.

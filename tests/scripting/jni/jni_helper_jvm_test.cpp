@@ -1,4 +1,5 @@
-// JniHelper and the JNI string conversions, in the runtime library loaded by a real JVM.
+// JniHelper, the method tables (JniMethodTable) and the JNI string conversions, in the runtime
+// library loaded by a real JVM.
 #include <android/log.h>
 #include <gtest/gtest.h>
 
@@ -298,6 +299,73 @@ TEST_F(JniHelperTest, LaunchOptionsFromAJavaArray) {
   e->DeleteLocalRef(dumped);
   e->DeleteLocalRef(first);
   e->DeleteLocalRef(second);
+}
+
+}  // namespace
+
+namespace {
+
+// The method tables, the one road of the host modules' Java calls: what a look-up keeps and
+// reports, and what a call through the table does with the host's exception.
+constexpr const char* kTarget = "com/vantri/game/testing/MethodTableTarget";
+
+// The elements of a Java int[], which is deleted.
+std::vector<jint> ints(JNIEnv* e, jintArray a) {
+  std::vector<jint> out(a != nullptr ? static_cast<size_t>(e->GetArrayLength(a)) : 0);
+  if (!out.empty()) e->GetIntArrayRegion(a, 0, static_cast<jsize>(out.size()), out.data());
+  if (a != nullptr) e->DeleteLocalRef(a);
+  return out;
+}
+
+std::string notFound(const char* method, const char* signature) {
+  return std::string("Failed to find static java method. Class name: ") + kTarget + ", method name: " + method +
+         ", signature: " + signature;
+}
+
+TEST_F(JniHelperTest, AMethodTableLookUpKeepsWhatItFindsAndReportsOnlyTheRequiredMissingOnes) {
+  struct Case {
+    const char* name;
+    bool allOrNone;
+    std::vector<jint> expected;  // ready, then _add _total _name _absent _maybe _refuse
+  };
+  const std::vector<Case> cases = {
+      {"each row on its own", false, {1, 1, 1, 1, 0, 0, 1}},
+      {"all or none", true, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  jmethodID lookUp = staticMethod("methodTableLookUp", "(Z)[I");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogRecord::clear();
+    auto result = static_cast<jintArray>(e->CallStaticObjectMethod(probe, lookUp, c.allOrNone ? JNI_TRUE : JNI_FALSE));
+    ASSERT_FALSE(jvm::expectNoException(e, "methodTableLookUp"));
+    EXPECT_EQ(ints(e, result), c.expected);
+    // The missing method: its exception, then the not-found line; the optional one: nothing.
+    EXPECT_TRUE(LogRecord::contains(ANDROID_LOG_ERROR, "JniHelper",
+                                    "Java exception after _absent: java.lang.NoSuchMethodError"));
+    EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "JniHelper", notFound("_absent", "()V")), 1u);
+    EXPECT_EQ(LogRecord::count(-1, "", "_maybe"), 0u);
+    EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "JniHelper", ""), 2u);
+  }
+}
+
+TEST_F(JniHelperTest, MethodTableCallsGoThroughAndAHostExceptionIsLoggedUnderTheReportNameAndCleared) {
+  jclass targetClass = jvm::findClass(e, kTarget);
+  jobject target = e->NewObject(targetClass, e->GetMethodID(targetClass, "<init>", "()V"));
+  ASSERT_NE(target, nullptr);
+  LogRecord::clear();
+  jmethodID calls = staticMethod("methodTableCalls", "(Lcom/vantri/game/testing/MethodTableTarget;)[I");
+  auto result = static_cast<jintArray>(e->CallStaticObjectMethod(probe, calls, target));
+  ASSERT_FALSE(jvm::expectNoException(e, "methodTableCalls"));
+  // _add twice, _total 10, _name "target", _refuse did not go through.
+  EXPECT_EQ(ints(e, result), (std::vector<jint>{1, 10, 1, 0}));
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "JniHelper",
+                             "Java exception after MethodTableTarget._refuse: "
+                             "java.lang.IllegalStateException: refused by the target"),
+            1u);
+  // The look-up of the missing method and the refusal: nothing else was logged.
+  EXPECT_EQ(LogRecord::count(ANDROID_LOG_ERROR, "JniHelper", ""), 3u);
+  e->DeleteLocalRef(target);
+  e->DeleteLocalRef(targetClass);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ public class GameSystemJNI {
         default void onStateChangeFailure(int state, String text) {}
         default void onQueryExit(String text) {}
         default void onFatalError(String text) {}
+        /** An entry script threw at its top level ("file:line:column: message"); the game goes on. */
+        default void onEntryScriptError(String text) {}
         /** True when the host took the line; false leaves it to the log. */
         default boolean onConsoleMessage(int source, String method, String message) {
             return false;
@@ -109,6 +111,10 @@ public class GameSystemJNI {
 
     void _onFatalError(String text) {
         mListener.onFatalError(text);
+    }
+
+    void _onEntryScriptError(String text) {
+        mListener.onEntryScriptError(text);
     }
 
     boolean _onConsoleMessage(int source, String method, String message) {

@@ -53,9 +53,12 @@ public class ModuleHttpClientJNI {
         mGame = gameHandle;
     }
 
+    /**
+     * The shared client is made by the first request, unless the host warms it up before
+     * (HttpTransport.warmUp): not here, where it would compete with the game's start.
+     */
     public void create() {
         nativeCreate(mGame);
-        HttpTransport.warmUp();
     }
 
     public void destroy() {

@@ -422,6 +422,7 @@ void ScriptEngine::detachNativeObject(void* nativePointer) {
 }
 
 bool ScriptEngine::evalString(const char* script, long length, ScriptValue* result, const char* fileName) {
+  _lastScriptCompiled = false;
   if (!_initialized || !script || _heapExhausted) return false;
   if (length < 0) length = static_cast<long>(strlen(script));
   const char* given = fileName ? fileName : "(no filename)";
@@ -440,7 +441,8 @@ bool ScriptEngine::evalString(const char* script, long length, ScriptValue* resu
   v8::ScriptOrigin scriptOrigin(_isolate, origin);
   v8::Local<v8::Script> compiled;
   v8::Local<v8::Value> completion;
-  if (!v8::Script::Compile(ctx, source, &scriptOrigin).ToLocal(&compiled) || !compiled->Run(ctx).ToLocal(&completion)) {
+  _lastScriptCompiled = v8::Script::Compile(ctx, source, &scriptOrigin).ToLocal(&compiled);
+  if (!_lastScriptCompiled || !compiled->Run(ctx).ToLocal(&completion)) {
     SE_LOGE("ScriptEngine::evalString script %s, failed!\n", given);
     return false;
   }
@@ -449,6 +451,7 @@ bool ScriptEngine::evalString(const char* script, long length, ScriptValue* resu
 }
 
 bool ScriptEngine::runScript(const std::string& path, ScriptValue* result) {
+  _lastScriptCompiled = false;
   std::string text = _fileAccess.readText ? _fileAccess.readText(path) : std::string();
   if (text.empty()) {
     SE_LOGE("ScriptEngine::runScript script %s, buffer is empty!\n", path.c_str());

@@ -145,6 +145,9 @@ class ScriptEngine {
   // empty until one is. Callers clear it before a step whose failure they explain with it.
   const std::string& lastErrorReport() const { return _lastErrorReport; }
   void clearLastErrorReport() { _lastErrorReport.clear(); }
+  // Whether the last evalString (or runScript) compiled its text: false when the text did not
+  // compile (or was not run at all), true when it compiled, whether it then ran or threw.
+  bool lastScriptCompiled() const { return _lastScriptCompiled; }
 
   // Error reporting (V8 handlers).
   static void onMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> data);
@@ -283,6 +286,7 @@ class ScriptEngine {
   bool _heapExhausted = false;  // from the first near-heap-limit call to the next init
   int _heapLimitRaises = 0;
   std::string _lastErrorReport;
+  bool _lastScriptCompiled = false;
   std::vector<PendingRejection> _pendingRejections;
   bool _watchingCallCompletion = false;  // onCallCompleted is installed on _isolate
   Object* _globalObj = nullptr;

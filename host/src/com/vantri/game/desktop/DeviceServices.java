@@ -6,7 +6,10 @@ import com.vantri.game.ModuleKeyboardJNI;
 import com.vantri.game.ModuleLocalStorageJNI;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -64,9 +67,25 @@ public final class DeviceServices {
         return Collections.unmodifiableList(names);
     }
 
-    /** The services of the device file, or the defaults for null. IllegalArgumentException names what is wrong. */
+    /**
+     * The services of the device file, or the defaults for null. IllegalArgumentException names
+     * what is wrong; the IOException's message says why the file could not be read.
+     */
     public static DeviceServices load(Path file) throws IOException {
-        return parse(file != null ? new String(Files.readAllBytes(file), StandardCharsets.UTF_8) : "{}");
+        if (file == null) {
+            return parse("{}");
+        }
+        byte[] bytes;
+        try {
+            bytes = Files.readAllBytes(file);
+        } catch (NoSuchFileException e) {
+            throw new IOException("no such file", e);
+        } catch (AccessDeniedException e) {
+            throw new IOException("permission denied", e);
+        } catch (FileSystemException e) {
+            throw new IOException(e.getReason() != null ? e.getReason() : e.toString(), e);
+        }
+        return parse(new String(bytes, StandardCharsets.UTF_8));
     }
 
     /** The services of a device file's text. IllegalArgumentException names what is wrong. */

@@ -8,7 +8,6 @@ import com.vantri.game.ModuleRuntimeSubpackageJNI;
 import com.vantri.game.ModuleRuntimeSystemInfoJNI;
 import com.vantri.game.net.HttpTransport;
 import java.io.IOException;
-import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -40,15 +39,18 @@ import java.util.stream.Stream;
  * (the last one counts) is kept instead: made when absent and never removed, so that local
  * storage and files last from run to run. The device services are fed from the device file
  * (DeviceServices). Ends at the first of: N presented frames, the time budget, the game asking
- * to exit (the reason goes to stdout), a failed start (an entry script that is missing, does not
- * compile or throws: the reason goes to stderr), a fatal error. With --screenshot the last
+ * to exit (the reason goes to stdout), a failed start (an entry script that is missing or does
+ * not compile: the reason goes to stderr), a fatal error (an error a host thread throws among
+ * them), or the game not stopping within a few seconds of its end (RunEnd). An entry script that
+ * throws is reported on stderr at once and the game goes on; the run's status is then 1. With
+ * --screenshot the last
  * presented frame is written as a PNG file at the end. With --audio-out every output stream the game
  * plays is mixed into one WAV file (AudioOut), complete however the run ends; without it the
  * sound is discarded at real-time pace. Exit status 0 when the budget ends or the
  * game exits, 1 when the game fails to start, 3 when it dies, 4 when the screenshot could not be
  * written, 2 for a bad command line. Every console line of the game and of its worker goes to
- * stdout from the engine's console path, at once and in order (console.log('text'), a worker's
- * after "[worker] "); state reports and the log go to stderr. The game's HTTP goes through
+ * stdout from the engine's console path, at once and in order, as its text (ConsoleLines); state
+ * reports and the log go to stderr. The game's HTTP goes through
  * ModuleHttpClientJNI; --trust-store names the JVM's trust store for HTTPS
  * (javax.net.ssl.trustStore, JKS or PKCS12), in place of the JDK's own certificates.
  */
@@ -62,11 +64,14 @@ public final class RunGame {
     private static final String STORAGE_LIMIT_MB = "200";
     // The screenshot could not be written, or --frames waited in vain (PresentedFrames).
     private static final int EXIT_NO_SCREENSHOT = 4;
+    private static final long HTTP_WARM_UP_DELAY_MS = 1000;
 
     private final Object mLock = new Object();
     private Integer mEnd;           // the exit status once the run should end
     private boolean mUnavailable;   // the final UNAVAILABLE report arrived
+    private boolean mLeftUnavailable;  // a state other than UNAVAILABLE was reported
     private boolean mDestroying;
+    private volatile boolean mEntryScriptThrew;  // the run's status is then 1 at best
     private int mWidth = 1280;
     private int mHeight = 720;
     private Path mScreenshot;
@@ -105,6 +110,7 @@ public final class RunGame {
         String appPackage = "";
         List<String> extra = new ArrayList<>();
         RunGame runner = new RunGame();
+        RunEnd.watchHostErrors(() -> runner.end(EXIT_DIED));
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             boolean hasValue = i + 1 < args.length;
@@ -173,8 +179,7 @@ public final class RunGame {
         if (frames == 0 || seconds == 0) {
             System.exit(EXIT_OK);
         }
-        // The trust store is set by now: the shared HTTP client is made while the game loads.
-        HttpTransport.warmUp();
+        UiThread.begin("vantrijs_runtime");  // loads while the run is set up
         Path given = Paths.get(packageDir).toAbsolutePath().normalize();
         boolean zipped = Files.isRegularFile(given);
         if (!zipped && !Files.isRegularFile(given.resolve("game.js"))) {
@@ -200,7 +205,7 @@ public final class RunGame {
             // The header is complete throughout; this writes what a stream still held back.
             Runtime.getRuntime().addShutdownHook(new Thread(AudioOut::close, "vantri-audio-out"));
         }
-        System.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
+        RunEnd.exit(runner.run(appPackage, given, zipped, Paths.get(coreAssets).toAbsolutePath().normalize(),
                 frames, seconds, extra, keptUser, device));
     }
 
@@ -228,7 +233,12 @@ public final class RunGame {
 
     private int run(String appPackage, Path given, boolean zipped, Path coreAssets, long frames, double seconds,
                     List<String> extra, Path keptUser, DeviceServices device) throws Throwable {
-        Path scratch = Files.createTempDirectory("vantri-run-");
+        Path scratch = ScratchDirectory.make("vantri-run-");
+        RunEnd.atExit(() -> {
+            if (Files.exists(scratch)) {
+                deleteTree(scratch);  // an exit that does not come back here (a fatal error)
+            }
+        });
         try {
             Path pkg = given;
             if (zipped) {
@@ -266,7 +276,7 @@ public final class RunGame {
             }
             options.addAll(extra);
             Path app = !appPackage.isEmpty() ? Paths.get(appPackage)
-                    : CoreAssetsPackage.make(coreAssets, scratch.resolve("app.apk"));
+                    : CoreAssetsPackage.forRun(coreAssets, scratch.resolve("app.apk"));
             Path source = mSubpackages != null ? mSubpackages : Files.createDirectory(scratch.resolve("subpackages"));
             return drive(options.toArray(new String[0]), frames, seconds, user, device, app, pkg, source);
         } finally {
@@ -285,6 +295,7 @@ public final class RunGame {
     }
 
     private void end(int status) {
+        RunEnd.gameEnded();
         PresentedFrames frames = mFrames;
         if (frames != null) {
             frames.close();
@@ -310,10 +321,13 @@ public final class RunGame {
             @Override
             public void onStateChanged(int state) {
                 System.err.println("[vantri run] state " + stateName(state));
-                if (state == GameSystemJNI.UNAVAILABLE) {
-                    synchronized (mLock) {
+                RunEnd.gameState(stateName(state));
+                synchronized (mLock) {
+                    if (state == GameSystemJNI.UNAVAILABLE) {
                         mUnavailable = true;
                         mLock.notifyAll();
+                    } else {
+                        mLeftUnavailable = true;
                     }
                 }
             }
@@ -334,6 +348,13 @@ public final class RunGame {
             }
 
             @Override
+            public void onEntryScriptError(String text) {
+                System.err.println("[vantri run] uncaught error in an entry script: " + text
+                        + " (the game goes on; the run ends with status 1)");
+                mEntryScriptThrew = true;
+            }
+
+            @Override
             public void onFatalError(String text) {
                 System.err.println("[vantri run] fatal error: " + text);
                 end(EXIT_DIED);
@@ -341,13 +362,7 @@ public final class RunGame {
 
             @Override
             public boolean onConsoleMessage(int source, String method, String message) {
-                String line = (source == GameSystemJNI.CONSOLE_WORKER ? "[worker] " : "") + "console." + method
-                        + "('" + message + "')";
-                PrintStream out = System.out;
-                synchronized (out) {
-                    out.println(line);
-                    out.flush();
-                }
+                ConsoleLines.print(source, method, message);
                 return true;
             }
         });
@@ -391,6 +406,11 @@ public final class RunGame {
             }
             started[0] = game.create(options) && game.start(null) && game.play();
             if (started[0]) {
+                // The shared HTTP client (the trust store is set by now) is made once the game
+                // has played a while: its making, TLS set-up included, then competes with no step
+                // of the start (nor of the end of a game that ends at once). A game that sends
+                // sooner makes it with its first request.
+                UiThread.handler().postDelayed(HttpTransport::warmUp, HTTP_WARM_UP_DELAY_MS);
                 device.started();
             }
         });
@@ -402,6 +422,7 @@ public final class RunGame {
                 long now = System.nanoTime();
                 long left = deadline - now;
                 if (left <= 0) {
+                    RunEnd.gameEnded();
                     mEnd = EXIT_OK;
                     break;
                 }
@@ -440,17 +461,21 @@ public final class RunGame {
             System.err.println("[vantri run] frames presented " + mFrames.count());
         }
         if (game.handle() != 0) {
+            RunEnd.stage("stopping and destroying the game");
             UiThread.runSync(() -> {
                 mDestroying = true;
                 game.stop(null);
                 game.destroy();
             });
+            RunEnd.stage("waiting for the final state");
             long until = System.nanoTime() + 5_000_000_000L;
             synchronized (mLock) {
-                while (!mUnavailable && System.nanoTime() < until) {
+                // A game that never left UNAVAILABLE (its create failed) reports nothing more.
+                while (mLeftUnavailable && !mUnavailable && System.nanoTime() < until) {
                     mLock.wait(100);
                 }
             }
+            RunEnd.stage("destructing the game");
             UiThread.runSync(() -> {
                 debugView.detach();
                 if (http[0] != null) {
@@ -471,7 +496,7 @@ public final class RunGame {
             AudioOut.close();
             System.err.println("[vantri run] audio " + mAudioOut);
         }
-        return mEnd;
+        return mEntryScriptThrew && mEnd == EXIT_OK ? EXIT_START_FAILED : mEnd;
     }
 
     private static void deleteTree(Path root) {

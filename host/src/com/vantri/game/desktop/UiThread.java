@@ -11,6 +11,7 @@ import com.vantri.game.ModuleRuntimeAudioJNI;
  * loader and readies the platform player's class, then runs the looper.
  *
  * <pre>
+ *   UiThread.begin("vantrijs_runtime");   // returns at once; the library loads meanwhile
  *   UiThread.start("vantrijs_runtime");   // returns once the library is loaded
  *   UiThread.handler().post(() -> ...);   // runs on the UI thread
  * </pre>
@@ -18,46 +19,66 @@ import com.vantri.game.ModuleRuntimeAudioJNI;
 public final class UiThread {
     private static Thread sThread;
     private static Handler sHandler;
+    private static final Object sLoad = new Object();
+    private static Thread sStarting;   // under sLoad
+    private static boolean sLoaded;    // under sLoad
+    private static Throwable sFailure; // under sLoad
 
     private UiThread() {}
 
-    /** Starts the UI thread once; later calls return at once. Throws what the load threw. */
-    public static synchronized void start(String libraryName) throws Throwable {
-        if (sThread != null) {
-            return;
+    /**
+     * Starts the UI thread, which loads the library, and returns at once: the load (most of it
+     * the dynamic linker's) overlaps what the caller does meanwhile. start waits for it.
+     */
+    public static void begin(String libraryName) {
+        synchronized (sLoad) {
+            if (sStarting != null) {
+                return;
+            }
+            Thread t = new Thread(() -> {
+                Looper.prepareMainLooper();
+                Throwable failure = null;
+                try {
+                    System.loadLibrary(libraryName);
+                    GameSystemJNI.NativeInit(UiThread.class.getClassLoader());
+                    ModuleRuntimeAudioJNI.init();  // before any game makes a platform player
+                } catch (Throwable e) {
+                    failure = e;
+                }
+                synchronized (sLoad) {
+                    sFailure = failure;
+                    sLoaded = true;
+                    sLoad.notifyAll();
+                }
+                if (failure == null) {
+                    Looper.loop();
+                }
+            }, "vantri-ui");
+            t.setDaemon(true);
+            t.start();
+            sStarting = t;
         }
-        final Object lock = new Object();
-        final Throwable[] failure = new Throwable[1];
-        final boolean[] ready = new boolean[1];
-        Thread t = new Thread(() -> {
-            Looper.prepareMainLooper();
-            try {
-                System.loadLibrary(libraryName);
-                GameSystemJNI.NativeInit(UiThread.class.getClassLoader());
-                ModuleRuntimeAudioJNI.init();  // before any game makes a platform player
-            } catch (Throwable e) {
-                failure[0] = e;
+    }
+
+    /** Starts the UI thread once (begin) and waits until it runs; throws what the load threw. */
+    public static void start(String libraryName) throws Throwable {
+        begin(libraryName);
+        Thread t;
+        synchronized (sLoad) {
+            while (!sLoaded) {
+                sLoad.wait();
             }
-            synchronized (lock) {
-                ready[0] = true;
-                lock.notifyAll();
+            if (sFailure != null) {
+                throw sFailure;
             }
-            if (failure[0] == null) {
-                Looper.loop();
-            }
-        }, "vantri-ui");
-        t.setDaemon(true);
-        t.start();
-        synchronized (lock) {
-            while (!ready[0]) {
-                lock.wait();
+            t = sStarting;
+        }
+        synchronized (UiThread.class) {
+            if (sThread == null) {
+                sThread = t;
+                sHandler = new Handler(Looper.getMainLooper());
             }
         }
-        if (failure[0] != null) {
-            throw failure[0];
-        }
-        sThread = t;
-        sHandler = new Handler(Looper.getMainLooper());
     }
 
     public static synchronized Handler handler() {
@@ -68,7 +89,28 @@ public final class UiThread {
         return sThread;
     }
 
-    /** Runs r on the UI thread and waits for it; rethrows what it threw. */
+    /**
+     * Ends the UI thread's looper and waits a little for the thread to end (a thread left
+     * polling inside native code holds the JVM's exit). Later runSync calls throw.
+     */
+    public static void stop() {
+        Thread t = thread();
+        Looper looper = Looper.getMainLooper();
+        if (t == null || looper == null || Thread.currentThread() == t) {
+            return;
+        }
+        looper.quit();
+        try {
+            t.join(500);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    /**
+     * Runs r on the UI thread and waits for it; rethrows what it threw. Throws
+     * IllegalStateException when the UI thread has ended (stopped, or killed by an error).
+     */
     public static void runSync(Runnable r) throws Throwable {
         if (Thread.currentThread() == thread()) {
             r.run();
@@ -77,7 +119,8 @@ public final class UiThread {
         final Object lock = new Object();
         final boolean[] done = new boolean[1];
         final Throwable[] failure = new Throwable[1];
-        handler().post(() -> {
+        Thread ui = thread();
+        boolean posted = handler().post(() -> {
             try {
                 r.run();
             } catch (Throwable e) {
@@ -88,10 +131,15 @@ public final class UiThread {
                 lock.notifyAll();
             }
         });
+        boolean ran;
         synchronized (lock) {
-            while (!done[0]) {
-                lock.wait();
+            while (posted && !done[0] && ui.isAlive()) {
+                lock.wait(100);
             }
+            ran = done[0];
+        }
+        if (!ran) {
+            throw new IllegalStateException("the UI thread has ended");
         }
         if (failure[0] != null) {
             throw failure[0];

@@ -26,6 +26,19 @@ public final class Probe {
     public static native int lookUpMethod(String cls, String method, String sig, boolean isStatic);
 
     /**
+     * Looks up a method table over MethodTableTarget (_add, _total, the static _name, a missing
+     * _absent and a missing optional _maybe), each row on its own or all or none; returns
+     * {ready, then 1 or 0 for each row found}.
+     */
+    public static native int[] methodTableLookUp(boolean allOrNone);
+
+    /**
+     * Calls target's methods through a method table: _add(5) twice, _total, _name and _refuse;
+     * returns {_add went through, _total's result, _name gave "target", _refuse went through}.
+     */
+    public static native int[] methodTableCalls(MethodTableTarget target);
+
+    /**
      * Runs a thread of the system's own that takes its environment twice and checks the
      * local-reference helpers; returns that thread's Java Thread once it has ended, or null
      * when the two environments differed.
