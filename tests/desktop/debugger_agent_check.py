@@ -267,8 +267,10 @@ def check_node_inspect():
         steps = [
             (None, prompt),
             ("exec 6*7", prompt),
-            ("exec startTicking()", prompt),
+            # The breakpoint before the timer: set while the timer runs, its break may come before
+            # the answer to sb is printed, which the step waiting for that answer would take.
             ("sb('game.js', %d)" % (TICK_LINE + 1), prompt),
+            ("exec startTicking()", prompt),
             (None, rb"break in game\.js:%d" % (TICK_LINE + 1)),
             (None, prompt),
             ("exec local", prompt),
