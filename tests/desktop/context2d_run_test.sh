@@ -105,6 +105,7 @@ JS
 JAVA_TOOL_OPTIONS=-Xmx256m run canvases 0 --seconds 15
 [ "$(cat "$work/canvases.out")" = "made 4000" ] \
   || { fail "canvases: stdout '$(cat "$work/canvases.out")'"; grep -m5 -i "exception\|error" "$work/canvases.err" | sed 's/^/  | /' >&2; }
-! grep -qF "Exception in thread" "$work/canvases.err" || fail "canvases: a host thread threw"
+! grep -qF "Exception in thread" "$work/canvases.err" \
+  || { fail "canvases: a host thread threw"; grep -A8 -F "Exception in thread" "$work/canvases.err" | sed 's/^/  | /' >&2; }
 
 exit $((failures > 0))

@@ -232,7 +232,7 @@ def node_inspect(port, steps, stop_on=None):
             found = re.search(pattern, buf)
             if not found:
                 outputs.append(None)
-                print("  | node inspect: %r" % buf[-400:])
+                print("  | node inspect: %r" % buf[-3000:])
                 break
             outputs.append(buf[:found.end()].decode(errors="replace"))
             if stop_on is not None and stop_on in outputs[-1] and len(outputs) > 1:
@@ -267,8 +267,10 @@ def check_node_inspect():
         steps = [
             (None, prompt),
             ("exec 6*7", prompt),
-            ("exec startTicking()", prompt),
+            # The breakpoint before the timer: set while the timer runs, its break may come before
+            # the answer to sb is printed, which the step waiting for that answer would take.
             ("sb('game.js', %d)" % (TICK_LINE + 1), prompt),
+            ("exec startTicking()", prompt),
             (None, rb"break in game\.js:%d" % (TICK_LINE + 1)),
             (None, prompt),
             ("exec local", prompt),
