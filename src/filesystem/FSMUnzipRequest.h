@@ -32,8 +32,8 @@
 class _FSMUnzipRequest : public FSMRequest {
  public:
   _FSMUnzipRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                   CancelCallback onCancel)
-      : FSMRequest(owner, TYPE_UNZIP, userData, onCancel), _callback(cb) {
+                   FileSystemManager::ReasonCallback reasonCb, CancelCallback onCancel)
+      : FSMRequest(owner, TYPE_UNZIP, userData, onCancel), _callback(cb), _reasonCallback(reasonCb) {
     _work.data = this;
   }
   ~_FSMUnzipRequest() override;
@@ -61,9 +61,13 @@ class _FSMUnzipRequest : public FSMRequest {
   // zip, streamed into an unnamed file of the temporary directory.
   int _archiveDescriptor(uv_loop_t* loop);
   bool _stopped() const { return _cancelFlag.load(std::memory_order_relaxed); }
+  // Ends a stage with a code and why (for the log and the caller).
+  int _refuse(int code, std::string reason);
 
   std::atomic<bool> _cancelFlag{false};
-  FileSystemManager::CodeCallback _callback;
+  FileSystemManager::CodeCallback _callback;          // one of the two is set
+  FileSystemManager::ReasonCallback _reasonCallback;
+  std::string _reason;  // why the archive was refused or not extracted; empty when the code says it
   Path _archive;      // as given
   Path _archiveReal;  // the real path of its entry, for the log
   Path _target;

@@ -184,6 +184,12 @@ class FileSystemManager {
   // cancel leaves the target as it was; existing files are replaced, links there never followed.
   FSMRequest* unzipAsync(const Path& archive, const Path& target, void* userData, CodeCallback cb,
                          CancelCallback onCancel);
+  // The same, its callback told why a code other than 0 came (the record refused and its name,
+  // the entry that could not be written, ...; empty when the code says all), for the caller to
+  // show: the log has it too.
+  using ReasonCallback = void (*)(void* userData, FSM_ERROR_CODE code, const std::string* reason);
+  FSMRequest* unzipAsync(const Path& archive, const Path& target, void* userData, ReasonCallback cb,
+                         CancelCallback onCancel);
 
   // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
   // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
@@ -316,6 +322,7 @@ class FileSystemManager {
   FSM_ERROR_CODE _checkRmDir(const Path& path, WriteLocation* where, FileSystem::ConfinedPath* at);
   // unzip's check phase, and its archive opened at the start (see FSMUnzipRequest.h).
   FSM_ERROR_CODE _checkUnzip(_FSMUnzipRequest* request);
+  FSMRequest* _unzipAsync(_FSMUnzipRequest* request, const Path& archive, const Path& target);
   FSM_ERROR_CODE _openUnzipArchive(_FSMUnzipRequest* request);
   // The tree's bytes (regular files), links not followed; -1 when it cannot be walked.
   int64_t _treeBytes(const Path& path);

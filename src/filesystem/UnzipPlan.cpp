@@ -55,6 +55,20 @@ const char* UnzipPlan::entryNames(const std::string& stored, std::vector<std::st
   return nullptr;
 }
 
+std::string UnzipPlan::shownName(const std::string& stored) {
+  std::string shown = stored.substr(0, 100);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return "\"" + shown + (stored.size() > shown.size() ? "...\"" : "\"");
+}
+
+std::string UnzipPlan::shownPath(size_t file) const {
+  std::string joined;
+  for (const std::string& name : namesOf(files[file].directory)) joined += name + "/";
+  return shownName(joined + files[file].name);
+}
+
 std::vector<std::string> UnzipPlan::namesOf(size_t directory) const {
   std::vector<std::string> names;
   for (size_t d = directory; d != 0; d = directories[d].parent) names.push_back(directories[d].name);
@@ -69,12 +83,7 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
   std::unordered_map<std::string, size_t> dirs{{"", 0}};
   std::unordered_map<std::string, size_t> fileNames;
   auto refuse = [&](const ZipRecord& r, const char* what) {
-    // The name as a log line may hold it: control bytes shown as '?', at most 100 bytes.
-    std::string shown = r.name.substr(0, 100);
-    for (char& c : shown) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    *why = std::string(what) + ": \"" + shown + (r.name.size() > shown.size() ? "...\"" : "\"");
+    *why = std::string(what) + " " + shownName(r.name);
     directories.assign(1, UnzipDirectory{});
     files.clear();
     bytes = 0;

@@ -47,6 +47,11 @@ struct UnzipPlan {
   // The names below the target of a stored name, and whether it names a directory; null, or
   // what is wrong with it.
   static const char* entryNames(const std::string& stored, std::vector<std::string>* names, bool* directory);
+  // A stored name as a log line or a message may hold it: in quotes, control bytes shown as '?',
+  // at most 100 bytes (then "...").
+  static std::string shownName(const std::string& stored);
+  // A file entry's path below the target, shown as shownName shows a stored name.
+  std::string shownPath(size_t file) const;
   // The names of a directory of the plan below the target, outermost first.
   std::vector<std::string> namesOf(size_t directory) const;
 };

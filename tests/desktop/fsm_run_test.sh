@@ -144,7 +144,7 @@ rmdirSync recursive: undefined
 unzip into a new folder: success, complete {}
 unzipped: d/,d/empty/,d/f/,d/f/big.bin:300000,d/f/text.txt:5000,implied/,implied/only/,implied/only/file.txt:4,top.txt:9,zero.txt:0
 unzipped bytes: 5 of 5 files as in the archive
-unzip under a missing folder: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip under a missing folder: fail, complete {"errMsg":"unknown error occurred (the target's folder is missing)","errCode":-1}
 missing folder: "fail no such file or directory rt-user:/nope"
 unzip over files: success, complete {}
 replaced: "replaced" "shorter"
@@ -152,21 +152,23 @@ unzip fileondir: fail, complete {"errMsg":"illegal operation on a directory ","e
   as it was: true
 unzip dirofile: fail, complete {"errMsg":"illegal operation on a directory ","errCode":9}
   as it was: true
-unzip badcrc: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip badcrc: fail, complete {"errMsg":"unknown error occurred (the entry \"crc.txt\" cannot be extracted)","errCode":-1}
   as it was: true
-unzip cutdir: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip cutdir: fail, complete {"errMsg":"unknown error occurred (not a zip archive, or a damaged one)","errCode":-1}
   as it was: true
-unzip notzip: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip notzip: fail, complete {"errMsg":"unknown error occurred (not a zip archive, or a damaged one)","errCode":-1}
   as it was: true
 unzip big: fail, complete {"errMsg":"the maximum size of the file storage limit is exceeded ","errCode":6}
   as it was: true
-unzip climb: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip climb: fail, complete {"errMsg":"unknown error occurred (refused: a name that climbs out of the target \"../evil.txt\")","errCode":-1}
   as it was: true
-unzip absolute: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip absolute: fail, complete {"errMsg":"unknown error occurred (refused: an absolute name \"/evil.txt\")","errCode":-1}
   as it was: true
-unzip backslash: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip backslash: fail, complete {"errMsg":"unknown error occurred (refused: a backslash in the name \"a\\evil.txt\")","errCode":-1}
   as it was: true
-unzip link: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip nul: fail, complete {"errMsg":"unknown error occurred (refused: a NUL in the name \"a?b.txt\")","errCode":-1}
+  as it was: true
+unzip link: fail, complete {"errMsg":"unknown error occurred (refused: a symbolic link \"ln\")","errCode":-1}
   as it was: true
 unzip a folder: fail, complete {"errMsg":"not a file ","errCode":5}
 unzip onto a file: fail, complete {"errMsg":"fail permission denied ","errCode":2}
