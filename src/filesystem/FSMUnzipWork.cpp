@@ -9,6 +9,7 @@
 
 #include "filesystem/FSMUnzipRequest.h"
 #include "filesystem/UnzipEntryCopy.h"
+#include "runtime/file/StagingDirectory.h"
 #include "scripting/utils/rt_log.h"
 #include "scripting/utils/temp_file.h"
 
@@ -38,13 +39,18 @@ void loopClose(uv_loop_t* loop) {
   if (uv_loop_close(loop) != 0) rt_log(RT_LOG_ERROR, kTag, "An unzip stage's loop closed with handles still open");
 }
 
-// A file of the directory open as dir that has no name, so that nothing is ever left of it.
-int unnamedFile(int dir) {
+// A file of the directory open as dir that has no name, so that nothing is ever left of it;
+// where the file system has no unnamed files, one named in the root's staging directory for
+// the moment it takes to unlink it.
+int unnamedFile(int dir, const Path& root) {
   int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  int staging = FileSystem::staging_open(root);
+  if (staging < 0) return staging;
   std::string name;
-  fd = temp_file_create_at(dir, ".", &name);
-  if (fd >= 0) unlinkat(dir, name.c_str(), 0);
+  fd = temp_file_create_at(staging, std::string(), &name);
+  if (fd >= 0) unlinkat(staging, name.c_str(), 0);
+  close(staging);
   return fd;
 }
 
@@ -83,7 +89,7 @@ int _FSMUnzipRequest::_archiveDescriptor(uv_loop_t* loop) {
   if (freeBytesOf(dir) < _outerSize) {
     _refuse(-1, "no room for a copy of the archive in the temporary directory");
   } else {
-    fd = unnamedFile(dir);
+    fd = unnamedFile(dir, _tempRoot);
     if (fd < 0) _refuse(-1, "no file for a copy of the archive in the temporary directory");
   }
   close(dir);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "filesystem/FileSystemManager.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/path/PathContainment.h"
 #include "scripting/utils/string_affix.h"
 
@@ -70,8 +71,14 @@ bool FileSystemManager::isWritable(const Path& path) const {
   if (!isPlainAbsolute(path)) return false;
   Path real = path_resolve_real(path);
   if (real.empty()) return false;
-  return (!_realUserRoot.empty() && path_lies_within(_realUserRoot, real)) ||
-         (!_realTempRoot.empty() && path_lies_within(_realTempRoot, real));
+  // Below a root, the staging directory is no place of the game's.
+  for (const Path* root : {&_realUserRoot, &_realTempRoot}) {
+    std::vector<std::string> names;
+    if (!root->empty() && FileSystem::confined_names(*root, real, &names)) {
+      return !FileSystem::staging_in_names(names);
+    }
+  }
+  return false;
 }
 
 bool FileSystemManager::isUnderUserRoot(const Path& path) const {
@@ -129,7 +136,9 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& pa
     best = &r;
     names = std::move(below);
   }
-  if (best == nullptr || (names.empty() && !rootToo)) return FSM_ERROR_PERMISSION_DENIED;
+  if (best == nullptr || (names.empty() && !rootToo) || FileSystem::staging_in_names(names)) {
+    return FSM_ERROR_PERMISSION_DENIED;
+  }
   out->root = *best->real;
   out->names = std::move(names);
   out->underUser = best->user;

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "runtime/file/StagingDirectory.h"
+
 namespace vantri {
 namespace filesystem {
 
@@ -49,6 +51,7 @@ const char* UnzipPlan::entryNames(const std::string& stored, std::vector<std::st
       continue;
     }
     if (part.size() > NAME_MAX) return "a name longer than the file system takes";
+    if (FileSystem::staging_is_reserved(part)) return "a name the runtime keeps for itself";
     names->push_back(std::move(part));
   }
   if (names->empty() && !*directory) return "a file that names the target itself";

@@ -5,7 +5,8 @@
 //   if (plan.build(records, &why) != 0) -> refuse the whole archive (-1), why says which record
 // Every record's name becomes names below the target: '.' and empty names dropped, ".." folded.
 // A name is refused when it is empty, absolute, holds a backslash, a drive prefix, a NUL or
-// another control character, has a name longer than NAME_MAX, or climbs out of the target; so
+// another control character, has a name longer than NAME_MAX or the staging directory's (which
+// no game path reaches), or climbs out of the target; so
 // is a record that is a link or another special file, encrypted, compressed other than stored
 // or deflated, a second file of the same name, or a file where another record puts a
 // directory. Directories come once each (those that only file names imply included), parents

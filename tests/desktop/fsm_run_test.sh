@@ -218,15 +218,26 @@ for variant in directory zip other; do
     && fail "$variant: the run did not end cleanly"
 done
 
-# A game that ends while an unzip writes over rt-user:/t: only keep.txt, as it was, is there.
+# A game that ends while an unzip writes over rt-user:/t: only keep.txt, as it was, is there, and
+# nothing is left in the staging directory.
 cp -r "$top/tests/desktop/packages/fsm-unzip-exit" "$work/exit"
 /usr/bin/python3 "$top/tests/desktop/fsm_unzip_archives.py" many "$work/exit/zips" || fail "the archive was not written"
 mkdir -p "$work/exit-user/t" && printf 'kept' >"$work/exit-user/t/keep.txt"
 "$top/vantri" run --seconds 60 --option "_rt_game_env_app_user_data_dir=$work/exit-user" "$work/exit" \
-  >"$work/exit.out" 2>"$work/exit.err" || { fail "exit: exit status $?"; sed 's/^/  | /' "$work/exit.err" >&2; }
-grep -qF "ended while a file was being written" "$work/exit.out" || fail "exit: the game did not end half-way"
+  >"$work/exit.out" 2>"$work/exit.err" &
+pid=$!
+# The unzip writes its files in the staging directory, where the game cannot look: told here.
+for _ in $(seq 400); do
+  [ -n "$(ls -A "$work/exit-user/.vantri-staging" 2>/dev/null)" ] && break
+  sleep 0.05
+done
+: >"$work/exit-user/go"
+wait "$pid" || { fail "exit: exit status $?"; sed 's/^/  | /' "$work/exit.err" >&2; }
+grep -qF "ended while a file was being written, the target showing only keep.txt" "$work/exit.out" \
+  || fail "exit: the game did not end half-way: $(cat "$work/exit.out")"
 grep -qF "heard" "$work/exit.out" && fail "exit: the unzip reached the script"
 [ "$(ls -A "$work/exit-user/t")" = "keep.txt" ] || fail "exit: rt-user:/t holds $(ls -A "$work/exit-user/t" | tr '\n' ' ')"
+[ -z "$(ls -A "$work/exit-user/.vantri-staging")" ] || fail "exit: the staging directory holds $(ls -A "$work/exit-user/.vantri-staging")"
 [ "$(cat "$work/exit-user/t/keep.txt")" = "kept" ] || fail "exit: keep.txt was changed"
 grep -qE "fatal|Segmentation|LoopModel closed with handles still open" "$work/exit.err" \
   && fail "exit: the run did not end cleanly"

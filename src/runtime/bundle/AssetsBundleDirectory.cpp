@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "runtime/file/FileSystem.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/path/PathContainment.h"
 #include "scripting/utils/rt_log.h"
 
@@ -49,6 +50,8 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
 }
 
 Path AssetsBundleDirectory::_confined(const Path& path) const {
+  // The runtime's own files in flight: part of no bundle.
+  if (FileSystem::staging_in_path(path)) return Path();
   Path file = _root / path;
   if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(file)))) {
     rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
@@ -149,6 +152,7 @@ bool AssetsBundleDirectory::_walk(const Path& dir, const Visitor& visit, bool re
 bool AssetsBundleDirectory::_walkDirectory(const Path& directory, const std::string& relative, const Visitor& visit,
                                            bool recursive) {
   for (FileSystem::DirectoryIterator it(_loop, directory); !it.atEnd(); it.advance()) {
+    if (FileSystem::staging_is_reserved(it.name().str())) continue;
     Path entry = directory / it.name();
     // Links that point out of the root are not part of the bundle.
     if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(entry)))) continue;

@@ -3,7 +3,9 @@
 //   pkg->readString(Path("main.js"), 0, size, &text);
 // Reads strip the mount prefix ("rt-user:/a.txt" and "a.txt" read the same file); stat and walks
 // join the root with the path as given. Every path is confined to the root's real path: ".."
-// that climbs out and links that point out are refused. There is no bundle over "/".
+// that climbs out and links that point out are refused. There is no bundle over "/". Nothing
+// through an entry named as the writable roots' staging directory (StagingDirectory.h) is part
+// of a bundle: not stat'ed, read or walked.
 #ifndef VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_DIRECTORY_H
 #define VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_DIRECTORY_H
 
