@@ -12,3 +12,7 @@ Path AssetsBundle::_stripMountPrefix(const Path& path) const {
   if (prefix.empty() || string_starts_with(path.str(), prefix)) return path.relativeTo(_mountPrefix);
   return path;
 }
+
+bool AssetsBundle::walkRecursiveStats(const Path& dir, const StatVisitor& visit) {
+  return walkRecursive(dir, [&](const Path& relative) { return visit(relative, stat(dir / relative)); });
+}

@@ -60,6 +60,9 @@ class AssetsBundle {
   // Visitors get each entry's path relative to dir; directories end with a separator.
   virtual bool walk(const Path& dir, const Visitor& visit) = 0;
   virtual bool walkRecursive(const Path& dir, const Visitor& visit) = 0;
+  // A recursive walk that hands each entry's stat, as stat(dir / relative) gives it, along.
+  using StatVisitor = std::function<WALK_TYPE(const Path& relative, const AssetsStat& stat)>;
+  virtual bool walkRecursiveStats(const Path& dir, const StatVisitor& visit);
 
   static void cancelAsync(AssetsBundleAsync* async);
 

@@ -137,33 +137,3 @@ AssetsBundleAsync* AssetsBundleDirectory::readStringAsync(const Path& path, std:
                                                           uint64_t length, void* userData, ReadCallback cb) {
   return _readAsync(path, out, offset, length, userData, cb);
 }
-
-bool AssetsBundleDirectory::walk(const Path& dir, const Visitor& visit) { return _walk(dir, visit, false); }
-
-bool AssetsBundleDirectory::walkRecursive(const Path& dir, const Visitor& visit) { return _walk(dir, visit, true); }
-
-bool AssetsBundleDirectory::_walk(const Path& dir, const Visitor& visit, bool recursive) {
-  Path directory = dir.empty() ? _root : _confined(dir);
-  if (directory.empty() || FileStat(_loop, directory).kind != FileStat::KIND_DIRECTORY) return false;
-  _walkDirectory(directory, std::string(), visit, recursive);
-  return true;
-}
-
-bool AssetsBundleDirectory::_walkDirectory(const Path& directory, const std::string& relative, const Visitor& visit,
-                                           bool recursive) {
-  for (FileSystem::DirectoryIterator it(_loop, directory); !it.atEnd(); it.advance()) {
-    if (FileSystem::staging_is_reserved(it.name().str())) continue;
-    Path entry = directory / it.name();
-    // Links that point out of the root are not part of the bundle.
-    if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(entry)))) continue;
-    bool isDirectory = FileStat(_loop, entry).kind == FileStat::KIND_DIRECTORY;
-    std::string name = relative + it.name().str();
-    if (isDirectory) name.push_back('/');
-    uint8_t answer = visit(Path(name));
-    if (answer == WALK_STOP) return false;
-    if (isDirectory && recursive && answer == WALK_CONTINUE) {
-      if (!_walkDirectory(entry, name, visit, recursive)) return false;
-    }
-  }
-  return true;
-}

@@ -24,8 +24,10 @@ class AssetsBundleDirectory : public AssetsBundle {
   int64_t readString(const Path& path, uint64_t offset, uint64_t length, std::string* out) override;
   AssetsBundleAsync* readStringAsync(const Path& path, std::string* out, uint64_t offset, uint64_t length,
                                      void* userData, ReadCallback cb) override;
+  // From directory descriptors, whatever the depth (AssetsBundleDirectoryWalk.cpp).
   bool walk(const Path& dir, const Visitor& visit) override;
   bool walkRecursive(const Path& dir, const Visitor& visit) override;
+  bool walkRecursiveStats(const Path& dir, const StatVisitor& visit) override;
 
  private:
   AssetsBundleDirectory(uv_loop_s* loop, const Path& directory, const Path& realRoot, const Path& mountPrefix,
@@ -41,9 +43,7 @@ class AssetsBundleDirectory : public AssetsBundle {
   template <typename Buffer>
   AssetsBundleAsync* _readAsync(const Path& path, Buffer* out, uint64_t offset, uint64_t length, void* userData,
                                 ReadCallback cb);
-  bool _walk(const Path& dir, const Visitor& visit, bool recursive);
-  // False when the visitor stopped the walk.
-  bool _walkDirectory(const Path& directory, const std::string& relative, const Visitor& visit, bool recursive);
+  bool _walk(const Path& dir, bool recursive, const StatVisitor& visit);
 
   Path _realRoot;
 };
