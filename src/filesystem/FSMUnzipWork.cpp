@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "filesystem/FSMUnzipRequest.h"
@@ -122,6 +123,9 @@ int _FSMUnzipRequest::_checkOn(uv_loop_t* loop) {
   }
   std::string why;
   if (_plan.build(records, &why) != 0) return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "refused: " + why);
+  if (_plan.longest > 0 && FileSystemManager::realLength(_root, _names) + 1 + _plan.longest >= PATH_MAX) {
+    return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "refused: a path longer than the system names");
+  }
   _tree = std::make_unique<vantri::filesystem::UnzipTree>();
   int opened = _tree->open(_root, _names);
   if (opened != 0) {

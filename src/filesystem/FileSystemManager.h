@@ -223,6 +223,9 @@ class FileSystemManager {
     std::vector<std::string> names;  // below it; empty only where the root itself is asked for
     bool underUser = false;          // the quota applies
   };
+  // The length of the real path root/names...: a write location is refused (-1) from PATH_MAX
+  // on, as the system refuses to name such a path.
+  static size_t realLength(const Path& root, const std::vector<std::string>& names);
 
   int64_t storageLimit() const { return _storageLimit; }
   int64_t storageUsed() const { return _storageUsed; }
@@ -247,10 +250,13 @@ class FileSystemManager {
   // freed, when negative): the rest is handed back and the reservation ends.
   void _settle(FSMRequest* request, int64_t kept);
 
-  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and, unless rootToo, for either
-  // root itself (a root is no entry that can be written, renamed or removed; unzip writes into one). Lexical on
-  // the mounted directories or the real roots.
+  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots, through the staging directory
+  // and, unless rootToo, for either root itself (a root is no entry that can be written, renamed or removed; unzip
+  // writes into one); -1 for a path longer than the system names. Lexical on the mounted directories or the real
+  // roots.
   FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out, bool rootToo = false) const;
+  // The same whatever the length.
+  FSM_ERROR_CODE _locate(const Path& path, WriteLocation* out, bool rootToo = false) const;
   // Opens the location's parent link-safely (making missing directories when createParents):
   // 0, 1 for a missing directory, 2 when refused, -1 for a link or a file in the way.
   FSM_ERROR_CODE _openWrite(const WriteLocation& where, bool createParents, FileSystem::ConfinedPath* out) const;
@@ -307,6 +313,8 @@ class FileSystemManager {
   void _leaveInFlight(FSMRequest* request);
   FSMRequest* _writeFileAsync(uint8_t type, const Path& path, const void* data, uint64_t size, std::string* text,
                               void* userData, CodeCallback cb, CancelCallback onCancel);
+  // mkdir's last step: p made (and its missing parents when parents is set).
+  FSM_ERROR_CODE _makeDirectory(const Path& p, bool parents);
   FSM_ERROR_CODE _checkWriteFile(const Path& path, uint64_t size, uint64_t* replaced, bool* underUser);
   FSM_ERROR_CODE _checkCopyFile(const Path& source, const Path& target, uint64_t* sourceSize, uint64_t* replaced,
                                 bool* underUser, bool* same);
@@ -324,8 +332,9 @@ class FileSystemManager {
   FSM_ERROR_CODE _checkUnzip(_FSMUnzipRequest* request);
   FSMRequest* _unzipAsync(_FSMUnzipRequest* request, const Path& archive, const Path& target);
   FSM_ERROR_CODE _openUnzipArchive(_FSMUnzipRequest* request);
-  // The tree's bytes (regular files), links not followed; -1 when it cannot be walked.
-  int64_t _treeBytes(const Path& path);
+  // The tree's bytes (regular files), links not followed; -1 when it cannot be walked. *deepest
+  // gets the length of the longest path below it (relative, 0 for a file).
+  int64_t _treeBytes(const Path& path, size_t* deepest);
 
   template <typename Buffer>
   FSM_ERROR_CODE _readFile(const Path& path, uint64_t position, uint64_t length, Buffer* out);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <limits>
+#include <string_view>
 
 #include "filesystem/FileSystemManager.h"
 #include "runtime/file/StagingDirectory.h"
@@ -22,6 +24,18 @@ bool isPlainAbsolute(const Path& p) {
 size_t nameCount(const Path& root) {
   return root.componentCount() - (root.last().empty() ? 1 : 0);
 }
+
+}  // namespace
+
+size_t FileSystemManager::realLength(const Path& root, const std::vector<std::string>& names) {
+  std::string_view text = root.str();
+  while (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
+  size_t length = text.size();
+  for (const std::string& name : names) length += 1 + name.size();
+  return length;
+}
+
+namespace {
 
 int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
@@ -116,6 +130,14 @@ void FileSystemManager::_settle(FSMRequest* request, int64_t kept) {
 
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& path, WriteLocation* out,
                                                                   bool rootToo) const {
+  FSM_ERROR_CODE code = _locate(path, out, rootToo);
+  // A path the system cannot name is never made (nothing could reach it later).
+  if (code == FSM_OK && realLength(out->root, out->names) >= PATH_MAX) return FSM_ERROR_UNKNOWN;
+  return code;
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locate(const Path& path, WriteLocation* out,
+                                                             bool rootToo) const {
   if (!isPlainAbsolute(path)) return FSM_ERROR_PERMISSION_DENIED;
   struct Root {
     const Path* lexical;

@@ -82,6 +82,7 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
   directories.assign(1, UnzipDirectory{});
   files.clear();
   bytes = 0;
+  longest = 0;
   // Joined names below the target: a directory's index, or a file's (as ~index).
   std::unordered_map<std::string, size_t> dirs{{"", 0}};
   std::unordered_map<std::string, size_t> fileNames;
@@ -90,6 +91,7 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
     directories.assign(1, UnzipDirectory{});
     files.clear();
     bytes = 0;
+    longest = 0;
     return -1;
   };
   std::vector<std::string> names;
@@ -116,8 +118,10 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
       }
       parent = it->second;
     }
+    if (joined.size() > longest) longest = joined.size();
     if (directory) continue;
     joined += (dirNames == 0 ? "" : "/") + names.back();
+    if (joined.size() > longest) longest = joined.size();
     if (dirs.count(joined) != 0) return refuse(r, "a file where another record puts a directory");
     if (!fileNames.emplace(joined, files.size()).second) return refuse(r, "a second file of the same name");
     files.push_back(UnzipFile{parent, names.back(), r.size, r.position});

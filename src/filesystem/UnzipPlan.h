@@ -42,6 +42,7 @@ struct UnzipPlan {
   std::vector<UnzipDirectory> directories;  // [0] is the target itself
   std::vector<UnzipFile> files;
   uint64_t bytes = 0;  // the files' declared sizes, added (saturating)
+  size_t longest = 0;  // the longest path below the target, in bytes ("a/b.txt" is 7)
 
   // 0, or -1 with *why naming the first record refused.
   int build(const std::vector<ZipRecord>& records, std::string* why);

@@ -82,4 +82,59 @@ check inflight 0 'user ["t.txt"] ["/","t.txt"] | temp [] | refused 55 [] | after
   "[vantri run] state UNAVAILABLE"
 [ -z "$(ls -A "$work/java-tmp")" ] || fail "a run left its scratch directory: $(ls -A "$work/java-tmp")"
 
+package deep <<'JS'
+// Chains of directories near the length a path may have: past it, refused at the call (a
+// mkdirSync, a rename that would move a tree past it, an unzip); within it, made and read. Then
+// it waits for rt-user:/go, which the test makes once it has put a chain deeper than any path
+// can name into the user directory, and exits: the run's clean-up has to remove that too.
+var rt = loadRuntime(), fsm = rt.getFileSystemManager(), out = [];
+function chain(n) { return new Array(n + 1).join('d/'); }
+function code(r) { return r === undefined ? 'ok' : r.split(' rt-user:/')[0].split(' , ')[0]; }
+out.push('2100 ' + code(fsm.mkdirSync('rt-user:/a/' + chain(2100), true)) + ' ' + code(fsm.accessSync('rt-user:/a')));
+out.push('1900 ' + code(fsm.mkdirSync('rt-user:/b/' + chain(1900), true)) + ' ' +
+         code(fsm.accessSync('rt-user:/b/' + chain(1900))));
+fsm.mkdirSync('rt-user:/c/' + chain(150), true);
+out.push('rename ' + code(fsm.renameSync('rt-user:/b', 'rt-user:/c/' + chain(150) + 'b')) + ' ' +
+         code(fsm.accessSync('rt-user:/b')));
+var st = fsm.statSync('rt-user:/b', true);
+out.push('stat ' + Object.keys(st).length + ' ' + st['/'].isFile);
+fsm.unzip({ zipFilePath: 'long.zip', targetPath: 'rt-user:/z', complete: function (r) {
+  out.push('unzip ' + r.errMsg);
+  wait();
+} });
+var until = Date.now() + 60000;
+function wait() {
+  if (fsm.accessSync('rt-user:/go') === undefined) return rt._exitApplication(out.join(' | '));
+  if (Date.now() > until) return rt._exitApplication('never told');
+  setTimeout(wait, 5);
+}
+JS
+/usr/bin/python3 -c "import zipfile, sys
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('/'.join(['n' * 200] * 21) + '/x.txt', 'far')" "$work/deep/long.zip"
+cat >"$work/deeper.py" <<'PY'
+# A chain deeper than a path can name, each level made from the directory above it.
+import os, sys
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_DIRECTORY)
+for i in range(3000):
+    os.mkdir("deeper", dir_fd=fd)
+    next_fd = os.open("deeper", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+    os.close(fd)
+    fd = next_fd
+os.close(os.open("leaf.txt", os.O_WRONLY | os.O_CREAT, 0o600, dir_fd=fd))
+open(os.path.join(sys.argv[1], "go"), "w").close()
+PY
+"$top/vantri" run "$work/deep" --seconds 120 >"$work/deep.out" 2>"$work/deep.err" &
+pid=$!
+for _ in $(seq 600); do compgen -G "$work/java-tmp/vantri-run-*/user" >/dev/null && break; sleep 0.05; done
+/usr/bin/python3 "$work/deeper.py" "$(compgen -G "$work/java-tmp/vantri-run-*/user" | head -1)" || fail "deep: no chain made"
+wait "$pid"
+got=$?
+[ "$got" = 0 ] || { fail "deep: exit status $got"; sed 's/^/  | /' "$work/deep.err" | tail -30 >&2; }
+deep_says='2100 unknown error occurred fail no such file or directory | 1900 ok ok | rename unknown error occurred ok | stat 1901 false | unzip unknown error occurred (refused: a path longer than the system names)'
+[ "$(cat "$work/deep.out")" = "$deep_says" ] || fail "deep: stdout '$(cat "$work/deep.out")', expected '$deep_says'"
+grep -qE "could not remove|Exception" "$work/deep.err" \
+  && fail "deep: the clean-up failed: $(grep -E "could not remove|Exception" "$work/deep.err" | head -3)"
+[ -z "$(ls -A "$work/java-tmp")" ] || fail "deep: the run left its scratch directory: $(ls -A "$work/java-tmp")"
+
 exit $((failures > 0))
