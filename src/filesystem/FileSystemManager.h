@@ -132,6 +132,11 @@ class FileSystemManager {
   // Ranges are clipped to the file: from position, length bytes or up to the end (kToEnd).
   FSM_ERROR_CODE readFile(const Path& path, std::string* out, uint64_t position, uint64_t length);
   FSM_ERROR_CODE readFile(const Path& path, uint64_t position, uint64_t length, std::vector<uint8_t>* out);
+  // The bytes into memory the sink gives, asked once for exactly the count to read (not at all
+  // for an empty range or a failure found first): the byte form without a copy of its own.
+  FSM_ERROR_CODE readFile(const Path& path, uint64_t position, uint64_t length, AssetsReadSink* out);
+  // The count of bytes a read of the range delivers from the file as it is now (0 for none).
+  uint64_t readLength(const Path& path, uint64_t position, uint64_t length);
   FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, TextCallback cb,
                             CancelCallback onCancel);
   FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, BytesCallback cb,

@@ -82,6 +82,22 @@ check inflight 0 'user ["t.txt"] ["/","t.txt"] | temp [] | refused 55 [] | after
   "[vantri run] state UNAVAILABLE"
 [ -z "$(ls -A "$work/java-tmp")" ] || fail "a run left its scratch directory: $(ls -A "$work/java-tmp")"
 
+package bigtext <<'JS'
+// A 600 MB file (sparse) read as text passes the engine's string limit: an error the game can
+// read, from both forms; a range of it that fits is read as any other.
+var rt = loadRuntime(), fsm = rt.getFileSystemManager(), out = [];
+var r = fsm.readFileSync('big.txt', 'utf8');
+out.push('sync ' + Object.keys(r).join() + ' ' + r.errMsg);
+var tail = fsm.readFileSync('big.txt', 'utf8', 629145500, 100);
+out.push('tail ' + tail.data.length);
+fsm.readFile({ filePath: 'big.txt', encoding: 'utf8', success: function () { out.push('async success'); },
+  fail: function (r) { out.push('async ' + r.errCode + ' ' + r.errMsg); },
+  complete: function () { rt._exitApplication(out.join(' | ')); } });
+JS
+truncate -s 600M "$work/bigtext/big.txt"
+check bigtext 0 "sync errMsg unknown error occurred big.txt (a text of 629145600 bytes passes the engine's string limit of 536870888) | tail 100 | async -1 unknown error occurred (a text of 629145600 bytes passes the engine's string limit of 536870888)" \
+  "[vantri run] state UNAVAILABLE"
+
 package deep <<'JS'
 // Chains of directories near the length a path may have: past it, refused at the call (a
 // mkdirSync, a rename that would move a tree past it, an unzip); within it, made and read. Then

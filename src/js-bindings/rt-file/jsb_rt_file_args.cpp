@@ -101,6 +101,11 @@ bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, s
   return false;
 }
 
+std::string textTooLong(uint64_t bytes) {
+  return "a text of " + std::to_string(bytes) + " bytes passes the engine's string limit of " +
+         std::to_string(kMaxText);
+}
+
 bool isEncoding(const std::string& encoding) {
   return encoding == "utf8" || encoding == "utf-8" || encoding == "binary";
 }

@@ -86,6 +86,11 @@ void completeWithReason(void* userData, FileSystemManager::FSM_ERROR_CODE code, 
 // mapping fails.
 bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out);
 
+// The longest text a read hands to the engine as one string (its byte limit for UTF-8), and
+// why a longer one is refused.
+constexpr uint64_t kMaxText = static_cast<uint64_t>(v8::String::kMaxLength);
+std::string textTooLong(uint64_t bytes);
+
 // "utf8", "utf-8" or "binary", exactly.
 bool isEncoding(const std::string& encoding);
 // The code's text followed by the path as the script gave it (the synchronous forms' failure).

@@ -9,6 +9,8 @@
 #ifndef VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_DIRECTORY_H
 #define VANTRI_RUNTIME_BUNDLE_ASSETS_BUNDLE_DIRECTORY_H
 
+#include <sys/stat.h>
+
 #include "runtime/bundle/AssetsBundle.h"
 
 class AssetsBundleDirectory : public AssetsBundle {
@@ -22,6 +24,7 @@ class AssetsBundleDirectory : public AssetsBundle {
   AssetsBundleAsync* readBinaryAsync(const Path& path, std::vector<uint8_t>* out, uint64_t offset, uint64_t length,
                                      void* userData, ReadCallback cb) override;
   int64_t readString(const Path& path, uint64_t offset, uint64_t length, std::string* out) override;
+  int64_t readInto(const Path& path, uint64_t offset, uint64_t length, AssetsReadSink* out) override;
   AssetsBundleAsync* readStringAsync(const Path& path, std::string* out, uint64_t offset, uint64_t length,
                                      void* userData, ReadCallback cb) override;
   // From directory descriptors, whatever the depth (AssetsBundleDirectoryWalk.cpp).
@@ -38,6 +41,11 @@ class AssetsBundleDirectory : public AssetsBundle {
   Path _confined(const Path& path) const;
   // The regular file a read of path opens, or empty.
   Path _readableFile(const Path& path) const;
+  // root/path opened with flags and stat'ed, refused (-EACCES) unless what it opened lies
+  // inside the real root: a descriptor or -errno.
+  int _openConfined(const Path& path, int flags, struct stat* st) const;
+  // The regular file a read of path opens (mount prefix stripped), read-only: fd or -errno.
+  int _openReadable(const Path& path) const;
   template <typename Buffer>
   int64_t _read(const Path& path, uint64_t offset, uint64_t length, Buffer* out);
   template <typename Buffer>

@@ -71,11 +71,11 @@ bool onDescent(const std::vector<Frame>& frames, const struct stat& st) {
 }  // namespace
 
 bool AssetsBundleDirectory::walk(const Path& dir, const Visitor& visit) {
-  return _walk(dir, false, [&visit](const Path& relative, const AssetsStat&) { return visit(relative); });
+  return _walk(dir, false, [&visit](const std::string& relative, const AssetsStat&) { return visit(Path(relative)); });
 }
 
 bool AssetsBundleDirectory::walkRecursive(const Path& dir, const Visitor& visit) {
-  return _walk(dir, true, [&visit](const Path& relative, const AssetsStat&) { return visit(relative); });
+  return _walk(dir, true, [&visit](const std::string& relative, const AssetsStat&) { return visit(Path(relative)); });
 }
 
 bool AssetsBundleDirectory::walkRecursiveStats(const Path& dir, const StatVisitor& visit) {
@@ -123,7 +123,7 @@ bool AssetsBundleDirectory::_walk(const Path& dir, bool recursive, const StatVis
     const bool isDirectory = S_ISDIR(st.st_mode);
     std::string relative = f.relative + name;
     if (isDirectory) relative.push_back('/');
-    uint8_t answer = visit(Path(relative), assetsStatOf(st));
+    uint8_t answer = visit(relative, assetsStatOf(st));
     if (answer == WALK_STOP) break;
     if (!isDirectory || !recursive || answer != WALK_CONTINUE || onDescent(frames, st)) continue;
     int child = openat(f.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));

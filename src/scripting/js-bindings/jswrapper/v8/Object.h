@@ -61,6 +61,9 @@ class Object final : public RefCounter {
   static Object* newPlainObject();
   static Object* newArray(uint32_t length);
   static Object* newArrayBuffer(const void* data, size_t length);
+  // A new ArrayBuffer whose bytes the caller writes, all of them, through *data (not zeroed
+  // first); null when that much memory cannot be had.
+  static Object* newArrayBufferToFill(size_t length, void** data);
   static Object* createTypedArray(TypedArrayType type, const void* data, size_t byteLength);
   static Object* newUint8Array(const void* data, size_t length);
   static Object* newFromJson(const std::string& text);
