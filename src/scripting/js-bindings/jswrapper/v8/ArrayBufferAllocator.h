@@ -28,7 +28,7 @@ class ArrayBufferAllocator : public v8::ArrayBuffer::Allocator {
   static constexpr size_t kKeptMin = 128 << 10;
   static constexpr size_t kKeptMax = 16 << 20;
   static constexpr size_t kKeptGrain = 64 << 10;
-  static constexpr size_t kKeptBytes = 48 << 20;
+  static constexpr size_t kKeptBytes = 32 << 20;
 
   ArrayBufferAllocator() = default;
   ~ArrayBufferAllocator() override;
