@@ -98,6 +98,28 @@ truncate -s 600M "$work/bigtext/big.txt"
 check bigtext 0 "sync errMsg unknown error occurred big.txt (a text of 629145600 bytes passes the engine's string limit of 536870888) | tail 100 | async -1 unknown error occurred (a text of 629145600 bytes passes the engine's string limit of 536870888)" \
   "[vantri run] state UNAVAILABLE"
 
+package surrogates <<'JS'
+// Strings with unpaired surrogates (and their neighbours) as values and keys of localStorage: set
+// in a first run, each read back unit for unit then and in the next run on the same directory.
+var rt = loadRuntime();
+var texts = ['\uD800', 'a\uDC00b', '\uDBFF\uDFFF', '\uDC00\uD800', 'x\u0000y', '\u00e9\u4e2d\ud83d\ude00'];
+function same() {
+  var ok = 0;
+  texts.forEach(function (s, i) {
+    if (localStorage.getItem('v' + i) === s && localStorage.getItem(s) === 'key ' + i) ++ok;
+  });
+  return ok + '/' + texts.length;
+}
+if (rt._getLaunchOptions() === 'set') {
+  texts.forEach(function (s, i) { localStorage.setItem('v' + i, s); localStorage.setItem(s, 'key ' + i); });
+}
+rt._exitApplication(rt._getLaunchOptions() + ' ' + same() + ' ' + localStorage.length);
+JS
+check surrogates 0 "set 6/6 12" "[vantri run] state UNAVAILABLE" \
+  --option _rt_game_env_launch_option=set --option "_rt_game_env_app_user_data_dir=$work/surrogates-user"
+check surrogates 0 "again 6/6 12" "[vantri run] state UNAVAILABLE" \
+  --option _rt_game_env_launch_option=again --option "_rt_game_env_app_user_data_dir=$work/surrogates-user"
+
 package deep <<'JS'
 // Chains of directories near the length a path may have: past it, refused at the call (a
 // mkdirSync, a rename that would move a tree past it, an unzip); within it, made and read. Then
