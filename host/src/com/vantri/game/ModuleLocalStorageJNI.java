@@ -12,6 +12,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
@@ -77,6 +78,7 @@ public class ModuleLocalStorageJNI {
     private long mSize;  // UTF-8 bytes of the keys and values
     private long mLiveBytes;  // bytes the items' records take in a log rewritten whole
     private FileChannel mLog;  // null until the first change, or after a failure
+    private Object mLogKey;  // the file it appends to (device and inode)
     private long mLogBytes;
     private ByteBuffer mRecord = ByteBuffer.allocate(4096);
     private final CRC32 mCrc = new CRC32();
@@ -254,6 +256,11 @@ public class ModuleLocalStorageJNI {
     // Appends one change to the log (made first when there is none); false, the log as it was,
     // when it cannot be written whole.
     private boolean append(byte op, String key, String value) {
+        if (mLog != null && !storeIsLog()) {
+            // The store file was removed or replaced behind the log's back (a game can reach it):
+            // the items go to a new one, this change after them.
+            closeLog();
+        }
         if (mLog == null && !startLog()) {
             return false;
         }
@@ -363,9 +370,7 @@ public class ModuleLocalStorageJNI {
                     Files.move(tmp, mStore, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
                     tmp = null;
                     closeLog();
-                    mLog = FileChannel.open(mStore, StandardOpenOption.WRITE, StandardOpenOption.APPEND,
-                            LinkOption.NOFOLLOW_LINKS);
-                    mLogBytes = length;
+                    openAppending(length);
                     mSinceSnapshot = null;
                     ++mCompactions;
                 }
@@ -422,9 +427,7 @@ public class ModuleLocalStorageJNI {
             Files.move(tmp, mStore, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
             tmp = null;
             syncDirectory();
-            mLog = FileChannel.open(mStore, StandardOpenOption.WRITE, StandardOpenOption.APPEND,
-                    LinkOption.NOFOLLOW_LINKS);
-            mLogBytes = length;
+            openAppending(length);
             return true;
         } catch (IOException | RuntimeException e) {
             System.err.println("[local storage] could not write " + mStore + ": " + e);
@@ -437,6 +440,22 @@ public class ModuleLocalStorageJNI {
             }
             return false;
         }
+    }
+
+    // True when the store file is the file the log appends to.
+    private boolean storeIsLog() {
+        try {
+            Object key = Files.readAttributes(mStore, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS).fileKey();
+            return key != null && key.equals(mLogKey);
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    private void openAppending(long length) throws IOException {
+        mLog = FileChannel.open(mStore, StandardOpenOption.WRITE, StandardOpenOption.APPEND, LinkOption.NOFOLLOW_LINKS);
+        mLogKey = Files.readAttributes(mStore, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS).fileKey();
+        mLogBytes = length;
     }
 
     private void closeLog() {
@@ -605,6 +624,7 @@ public class ModuleLocalStorageJNI {
             }
             log.position(good);
             mLog = log;
+            mLogKey = Files.readAttributes(mStore, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS).fileKey();
             mLogBytes = good;
         } catch (IOException e) {
             System.err.println("[local storage] could not open " + mStore + ": " + e);
