@@ -4,7 +4,12 @@
 // their last callback; writeFileSync of 1 KB and 1 MB from an ArrayBuffer, and 1,000
 // asynchronous 1 KB writeFile calls to 1,000 files made in one turn. Each is set beside
 // open/read/close or open/write/close of the same bytes in C++ (the limit); Node's fs on the
-// same files is printed beside them as a peer when /usr/bin/node exists. Unzip of a 20 MB
+// same files is printed beside them as a peer when /usr/bin/node exists. readFileSync of 1 MB
+// is also set beside a C++ read into a new buffer each time, kept as the engine keeps the
+// ArrayBuffers a script has dropped (until 32 MB of them make it collect), which is memory out
+// of the processor's caches, as every new ArrayBuffer's is. statSync(dir, true) over chains of
+// 1,000 and 2,000 directories: the second must cost about twice the first (linear in the
+// entries), and is set beside a C++ walk of the same chain from directory descriptors. Unzip of a 20 MB
 // archive (400 deflated files of 30 KB in 20 folders, and one deflated 8 MB file) into an empty
 // folder, through a script's unzip until its success, is set beside minizip extracting the same
 // archive in C++ on the same file system (the limit), and Python's zipfile.extractall is
@@ -50,6 +55,11 @@ constexpr const char* kPython = "/usr/bin/python3";
 constexpr int kUnzipFiles = 400;
 constexpr size_t kUnzipFileSize = 30 * 1024;
 constexpr size_t kUnzipLargeFile = 8 << 20;
+// New ArrayBuffers a script drops are held until the engine's young collection, which comes
+// after 32 MB of them: the C++ read into new buffers holds as many.
+constexpr int kHeldBuffers = 32;
+constexpr int kShortChain = 1000;
+constexpr int kLongChain = 2000;
 
 int g_completed = 0;
 
@@ -89,6 +99,20 @@ bool writeBenchArchive(const std::string& path) {
   return zipClose(zf, nullptr) == ZIP_OK && ok;
 }
 
+// A chain of `levels` directories named "d" below dir (made from the directory above each).
+bool makeChain(const std::string& dir, int levels) {
+  if (::mkdir(dir.c_str(), 0777) != 0) return false;
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; fd >= 0 && i < levels; ++i) {
+    int next = mkdirat(fd, "d", 0777) == 0 ? openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    close(fd);
+    fd = next;
+  }
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 // A game's file service without the rest of the game: the user directory mounted as
 // "rt-user:/" on the benchmark thread's loop, the binding registered on one engine.
 struct Fixture {
@@ -104,6 +128,7 @@ struct Fixture {
   se::Object* writeSyncLoop = nullptr;
   se::Object* writeBatch = nullptr;
   se::Object* unzipOnce = nullptr;
+  se::Object* statTree = nullptr;
   const std::string archive = user + "/bench.zip";
 
   Fixture() {
@@ -111,6 +136,10 @@ struct Fixture {
     if (!writeBenchArchive(archive)) std::fprintf(stderr, "the unzip archive could not be written\n");
     temp.write("user/mb.bin", std::string(kLarge, 'm'));
     temp.write("user/w/.keep", "");
+    if (!makeChain(user + "/chain" + std::to_string(kShortChain), kShortChain) ||
+        !makeChain(user + "/chain" + std::to_string(kLongChain), kLongChain)) {
+      std::fprintf(stderr, "the chains of directories could not be made\n");
+    }
     MessageLooper* looper = MessageLooper::prepare();
     looper->setLoopModel(new MessageLooper::LoopModel(looper));
     loop = looper->loopModel()->loop();
@@ -142,6 +171,7 @@ struct Fixture {
         "function writeBatch(n) {"
         "  for (var i = 0; i < n; ++i) fsm.writeFile({ filePath: 'rt-user:/w/' + i + '.bin', encoding: 'binary',"
         "    data: buffers[1024], complete: done }); }"
+        "function statTree(path) { return Object.keys(fsm.statSync(path, true)).length; }"
         "var unzipFailed = 0;"
         "function unzipOnce() { fsm.unzip({ zipFilePath: 'rt-user:/bench.zip', targetPath: 'rt-user:/unzipped',"
         "  success: done, fail: function (r) { unzipFailed = r.errCode; done(); } }); }");
@@ -150,6 +180,7 @@ struct Fixture {
     writeSyncLoop = vantri_bench::keepFunction(engine.get(), "writeSyncLoop");
     writeBatch = vantri_bench::keepFunction(engine.get(), "writeBatch");
     unzipOnce = vantri_bench::keepFunction(engine.get(), "unzipOnce");
+    statTree = vantri_bench::keepFunction(engine.get(), "statTree");
   }
 };
 
@@ -212,6 +243,64 @@ void BM_ReadFileSync1MB(benchmark::State& state) {
 }
 void BM_NativeRead1MB(benchmark::State& state) {
   nativeReads(state, fixture().user + "/mb.bin", kLarge, 10);
+}
+
+// The same read into a new buffer each time, the buffers held kHeldBuffers at a time.
+void BM_NativeReadFresh1MB(benchmark::State& state) {
+  const std::string file = fixture().user + "/mb.bin";
+  std::vector<char*> held(kHeldBuffers, nullptr);
+  size_t next = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      free(held[next]);
+      char* buf = static_cast<char*>(malloc(kLarge));
+      held[next] = buf;
+      next = (next + 1) % held.size();
+      int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      ssize_t n = fd >= 0 && buf != nullptr ? read(fd, buf, kLarge) : -1;
+      if (fd >= 0) close(fd);
+      benchmark::DoNotOptimize(n);
+    }
+  }
+  for (char* buf : held) free(buf);
+}
+
+// statSync(dir, true) of a chain: the count of records it gives.
+void scriptStatTree(benchmark::State& state, int levels) {
+  Fixture& f = fixture();
+  v8::HandleScope scope(f.engine->getIsolate());
+  se::ValueArray args{se::ScriptValue("rt-user:/chain" + std::to_string(levels))};
+  se::ScriptValue result;
+  for (auto _ : state) {
+    f.statTree->call(args, nullptr, &result);
+    benchmark::DoNotOptimize(result.toNumber());
+  }
+  if (result.toNumber() != levels + 1) state.SkipWithError("the chain's records are not all there");
+}
+void BM_StatSyncChain1000(benchmark::State& state) {
+  scriptStatTree(state, kShortChain);
+}
+void BM_StatSyncChain2000(benchmark::State& state) {
+  scriptStatTree(state, kLongChain);
+}
+
+// The same chain walked in C++ from directory descriptors: an fstatat of each entry.
+void BM_NativeWalkChain2000(benchmark::State& state) {
+  const std::string top = fixture().user + "/chain" + std::to_string(kLongChain);
+  for (auto _ : state) {
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int entries = 0;
+    while (fd >= 0) {
+      struct stat st;
+      if (fstatat(fd, "d", &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+      ++entries;
+      int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      close(fd);
+      fd = next;
+    }
+    if (fd >= 0) close(fd);
+    benchmark::DoNotOptimize(entries);
+  }
 }
 
 void scriptWriteSync(benchmark::State& state, const char* path, size_t size, const char* key) {
@@ -451,13 +540,20 @@ void printNodePeer(const std::string& user) {
 
 BENCHMARK(BM_ReadFileSync1KB);
 BENCHMARK(BM_NativeRead1KB);
-BENCHMARK(BM_ReadFileSync1MB);
-BENCHMARK(BM_NativeRead1MB);
+BENCHMARK(BM_ReadFileSync1MB)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_NativeRead1MB)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_NativeReadFresh1MB)->Repetitions(5)->DisplayAggregatesOnly();
 BENCHMARK(BM_ReadFileAsync1000x1KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeRead1000x1KB)->Unit(benchmark::kMillisecond);
 VANTRI_BENCH_RATIO("BM_ReadFileSync1KB", "BM_NativeRead1KB");
-VANTRI_BENCH_RATIO("BM_ReadFileSync1MB", "BM_NativeRead1MB");
+VANTRI_BENCH_RATIO_AT_MOST("BM_ReadFileSync1MB", "BM_NativeRead1MB", 2.0);
+VANTRI_BENCH_RATIO_AT_MOST("BM_ReadFileSync1MB", "BM_NativeReadFresh1MB", 2.0);
 VANTRI_BENCH_RATIO("BM_ReadFileAsync1000x1KB", "BM_NativeRead1000x1KB");
+BENCHMARK(BM_StatSyncChain1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_StatSyncChain2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_NativeWalkChain2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_RATIO_AT_MOST("BM_StatSyncChain2000", "BM_StatSyncChain1000", 2.5);
+VANTRI_BENCH_RATIO("BM_StatSyncChain2000", "BM_NativeWalkChain2000");
 BENCHMARK(BM_WriteFileSync1KB);
 BENCHMARK(BM_NativeWrite1KB);
 BENCHMARK(BM_WriteFileSync1MB);
@@ -470,6 +566,7 @@ VANTRI_BENCH_RATIO("BM_WriteFileAsync1000x1KB", "BM_NativeWrite1000x1KB");
 BENCHMARK(BM_UnzipScript20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipMinizip20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 VANTRI_BENCH_RATIO("BM_UnzipScript20MB/real_time", "BM_UnzipMinizip20MB/real_time");
+VANTRI_BENCH_INTERLEAVE();
 static const int kPeer = vantri_bench::registerEpilogue([] {
   if (g_fixture == nullptr) return;
   printNodePeer(g_fixture->user);

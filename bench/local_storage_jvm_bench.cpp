@@ -1,7 +1,10 @@
 // Local storage through the whole stack (script -> binding -> JNI -> the host's
 // ModuleLocalStorageJNI -> its store file), each beside the work that bounds it:
-//   setItem round trips from a script  vs  the same atomic replace of the store file (a new
-//                                           file, fsync, rename, directory fsync) done here;
+//   setItem on a 9 MB store            vs  setItem on a store of ten items: a change costs the
+//                                           same whatever the store holds (the limit);
+//   setItem round trips from a script  vs  an atomic replace of the small store's file (a new
+//                                           file, fsync, rename, directory fsync) done here, what
+//                                           every change once cost;
 //   getItem from a script              vs  a bare JNI call that returns a Java string.
 // The game runs in a real JVM with the desktop host's UI thread (the JVM tests' fixture,
 // -Xcheck:jni included, which both sides of each pair pay).
@@ -24,6 +27,8 @@ constexpr int kSetsPerIteration = 20;
 constexpr int kGetsPerIteration = 1000;
 constexpr int kKeys = 10;
 constexpr int kValueBytes = 1024;
+// The large store: this many more items of kValueBytes (about 9 MB of the 10 MB limit).
+constexpr int kLargeStoreItems = 8800;
 
 // One game with the host's local storage over a store of kKeys values of kValueBytes.
 struct Game : vantri_bench::JvmDeviceGame {
@@ -32,8 +37,10 @@ struct Game : vantri_bench::JvmDeviceGame {
   Game()
       : JvmDeviceGame("bench-storage", "var value = 'v'.repeat(" + std::to_string(kValueBytes) + ");", "{}", "start") {
     if (!ready) return;
-    std::string fill = driver.eval("(function () { for (var i = 0; i < " + std::to_string(kKeys) +
-                                   "; ++i) localStorage.setItem('k' + i, value); return localStorage.length; })()");
+    // Filled, then changed a few thousand times so that the host's code runs compiled when the
+    // runs begin.
+    std::string fill = driver.eval("(function () { for (var i = 0; i < 3000; ++i) localStorage.setItem('k' + (i % " +
+                                   std::to_string(kKeys) + "), value); return localStorage.length; })()");
     store = folder.root + "/user/.vantri-local-storage";
     ready = fill == std::to_string(kKeys);
   }
@@ -56,7 +63,7 @@ std::string storeBytes() {
   return out;
 }
 
-void BM_ScriptSetItem(benchmark::State& state) {
+void scriptSetItems(benchmark::State& state) {
   Game& g = game();
   if (!g.ready) return state.SkipWithError("the game did not start");
   const std::string loop = "(function () { for (var i = 0; i < " + std::to_string(kSetsPerIteration) +
@@ -66,6 +73,22 @@ void BM_ScriptSetItem(benchmark::State& state) {
     if (g.driver.eval(loop) != "done") return state.SkipWithError("setItem failed");
   }
   state.SetItemsProcessed(state.iterations() * kSetsPerIteration);
+}
+
+void BM_ScriptSetItem(benchmark::State& state) {
+  scriptSetItems(state);
+}
+
+// The same once the store holds about 9 MB (filled once, before the first run).
+void BM_ScriptSetItemLargeStore(benchmark::State& state) {
+  static const bool filled = [] {
+    Game& g = game();
+    return g.ready && g.driver.eval("(function () { for (var i = 0; i < " + std::to_string(kLargeStoreItems) +
+                                    "; ++i) if (!localStorage.setItem('large' + i, value)) return 'refused ' + i;"
+                                    " return 'filled'; })()") == "filled";
+  }();
+  if (!filled) return state.SkipWithError("the store could not be filled");
+  scriptSetItems(state);
 }
 
 // What every setItem of the host does to the store file, with the same bytes.
@@ -139,9 +162,12 @@ const int kEnd = vantri_bench::registerEpilogue([] {
 }  // namespace
 
 // The script's work runs on the game's thread: timed by the clock, not this thread's CPU time.
-BENCHMARK(BM_ScriptSetItem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AtomicReplace)->Unit(benchmark::kMillisecond)->UseRealTime();
-VANTRI_BENCH_RATIO("BM_ScriptSetItem/real_time", "BM_AtomicReplace/real_time");
+BENCHMARK(BM_ScriptSetItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_AtomicReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_RATIO("BM_ScriptSetItem", "BM_AtomicReplace");
+// Registered after the small store's runs: the large store is filled on its first run.
+BENCHMARK(BM_ScriptSetItemLargeStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
+VANTRI_BENCH_RATIO_AT_MOST("BM_ScriptSetItemLargeStore", "BM_ScriptSetItem", 1.5);
 BENCHMARK(BM_ScriptGetItem)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_BareJniString)->Unit(benchmark::kMicrosecond)->UseRealTime();
 VANTRI_BENCH_RATIO("BM_ScriptGetItem/real_time", "BM_BareJniString/real_time");

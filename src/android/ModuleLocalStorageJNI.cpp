@@ -1,8 +1,9 @@
 #include "android/ModuleLocalStorageJNI.h"
 
+#include <cstdint>
+
 #include "android/module/HostCall.h"
 #include "scripting/jni/JniHelper.h"
-#include "scripting/jni/jni_string.h"
 
 namespace {
 
@@ -32,18 +33,25 @@ constexpr JniMethodRow kRows[] = {
 };
 JniMethodTable<kMethodCount> g_methods(kClass, "ModuleLocalStorageJNI", kRows);
 
-// A new Java string of `text` (deleted by the caller), or null when it cannot be made.
-jstring newString(JNIEnv* env, const std::string& text) {
-  jstring s = std_string_to_jstring(env, text);
+// A new Java string of the units (deleted by the caller), or null when it cannot be made.
+jstring newString(JNIEnv* env, const std::u16string& text) {
+  if (text.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+  jstring s = env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
   JniHelper::checkException(env, "ModuleLocalStorageJNI string");
   return s;
 }
 
 // Takes a string result of `call` into *out; false for null (or a call that threw).
-bool takeString(const device_module::HostCall& call, jobject result, std::string* out) {
+bool takeString(const device_module::HostCall& call, jobject result, std::u16string* out) {
   bool threw = call.threw();
   if (result == nullptr) return false;
-  if (!threw) *out = jstring_to_std_string(call.env(), static_cast<jstring>(result));
+  if (!threw) {
+    JNIEnv* env = call.env();
+    auto text = static_cast<jstring>(result);
+    std::u16string units(static_cast<size_t>(env->GetStringLength(text)), u'\0');
+    if (!units.empty()) env->GetStringRegion(text, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(&units[0]));
+    *out = std::move(units);
+  }
   call.env()->DeleteLocalRef(result);
   return !threw;
 }
@@ -58,7 +66,7 @@ void ModuleLocalStorageJNI::cacheMethods(JNIEnv* env, jclass cls) {
   g_methods.lookUp(env, cls);
 }
 
-bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::string& key, const std::string& value) {
+bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::u16string& key, const std::u16string& value) {
   device_module::HostCall call(gs, kSlot, g_methods[kSetItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
@@ -70,7 +78,7 @@ bool ModuleLocalStorageJNI::setItem(GameSystem* gs, const std::string& key, cons
   return ok;
 }
 
-bool ModuleLocalStorageJNI::removeItem(GameSystem* gs, const std::string& key) {
+bool ModuleLocalStorageJNI::removeItem(GameSystem* gs, const std::u16string& key) {
   device_module::HostCall call(gs, kSlot, g_methods[kRemoveItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
@@ -85,7 +93,7 @@ bool ModuleLocalStorageJNI::clear(GameSystem* gs) {
   return booleanOf(call, call.env()->CallBooleanMethod(call.object(), call.method()));
 }
 
-bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::string& key, std::string* out) {
+bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::u16string& key, std::u16string* out) {
   device_module::HostCall call(gs, kSlot, g_methods[kGetItem]);
   if (!call) return false;
   jstring jkey = newString(call.env(), key);
@@ -95,7 +103,7 @@ bool ModuleLocalStorageJNI::getItem(GameSystem* gs, const std::string& key, std:
   return takeString(call, result, out);
 }
 
-bool ModuleLocalStorageJNI::getKey(GameSystem* gs, int32_t index, std::string* out) {
+bool ModuleLocalStorageJNI::getKey(GameSystem* gs, int32_t index, std::u16string* out) {
   device_module::HostCall call(gs, kSlot, g_methods[kGetKey]);
   if (!call) return false;
   jobject result = call.env()->CallObjectMethod(call.object(), call.method(), static_cast<jint>(index));

@@ -24,23 +24,25 @@
 #include <string>
 #include <vector>
 
-#include "filesystem/FSMResultRequest.h"
 #include "filesystem/FileSystemManager.h"
 #include "filesystem/UnzipPlan.h"
 #include "filesystem/UnzipTree.h"
 #include "runtime/bundle/ZipArchive.h"
 
-class _FSMUnzipRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNZIP> {
+class _FSMUnzipRequest : public FSMRequest {
  public:
   _FSMUnzipRequest(FileSystemManager* owner, void* userData, FileSystemManager::CodeCallback cb,
-                   CancelCallback onCancel)
-      : _FSMCodeRequest(owner, userData, cb, onCancel) {
+                   FileSystemManager::ReasonCallback reasonCb, CancelCallback onCancel)
+      : FSMRequest(owner, TYPE_UNZIP, userData, onCancel), _callback(cb), _reasonCallback(reasonCb) {
     _work.data = this;
   }
   ~_FSMUnzipRequest() override;
   // Sets the cancelled flag; while a stage is queued or runs, uv_cancel of its work (a running
   // one stops at its next entry or chunk); else the timer.
   void cancel() override;
+
+ protected:
+  void _notify() override;
 
  private:
   friend class FileSystemManager;
@@ -59,8 +61,13 @@ class _FSMUnzipRequest : public _FSMCodeRequest<FSMRequest::TYPE_UNZIP> {
   // zip, streamed into an unnamed file of the temporary directory.
   int _archiveDescriptor(uv_loop_t* loop);
   bool _stopped() const { return _cancelFlag.load(std::memory_order_relaxed); }
+  // Ends a stage with a code and why (for the log and the caller).
+  int _refuse(int code, std::string reason);
 
   std::atomic<bool> _cancelFlag{false};
+  FileSystemManager::CodeCallback _callback;          // one of the two is set
+  FileSystemManager::ReasonCallback _reasonCallback;
+  std::string _reason;  // why the archive was refused or not extracted; empty when the code says it
   Path _archive;      // as given
   Path _archiveReal;  // the real path of its entry, for the log
   Path _target;

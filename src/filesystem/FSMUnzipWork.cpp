@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "filesystem/FSMUnzipRequest.h"
 #include "filesystem/UnzipEntryCopy.h"
+#include "runtime/file/StagingDirectory.h"
 #include "scripting/utils/rt_log.h"
 #include "scripting/utils/temp_file.h"
 
@@ -38,13 +40,18 @@ void loopClose(uv_loop_t* loop) {
   if (uv_loop_close(loop) != 0) rt_log(RT_LOG_ERROR, kTag, "An unzip stage's loop closed with handles still open");
 }
 
-// A file of the directory open as dir that has no name, so that nothing is ever left of it.
-int unnamedFile(int dir) {
+// A file of the directory open as dir that has no name, so that nothing is ever left of it;
+// where the file system has no unnamed files, one named in the root's staging directory for
+// the moment it takes to unlink it.
+int unnamedFile(int dir, const Path& root) {
   int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  int staging = FileSystem::staging_open(root);
+  if (staging < 0) return staging;
   std::string name;
-  fd = temp_file_create_at(dir, ".", &name);
-  if (fd >= 0) unlinkat(dir, name.c_str(), 0);
+  fd = temp_file_create_at(staging, std::string(), &name);
+  if (fd >= 0) unlinkat(staging, name.c_str(), 0);
+  close(staging);
   return fd;
 }
 
@@ -76,14 +83,15 @@ void _FSMUnzipRequest::_check(uv_work_t* work) {
 int _FSMUnzipRequest::_archiveDescriptor(uv_loop_t* loop) {
   if (_archiveFd >= 0 || _outerArchive.empty()) return _archiveFd;
   std::unique_ptr<ZipArchive> outer(ZipArchive::open(_outerArchive));
-  if (outer == nullptr) return -1;
+  if (outer == nullptr) return _refuse(-1, "the package's zip that holds it cannot be read");
   int dir = ::open(_tempRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return -1;
+  if (dir < 0) return _refuse(-1, "the temporary directory cannot be opened");
   int fd = -1;
   if (freeBytesOf(dir) < _outerSize) {
-    rt_log(RT_LOG_ERROR, kTag, "No room for a copy of %s in the temporary directory", _archiveReal.c_str());
+    _refuse(-1, "no room for a copy of the archive in the temporary directory");
   } else {
-    fd = unnamedFile(dir);
+    fd = unnamedFile(dir, _tempRoot);
+    if (fd < 0) _refuse(-1, "no file for a copy of the archive in the temporary directory");
   }
   close(dir);
   if (fd < 0) return -1;
@@ -91,6 +99,7 @@ int _FSMUnzipRequest::_archiveDescriptor(uv_loop_t* loop) {
   if (vantri::filesystem::copyZipEntry(loop, outer->handle(), _outerPosition, _outerSize, fd, _cancelFlag, &written) !=
       vantri::filesystem::COPY_ZIP_ENTRY_OK) {
     close(fd);
+    if (!_stopped()) _refuse(-1, "the archive could not be copied out of the package");
     return -1;
   }
   _archiveFd = fd;
@@ -105,24 +114,30 @@ int _FSMUnzipRequest::_checkOn(uv_loop_t* loop) {
   if (_archiveFd >= 0) close(_archiveFd);
   _archiveFd = -1;
   if (_zip == nullptr) {
-    rt_log(RT_LOG_ERROR, kTag, "unzip: cannot read %s as a zip archive", _archiveReal.c_str());
-    return FileSystemManager::FSM_ERROR_UNKNOWN;
+    if (!_reason.empty() || _stopped()) return FileSystemManager::FSM_ERROR_UNKNOWN;
+    return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "not a zip archive, or a damaged one");
   }
   std::vector<ZipRecord> records;
-  if (_zip->records(&records) != UNZ_OK) return FileSystemManager::FSM_ERROR_UNKNOWN;
+  if (_zip->records(&records) != UNZ_OK) {
+    return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "its central directory cannot be read");
+  }
   std::string why;
-  if (_plan.build(records, &why) != 0) {
-    rt_log(RT_LOG_ERROR, kTag, "unzip: %s refused, %s", _archiveReal.c_str(), why.c_str());
-    return FileSystemManager::FSM_ERROR_UNKNOWN;
+  if (_plan.build(records, &why) != 0) return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "refused: " + why);
+  if (_plan.longest > 0 && FileSystemManager::realLength(_root, _names) + 1 + _plan.longest >= PATH_MAX) {
+    return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, "refused: a path longer than the system names");
   }
   _tree = std::make_unique<vantri::filesystem::UnzipTree>();
   int opened = _tree->open(_root, _names);
   if (opened != 0) {
-    rt_log(RT_LOG_ERROR, kTag, "unzip: cannot open the target %s: %s", _target.c_str(), strerror(-opened));
-    return FileSystemManager::FSM_ERROR_UNKNOWN;
+    return _refuse(FileSystemManager::FSM_ERROR_UNKNOWN, opened == -ENOENT ? std::string("the target's folder is missing")
+                                                                            : std::string("the target cannot be opened: ") +
+                                                                                  strerror(-opened));
   }
   uint64_t replaced = 0;
   int code = _tree->probe(&_plan, &replaced, _cancelFlag);
+  if (code == FileSystemManager::FSM_ERROR_UNKNOWN && !_stopped()) {
+    return _refuse(code, "the target cannot be read");
+  }
   if (code != 0) return code;
   _oldBytes = replaced;
   _newBytes = _plan.bytes;
@@ -146,12 +161,17 @@ void _FSMUnzipRequest::_extract(uv_work_t* work) {
 int _FSMUnzipRequest::_extractOn(uv_loop_t* loop) {
   vantri::filesystem::UnzipTree& tree = *_tree;
   if (_stopped()) return FileSystemManager::FSM_ERROR_UNKNOWN;
-  bool good = tree.makeDirectories(_plan) == 0;
+  int made = tree.makeDirectories(_plan);
+  if (made != 0) _refuse(-1, std::string("a directory cannot be made: ") + strerror(-made));
+  bool good = made == 0;
   for (size_t i = 0; good && i < _plan.files.size(); ++i) {
     if (auto observe = g_stepObserver.load()) observe(i, _cancelFlag);
     good = !_stopped() && tree.stage(loop, _plan, i, *_zip, _cancelFlag) == 0;
+    if (!good && !_stopped()) _refuse(-1, "the entry " + _plan.shownPath(i) + " cannot be extracted");
   }
-  good = good && !_stopped() && tree.commit(_plan) == 0;
+  int committed = good && !_stopped() ? tree.commit(_plan) : 0;
+  if (committed != 0) _refuse(-1, std::string("the files cannot be put in place: ") + strerror(-committed));
+  good = good && !_stopped() && committed == 0;
   if (!good) {
     tree.rollBack();
     return FileSystemManager::FSM_ERROR_UNKNOWN;

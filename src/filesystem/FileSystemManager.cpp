@@ -5,6 +5,7 @@
 
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/file/FileStat.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/game/GameSystem.h"
 #include "runtime/path/PathContainment.h"
 #include "scripting/utils/rt_log.h"
@@ -68,6 +69,9 @@ void FileSystemManager::init(uv_loop_s* loop, const GameEnv& env) {
   _realUserRoot = realRootOf(_user);
   _realTempRoot = realRootOf(_temp);
   _realDirectories.clear();
+  // Writes a crash or a kill cut short left their files in the staging directories.
+  if (!_realUserRoot.empty()) FileSystem::staging_clear(_realUserRoot);
+  if (!_realTempRoot.empty()) FileSystem::staging_clear(_realTempRoot);
   _storageLimit = env.storageLimit;
   int64_t used = user != nullptr ? _get_dir_size(loop, _user.directory) : 0;
   _storageUsed = used > 0 ? used : 0;

@@ -132,6 +132,11 @@ class FileSystemManager {
   // Ranges are clipped to the file: from position, length bytes or up to the end (kToEnd).
   FSM_ERROR_CODE readFile(const Path& path, std::string* out, uint64_t position, uint64_t length);
   FSM_ERROR_CODE readFile(const Path& path, uint64_t position, uint64_t length, std::vector<uint8_t>* out);
+  // The bytes into memory the sink gives, asked once for exactly the count to read (not at all
+  // for an empty range or a failure found first): the byte form without a copy of its own.
+  FSM_ERROR_CODE readFile(const Path& path, uint64_t position, uint64_t length, AssetsReadSink* out);
+  // The count of bytes a read of the range delivers from the file as it is now (0 for none).
+  uint64_t readLength(const Path& path, uint64_t position, uint64_t length);
   FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, TextCallback cb,
                             CancelCallback onCancel);
   FSMRequest* readFileAsync(const Path& path, uint64_t position, uint64_t length, void* userData, BytesCallback cb,
@@ -184,6 +189,12 @@ class FileSystemManager {
   // cancel leaves the target as it was; existing files are replaced, links there never followed.
   FSMRequest* unzipAsync(const Path& archive, const Path& target, void* userData, CodeCallback cb,
                          CancelCallback onCancel);
+  // The same, its callback told why a code other than 0 came (the record refused and its name,
+  // the entry that could not be written, ...; empty when the code says all), for the caller to
+  // show: the log has it too.
+  using ReasonCallback = void (*)(void* userData, FSM_ERROR_CODE code, const std::string* reason);
+  FSMRequest* unzipAsync(const Path& archive, const Path& target, void* userData, ReasonCallback cb,
+                         CancelCallback onCancel);
 
   // Confinement. Readable: a relative path, a path under a mounted bundle's prefix, or an
   // absolute path inside a mounted bundle's directory; each bundle then serves only what lies
@@ -217,6 +228,9 @@ class FileSystemManager {
     std::vector<std::string> names;  // below it; empty only where the root itself is asked for
     bool underUser = false;          // the quota applies
   };
+  // The length of the real path root/names...: a write location is refused (-1) from PATH_MAX
+  // on, as the system refuses to name such a path.
+  static size_t realLength(const Path& root, const std::vector<std::string>& names);
 
   int64_t storageLimit() const { return _storageLimit; }
   int64_t storageUsed() const { return _storageUsed; }
@@ -241,10 +255,13 @@ class FileSystemManager {
   // freed, when negative): the rest is handed back and the reservation ends.
   void _settle(FSMRequest* request, int64_t kept);
 
-  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots and, unless rootToo, for either
-  // root itself (a root is no entry that can be written, renamed or removed; unzip writes into one). Lexical on
-  // the mounted directories or the real roots.
+  // Where a write lands (see WriteLocation): 0, or 2 for a path outside both roots, through the staging directory
+  // and, unless rootToo, for either root itself (a root is no entry that can be written, renamed or removed; unzip
+  // writes into one); -1 for a path longer than the system names. Lexical on the mounted directories or the real
+  // roots.
   FSM_ERROR_CODE _locateWrite(const Path& path, WriteLocation* out, bool rootToo = false) const;
+  // The same whatever the length.
+  FSM_ERROR_CODE _locate(const Path& path, WriteLocation* out, bool rootToo = false) const;
   // Opens the location's parent link-safely (making missing directories when createParents):
   // 0, 1 for a missing directory, 2 when refused, -1 for a link or a file in the way.
   FSM_ERROR_CODE _openWrite(const WriteLocation& where, bool createParents, FileSystem::ConfinedPath* out) const;
@@ -301,6 +318,8 @@ class FileSystemManager {
   void _leaveInFlight(FSMRequest* request);
   FSMRequest* _writeFileAsync(uint8_t type, const Path& path, const void* data, uint64_t size, std::string* text,
                               void* userData, CodeCallback cb, CancelCallback onCancel);
+  // mkdir's last step: p made (and its missing parents when parents is set).
+  FSM_ERROR_CODE _makeDirectory(const Path& p, bool parents);
   FSM_ERROR_CODE _checkWriteFile(const Path& path, uint64_t size, uint64_t* replaced, bool* underUser);
   FSM_ERROR_CODE _checkCopyFile(const Path& source, const Path& target, uint64_t* sourceSize, uint64_t* replaced,
                                 bool* underUser, bool* same);
@@ -316,9 +335,11 @@ class FileSystemManager {
   FSM_ERROR_CODE _checkRmDir(const Path& path, WriteLocation* where, FileSystem::ConfinedPath* at);
   // unzip's check phase, and its archive opened at the start (see FSMUnzipRequest.h).
   FSM_ERROR_CODE _checkUnzip(_FSMUnzipRequest* request);
+  FSMRequest* _unzipAsync(_FSMUnzipRequest* request, const Path& archive, const Path& target);
   FSM_ERROR_CODE _openUnzipArchive(_FSMUnzipRequest* request);
-  // The tree's bytes (regular files), links not followed; -1 when it cannot be walked.
-  int64_t _treeBytes(const Path& path);
+  // The tree's bytes (regular files), links not followed; -1 when it cannot be walked. *deepest
+  // gets the length of the longest path below it (relative, 0 for a file).
+  int64_t _treeBytes(const Path& path, size_t* deepest);
 
   template <typename Buffer>
   FSM_ERROR_CODE _readFile(const Path& path, uint64_t position, uint64_t length, Buffer* out);

@@ -1,4 +1,6 @@
 // FileSystemManager: copying a file and making directories.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -209,11 +211,60 @@ void _FSMCopyFileRequest::_onCopied(void* self, uint64_t bytes, int status) {
 
 // mkdir
 
+namespace {
+
+enum class Chain { kDirectories, kFile, kMissing, kLink };
+
+// What the names of a write location hold on the way down from its root to its last name
+// (left out): all directories, or at *at the first missing one, regular file or link (looked
+// at without following it). One look per level, from the directory above.
+Chain chainBelowRoot(const FileSystemManager::WriteLocation& where, size_t* at) {
+  int fd = ::open(where.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Chain found = fd < 0 ? Chain::kMissing : Chain::kDirectories;
+  *at = 0;
+  for (; found == Chain::kDirectories && *at + 1 < where.names.size(); ++*at) {
+    const char* name = where.names[*at].c_str();
+    struct stat st;
+    if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      found = Chain::kMissing;
+    } else if (S_ISLNK(st.st_mode)) {
+      found = Chain::kLink;
+    } else if (S_ISREG(st.st_mode)) {
+      found = Chain::kFile;
+    } else if (!S_ISDIR(st.st_mode)) {
+      found = Chain::kMissing;  // a special file is no entry of a bundle
+    } else {
+      int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      close(fd);
+      fd = next;
+      if (fd >= 0) continue;
+      found = Chain::kMissing;
+    }
+    break;
+  }
+  if (fd >= 0) close(fd);
+  return found;
+}
+
+}  // namespace
+
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::mkdir(const Path& path, bool recursive) {
   // "save/" names the directory "save": its parent is the one above.
   Path p = path.last().empty() && path.componentCount() > 3 ? path.parentPath() : path;
   if (!notExists(p)) return FSM_ERROR_ALREADY_EXISTS;
   if (p.empty()) return FSM_ERROR_PERMISSION_DENIED;
+  // Below a writable root the parents are looked at from the root down, which answers as the
+  // look-ups from P up would (the nearest existing parent decides) in one step per level,
+  // however deep the chain; a link on the way is left to the look-ups.
+  WriteLocation where;
+  size_t at = 0;
+  Chain chain = _locate(p, &where) == FSM_OK ? chainBelowRoot(where, &at) : Chain::kLink;
+  const bool parentMissing = chain != Chain::kDirectories && at + 2 <= where.names.size();
+  if (chain == Chain::kFile && (at + 2 == where.names.size() || recursive)) return FSM_ERROR_ALREADY_EXISTS;
+  if (chain != Chain::kLink) {
+    if (parentMissing && !recursive) return FSM_ERROR_NOT_FOUND;
+    return _makeDirectory(p, recursive);
+  }
   AssetsBundleList::Entry* found = nullptr;
   Path current = p;
   for (bool first = true;; first = false) {
@@ -229,8 +280,12 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::mkdir(const Path& path, boo
     current = parent;
   }
   if (found != nullptr && _inArchive(*found)) return FSM_ERROR_ZIP;
+  return _makeDirectory(p, recursive);
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_makeDirectory(const Path& p, bool parents) {
   FileSystem::ConfinedPath at;
-  FSM_ERROR_CODE code = _openWritePath(p, recursive, &at, nullptr);
+  FSM_ERROR_CODE code = _openWritePath(p, parents, &at, nullptr);
   if (code != FSM_OK) return code;
   int r = at.makeDirectory();
   if (r == -EEXIST) return FSM_ERROR_ALREADY_EXISTS;

@@ -37,8 +37,8 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::stat(const Path& path, bool
   recursiveResult = true;
   AssetsBundle* bundle = e->bundle;
   Path base = e->pathInBundle;
-  bool ok = bundle->walkRecursive(base, [&](const Path& relative) {
-    out.emplace(relative.str(), bundle->stat(base / relative));  // never replaces a key
+  bool ok = bundle->walkRecursiveStats(base, [&](const std::string& relative, const AssetsStat& st) {
+    out.emplace(relative, st);  // never replaces a key
     return AssetsBundle::WALK_CONTINUE;
   });
   return ok ? FSM_OK : FSM_ERROR_UNKNOWN;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "filesystem/FSMMoveRequests.h"
 #include "filesystem/fsm_virtual_path.h"
@@ -134,15 +135,17 @@ void _FSMSaveFileRequest::cancel() {
   _FSMMove<_FSMSaveFileRequest>::cancel(this);
 }
 
-int64_t FileSystemManager::_treeBytes(const Path& path) {
+int64_t FileSystemManager::_treeBytes(const Path& path, size_t* deepest) {
+  *deepest = 0;
   FileSystem::ConfinedPath at;
   if (_openWritePath(path, false, &at, nullptr) != FSM_OK) return -1;
   struct stat st;
   if (at.lstat(&st) != 0) return -1;
   if (!S_ISDIR(st.st_mode)) return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
   int64_t total = 0;
-  int r = FileSystem::confined_walk(at, [&total](const FileSystem::ConfinedEntry& e) {
+  int r = FileSystem::confined_walk(at, [&total, deepest](const FileSystem::ConfinedEntry& e) {
     total += signedBytes(e.size);
+    if (e.relative.size() > *deepest) *deepest = e.relative.size();
     return true;
   });
   return r == 0 ? total : -1;
@@ -167,8 +170,11 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkRename(const Path& so
   if (code != FSM_OK) return code;
   // A directory cannot go inside itself (a copy of it there would never end).
   if (below(from, to)) return FSM_ERROR_UNKNOWN;
-  int64_t bytes = _treeBytes(source);
+  size_t deepest = 0;
+  int64_t bytes = _treeBytes(source, &deepest);
   if (bytes < 0) return FSM_ERROR_UNKNOWN;
+  // Moved where the system could no longer name all of it.
+  if (deepest > 0 && realLength(to.root, to.names) + 1 + deepest >= PATH_MAX) return FSM_ERROR_UNKNOWN;
   int64_t used = _storageUsed;
   if (from.underUser && !to.underUser) used -= bytes;
   if (to.underUser && !from.underUser) used += bytes;

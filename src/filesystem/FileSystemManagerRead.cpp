@@ -1,4 +1,6 @@
 // FileSystemManager: access, file information and reading.
+#include <cstring>
+
 #include "filesystem/FSMReadRequests.h"
 
 namespace {
@@ -129,6 +131,34 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::readFile(const Path& path, 
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::readFile(const Path& path, uint64_t position, uint64_t length,
                                                               std::vector<uint8_t>* out) {
   return _readFile(path, position, length, out);
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::readFile(const Path& path, uint64_t position, uint64_t length,
+                                                              AssetsReadSink* out) {
+  AssetsBundleList::Entry* e = find(path);
+  if (e == nullptr || e->stat.kind == AssetsStat::KIND_NONE) return FSM_ERROR_NOT_FOUND;
+  if (e->stat.kind == AssetsStat::KIND_DIRECTORY) return FSM_ERROR_IS_DIRECTORY;
+  uint64_t n = clippedLength(e->stat.size, position, length);
+  if (n == 0) return FSM_OK;
+  if (out == nullptr) return FSM_ERROR_UNKNOWN;
+  if (position > 0 && _inArchive(*e)) {
+    // An archive's entry is read from its start: the range is copied out of it.
+    std::vector<uint8_t> whole;
+    FSM_ERROR_CODE code = _readFile(path, position, n, &whole);
+    if (code != FSM_OK) return code;
+    void* memory = out->reserve(n);
+    if (memory == nullptr) return FSM_ERROR_UNKNOWN;
+    std::memcpy(memory, whole.data(), static_cast<size_t>(n));
+    return FSM_OK;
+  }
+  int64_t count = _bundles->readInto(*e, position, n, out);
+  return count >= 0 && static_cast<uint64_t>(count) == n ? FSM_OK : FSM_ERROR_UNKNOWN;
+}
+
+uint64_t FileSystemManager::readLength(const Path& path, uint64_t position, uint64_t length) {
+  AssetsBundleList::Entry* e = find(path);
+  if (e == nullptr || e->stat.kind != AssetsStat::KIND_FILE) return 0;
+  return clippedLength(e->stat.size, position, length);
 }
 
 template <typename Callback>

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <limits>
+#include <string_view>
 
 #include "filesystem/FileSystemManager.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/path/PathContainment.h"
 #include "scripting/utils/string_affix.h"
 
@@ -21,6 +24,18 @@ bool isPlainAbsolute(const Path& p) {
 size_t nameCount(const Path& root) {
   return root.componentCount() - (root.last().empty() ? 1 : 0);
 }
+
+}  // namespace
+
+size_t FileSystemManager::realLength(const Path& root, const std::vector<std::string>& names) {
+  std::string_view text = root.str();
+  while (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
+  size_t length = text.size();
+  for (const std::string& name : names) length += 1 + name.size();
+  return length;
+}
+
+namespace {
 
 int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
@@ -70,8 +85,14 @@ bool FileSystemManager::isWritable(const Path& path) const {
   if (!isPlainAbsolute(path)) return false;
   Path real = path_resolve_real(path);
   if (real.empty()) return false;
-  return (!_realUserRoot.empty() && path_lies_within(_realUserRoot, real)) ||
-         (!_realTempRoot.empty() && path_lies_within(_realTempRoot, real));
+  // Below a root, the staging directory is no place of the game's.
+  for (const Path* root : {&_realUserRoot, &_realTempRoot}) {
+    std::vector<std::string> names;
+    if (!root->empty() && FileSystem::confined_names(*root, real, &names)) {
+      return !FileSystem::staging_in_names(names);
+    }
+  }
+  return false;
 }
 
 bool FileSystemManager::isUnderUserRoot(const Path& path) const {
@@ -109,6 +130,14 @@ void FileSystemManager::_settle(FSMRequest* request, int64_t kept) {
 
 FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& path, WriteLocation* out,
                                                                   bool rootToo) const {
+  FSM_ERROR_CODE code = _locate(path, out, rootToo);
+  // A path the system cannot name is never made (nothing could reach it later).
+  if (code == FSM_OK && realLength(out->root, out->names) >= PATH_MAX) return FSM_ERROR_UNKNOWN;
+  return code;
+}
+
+FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locate(const Path& path, WriteLocation* out,
+                                                             bool rootToo) const {
   if (!isPlainAbsolute(path)) return FSM_ERROR_PERMISSION_DENIED;
   struct Root {
     const Path* lexical;
@@ -129,7 +158,9 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_locateWrite(const Path& pa
     best = &r;
     names = std::move(below);
   }
-  if (best == nullptr || (names.empty() && !rootToo)) return FSM_ERROR_PERMISSION_DENIED;
+  if (best == nullptr || (names.empty() && !rootToo) || FileSystem::staging_in_names(names)) {
+    return FSM_ERROR_PERMISSION_DENIED;
+  }
   out->root = *best->real;
   out->names = std::move(names);
   out->underUser = best->user;

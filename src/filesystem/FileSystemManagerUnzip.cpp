@@ -9,10 +9,23 @@
 #include "runtime/bundle/AssetsBundleZip.h"
 #include "scripting/utils/rt_log.h"
 
+using Code = FileSystemManager::FSM_ERROR_CODE;
 using vantri::filesystem::signedBytes;
 
 _FSMUnzipRequest::~_FSMUnzipRequest() {
   if (_archiveFd >= 0) close(_archiveFd);
+}
+
+void _FSMUnzipRequest::_notify() {
+  if (_error == FileSystemManager::FSM_OK) _reason.clear();
+  if (_callback != nullptr) _callback(_userData, static_cast<Code>(_error));
+  if (_reasonCallback != nullptr) _reasonCallback(_userData, static_cast<Code>(_error), &_reason);
+}
+
+int _FSMUnzipRequest::_refuse(int code, std::string reason) {
+  rt_log(RT_LOG_ERROR, "rt_fsm", "unzip: %s: %s", _archiveReal.c_str(), reason.c_str());
+  _reason = std::move(reason);
+  return code;
 }
 
 void _FSMUnzipRequest::cancel() {
@@ -49,8 +62,19 @@ FileSystemManager::FSM_ERROR_CODE FileSystemManager::_checkUnzip(_FSMUnzipReques
 
 FSMRequest* FileSystemManager::unzipAsync(const Path& archive, const Path& target, void* userData, CodeCallback cb,
                                           CancelCallback onCancel) {
-  if (_loop == nullptr) return nullptr;
-  auto* r = new _FSMUnzipRequest(this, userData, cb, onCancel);
+  return _unzipAsync(new _FSMUnzipRequest(this, userData, cb, nullptr, onCancel), archive, target);
+}
+
+FSMRequest* FileSystemManager::unzipAsync(const Path& archive, const Path& target, void* userData, ReasonCallback cb,
+                                          CancelCallback onCancel) {
+  return _unzipAsync(new _FSMUnzipRequest(this, userData, nullptr, cb, onCancel), archive, target);
+}
+
+FSMRequest* FileSystemManager::_unzipAsync(_FSMUnzipRequest* r, const Path& archive, const Path& target) {
+  if (_loop == nullptr) {
+    delete r;
+    return nullptr;
+  }
   r->_archive = archive;
   r->_target = target;
   r->_error = _checkUnzip(r);
@@ -116,10 +140,9 @@ void _FSMUnzipRequest::_afterCheck(uv_work_t* work, int status) {
     if (r->_underUser && !fsm->_reserve(r, net)) {
       r->_error = FileSystemManager::FSM_ERROR_STORAGE_LIMIT;
     } else if (r->_newBytes > r->_freeBytes) {
-      rt_log(RT_LOG_ERROR, "rt_fsm", "unzip: no room for the %llu bytes of %s",
-             static_cast<unsigned long long>(r->_newBytes), r->_archiveReal.c_str());
       fsm->_handBack(r);
-      r->_error = FileSystemManager::FSM_ERROR_UNKNOWN;
+      r->_error = r->_refuse(FileSystemManager::FSM_ERROR_UNKNOWN,
+                             "no room on the disk for the " + std::to_string(r->_newBytes) + " bytes it holds");
     } else if (uv_queue_work(fsm->loop(), &r->_work, _extract, _afterExtract) == 0) {
       r->_working = true;
       return;

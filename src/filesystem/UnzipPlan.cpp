@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "runtime/file/StagingDirectory.h"
+
 namespace vantri {
 namespace filesystem {
 
@@ -49,10 +51,25 @@ const char* UnzipPlan::entryNames(const std::string& stored, std::vector<std::st
       continue;
     }
     if (part.size() > NAME_MAX) return "a name longer than the file system takes";
+    if (FileSystem::staging_is_reserved(part)) return "a name the runtime keeps for itself";
     names->push_back(std::move(part));
   }
   if (names->empty() && !*directory) return "a file that names the target itself";
   return nullptr;
+}
+
+std::string UnzipPlan::shownName(const std::string& stored) {
+  std::string shown = stored.substr(0, 100);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return "\"" + shown + (stored.size() > shown.size() ? "...\"" : "\"");
+}
+
+std::string UnzipPlan::shownPath(size_t file) const {
+  std::string joined;
+  for (const std::string& name : namesOf(files[file].directory)) joined += name + "/";
+  return shownName(joined + files[file].name);
 }
 
 std::vector<std::string> UnzipPlan::namesOf(size_t directory) const {
@@ -65,19 +82,16 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
   directories.assign(1, UnzipDirectory{});
   files.clear();
   bytes = 0;
+  longest = 0;
   // Joined names below the target: a directory's index, or a file's (as ~index).
   std::unordered_map<std::string, size_t> dirs{{"", 0}};
   std::unordered_map<std::string, size_t> fileNames;
   auto refuse = [&](const ZipRecord& r, const char* what) {
-    // The name as a log line may hold it: control bytes shown as '?', at most 100 bytes.
-    std::string shown = r.name.substr(0, 100);
-    for (char& c : shown) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    *why = std::string(what) + ": \"" + shown + (r.name.size() > shown.size() ? "...\"" : "\"");
+    *why = std::string(what) + " " + shownName(r.name);
     directories.assign(1, UnzipDirectory{});
     files.clear();
     bytes = 0;
+    longest = 0;
     return -1;
   };
   std::vector<std::string> names;
@@ -104,8 +118,10 @@ int UnzipPlan::build(const std::vector<ZipRecord>& records, std::string* why) {
       }
       parent = it->second;
     }
+    if (joined.size() > longest) longest = joined.size();
     if (directory) continue;
     joined += (dirNames == 0 ? "" : "/") + names.back();
+    if (joined.size() > longest) longest = joined.size();
     if (dirs.count(joined) != 0) return refuse(r, "a file where another record puts a directory");
     if (!fileNames.emplace(joined, files.size()).second) return refuse(r, "a second file of the same name");
     files.push_back(UnzipFile{parent, names.back(), r.size, r.position});

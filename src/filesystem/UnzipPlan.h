@@ -5,7 +5,8 @@
 //   if (plan.build(records, &why) != 0) -> refuse the whole archive (-1), why says which record
 // Every record's name becomes names below the target: '.' and empty names dropped, ".." folded.
 // A name is refused when it is empty, absolute, holds a backslash, a drive prefix, a NUL or
-// another control character, has a name longer than NAME_MAX, or climbs out of the target; so
+// another control character, has a name longer than NAME_MAX or the staging directory's (which
+// no game path reaches), or climbs out of the target; so
 // is a record that is a link or another special file, encrypted, compressed other than stored
 // or deflated, a second file of the same name, or a file where another record puts a
 // directory. Directories come once each (those that only file names imply included), parents
@@ -41,12 +42,18 @@ struct UnzipPlan {
   std::vector<UnzipDirectory> directories;  // [0] is the target itself
   std::vector<UnzipFile> files;
   uint64_t bytes = 0;  // the files' declared sizes, added (saturating)
+  size_t longest = 0;  // the longest path below the target, in bytes ("a/b.txt" is 7)
 
   // 0, or -1 with *why naming the first record refused.
   int build(const std::vector<ZipRecord>& records, std::string* why);
   // The names below the target of a stored name, and whether it names a directory; null, or
   // what is wrong with it.
   static const char* entryNames(const std::string& stored, std::vector<std::string>* names, bool* directory);
+  // A stored name as a log line or a message may hold it: in quotes, control bytes shown as '?',
+  // at most 100 bytes (then "...").
+  static std::string shownName(const std::string& stored);
+  // A file entry's path below the target, shown as shownName shows a stored name.
+  std::string shownPath(size_t file) const;
   // The names of a directory of the plan below the target, outermost first.
   std::vector<std::string> namesOf(size_t directory) const;
 };

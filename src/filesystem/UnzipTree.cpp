@@ -9,6 +9,7 @@
 
 #include "filesystem/UnzipEntryCopy.h"
 #include "runtime/file/ConfinedPath.h"
+#include "runtime/file/StagingDirectory.h"
 #include "scripting/utils/temp_file.h"
 
 namespace vantri {
@@ -16,7 +17,7 @@ namespace filesystem {
 
 namespace {
 
-// Hidden beside their targets while they are written, as replaced files are.
+// Hidden beside their targets where the root's staging directory cannot serve them.
 constexpr const char* kHiddenPrefix = ".";
 constexpr int kInTheWay = 9;  // the manager's code for an entry that meets what it cannot replace
 constexpr size_t kCachedDirectories = 32;
@@ -37,12 +38,16 @@ UnzipTree::~UnzipTree() {
   _dropCache();
   closeFd(&_target);
   closeFd(&_parent);
+  closeFd(&_staging);
 }
 
 int UnzipTree::open(const Path& root, const std::vector<std::string>& names) {
   _dropCache();
   closeFd(&_target);
   closeFd(&_parent);
+  closeFd(&_staging);
+  int staging = FileSystem::staging_open(root);
+  if (staging >= 0) _staging = staging;
   if (names.empty()) {
     int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -errno;
@@ -79,6 +84,10 @@ uint64_t UnzipTree::freeBytes() const {
 void UnzipTree::_dropCache() {
   for (auto& [index, fd] : _cached) close(fd);
   _cached.clear();
+}
+
+int UnzipTree::_holder(const UnzipPlan& plan, const Staged& s) {
+  return s.inStaging ? _staging : _directory(plan, plan.files[s.file].directory);
 }
 
 int UnzipTree::_openDirectory(const UnzipPlan& plan, size_t directory) {
@@ -178,12 +187,24 @@ int UnzipTree::stage(uv_loop_t* loop, const UnzipPlan& plan, size_t file, ZipArc
   const UnzipFile& f = plan.files[file];
   int fd = _directory(plan, f.directory);
   if (fd < 0) return -1;
-  FileSystem::ConfinedPath at;
-  if (at.openAt(fd, f.name) != 0) return -1;
   std::string temp;
-  int out = at.createSibling(kHiddenPrefix, &temp);
+  int out = -1;
+  bool inStaging = false;
+  auto served = _servedDirectories.find(f.directory);
+  if (served == _servedDirectories.end()) {
+    served = _servedDirectories.emplace(f.directory, FileSystem::staging_serves(_staging, fd)).first;
+  }
+  if (served->second) {
+    out = temp_file_create_at(_staging, std::string(), &temp);
+    inStaging = out >= 0;
+  }
+  if (out < 0) {
+    FileSystem::ConfinedPath at;
+    if (at.openAt(fd, f.name) != 0) return -1;
+    out = at.createSibling(kHiddenPrefix, &temp);
+  }
   if (out < 0) return -1;
-  _staged.push_back(Staged{file, temp, std::string()});
+  _staged.push_back(Staged{file, temp, std::string(), false, inStaging});
   uint64_t written = 0;
   CopyZipEntryResult r = copyZipEntry(loop, zip.handle(), f.position, f.size, out, stop, &written);
   _written += written;
@@ -195,9 +216,11 @@ int UnzipTree::_commitOne(const UnzipPlan& plan, Staged& s) {
   const UnzipFile& f = plan.files[s.file];
   int fd = _directory(plan, f.directory);
   if (fd < 0) return fd;
+  int holder = _holder(plan, s);
+  if (holder < 0) return holder;
   FileSystem::ConfinedPath target, temp;
   int r = target.openAt(fd, f.name);
-  if (r == 0) r = temp.openAt(fd, s.temp);
+  if (r == 0) r = temp.openAt(holder, s.temp);
   if (r != 0) return r;
   struct stat st;
   r = target.lstat(&st);
@@ -208,8 +231,8 @@ int UnzipTree::_commitOne(const UnzipPlan& plan, Staged& s) {
   }
   if (r != 0) return r;
   if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return -EISDIR;
-  // The old entry goes to the hidden name in the same step; a directory that took its place
-  // meanwhile is put back.
+  // The old entry goes to the staged file's name in the same step; a directory that took its
+  // place meanwhile is put back.
   r = FileSystem::confined_exchange(temp, target);
   if (r == 0) {
     if (temp.lstat(&st) == 0 && S_ISDIR(st.st_mode)) {
@@ -223,8 +246,8 @@ int UnzipTree::_commitOne(const UnzipPlan& plan, Staged& s) {
   if (r != -EINVAL && r != -ENOSYS) return r;
   // No exchange on this file system: the old entry is moved aside first.
   FileSystem::ConfinedPath aside;
-  std::string name = kHiddenPrefix + make_temp_file_name();
-  r = aside.openAt(fd, name);
+  std::string name = (s.inStaging ? std::string() : std::string(kHiddenPrefix)) + make_temp_file_name();
+  r = aside.openAt(holder, name);
   if (r == 0) r = FileSystem::confined_rename(target, aside, false);
   if (r != 0) return r;
   if (aside.lstat(&st) == 0 && S_ISDIR(st.st_mode)) {
@@ -246,9 +269,10 @@ void UnzipTree::_undoOne(const UnzipPlan& plan, Staged& s) {
   int fd = _directory(plan, f.directory);
   FileSystem::ConfinedPath target, backup;
   if (fd < 0 || target.openAt(fd, f.name) != 0) return;
+  int holder = _holder(plan, s);
   if (s.backup.empty()) {
     target.removeEntry(false);
-  } else if (backup.openAt(fd, s.backup) == 0) {
+  } else if (holder >= 0 && backup.openAt(holder, s.backup) == 0) {
     FileSystem::confined_rename(backup, target, true);
   }
   s.placed = false;
@@ -270,7 +294,7 @@ uint64_t UnzipTree::finish() {
   uint64_t freed = 0;
   for (const Staged& s : _staged) {
     if (!s.placed || s.backup.empty()) continue;
-    int fd = _directory(*_plan, _plan->files[s.file].directory);
+    int fd = _holder(*_plan, s);
     FileSystem::ConfinedPath backup;
     struct stat st;
     if (fd < 0 || backup.openAt(fd, s.backup) != 0 || backup.lstat(&st) != 0) continue;
@@ -287,7 +311,7 @@ void UnzipTree::rollBack() {
     for (size_t i = _staged.size(); i-- > 0;) {
       const Staged& s = _staged[i];
       if (s.placed) continue;
-      int fd = _directory(*_plan, _plan->files[s.file].directory);
+      int fd = _holder(*_plan, s);
       FileSystem::ConfinedPath temp;
       if (fd >= 0 && temp.openAt(fd, s.temp) == 0) temp.removeEntry(false);
     }

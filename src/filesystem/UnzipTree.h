@@ -8,10 +8,11 @@
 //   if (tree.makeDirectories(plan) == 0 && tree.stage(loop, plan, i, zip, stop) == 0 ... && tree.commit(plan) == 0)
 //     freed = tree.finish();                        // the replaced files go only now
 //   else tree.rollBack();                           // only what this tree made goes
-// Files are written under hidden names (".tmpfile...", made with O_CREAT|O_EXCL|O_NOFOLLOW)
-// beside their targets; commit swaps them in, each existing file kept under the hidden name
-// until finish, so that a commit that fails half-way puts every old file back. Owns its
-// descriptors; one thread at a time.
+// Files are written under unpredictable names (made with O_CREAT|O_EXCL|O_NOFOLLOW) in the
+// root's staging directory, where no game path reaches them (StagingDirectory.h; hidden beside
+// their targets only where it cannot serve them); commit swaps them in, each existing file kept
+// there under the staged name until finish, so that a commit that fails half-way puts every old
+// file back. Owns its descriptors; one thread at a time.
 #ifndef VANTRI_FILESYSTEM_UNZIP_TREE_H
 #define VANTRI_FILESYSTEM_UNZIP_TREE_H
 
@@ -70,9 +71,10 @@ class UnzipTree {
  private:
   struct Staged {
     size_t file;
-    std::string temp;    // the hidden name
-    std::string backup;  // after commit: the old file's hidden name, empty when none was there
+    std::string temp;    // the staged file's name
+    std::string backup;  // after commit: the old file's name there, empty when none was there
     bool placed = false;
+    bool inStaging = false;  // in the staging directory, else hidden beside the target
   };
 
   // A new descriptor of the plan's directory (0: the target). -errno when it cannot be opened.
@@ -80,6 +82,8 @@ class UnzipTree {
   // The same, kept for later calls on that directory (a few at a time); the tree closes it.
   int _directory(const UnzipPlan& plan, size_t directory);
   void _dropCache();
+  // The directory that holds a staged file (and the old file it replaced).
+  int _holder(const UnzipPlan& plan, const Staged& s);
   int _commitOne(const UnzipPlan& plan, Staged& s);
   void _undoOne(const UnzipPlan& plan, Staged& s);
 
@@ -91,6 +95,8 @@ class UnzipTree {
   std::vector<Staged> _staged;
   uint64_t _written = 0;
   std::unordered_map<size_t, int> _cached;  // directory index -> descriptor
+  int _staging = -1;                        // the root's staging directory, when it opens
+  std::unordered_map<size_t, bool> _servedDirectories;  // by the staging directory
   const UnzipPlan* _plan = nullptr;         // for rollBack and finish
 };
 

@@ -49,7 +49,8 @@ says fresh-again "before: after:runs=1,a=1 length:2"
 [ -d "$user" ] || fail "the kept user-data directory was removed"
 
 # SIGKILL in the middle of a burst of setItem, three times: every key keeps a whole value of
-# one snapshot, and no temporary file is left once the store is loaded again.
+# one snapshot (the changes up to some point, in order), and no temporary file is left once the
+# store is loaded again.
 burst="$work/burst"
 for pause in 0.3 0.8 1.3; do
   "$top/vantri" run "$packages/local-storage" --seconds 60 --option _rt_game_env_launch_option=burst \
@@ -64,8 +65,11 @@ for pause in 0.3 0.8 1.3; do
   grep -qE "^consistent rounds [0-9]+\.\.[1-9]" "$work/check-$pause.out" \
     || fail "after SIGKILL at $pause s: $(cat "$work/check-$pause.out")"
 done
-leftovers="$(ls -A "$burst" | grep -v '^\.vantri-local-storage$')"
+leftovers="$(ls -A "$burst" | grep -v '^\.vantri-local-storage$' | grep -v '^\.vantri-staging$')"
 [ -z "$leftovers" ] || fail "the user-data directory holds more than the store: $leftovers"
+# A rewrite of the store cut short by the kill leaves its file in the staging directory until
+# the next load.
+[ -z "$(ls -A "$burst/.vantri-staging" 2>/dev/null)" ] || fail "temporary files were left: $(ls -A "$burst/.vantri-staging")"
 
 # The device file: custom-command answers and host scripts.
 cat >"$work/device.json" <<'JSON'

@@ -144,7 +144,7 @@ rmdirSync recursive: undefined
 unzip into a new folder: success, complete {}
 unzipped: d/,d/empty/,d/f/,d/f/big.bin:300000,d/f/text.txt:5000,implied/,implied/only/,implied/only/file.txt:4,top.txt:9,zero.txt:0
 unzipped bytes: 5 of 5 files as in the archive
-unzip under a missing folder: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip under a missing folder: fail, complete {"errMsg":"unknown error occurred (the target's folder is missing)","errCode":-1}
 missing folder: "fail no such file or directory rt-user:/nope"
 unzip over files: success, complete {}
 replaced: "replaced" "shorter"
@@ -152,21 +152,23 @@ unzip fileondir: fail, complete {"errMsg":"illegal operation on a directory ","e
   as it was: true
 unzip dirofile: fail, complete {"errMsg":"illegal operation on a directory ","errCode":9}
   as it was: true
-unzip badcrc: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip badcrc: fail, complete {"errMsg":"unknown error occurred (the entry \"crc.txt\" cannot be extracted)","errCode":-1}
   as it was: true
-unzip cutdir: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip cutdir: fail, complete {"errMsg":"unknown error occurred (not a zip archive, or a damaged one)","errCode":-1}
   as it was: true
-unzip notzip: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip notzip: fail, complete {"errMsg":"unknown error occurred (not a zip archive, or a damaged one)","errCode":-1}
   as it was: true
 unzip big: fail, complete {"errMsg":"the maximum size of the file storage limit is exceeded ","errCode":6}
   as it was: true
-unzip climb: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip climb: fail, complete {"errMsg":"unknown error occurred (refused: a name that climbs out of the target \"../evil.txt\")","errCode":-1}
   as it was: true
-unzip absolute: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip absolute: fail, complete {"errMsg":"unknown error occurred (refused: an absolute name \"/evil.txt\")","errCode":-1}
   as it was: true
-unzip backslash: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip backslash: fail, complete {"errMsg":"unknown error occurred (refused: a backslash in the name \"a\\evil.txt\")","errCode":-1}
   as it was: true
-unzip link: fail, complete {"errMsg":"unknown error occurred ","errCode":-1}
+unzip nul: fail, complete {"errMsg":"unknown error occurred (refused: a NUL in the name \"a?b.txt\")","errCode":-1}
+  as it was: true
+unzip link: fail, complete {"errMsg":"unknown error occurred (refused: a symbolic link \"ln\")","errCode":-1}
   as it was: true
 unzip a folder: fail, complete {"errMsg":"not a file ","errCode":5}
 unzip onto a file: fail, complete {"errMsg":"fail permission denied ","errCode":2}
@@ -216,15 +218,26 @@ for variant in directory zip other; do
     && fail "$variant: the run did not end cleanly"
 done
 
-# A game that ends while an unzip writes over rt-user:/t: only keep.txt, as it was, is there.
+# A game that ends while an unzip writes over rt-user:/t: only keep.txt, as it was, is there, and
+# nothing is left in the staging directory.
 cp -r "$top/tests/desktop/packages/fsm-unzip-exit" "$work/exit"
 /usr/bin/python3 "$top/tests/desktop/fsm_unzip_archives.py" many "$work/exit/zips" || fail "the archive was not written"
 mkdir -p "$work/exit-user/t" && printf 'kept' >"$work/exit-user/t/keep.txt"
 "$top/vantri" run --seconds 60 --option "_rt_game_env_app_user_data_dir=$work/exit-user" "$work/exit" \
-  >"$work/exit.out" 2>"$work/exit.err" || { fail "exit: exit status $?"; sed 's/^/  | /' "$work/exit.err" >&2; }
-grep -qF "ended while a file was being written" "$work/exit.out" || fail "exit: the game did not end half-way"
+  >"$work/exit.out" 2>"$work/exit.err" &
+pid=$!
+# The unzip writes its files in the staging directory, where the game cannot look: told here.
+for _ in $(seq 400); do
+  [ -n "$(ls -A "$work/exit-user/.vantri-staging" 2>/dev/null)" ] && break
+  sleep 0.05
+done
+: >"$work/exit-user/go"
+wait "$pid" || { fail "exit: exit status $?"; sed 's/^/  | /' "$work/exit.err" >&2; }
+grep -qF "ended while a file was being written, the target showing only keep.txt" "$work/exit.out" \
+  || fail "exit: the game did not end half-way: $(cat "$work/exit.out")"
 grep -qF "heard" "$work/exit.out" && fail "exit: the unzip reached the script"
 [ "$(ls -A "$work/exit-user/t")" = "keep.txt" ] || fail "exit: rt-user:/t holds $(ls -A "$work/exit-user/t" | tr '\n' ' ')"
+[ -z "$(ls -A "$work/exit-user/.vantri-staging")" ] || fail "exit: the staging directory holds $(ls -A "$work/exit-user/.vantri-staging")"
 [ "$(cat "$work/exit-user/t/keep.txt")" = "kept" ] || fail "exit: keep.txt was changed"
 grep -qE "fatal|Segmentation|LoopModel closed with handles still open" "$work/exit.err" \
   && fail "exit: the run did not end cleanly"

@@ -35,6 +35,13 @@ def flip_stored_byte(path, marker):
     open(path, "wb").write(bytes(data))
 
 
+def patch_bytes(path, old, new):
+    """Replaces every old (local header and central directory) by new of the same length."""
+    data = open(path, "rb").read()
+    assert len(old) == len(new) and data.count(old) == 2
+    open(path, "wb").write(data.replace(old, new))
+
+
 def cut_central_directory(path):
     """Cuts the archive inside its central directory, keeping the end record."""
     data = open(path, "rb").read()
@@ -69,6 +76,9 @@ def make(out):
     write(os.path.join(out, "climb.zip"), [("top.txt", b"never"), ("../evil.txt", b"evil")])
     write(os.path.join(out, "absolute.zip"), [("top.txt", b"never"), ("/evil.txt", b"evil")])
     write(os.path.join(out, "backslash.zip"), [("top.txt", b"never"), ("a\\evil.txt", b"evil")])
+    # zipfile ends a name at a NUL: the archive is written with a stand-in byte, then patched.
+    write(os.path.join(out, "nul.zip"), [("top.txt", b"never"), ("a\x01b.txt", b"nul")])
+    patch_bytes(os.path.join(out, "nul.zip"), b"a\x01b.txt", b"a\x00b.txt")
     write(os.path.join(out, "link.zip"), [("top.txt", b"never"), (info("ln", mode=stat.S_IFLNK | 0o777), b"/etc")])
     write(os.path.join(out, "root.zip"), [("unzipped-root.txt", b"in the root")])
     with zipfile.ZipFile(os.path.join(out, "all.zip")) as z:

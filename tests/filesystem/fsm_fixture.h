@@ -26,6 +26,7 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 #include "runtime/bundle/AssetsBundleList.h"
 #include "runtime/bundle/AssetsBundleZip.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/runtime_fixtures.h"
 #include "runtime/zip_writer.h"
 
@@ -184,13 +185,30 @@ class FsmTest : public ::testing::Test {
   }
   // Storage used counts exactly the bytes under the user directory.
   void expectQuotaExact() { EXPECT_EQ(fsm->storageUsed(), bytesUnder(at("user"))); }
-  // The hidden new files of replacements are gone from dir.
+  // The names in dir, "." and ".." left out.
+  static std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> found;
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") found.push_back(n);
+      }
+      closedir(d);
+    }
+    return found;
+  }
+  // The new files of replacements are gone from dir: nothing hidden is left there, nor in the
+  // staging directory when dir is a root.
   static std::vector<std::string> hiddenIn(const std::string& dir) {
     std::vector<std::string> found;
     if (DIR* d = opendir(dir.c_str())) {
       while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
-        if (n.size() > 1 && n[0] == '.' && n != "..") found.push_back(n);
+        if (n == FileSystem::kStagingDirectory) {
+          for (const std::string& staged : namesIn(dir + "/" + n)) found.push_back(n + "/" + staged);
+        } else if (n.size() > 1 && n[0] == '.' && n != "..") {
+          found.push_back(n);
+        }
       }
       closedir(d);
     }

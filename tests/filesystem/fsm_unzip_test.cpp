@@ -57,8 +57,10 @@ void snapshotInto(const std::string& dir, const std::string& prefix, Tree* out) 
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      (*out)[prefix + name + "/"] = "";
+      // A root's staging directory counts only for what a write left in it.
+      size_t before = out->size();
       snapshotInto(path, prefix + name + "/", out);
+      if (name != FileSystem::kStagingDirectory || out->size() > before) (*out)[prefix + name + "/"] = "";
     } else if (S_ISLNK(st.st_mode)) {
       char target[4096];
       ssize_t n = readlink(path.c_str(), target, sizeof target);
@@ -149,12 +151,14 @@ class FsmUnzipTest : public FsmTest {
     vantri_test::writeZip(path, items);
     return path;
   }
-  // No hidden file under dir (what a staged file or a replaced one would leave).
+  // No hidden file under dir, and nothing in a staging directory (what a staged file or a
+  // replaced one would leave).
   void expectNoHidden(const std::string& dir) {
     for (const auto& [name, content] : snapshot(dir)) {
       std::string last = name.back() == '/' ? name.substr(0, name.size() - 1) : name;
       last = last.substr(last.rfind('/') + 1);
       EXPECT_NE(last[0], '.') << dir << ": " << name;
+      EXPECT_EQ(name.find(FileSystem::kStagingDirectory), std::string::npos) << dir << ": " << name;
     }
   }
   // The storage used measured again after the test has written into the user directory.

@@ -1,13 +1,16 @@
 // The global localStorage of games driven from Java as the host drives them, over the host's
 // own ModuleLocalStorageJNI and its store file: items kept from one game to the next on the
 // same user-data directory, the conversions to text, the argument checks, the sizes and the
-// limit, the held object, and the store file's replacement.
+// limit, the held object, and the store file: a log appended to, cut back after a crash, rewritten
+// whole once it has grown, read from the earlier format, keeping every string as it was set.
 #include <android/log.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,9 +29,9 @@ class LocalStorageTest : public jvm::DeviceGameTest {
     struct stat st;
     return stat(storeFile().c_str(), &st) == 0 ? st.st_ino : 0;
   }
-  std::vector<std::string> userFiles() {
+  static std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> out;
-    if (DIR* d = opendir(userDir.c_str())) {
+    if (DIR* d = opendir(dir.c_str())) {
       while (dirent* ent = readdir(d)) {
         std::string name = ent->d_name;
         if (name != "." && name != "..") out.push_back(name);
@@ -37,6 +40,23 @@ class LocalStorageTest : public jvm::DeviceGameTest {
     }
     return out;
   }
+  static off_t fileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+  }
+  static std::string readFile(const std::string& path) {
+    std::string out;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+      fclose(f);
+    }
+    return out;
+  }
+  std::vector<std::string> userFiles() { return namesIn(userDir); }
+  // The store file of userDir, with or without a game.
+  std::string storePath() const { return userDir + "/.vantri-local-storage"; }
   // Every item as "key=value" in key order, joined by ','.
   std::string items() {
     return eval(
@@ -196,23 +216,110 @@ TEST_F(LocalStorageTest, TheGlobalHoldsOneLocalStorageAndOnlyObjects) {
   EXPECT_EQ(eval("localStorage.setItem('after', 'all') && localStorage.getItem('after')"), "all");
 }
 
-TEST_F(LocalStorageTest, StoreFileIsReplacedWholeAndBrokenFilesAreSetAside) {
+TEST_F(LocalStorageTest, ChangesAreAppendedToTheStoreAndBrokenFilesAreSetAside) {
   folder.write("user/.vantri-local-storage", "not a store");
   folder.write("user/.vantri-local-storage.tmp-123", "left by a crash");
+  folder.write("user/.vantri-staging/.vantri-local-storage.tmp-456", "left by a crash");
   startGame("");
   EXPECT_EQ(eval("localStorage.length"), "0");
   std::vector<std::string> files = userFiles();
-  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(files.size(), 2u);
+  std::sort(files.begin(), files.end());
   EXPECT_EQ(files[0].rfind(".vantri-local-storage.corrupt-", 0), 0u) << files[0];
-  for (int i = 0; i < 3; ++i) {
-    ino_t before = storeInode();
+  EXPECT_EQ(files[1], ".vantri-staging");
+  ASSERT_EQ(eval("localStorage.setItem('n', 0)"), "true");
+  ino_t first = storeInode();
+  off_t size = fileSize(storeFile());
+  for (int i = 1; i < 3; ++i) {
     ASSERT_EQ(eval("localStorage.setItem('n', " + std::to_string(i) + ")"), "true");
-    EXPECT_NE(storeInode(), before) << "each change is a new file put in place";
+    EXPECT_EQ(storeInode(), first) << "a change is appended to the store as it is";
+    EXPECT_GT(fileSize(storeFile()), size);
+    size = fileSize(storeFile());
   }
   struct stat st;
   ASSERT_EQ(stat(storeFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(userFiles().size(), 2u) << "the store and the broken one, no temporary file";
+  EXPECT_EQ(userFiles().size(), 3u) << "the store, the broken one and the staging directory";
+  EXPECT_TRUE(namesIn(userDir + "/.vantri-staging").empty()) << "no temporary file is left";
+}
+
+TEST_F(LocalStorageTest, AChangeCutShortByACrashIsDroppedAndTheOthersKept) {
+  startGame("");
+  ASSERT_EQ(eval("localStorage.setItem('a', 'one') && localStorage.setItem('b', 'two')"), "true");
+  endGame();
+  off_t whole = fileSize(storePath());
+  // Half of a third record, as a crash in the middle of its write leaves it.
+  std::string store = readFile(storePath());
+  std::string torn = store.substr(store.size() - 20, 12);
+  folder.write("user/.vantri-local-storage", store + torn);
+  LogRecord::clear();
+  startGame("");
+  EXPECT_EQ(items(), "a=one,b=two");
+  EXPECT_EQ(fileSize(storePath()), whole) << "cut back to the last whole change";
+  EXPECT_EQ(eval("localStorage.setItem('c', 'three')"), "true");
+  endGame();
+  startGame("");
+  EXPECT_EQ(items(), "a=one,b=two,c=three");
+}
+
+TEST_F(LocalStorageTest, AnyStringComesBackAsItWasSetAcrossRuns) {
+  startGame("");
+  // Lone surrogates, a pair, a NUL, characters of every UTF-8 length; as values and as keys.
+  const std::string texts =
+      "['\\uD800', 'a\\uDC00b', '\\uDBFF\\uDFFF', '\\uDC00\\uD800', 'x\\u0000y', 'caf\\u00e9 \\u4e2d \\ud83d\\ude00', '']";
+  EXPECT_EQ(eval("(function () { var t = " + texts + ", ok = 0;"
+                 "  t.forEach(function (s, i) { localStorage.setItem('v' + i, s); localStorage.setItem(s + '#', i); });"
+                 "  t.forEach(function (s, i) { if (localStorage.getItem('v' + i) === s &&"
+                 "    localStorage.getItem(s + '#') === String(i)) ++ok; });"
+                 "  return ok + '/' + t.length; })()"),
+            "7/7");
+  endGame();
+  startGame("");
+  EXPECT_EQ(eval("(function () { var t = " + texts + ", ok = 0, keys = [];"
+                 "  for (var i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));"
+                 "  t.forEach(function (s, i) { if (localStorage.getItem('v' + i) === s && keys.indexOf(s + '#') >= 0) ++ok; });"
+                 "  return ok + '/' + t.length; })()"),
+            "7/7");
+}
+
+TEST_F(LocalStorageTest, AStoreOfTheEarlierFormatIsReadAndBecomesALog) {
+  // One snapshot: "VLS1", the count, each key and value as a length and UTF-8, a CRC-32.
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  std::string body = "VLS1" + be32(2);
+  for (const std::string& t : {std::string("best"), std::string("42"), std::string("name"), std::string("caf\xC3\xA9")}) {
+    body += be32(static_cast<uint32_t>(t.size())) + t;
+  }
+  uint32_t crc = 0xFFFFFFFFu;  // CRC-32 (zip's), bit by bit
+  for (unsigned char c : body) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  folder.write("user/.vantri-local-storage", body + be32(0) + be32(static_cast<uint32_t>(crc)));
+  startGame("");
+  EXPECT_EQ(items(), "best=42,name=caf\xC3\xA9");
+  EXPECT_EQ(readFile(storeFile()).substr(0, 4), "VLS2");
+  ASSERT_EQ(eval("localStorage.setItem('more', 'x')"), "true");
+  endGame();
+  startGame("");
+  EXPECT_EQ(items(), "best=42,name=caf\xC3\xA9,more=x");
+}
+
+TEST_F(LocalStorageTest, AGrownLogIsRewrittenWholeWhileChangesGoOn) {
+  startGame("var big = new Array(1025).join('v');");
+  // About 2.6 MB of changes to one item: past twice what the items need, and 1 MB more.
+  EXPECT_EQ(eval("(function () { for (var i = 0; i < 1300; ++i) if (!localStorage.setItem('k' + (i % 3), big + i))"
+                 "  return 'refused ' + i; localStorage.setItem('last', 'x'); return 'done'; })()"),
+            "done");
+  endGame();  // waits for a rewrite under way
+  EXPECT_LT(fileSize(storePath()), 1 << 20) << "the log was rewritten with the items alone";
+  startGame("");
+  EXPECT_EQ(eval("[localStorage.length, localStorage.getItem('k0').slice(1024), localStorage.getItem('k1').slice(1024),"
+                 " localStorage.getItem('k2').slice(1024), localStorage.getItem('last')].join()"),
+            "4,1299,1297,1298,x");
 }
 
 }  // namespace

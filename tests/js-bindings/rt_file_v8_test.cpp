@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filesystem/unzip_step_gate.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/game_fixture.h"
 #include "runtime/game_probe.h"
 #include "runtime/runtime_fixtures.h"
@@ -24,11 +25,15 @@ using vantri_test::TestGame;
 
 namespace {
 
-// The names in a directory, sorted, "." and ".." included.
+// The names in a directory, sorted, "." and ".." included; a root's staging directory only when
+// a write left something in it.
 std::vector<std::string> namesIn(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != FileSystem::kStagingDirectory || namesIn(dir + "/" + name).size() > 2) names.push_back(name);
+    }
     closedir(d);
   }
   std::sort(names.begin(), names.end());

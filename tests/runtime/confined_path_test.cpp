@@ -15,6 +15,7 @@
 #include "runtime/file/FileDescriptorIO.h"
 #include "runtime/file/FileReplacement.h"
 #include "runtime/file/FileStat.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/runtime_fixtures.h"
 
 namespace {
@@ -169,12 +170,14 @@ TEST_F(ConfinedPathTest, AReplacementLeavesTheOldFileUntilItIsCommitted) {
     // Given up (by destruction): the new file goes, the old one stays.
   }
   EXPECT_EQ(readFile(at("root/file.txt")), "12345");
-  // Nothing hidden is left beside it.
+  // Nothing is left beside it, nor in the root's staging directory, where it was written.
   std::vector<std::string> left;
   ConfinedPath rootDir;
   ASSERT_EQ(rootDir.open(Path(dir), {"root"}, false), 0);
   FileSystem::confined_walk(rootDir, [&](const FileSystem::ConfinedEntry& e) {
-    if (e.relative[0] == '.') left.push_back(e.relative);
+    if (e.relative[0] == '.' && e.relative != std::string(FileSystem::kStagingDirectory) + "/") {
+      left.push_back(e.relative);
+    }
     return true;
   });
   EXPECT_TRUE(left.empty());

@@ -63,13 +63,15 @@ SE_BIND_FUNC(_jsb_get_file_system_manager)
 
 }  // namespace
 
-void _fsm_notify_result(int code, se::Object* options, const se::ScopedObject& result) {
+void _fsm_notify_result(int code, se::Object* options, const se::ScopedObject& result, const std::string& reason) {
   if (options == nullptr || !result) return;
   se::ScriptValue success = callbackOf(options, "success");
   se::ScriptValue fail = callbackOf(options, "fail");
   se::ScriptValue complete = callbackOf(options, "complete");
   if (code != FileSystemManager::FSM_OK) {
-    result->setProperty("errMsg", se::ScriptValue(FileSystemManager::GetErrorMessage(code)));
+    std::string message = FileSystemManager::GetErrorMessage(code);
+    if (!reason.empty()) message += "(" + reason + ")";
+    result->setProperty("errMsg", se::ScriptValue(std::move(message)));
     result->setProperty("errCode", se::ScriptValue(static_cast<int32_t>(code)));
     callIfFunction(fail, result);
   } else {

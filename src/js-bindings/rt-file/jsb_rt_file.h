@@ -25,10 +25,12 @@ class ScriptEngine;
 
 se::ScriptClass* jsb_rt_register_fsm(se::ScriptEngine* engine, se::Object* runtimeObject, FileSystemManager* fsm);
 
-// Code 0: success(result); otherwise result gets errMsg (the code's text) and errCode, then
-// fail(result); then complete(result). Callbacks that are not functions are skipped; one that
-// throws is reported as uncaught and the next still runs.
-void _fsm_notify_result(int code, se::Object* options, const se::ScopedObject& result);
+// Code 0: success(result); otherwise result gets errMsg (the code's text, then the reason in
+// brackets when one is given) and errCode, then fail(result); then complete(result). Callbacks
+// that are not functions are skipped; one that throws is reported as uncaught and the next
+// still runs.
+void _fsm_notify_result(int code, se::Object* options, const se::ScopedObject& result,
+                        const std::string& reason = std::string());
 // fail and complete with a new {errMsg: message, errCode: -1}.
 void _fsm_notify_invalid_argument(const std::string& message, se::Object* options);
 // Unroots and releases the rooted options (or stat call) object: every request's cancel callback.

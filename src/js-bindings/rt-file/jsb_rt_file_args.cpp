@@ -89,12 +89,21 @@ void completeWithCode(void* userData, FileSystemManager::FSM_ERROR_CODE code) {
   completeRequest(userData, code, [](se::Object*) {});
 }
 
+void completeWithReason(void* userData, FileSystemManager::FSM_ERROR_CODE code, const std::string* reason) {
+  completeRequest(userData, code, [](se::Object*) {}, reason != nullptr ? *reason : std::string());
+}
+
 bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out) {
   int error = 0;
   *out = forWriting ? _get_write_path(text, *fsm, &error) : _get_read_path(text, *fsm, &error);
   if (error == 0) return true;
   deliverNow(error, options);
   return false;
+}
+
+std::string textTooLong(uint64_t bytes) {
+  return "a text of " + std::to_string(bytes) + " bytes passes the engine's string limit of " +
+         std::to_string(kMaxText);
 }
 
 bool isEncoding(const std::string& encoding) {

@@ -69,20 +69,27 @@ void handOver(se::Object* held, se::Object* options, Start start) {
 // The completion of a request handed over with its options object as user data: a new result,
 // filled on success, delivered; then the options object is let go.
 template <typename Fill>
-void completeRequest(void* userData, int code, Fill fill) {
+void completeRequest(void* userData, int code, Fill fill, const std::string& reason = std::string()) {
   auto* options = static_cast<se::Object*>(userData);
   v8::HandleScope scope(options->getEngine()->getIsolate());
   se::ScopedObject result(se::Object::newPlainObject());
   if (code == FileSystemManager::FSM_OK) fill(result.get());
-  _fsm_notify_result(code, options, result);
+  _fsm_notify_result(code, options, result, reason);
   _fsm_release_options(options);
 }
 // The completion of the requests whose success result is an empty object.
 void completeWithCode(void* userData, FileSystemManager::FSM_ERROR_CODE code);
+// The same with the manager's reason for a failure (unzip).
+void completeWithReason(void* userData, FileSystemManager::FSM_ERROR_CODE code, const std::string* reason);
 
 // The path a checked path key maps to, for reading or for writing; delivers 1 at once when the
 // mapping fails.
 bool mapPath(FileSystemManager* fsm, const std::string& text, bool forWriting, se::Object* options, Path* out);
+
+// The longest text a read hands to the engine as one string (its byte limit for UTF-8), and
+// why a longer one is refused.
+constexpr uint64_t kMaxText = static_cast<uint64_t>(v8::String::kMaxLength);
+std::string textTooLong(uint64_t bytes);
 
 // "utf8", "utf-8" or "binary", exactly.
 bool isEncoding(const std::string& encoding);

@@ -35,6 +35,10 @@ void onBytes(void* userData, Code code, std::vector<uint8_t>* bytes) {
 }
 
 void onText(void* userData, Code code, std::string* text) {
+  if (code == Code::FSM_OK && text->size() > vantri::rt_file::kMaxText) {
+    completeRequest(userData, Code::FSM_ERROR_UNKNOWN, [](se::Object*) {}, vantri::rt_file::textTooLong(text->size()));
+    return;
+  }
   completeRequest(userData, code, [text](se::Object* r) { r->setProperty("data", se::ScriptValue(std::move(*text))); });
 }
 

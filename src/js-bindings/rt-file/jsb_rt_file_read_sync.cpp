@@ -3,6 +3,9 @@
 // text followed by the path as given ({errMsg} for readFileSync).
 #include <v8.h>
 
+#include <cstdint>
+#include <string>
+
 #include "filesystem/fsm_virtual_path.h"
 #include "js-bindings/rt-file/jsb_rt_file_args.h"
 #include "js-bindings/rt-file/jsb_rt_file_methods.h"
@@ -14,7 +17,29 @@ using Code = FileSystemManager::FSM_ERROR_CODE;
 
 namespace {
 
-constexpr size_t kKeptBuffer = 4 << 20;
+// The ArrayBuffer of a read, made for the count the read is to deliver and filled in place
+// (not zeroed first, no second copy).
+class ArrayBufferSink : public AssetsReadSink {
+ public:
+  void* reserve(uint64_t bytes) override {
+    void* data = nullptr;
+    if (bytes <= SIZE_MAX) _buffer = se::ScopedObject(se::Object::newArrayBufferToFill(static_cast<size_t>(bytes), &data));
+    if (!_buffer) _refusal = "no memory for " + std::to_string(bytes) + " bytes";
+    return _buffer ? data : nullptr;
+  }
+  // Why no buffer could be had; empty when none was refused.
+  const std::string& refusal() const { return _refusal; }
+  // What was read (an empty ArrayBuffer when nothing was asked for).
+  se::ScriptValue data() const {
+    if (_buffer) return se::ScriptValue(_buffer);
+    se::ScopedObject empty(se::Object::newArrayBuffer(nullptr, 0));
+    return se::ScriptValue(empty);
+  }
+
+ private:
+  se::ScopedObject _buffer;
+  std::string _refusal;
+};
 
 // The first argument as a string; reports and false when there is none or it is not one.
 bool pathArgument(const Call& call, const se::ValueArray& args, std::string* out) {
@@ -135,23 +160,29 @@ bool _jsb_fsm_read_file_sync(se::State& s) {
   int error = 0;
   Path path = _get_read_path(text, *fsm, &error);
   Code code = Code::FSM_ERROR_NOT_FOUND;
+  std::string reason;
   if (error == 0 && encoding == "binary") {
-    // The bytes are copied into the ArrayBuffer: one buffer kept for every call spares an
-    // allocation (and its page faults) per read.
-    static thread_local std::vector<uint8_t> bytes;
-    bytes.clear();
+    ArrayBufferSink bytes;
     code = fsm->readFile(path, position, length, &bytes);
-    if (code == Code::FSM_OK) {
-      se::ScopedObject data(se::Object::newArrayBuffer(bytes.data(), bytes.size()));
-      result->setProperty("data", se::ScriptValue(data));
-    }
-    if (bytes.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(bytes);
+    if (code == Code::FSM_OK) result->setProperty("data", bytes.data());
+    reason = bytes.refusal();
   } else if (error == 0) {
-    std::string content;
-    code = fsm->readFile(path, &content, position, length);
-    if (code == Code::FSM_OK) result->setProperty("data", se::ScriptValue(std::move(content)));
+    // Known before anything is read: a text the engine cannot hold as one string.
+    uint64_t bytes = fsm->readLength(path, position, length);
+    if (bytes > vantri::rt_file::kMaxText) {
+      code = Code::FSM_ERROR_UNKNOWN;
+      reason = vantri::rt_file::textTooLong(bytes);
+    } else {
+      std::string content;
+      code = fsm->readFile(path, &content, position, length);
+      if (code == Code::FSM_OK) result->setProperty("data", se::ScriptValue(std::move(content)));
+    }
   }
-  if (code != Code::FSM_OK) result->setProperty("errMsg", se::ScriptValue(failureText(code, text)));
+  if (code != Code::FSM_OK) {
+    std::string message = failureText(code, text);
+    if (!reason.empty()) message += " (" + reason + ")";
+    result->setProperty("errMsg", se::ScriptValue(std::move(message)));
+  }
   s.returnValue().setObject(result.get());
   return true;
 }

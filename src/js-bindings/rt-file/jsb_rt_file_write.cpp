@@ -183,7 +183,8 @@ bool _jsb_fsm_copy_file(se::State& s) {
 bool _jsb_fsm_unzip(se::State& s) {
   return readThenWritePath(s, FSM_CALL("unzip"), "zipFilePath", "targetPath",
                            [](FileSystemManager* fsm, const Path& archive, const Path& target, se::Object* o) {
-                             return fsm->unzipAsync(archive, target, o, completeWithCode, _fsm_release_options);
+                             return fsm->unzipAsync(archive, target, o, vantri::rt_file::completeWithReason,
+                                                    _fsm_release_options);
                            });
 }
 

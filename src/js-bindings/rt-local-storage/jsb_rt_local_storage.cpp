@@ -7,6 +7,7 @@
 #include "android/ModuleLocalStorageJNI.h"
 #include "runtime/vm/JSVM.h"
 #include "scripting/js-bindings/jswrapper/v8/SeApi.h"
+#include "scripting/utils/convert_utf_string.h"
 
 namespace {
 
@@ -81,28 +82,58 @@ bool _jsb_local_storage_finalize(se::State&) {
 }
 SE_BIND_FINALIZE_FUNC(_jsb_local_storage_finalize)
 
-bool _jsb_local_storage_set_item(se::State& s) {
-  const auto& args = s.args();
-  SE_PRECONDITION2(args.size() >= 2, true, kCountMessage, "setItem", 2, static_cast<int>(args.size()));
-  if (ModuleLocalStorageJNI::setItem(gameSystemOf(s), args[0].toStringForced(), args[1].toStringForced())) {
-    s.returnValue().setBoolean(true);
-  }
-  return true;
-}
-SE_BIND_FUNC(_jsb_local_storage_set_item)
+// Keys and values reach the host as UTF-16 units: a string argument's as they are (an unpaired
+// surrogate included), any other value's forced text; strings the host answers come back to the
+// script unit for unit. The fast forms read V8's arguments themselves; the bodies behind them
+// report a short argument list (and stand in for them where a call has no class to check).
 
-bool _jsb_local_storage_get_item(se::State& s) {
-  const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), true, kCountMessage, "getItem", 1, static_cast<int>(args.size()));
-  std::string value;
-  if (ModuleLocalStorageJNI::getItem(gameSystemOf(s), args[0].toStringForced(), &value)) {
-    s.returnValue().setString(std::move(value));
-  } else {
-    s.returnValue().setNull();
-  }
-  return true;
+std::u16string unitsOf(const std::string& utf8) {
+  std::u16string units;
+  utf8_to_utf16(utf8, &units);
+  return units;
 }
-SE_BIND_FUNC(_jsb_local_storage_get_item)
+
+std::u16string textOf(const se::ScriptValue& v) {
+  return unitsOf(v.toStringForced());
+}
+
+std::u16string textOf(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+  if (!v->IsString()) {
+    se::ScriptValue value;
+    se::internal::v8ToValue(isolate, v, &value);
+    return textOf(value);
+  }
+  v8::Local<v8::String> s = v.As<v8::String>();
+  std::u16string units(static_cast<size_t>(s->Length()), u'\0');
+  if (!units.empty()) {
+    s->Write(isolate, reinterpret_cast<uint16_t*>(&units[0]), 0, -1, v8::String::NO_NULL_TERMINATION);
+  }
+  return units;
+}
+
+// A host string for the script, or null when the engine cannot make it.
+void returnUnits(const v8::FunctionCallbackInfo<v8::Value>& info, const std::u16string& units) {
+  v8::Local<v8::String> s;
+  if (units.size() <= static_cast<size_t>(v8::String::kMaxLength) &&
+      v8::String::NewFromTwoByte(info.GetIsolate(), reinterpret_cast<const uint16_t*>(units.data()),
+                                 v8::NewStringType::kNormal, static_cast<int>(units.size()))
+          .ToLocal(&s)) {
+    info.GetReturnValue().Set(s);
+  } else {
+    info.GetReturnValue().SetNull();
+  }
+}
+
+void returnUnits(se::State& s, const std::u16string& units) {
+  std::string text;
+  utf16_to_utf8(units, &text);
+  s.returnValue().setString(std::move(text));
+}
+
+GameSystem* gameSystemOf(v8::Isolate* isolate) {
+  JSVM::Runtime* rt = JSVM::Runtime::fromEngine(se::internal::engineOf(isolate));
+  return rt != nullptr ? rt->gameSystem() : nullptr;
+}
 
 // A boolean as 1 or 0, a number truncated to 32 bits, anything else by its text's leading digits.
 int32_t indexOf(const se::ScriptValue& v) {
@@ -110,18 +141,73 @@ int32_t indexOf(const se::ScriptValue& v) {
   return static_cast<int32_t>(std::atoi(v.toStringForced().c_str()));
 }
 
-bool _jsb_local_storage_key(se::State& s) {
+bool _jsb_local_storage_set_item(se::State& s) {
   const auto& args = s.args();
-  SE_PRECONDITION2(!args.empty(), true, kCountMessage, "key", 1, static_cast<int>(args.size()));
-  std::string key;
-  if (ModuleLocalStorageJNI::getKey(gameSystemOf(s), indexOf(args[0]), &key)) {
-    s.returnValue().setString(std::move(key));
+  SE_PRECONDITION2(args.size() >= 2, true, kCountMessage, "setItem", 2, static_cast<int>(args.size()));
+  if (ModuleLocalStorageJNI::setItem(gameSystemOf(s), textOf(args[0]), textOf(args[1]))) {
+    s.returnValue().setBoolean(true);
+  }
+  return true;
+}
+bool _jsb_local_storage_set_item_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void*) {
+  if (info.Length() < 2) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  if (ModuleLocalStorageJNI::setItem(gameSystemOf(isolate), textOf(isolate, info[0]), textOf(isolate, info[1]))) {
+    info.GetReturnValue().Set(true);
+  }
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_local_storage_set_item, _jsb_local_storage_set_item_fast)
+
+bool _jsb_local_storage_get_item(se::State& s) {
+  const auto& args = s.args();
+  SE_PRECONDITION2(!args.empty(), true, kCountMessage, "getItem", 1, static_cast<int>(args.size()));
+  std::u16string value;
+  if (ModuleLocalStorageJNI::getItem(gameSystemOf(s), textOf(args[0]), &value)) {
+    returnUnits(s, value);
   } else {
     s.returnValue().setNull();
   }
   return true;
 }
-SE_BIND_FUNC(_jsb_local_storage_key)
+bool _jsb_local_storage_get_item_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void*) {
+  if (info.Length() < 1) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  std::u16string value;
+  if (ModuleLocalStorageJNI::getItem(gameSystemOf(isolate), textOf(isolate, info[0]), &value)) {
+    returnUnits(info, value);
+  } else {
+    info.GetReturnValue().SetNull();
+  }
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_local_storage_get_item, _jsb_local_storage_get_item_fast)
+
+bool _jsb_local_storage_key(se::State& s) {
+  const auto& args = s.args();
+  SE_PRECONDITION2(!args.empty(), true, kCountMessage, "key", 1, static_cast<int>(args.size()));
+  std::u16string key;
+  if (ModuleLocalStorageJNI::getKey(gameSystemOf(s), indexOf(args[0]), &key)) {
+    returnUnits(s, key);
+  } else {
+    s.returnValue().setNull();
+  }
+  return true;
+}
+bool _jsb_local_storage_key_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void*) {
+  if (info.Length() < 1) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  se::ScriptValue index;
+  se::internal::v8ToValue(isolate, info[0], &index);
+  std::u16string key;
+  if (ModuleLocalStorageJNI::getKey(gameSystemOf(isolate), indexOf(index), &key)) {
+    returnUnits(info, key);
+  } else {
+    info.GetReturnValue().SetNull();
+  }
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_local_storage_key, _jsb_local_storage_key_fast)
 
 bool _jsb_local_storage_get_length(se::State& s) {
   s.returnValue().setInt32(ModuleLocalStorageJNI::getLength(gameSystemOf(s)));
@@ -144,10 +230,18 @@ SE_BIND_PROP_GET(_jsb_local_storage_get_limit_size)
 bool _jsb_local_storage_remove_item(se::State& s) {
   const auto& args = s.args();
   SE_PRECONDITION2(!args.empty(), true, kCountMessage, "removeItem", 1, static_cast<int>(args.size()));
-  if (ModuleLocalStorageJNI::removeItem(gameSystemOf(s), args[0].toStringForced())) s.returnValue().setBoolean(true);
+  if (ModuleLocalStorageJNI::removeItem(gameSystemOf(s), textOf(args[0]))) s.returnValue().setBoolean(true);
   return true;
 }
-SE_BIND_FUNC(_jsb_local_storage_remove_item)
+bool _jsb_local_storage_remove_item_fast(const v8::FunctionCallbackInfo<v8::Value>& info, void*) {
+  if (info.Length() < 1) return false;
+  v8::Isolate* isolate = info.GetIsolate();
+  if (ModuleLocalStorageJNI::removeItem(gameSystemOf(isolate), textOf(isolate, info[0]))) {
+    info.GetReturnValue().Set(true);
+  }
+  return true;
+}
+SE_BIND_FUNC_FAST(_jsb_local_storage_remove_item, _jsb_local_storage_remove_item_fast)
 
 bool _jsb_local_storage_clear(se::State& s) {
   const auto& args = s.args();

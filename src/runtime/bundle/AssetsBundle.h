@@ -26,6 +26,14 @@ struct AssetsStat {
   int64_t mtime = 0;
 };
 
+// Where a read puts its bytes when the caller owns the memory (readInto): reserve is asked once,
+// for exactly the bytes the read is to deliver, before any is read; null refuses the read.
+class AssetsReadSink {
+ public:
+  virtual ~AssetsReadSink() = default;
+  virtual void* reserve(uint64_t bytes) = 0;
+};
+
 // An asynchronous read in flight.
 class AssetsBundleAsync {
  public:
@@ -55,11 +63,18 @@ class AssetsBundle {
   virtual AssetsBundleAsync* readBinaryAsync(const Path& path, std::vector<uint8_t>* out, uint64_t offset,
                                              uint64_t length, void* userData, ReadCallback cb) = 0;
   virtual int64_t readString(const Path& path, uint64_t offset, uint64_t length, std::string* out) = 0;
+  // As readBinary, into the sink's memory (which a directory bundle reads into directly): the
+  // count read, or a negative error (UV_ENOMEM when the sink refused).
+  virtual int64_t readInto(const Path& path, uint64_t offset, uint64_t length, AssetsReadSink* out);
   virtual AssetsBundleAsync* readStringAsync(const Path& path, std::string* out, uint64_t offset, uint64_t length,
                                              void* userData, ReadCallback cb) = 0;
   // Visitors get each entry's path relative to dir; directories end with a separator.
   virtual bool walk(const Path& dir, const Visitor& visit) = 0;
   virtual bool walkRecursive(const Path& dir, const Visitor& visit) = 0;
+  // A recursive walk that hands each entry's stat, as stat(dir / relative) gives it, along, and
+  // its relative path as text (as a walk's Path would print).
+  using StatVisitor = std::function<WALK_TYPE(const std::string& relative, const AssetsStat& stat)>;
+  virtual bool walkRecursiveStats(const Path& dir, const StatVisitor& visit);
 
   static void cancelAsync(AssetsBundleAsync* async);
 

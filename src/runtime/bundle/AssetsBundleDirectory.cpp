@@ -1,10 +1,15 @@
 #include "runtime/bundle/AssetsBundleDirectory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 
 #include "runtime/file/FileSystem.h"
+#include "runtime/file/StagingDirectory.h"
 #include "runtime/path/PathContainment.h"
 #include "scripting/utils/rt_log.h"
 
@@ -49,6 +54,8 @@ AssetsBundleDirectory* AssetsBundleDirectory::create(uv_loop_s* loop, const Path
 }
 
 Path AssetsBundleDirectory::_confined(const Path& path) const {
+  // The runtime's own files in flight: part of no bundle.
+  if (FileSystem::staging_in_path(path)) return Path();
   Path file = _root / path;
   if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(file)))) {
     rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
@@ -57,19 +64,54 @@ Path AssetsBundleDirectory::_confined(const Path& path) const {
   return file;
 }
 
+int AssetsBundleDirectory::_openConfined(const Path& path, int flags, struct stat* st) const {
+  if (FileSystem::staging_in_path(path)) return -ENOENT;
+  Path file = _root / path;
+  int fd;
+  do {
+    fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -errno;
+  // Where the open landed, links resolved: told by the kernel for the descriptor itself (no
+  // second look by path that a link swapped in meanwhile could mislead).
+  char self[32], real[PATH_MAX];
+  snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  ssize_t n = fstat(fd, st) == 0 ? readlink(self, real, sizeof real) : -1;
+  bool inside = n > 0 && static_cast<size_t>(n) < sizeof real
+                    ? path_lies_within(_realRoot, Path(std::string(real, static_cast<size_t>(n))))
+                    : n < 0 && errno == ENOENT && path_lies_within(_realRoot, path_resolve_real(path_absolute(file)));
+  if (!inside) {
+    ::close(fd);
+    rt_log(RT_LOG_WARN, kTag, "Refused a path outside %s: %s", _root.c_str(), path.c_str());
+    return -EACCES;
+  }
+  return fd;
+}
+
 AssetsStat AssetsBundleDirectory::stat(const Path& path) {
   AssetsStat result;
-  Path file = _confined(path);
-  if (file.empty()) return result;
-  FileStat st(_loop, file);
-  if (st.kind == FileStat::KIND_DIRECTORY) {
+  struct stat st;
+  int fd = _openConfined(path, O_PATH, &st);
+  if (fd < 0) return result;
+  ::close(fd);
+  if (S_ISDIR(st.st_mode)) {
     result.kind = AssetsStat::KIND_DIRECTORY;
-  } else if (st.kind == FileStat::KIND_FILE) {
+  } else if (S_ISREG(st.st_mode)) {
     result.kind = AssetsStat::KIND_FILE;
   }
-  result.size = st.size;
-  result.mtime = st.mtime;
+  result.size = static_cast<uint64_t>(st.st_size);
+  result.mtime = static_cast<int64_t>(st.st_mtim.tv_sec);
   return result;
+}
+
+int AssetsBundleDirectory::_openReadable(const Path& path) const {
+  struct stat st;
+  int fd = _openConfined(_stripMountPrefix(path), O_RDONLY | O_NONBLOCK, &st);
+  if (fd >= 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -EINVAL;
+  }
+  return fd;
 }
 
 Path AssetsBundleDirectory::_readableFile(const Path& path) const {
@@ -78,19 +120,30 @@ Path AssetsBundleDirectory::_readableFile(const Path& path) const {
   return file;
 }
 
+namespace {
+
+// One positioned read of a regular file (short only at its end): the bytes, or -errno.
+int64_t readAt(int fd, void* into, uint64_t length, uint64_t offset) {
+  ssize_t r;
+  do {
+    r = pread(fd, into, static_cast<size_t>(length), static_cast<off_t>(offset));
+  } while (r < 0 && errno == EINTR);
+  return r < 0 ? -errno : r;
+}
+
+}  // namespace
+
 template <typename Buffer>
 int64_t AssetsBundleDirectory::_read(const Path& path, uint64_t offset, uint64_t length, Buffer* out) {
-  Path file = _readableFile(path);
-  if (file.empty()) return 0;
+  int fd = _openReadable(path);
+  if (fd < 0) return 0;
   if (out == nullptr || length > static_cast<uint64_t>(INT_MAX) || offset > static_cast<uint64_t>(INT64_MAX)) {
+    ::close(fd);
     return UV_EINVAL;
   }
-  FileSystem::File f;
-  bool opened = f.open(_loop, file, FileSystem::kOpenReadOnly);
   out->assign(length, 0);
-  if (!opened) return 0;
-  int64_t r = f.read(out->data(), static_cast<int>(length), static_cast<int64_t>(offset));
-  f.close();
+  int64_t r = readAt(fd, out->data(), length, offset);
+  ::close(fd);
   return r;
 }
 
@@ -101,6 +154,18 @@ int64_t AssetsBundleDirectory::readBinary(const Path& path, uint64_t offset, uin
 
 int64_t AssetsBundleDirectory::readString(const Path& path, uint64_t offset, uint64_t length, std::string* out) {
   return _read(path, offset, length, out);
+}
+
+int64_t AssetsBundleDirectory::readInto(const Path& path, uint64_t offset, uint64_t length, AssetsReadSink* out) {
+  if (out == nullptr || length > static_cast<uint64_t>(INT_MAX) || offset > static_cast<uint64_t>(INT64_MAX)) {
+    return UV_EINVAL;
+  }
+  int fd = _openReadable(path);
+  if (fd < 0) return 0;
+  void* memory = out->reserve(length);
+  int64_t r = memory != nullptr ? readAt(fd, memory, length, offset) : static_cast<int64_t>(UV_ENOMEM);
+  ::close(fd);
+  return r;
 }
 
 template <typename Buffer>
@@ -133,33 +198,4 @@ AssetsBundleAsync* AssetsBundleDirectory::readBinaryAsync(const Path& path, std:
 AssetsBundleAsync* AssetsBundleDirectory::readStringAsync(const Path& path, std::string* out, uint64_t offset,
                                                           uint64_t length, void* userData, ReadCallback cb) {
   return _readAsync(path, out, offset, length, userData, cb);
-}
-
-bool AssetsBundleDirectory::walk(const Path& dir, const Visitor& visit) { return _walk(dir, visit, false); }
-
-bool AssetsBundleDirectory::walkRecursive(const Path& dir, const Visitor& visit) { return _walk(dir, visit, true); }
-
-bool AssetsBundleDirectory::_walk(const Path& dir, const Visitor& visit, bool recursive) {
-  Path directory = dir.empty() ? _root : _confined(dir);
-  if (directory.empty() || FileStat(_loop, directory).kind != FileStat::KIND_DIRECTORY) return false;
-  _walkDirectory(directory, std::string(), visit, recursive);
-  return true;
-}
-
-bool AssetsBundleDirectory::_walkDirectory(const Path& directory, const std::string& relative, const Visitor& visit,
-                                           bool recursive) {
-  for (FileSystem::DirectoryIterator it(_loop, directory); !it.atEnd(); it.advance()) {
-    Path entry = directory / it.name();
-    // Links that point out of the root are not part of the bundle.
-    if (!path_lies_within(_realRoot, path_resolve_real(path_absolute(entry)))) continue;
-    bool isDirectory = FileStat(_loop, entry).kind == FileStat::KIND_DIRECTORY;
-    std::string name = relative + it.name().str();
-    if (isDirectory) name.push_back('/');
-    uint8_t answer = visit(Path(name));
-    if (answer == WALK_STOP) return false;
-    if (isDirectory && recursive && answer == WALK_CONTINUE) {
-      if (!_walkDirectory(entry, name, visit, recursive)) return false;
-    }
-  }
-  return true;
 }

@@ -119,6 +119,10 @@ int64_t AssetsBundleList::readString(const Entry& entry, uint64_t offset, uint64
   return entry.bundle->readString(entry.pathInBundle, offset, length, out);
 }
 
+int64_t AssetsBundleList::readInto(const Entry& entry, uint64_t offset, uint64_t length, AssetsReadSink* out) {
+  return entry.bundle->readInto(entry.pathInBundle, offset, length, out);
+}
+
 AssetsBundleAsync* AssetsBundleList::readBinaryAsync(const Entry& entry, std::vector<uint8_t>* out, uint64_t offset,
                                                      uint64_t length, void* userData, AssetsBundle::ReadCallback cb) {
   return entry.bundle->readBinaryAsync(entry.pathInBundle, out, offset, length, userData, cb);

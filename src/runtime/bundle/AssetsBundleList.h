@@ -44,6 +44,7 @@ class AssetsBundleList {
   AssetsStat stat(const Entry& entry);
   int64_t readBinary(const Entry& entry, uint64_t offset, uint64_t length, std::vector<uint8_t>* out);
   int64_t readString(const Entry& entry, uint64_t offset, uint64_t length, std::string* out);
+  int64_t readInto(const Entry& entry, uint64_t offset, uint64_t length, AssetsReadSink* out);
   AssetsBundleAsync* readBinaryAsync(const Entry& entry, std::vector<uint8_t>* out, uint64_t offset, uint64_t length,
                                      void* userData, AssetsBundle::ReadCallback cb);
   AssetsBundleAsync* readStringAsync(const Entry& entry, std::string* out, uint64_t offset, uint64_t length,

@@ -4,25 +4,38 @@
 
 #include <cerrno>
 
+#include "runtime/file/StagingDirectory.h"
+#include "scripting/utils/temp_file.h"
+
 namespace FileSystem {
 
 namespace {
-// Hidden beside the target while it is written.
-constexpr const char* kPrefix = ".";
+// Beside the target, hidden, where the root's staging directory cannot serve it.
+constexpr const char* kSiblingPrefix = ".";
 }  // namespace
 
 int FileReplacement::begin(ConfinedPath&& target) {
   abandon();
   _target = std::move(target);
   std::string name;
-  int fd = _target.createSibling(kPrefix, &name);
-  if (fd < 0) return fd;
-  int r = _temp.openSibling(_target, name);
-  if (r < 0) {
-    close(fd);
-    unlinkat(_target.dirfd(), name.c_str(), 0);
-    return r;
+  int staging = _target.root().empty() ? -EINVAL : staging_open(_target.root());
+  int dir = -1;
+  int fd = -1;
+  if (staging_serves(staging, _target.dirfd())) {
+    fd = temp_file_create_at(staging, std::string(), &name);
+    if (fd >= 0) dir = staging;
   }
+  if (fd < 0) {
+    fd = _target.createSibling(kSiblingPrefix, &name);
+    dir = _target.dirfd();
+  }
+  int r = fd >= 0 ? _temp.openAt(dir, name) : fd;
+  if (fd >= 0 && r < 0) {
+    close(fd);
+    unlinkat(dir, name.c_str(), 0);
+  }
+  if (staging >= 0) close(staging);
+  if (r < 0) return r;
   _fd = fd;
   return 0;
 }

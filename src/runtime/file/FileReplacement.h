@@ -6,8 +6,10 @@
 //     uint64_t replaced = 0;
 //     next.commit(&replaced);   // the old file, if any, is gone only now
 //   }                           // otherwise the destructor removes the new file
-// The new file is made in the target's directory with O_CREAT|O_EXCL|O_NOFOLLOW and an
-// unpredictable name (mode 0600); the rename replaces whatever entry the target is, a link
+// The new file is made with O_CREAT|O_EXCL|O_NOFOLLOW and an unpredictable name (mode 0600) in
+// the staging directory of the target's root (StagingDirectory.h), where no game path reaches
+// it; only where that cannot serve the target (no root, another file system below it) is it
+// made hidden beside the target. The rename replaces whatever entry the target is, a link
 // included, never what a link points to. Owns the target and the new file's descriptor.
 #ifndef VANTRI_RUNTIME_FILE_FILE_REPLACEMENT_H
 #define VANTRI_RUNTIME_FILE_FILE_REPLACEMENT_H

@@ -24,31 +24,38 @@ bool isPlainAbsolute(const Path& p) { return p.isAbsolute() && !p.hasRootName();
 
 Path path_resolve_real(const Path& path) {
   if (!isPlainAbsolute(path)) return Path();
-  std::vector<std::string> tail;
-  Path candidate = path;
-  for (;;) {
-    char resolved[PATH_MAX];
-    if (realpath(candidate.c_str(), resolved) != nullptr) {
-      std::string text(resolved);
-      for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
-        if (text.empty() || text.back() != '/') text.push_back('/');
-        text += *it;
-      }
-      return Path(text);
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) != nullptr) return Path(std::string(resolved));
+  // The deepest ancestor that resolves: whether one does falls with depth (a missing, unreadable
+  // or too long prefix stays so below), so it is found in a few tries however deep the path is.
+  std::vector<std::string_view> names = namesOf(path);
+  auto prefix = [&names](size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text.append("/").append(names[i]);
+    return text;
+  };
+  size_t good = 0, bad = names.size();
+  while (bad - good > 1) {
+    size_t mid = good + (bad - good) / 2;
+    if (realpath(prefix(mid).c_str(), resolved) != nullptr) {
+      good = mid;
+    } else {
+      bad = mid;
     }
-    // Something that exists but does not resolve is a dangling or looping link.
-    struct stat st;
-    if (lstat(candidate.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Path();
-    std::string_view name = candidate.last();
-    if (candidate.componentCount() <= 2) return Path();
-    if (!name.empty()) {
-      if (name == "..") return Path();
-      tail.emplace_back(name);
-    }
-    Path parent = candidate.parentPath();
-    if (parent == candidate) return Path();
-    candidate = parent;
   }
+  std::string top = good == 0 ? std::string("/") : prefix(good);
+  if (realpath(top.c_str(), resolved) == nullptr) return Path();
+  // Something that exists but does not resolve is a dangling or looping link.
+  struct stat st;
+  if (lstat(prefix(good + 1).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Path();
+  std::string text(resolved);
+  for (size_t i = good; i < names.size(); ++i) {
+    if (names[i] == "..") return Path();
+    if (names[i].empty()) continue;
+    if (text.empty() || text.back() != '/') text.push_back('/');
+    text.append(names[i]);
+  }
+  return Path(text);
 }
 
 Path path_absolute(const Path& path) {

@@ -312,7 +312,7 @@ var steps = [
       show(fsm.readFileSync('rt-user:/out/d/f/text.txt', 'utf8').data));
     next();
   },
-].concat(['fileondir', 'dirofile', 'badcrc', 'cutdir', 'notzip', 'big', 'climb', 'absolute', 'backslash', 'link'].map(function (name) {
+].concat(['fileondir', 'dirofile', 'badcrc', 'cutdir', 'notzip', 'big', 'climb', 'absolute', 'backslash', 'nul', 'link'].map(function (name) {
   // Each refused with the user directory as it was, to the byte.
   return function (next) {
     var before = tree('rt-user:/');

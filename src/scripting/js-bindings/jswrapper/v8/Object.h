@@ -65,6 +65,9 @@ class Object final : public RefCounter {
   // calls release(data, length, hint) once it lets go of them, on any thread.
   using BufferRelease = void (*)(void* data, size_t length, void* hint);
   static Object* newArrayBufferOver(void* data, size_t length, BufferRelease release, void* hint);
+  // A new ArrayBuffer whose bytes the caller writes, all of them, through *data (not zeroed
+  // first); null when that much memory cannot be had.
+  static Object* newArrayBufferToFill(size_t length, void** data);
   static Object* createTypedArray(TypedArrayType type, const void* data, size_t byteLength);
   static Object* newUint8Array(const void* data, size_t length);
   static Object* newFromJson(const std::string& text);

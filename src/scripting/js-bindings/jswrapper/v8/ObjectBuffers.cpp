@@ -1,7 +1,10 @@
 // Typed-array, ArrayBuffer and DataView access of se::Object.
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "scripting/js-bindings/jswrapper/v8/ArrayBufferAllocator.h"
 #include "scripting/js-bindings/jswrapper/v8/Object.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptEngine.h"
 
@@ -29,6 +32,26 @@ void printElements(const uint8_t* base, size_t count, std::vector<std::string>& 
 }
 
 }  // namespace
+
+Object* Object::newArrayBufferToFill(size_t length, void** data) {
+  // Up to this size the memory is the engine's own, counted by its heap; above it, a failure
+  // is a refusal here rather than the engine's fatal out-of-memory.
+  constexpr size_t kEngineMemory = 16 << 20;
+  ScriptEngine* e = ScriptEngine::forCurrentThread();
+  if (e == nullptr || length > v8::TypedArray::kMaxLength) return nullptr;
+  v8::Isolate* isolate = e->getIsolate();
+  std::shared_ptr<v8::BackingStore> store;
+  if (length <= kEngineMemory) {
+    ArrayBufferAllocator::Uninitialized scope;
+    store = v8::ArrayBuffer::NewBackingStore(isolate, length);
+  } else if (void* memory = malloc(length)) {
+    store = v8::ArrayBuffer::NewBackingStore(memory, length, [](void* p, size_t, void*) { free(p); }, nullptr);
+  } else {
+    return nullptr;
+  }
+  *data = store->Data();
+  return wrapV8Object(e, nullptr, v8::ArrayBuffer::New(isolate, std::move(store)));
+}
 
 bool Object::isTypedArray() const { return !isReleased() && getV8Object()->IsTypedArray(); }
 bool Object::isArrayBuffer() const { return !isReleased() && getV8Object()->IsArrayBuffer(); }

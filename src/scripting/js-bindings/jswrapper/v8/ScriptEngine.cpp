@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "scripting/js-bindings/jswrapper/v8/ArrayBufferAllocator.h"
 #include "scripting/js-bindings/jswrapper/v8/Internal.h"
 #include "scripting/js-bindings/jswrapper/v8/ScriptClass.h"
 #include "scripting/js-bindings/jswrapper/v8/SeLog.h"
@@ -106,7 +107,7 @@ bool ScriptEngine::init() {
   SE_LOGD("se Initializing begin , version: %s, thread: %ld", v8::V8::GetVersion(), static_cast<long>(pthread_self()));
   runHooks(_preInitHooks, false);
 
-  _allocator.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  _allocator = std::make_shared<ArrayBufferAllocator>();
   _createParams.array_buffer_allocator = nullptr;
   _createParams.array_buffer_allocator_shared = _allocator;
   _isolate = v8::Isolate::New(_createParams);
