@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "graphics/WebGLContextEGLAndroid.h"
-#include "graphics/WebGLImplBatch.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "graphics/WebGLNativeContext.h"
 #include "runtime/looper_thread.h"
 #include "support/bench_ratio.h"

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/WebGLCommandBuffer.h"
-#include "graphics/WebGLImplBatch.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "graphics/WebGL_Impl.h"
 #include "runtime/looper_thread.h"
 #include "runtime/message/Message.h"

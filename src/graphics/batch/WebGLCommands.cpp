@@ -1,5 +1,5 @@
 // The record layouts, one row per id, and the reader's check of a record against them.
-#include "graphics/WebGLCommands.h"
+#include "graphics/batch/WebGLCommands.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The operations without a command: they record nothing, answer 0 (false for the is
 // operations) and leave their outputs untouched. Among them are the WebGL 2 operations and the
 // three counters that are not GL calls (the default framebuffer, the draw calls).
-#include "graphics/WebGLImplBatch.h"
+#include "graphics/batch/WebGLImplBatch.h"
 
 void WebGLImplBatch::beginTransformFeedback(GLenum) {}
 void WebGLImplBatch::beginQuery(GLenum, WebGLObjectRecord*, GLuint) {}

@@ -4,8 +4,8 @@
 //   putPointer(record, 16, output);         // u64
 //   GLenum t = get<GLenum>(record, 8);
 // Included by WebGLImplBatch*.cpp only.
-#ifndef VANTRI_GRAPHICS_WEBGLIMPLBATCH_INTERNAL_H
-#define VANTRI_GRAPHICS_WEBGLIMPLBATCH_INTERNAL_H
+#ifndef VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_INTERNAL_H
+#define VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
@@ -48,4 +48,4 @@ inline T* getPointer(const uint8_t* record, size_t at) {
 }  // namespace graphics
 }  // namespace vantri
 
-#endif  // VANTRI_GRAPHICS_WEBGLIMPLBATCH_INTERNAL_H
+#endif  // VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_INTERNAL_H

@@ -2,9 +2,9 @@
 // the synchronous ones then send the buffer and wait for the render thread's answer.
 #include <cstring>
 
-#include "graphics/WebGLCommands.h"
-#include "graphics/WebGLImplBatch.h"
-#include "graphics/WebGLImplBatch_Internal.h"
+#include "graphics/batch/WebGLCommands.h"
+#include "graphics/batch/WebGLImplBatch.h"
+#include "graphics/batch/WebGLImplBatch_Internal.h"
 
 using vantri::graphics::put;
 using vantri::graphics::putPointer;

@@ -1,6 +1,9 @@
-// The back-end of the render-thread mode: records every GL operation into a command buffer on
-// the calling thread and replays the commands through a target back-end on the render thread,
-// where the target's GL context is current.
+// The back-end of the render-thread mode, which the system never selects (the native WebGL
+// context always calls the OpenGL ES back-end itself; the graphic context's batch stays null).
+// This folder holds that mode alone: this back-end, its command buffer and its record layouts.
+// It records every GL operation into a command buffer on the calling thread and replays the
+// commands through a target back-end on the render thread, where the target's GL context is
+// current.
 //   WebGL_Impl* direct = ...;                              // made and used on the render thread
 //   auto* batch = new WebGLImplBatch(direct, renderLooper);   // recording thread
 //   batch->clearColor(1, 0, 0, 1); batch->clear(GL_COLOR_BUFFER_BIT);   // recorded
@@ -16,14 +19,14 @@
 // spot, so a synchronous operation made there answers without waiting.
 // The batch owns its handler (deleted on the render thread) and its buffer; the target and the
 // looper are borrowed and must outlive it. One recording thread.
-#ifndef VANTRI_GRAPHICS_WEBGLIMPLBATCH_H
-#define VANTRI_GRAPHICS_WEBGLIMPLBATCH_H
+#ifndef VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_H
+#define VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_H
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
-#include "graphics/WebGLCommandBuffer.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
 #include "graphics/WebGL_Impl.h"
 #include "runtime/message/MessageHandler.h"
 
@@ -361,4 +364,4 @@ class WebGLImplBatch : public WebGL_Impl {
   bool _droppedCommand = false;            // recording thread: answered by getError
 };
 
-#endif  // VANTRI_GRAPHICS_WEBGLIMPLBATCH_H
+#endif  // VANTRI_GRAPHICS_BATCH_WEBGLIMPLBATCH_H

@@ -6,8 +6,8 @@
 // at an 8-byte boundary. The ids 0 to 125 follow the case-insensitive alphabetical order of the
 // operation names (75 is assigned to none); 500 to 506 are the vertex-array and instancing
 // operations. Anything above 506 is unknown.
-#ifndef VANTRI_GRAPHICS_WEBGLCOMMANDS_H
-#define VANTRI_GRAPHICS_WEBGLCOMMANDS_H
+#ifndef VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H
+#define VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -184,4 +184,4 @@ enum class WebGLCommandCheck : uint8_t {
 // batch) may be read. Never reads outside them.
 WebGLCommandCheck webgl_command_check(const uint8_t* record, size_t available);
 
-#endif  // VANTRI_GRAPHICS_WEBGLCOMMANDS_H
+#endif  // VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H

@@ -2,9 +2,9 @@
 // the arguments read from the offsets WebGLImplBatchRecord.cpp wrote them at.
 #include <vector>
 
-#include "graphics/WebGLCommands.h"
-#include "graphics/WebGLImplBatch.h"
-#include "graphics/WebGLImplBatch_Internal.h"
+#include "graphics/batch/WebGLCommands.h"
+#include "graphics/batch/WebGLImplBatch.h"
+#include "graphics/batch/WebGLImplBatch_Internal.h"
 #include "scripting/utils/rt_log.h"
 
 using vantri::graphics::get;
