@@ -1,8 +1,7 @@
 // The macros that turn a row of the back-end's operation list (WebGLOperationList.h) into a
 // declaration, a definition or a call. A user defines WEBGL_OPERATION, includes the list, and
 // undefines it:
-//   #define WEBGL_OPERATION(Return, name, batch, context, ...) \
-//     virtual Return name(WEBGL_PARAMETERS(__VA_ARGS__)) = 0;
+//   #define WEBGL_OPERATION(Return, name, batch, context, ...) virtual Return name(WEBGL_PARAMETERS(__VA_ARGS__)) = 0;
 //   #include "graphics/WebGLOperationList.h"
 //   #undef WEBGL_OPERATION
 // A row's parameters are (type, name) pairs and two shorthands for the pair an object travels
@@ -31,8 +30,8 @@
 
 #define WEBGL_PARAMETERS(...) WEBGL_MAP_LIST(WEBGL_PARAMETER_, __VA_ARGS__)
 #define WEBGL_PARAMETER_VALUE(type, name) type name
-#define WEBGL_PARAMETER_OBJECT(name) WebGLObjectRecord* name, GLuint name##Name
-#define WEBGL_PARAMETER_LOCATION(name) WebGLObjectRecord* name, GLuint name##Value
+#define WEBGL_PARAMETER_OBJECT(name) WebGLObjectRecord *name, GLuint name##Name
+#define WEBGL_PARAMETER_LOCATION(name) WebGLObjectRecord *name, GLuint name##Value
 
 #define WEBGL_ARGUMENTS(...) WEBGL_MAP_LIST(WEBGL_ARGUMENT_, __VA_ARGS__)
 #define WEBGL_ARGUMENT_VALUE(type, name) name

@@ -1,4 +1,5 @@
-// The record layouts, one row per id, and the reader's check of a record against them.
+// The record layouts, one row per id from the command list, and the reader's check of a record
+// against them.
 #include "graphics/batch/WebGLCommands.h"
 
 #include <cstring>
@@ -12,150 +13,48 @@ struct Row {
   WebGLCommandLayout layout;
 };
 
-constexpr WebGLCommandLayout fixed(uint16_t size, bool sync = false) {
-  return {size, Shape::kFixed, 0, 0, sync};
+constexpr WebGLCommandLayout fixed(size_t size, bool sync) {
+  return {static_cast<uint16_t>(size), Shape::kFixed, 0, 0, sync};
 }
-constexpr WebGLCommandLayout variable(uint16_t size, Shape shape, uint8_t lengthAt, uint8_t dataAt) {
-  return {size, shape, lengthAt, dataAt, false};
-}
-constexpr bool kSync = true;
 
-// clang-format off
+constexpr WebGLCommandLayout variable(size_t size, Shape shape, size_t lengthAt, size_t dataAt) {
+  return {static_cast<uint16_t>(size), shape, static_cast<uint8_t>(lengthAt), static_cast<uint8_t>(dataAt), false};
+}
+
+// One row per command of WebGLCommandList.h, its sizes and offsets those of its struct.
+#define WEBGL_COMMAND(id, Name, ...) \
+  {id, fixed(sizeof(vantri::graphics::Name##Command), vantri::graphics::Name##Command::kSync)},
+#define WEBGL_VARIABLE_COMMAND(id, Name, operation, shape, lengthField, ...) \
+  {id, variable(sizeof(vantri::graphics::Name##Command), Shape::shape,       \
+                offsetof(vantri::graphics::Name##Command, lengthField), vantri::graphics::Name##Command::kDataAt)},
 constexpr Row kRows[] = {
-    {kWebGLCommandActiveTexture, fixed(12)},
-    {kWebGLCommandAttachShader, fixed(32)},
-    {kWebGLCommandBindAttribLocation, variable(32, Shape::kText, 24, 28)},
-    {kWebGLCommandBindBuffer, fixed(24)},
-    {kWebGLCommandBindFramebuffer, fixed(24)},
-    {kWebGLCommandBindRenderbuffer, fixed(24)},
-    {kWebGLCommandBindTexture, fixed(24)},
-    {kWebGLCommandBlendColor, fixed(24)},
-    {kWebGLCommandBlendEquation, fixed(12)},
-    {kWebGLCommandBlendEquationSeparate, fixed(16)},
-    {kWebGLCommandBlendFunc, fixed(16)},
-    {kWebGLCommandBlendFuncSeparate, fixed(24)},
-    {kWebGLCommandBufferData, variable(20, Shape::kBytes, 12, 20)},
-    {kWebGLCommandBufferSubData, variable(20, Shape::kBytes, 16, 20)},
-    {kWebGLCommandCheckFramebufferStatus, fixed(12, kSync)},
-    {kWebGLCommandCheckUniformLocation, fixed(48, kSync)},
-    {kWebGLCommandClear, fixed(12)},
-    {kWebGLCommandClearColor, fixed(24)},
-    {kWebGLCommandClearDepthf, fixed(12)},
-    {kWebGLCommandClearStencil, fixed(12)},
-    {kWebGLCommandColorMask, fixed(12)},
-    {kWebGLCommandCompileShader, fixed(24)},
-    {kWebGLCommandCompressedTexImage2D, variable(36, Shape::kSignedBytes, 32, 36)},
-    {kWebGLCommandCompressedTexSubImage2D, variable(40, Shape::kSignedBytes, 36, 40)},
-    {kWebGLCommandCopyTexImage2D, fixed(40)},
-    {kWebGLCommandCopyTexSubImage2D, fixed(40)},
-    {kWebGLCommandCreateBuffer, fixed(16)},
-    {kWebGLCommandCreateFramebuffer, fixed(16)},
-    {kWebGLCommandCreateProgram, fixed(16)},
-    {kWebGLCommandCreateRenderbuffer, fixed(16)},
-    {kWebGLCommandCreateShader, fixed(24)},
-    {kWebGLCommandCreateTexture, fixed(16)},
-    {kWebGLCommandCullFace, fixed(12)},
-    {kWebGLCommandDeleteBuffer, fixed(24)},
-    {kWebGLCommandDeleteFramebuffer, fixed(24)},
-    {kWebGLCommandDeleteProgram, fixed(24)},
-    {kWebGLCommandDeleteRenderbuffer, fixed(24)},
-    {kWebGLCommandDeleteShader, fixed(24)},
-    {kWebGLCommandDeleteTexture, fixed(24)},
-    {kWebGLCommandDepthFunc, fixed(12)},
-    {kWebGLCommandDepthMask, fixed(12)},
-    {kWebGLCommandDepthRangef, fixed(16)},
-    {kWebGLCommandDetachShader, fixed(32)},
-    {kWebGLCommandDisable, fixed(12)},
-    {kWebGLCommandDisableVertexAttribArray, fixed(12)},
-    {kWebGLCommandDrawArrays, fixed(20)},
-    {kWebGLCommandDrawElements, fixed(24)},
-    {kWebGLCommandEnable, fixed(12)},
-    {kWebGLCommandEnableVertexAttribArray, fixed(12)},
-    {kWebGLCommandFinish, fixed(8)},
-    {kWebGLCommandFlush, fixed(8)},
-    {kWebGLCommandFramebufferRenderbuffer, fixed(32)},
-    {kWebGLCommandFramebufferTexture2D, fixed(40)},
-    {kWebGLCommandFrontFace, fixed(12)},
-    {kWebGLCommandGenerateMipmap, fixed(12)},
-    {kWebGLCommandGetActiveAttrib, fixed(56, kSync)},
-    {kWebGLCommandGetActiveUniform, fixed(56, kSync)},
-    {kWebGLCommandGetAttachedShaders, fixed(40, kSync)},
-    {kWebGLCommandGetAttribLocation, fixed(32, kSync)},
-    {kWebGLCommandGetBooleanv, fixed(24, kSync)},
-    {kWebGLCommandGetBufferParameteriv, fixed(16, kSync)},
-    {kWebGLCommandGetError, fixed(8, kSync)},
-    {kWebGLCommandGetFloatv, fixed(24, kSync)},
-    {kWebGLCommandGetFramebufferAttachmentParameteriv, fixed(32, kSync)},
-    {kWebGLCommandGetIntegerv, fixed(24, kSync)},
-    {kWebGLCommandGetProgramInfoLog, fixed(32, kSync)},
-    {kWebGLCommandGetProgramiv, fixed(32, kSync)},
-    {kWebGLCommandGetRenderbufferParameteriv, fixed(24, kSync)},
-    {kWebGLCommandGetShaderInfoLog, fixed(32, kSync)},
-    {kWebGLCommandGetShaderiv, fixed(32, kSync)},
-    {kWebGLCommandGetShaderSource, fixed(32, kSync)},
-    {kWebGLCommandGetString, fixed(12, kSync)},
-    {kWebGLCommandGetTexParameterfv, fixed(24, kSync)},
-    {kWebGLCommandGetUniformfv, fixed(40, kSync)},
-    {kWebGLCommandGetUniformiv, fixed(40, kSync)},
-    {kWebGLCommandGetVertexAttribfv, fixed(24, kSync)},
-    {kWebGLCommandGetVertexAttribiv, fixed(24, kSync)},
-    {kWebGLCommandGetVertexAttribPointerv, fixed(24, kSync)},
-    {kWebGLCommandHint, fixed(16)},
-    {kWebGLCommandIsBuffer, fixed(24, kSync)},
-    {kWebGLCommandIsEnabled, fixed(12, kSync)},
-    {kWebGLCommandIsFramebuffer, fixed(24, kSync)},
-    {kWebGLCommandIsProgram, fixed(24, kSync)},
-    {kWebGLCommandIsRenderbuffer, fixed(24, kSync)},
-    {kWebGLCommandIsShader, fixed(24, kSync)},
-    {kWebGLCommandIsTexture, fixed(24, kSync)},
-    {kWebGLCommandLineWidth, fixed(12)},
-    {kWebGLCommandLinkProgram, fixed(24)},
-    {kWebGLCommandPixelStorei, fixed(16)},
-    {kWebGLCommandPolygonOffset, fixed(16)},
-    {kWebGLCommandReadPixels, fixed(40, kSync)},
-    {kWebGLCommandReleaseShaderCompiler, fixed(8)},
-    {kWebGLCommandRenderbufferStorage, fixed(24)},
-    {kWebGLCommandSampleCoverage, fixed(16)},
-    {kWebGLCommandScissor, fixed(24)},
-    {kWebGLCommandShaderSource, variable(24, Shape::kText, 20, 24)},
-    {kWebGLCommandStencilFunc, fixed(20)},
-    {kWebGLCommandStencilFuncSeparate, fixed(24)},
-    {kWebGLCommandStencilMask, fixed(12)},
-    {kWebGLCommandStencilMaskSeparate, fixed(16)},
-    {kWebGLCommandStencilOp, fixed(20)},
-    {kWebGLCommandStencilOpSeparate, fixed(24)},
-    {kWebGLCommandTexImage2D, variable(44, Shape::kBytes, 40, 44)},
-    {kWebGLCommandTexParameterf, fixed(20)},
-    {kWebGLCommandTexParameteri, fixed(20)},
-    {kWebGLCommandTexSubImage2D, variable(44, Shape::kBytes, 40, 44)},
-    {kWebGLCommandUniform1fv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform1iv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform2fv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform2iv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform3fv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform3iv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform4fv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniform4iv, variable(24, Shape::kScalars, 20, 24)},
-    {kWebGLCommandUniformMatrix2fv, variable(32, Shape::kScalars, 20, 25)},
-    {kWebGLCommandUniformMatrix3fv, variable(32, Shape::kScalars, 20, 25)},
-    {kWebGLCommandUniformMatrix4fv, variable(32, Shape::kScalars, 20, 25)},
-    {kWebGLCommandUseProgram, fixed(24)},
-    {kWebGLCommandValidateProgram, fixed(24)},
-    {kWebGLCommandVertexAttrib1fv, fixed(16)},
-    {kWebGLCommandVertexAttrib2fv, fixed(20)},
-    {kWebGLCommandVertexAttrib3fv, fixed(24)},
-    {kWebGLCommandVertexAttrib4fv, fixed(28)},
-    {kWebGLCommandVertexAttribPointer, fixed(32)},
-    {kWebGLCommandViewport, fixed(24)},
-    {kWebGLCommandBindVertexArrayObject, fixed(24)},
-    {kWebGLCommandCreateVertexArrayObject, fixed(16)},
-    {kWebGLCommandDeleteVertexArrayObject, fixed(24)},
-    {kWebGLCommandIsVertexArrayObject, fixed(24, kSync)},
-    {kWebGLCommandDrawArraysInstanced, fixed(24)},
-    {kWebGLCommandDrawElementsInstanced, fixed(28)},
-    {kWebGLCommandVertexAttribDivisor, fixed(16)},
+#include "graphics/batch/WebGLCommandList.h"
 };
-// clang-format on
+#undef WEBGL_COMMAND
+#undef WEBGL_VARIABLE_COMMAND
+
+// Every command records an operation whose row says so: FIXED for a fixed-size command, VARIABLE
+// for one with data.
+enum class Recording { kFixed, kVariable, kUnrecorded };
+template <auto Operation>
+constexpr Recording kRecordingOf = Recording::kUnrecorded;
+#define WEBGL_RECORDING_FIXED Recording::kFixed
+#define WEBGL_RECORDING_VARIABLE Recording::kVariable
+#define WEBGL_RECORDING_UNRECORDED Recording::kUnrecorded
+#define WEBGL_OPERATION(Return, name, batch, ...) \
+  template <>                                     \
+  constexpr Recording kRecordingOf<&WebGL_Impl::name> = WEBGL_RECORDING_##batch;
+#include "graphics/WebGLOperationList.h"
+#undef WEBGL_OPERATION
+#define WEBGL_COMMAND(id, Name, operation, ...)                            \
+  static_assert(kRecordingOf<&WebGL_Impl::operation> == Recording::kFixed, \
+                #operation " has a fixed-size command: FIXED in WebGLOperationList.h");
+#define WEBGL_VARIABLE_COMMAND(id, Name, operation, ...)                      \
+  static_assert(kRecordingOf<&WebGL_Impl::operation> == Recording::kVariable, \
+                #operation " has a command with data: VARIABLE in WebGLOperationList.h");
+#include "graphics/batch/WebGLCommandList.h"
+#undef WEBGL_COMMAND
+#undef WEBGL_VARIABLE_COMMAND
 
 // The rows by id: 0..125 at their id, 500..506 after them.
 constexpr uint32_t kLowIds = 126;

@@ -1,151 +1,34 @@
-// The ids of the recorded WebGL commands and the layout of their records.
+// The ids of the recorded WebGL commands, the struct of each record and the layout table.
 //   const WebGLCommandLayout* layout = webgl_command_layout(kWebGLCommandViewport);  // size 24
 //   if (webgl_command_check(record, available) == WebGLCommandCheck::kValid) { ... }
+//   using C = vantri::graphics::ViewportCommand;         // sizeof(C) == 24
+//   CommandField<decltype(C::width)>::write(record, offsetof(C, width), 30);
 // A record is a header (u32 id, u32 size in bytes, header included, padding not) and the
-// arguments, little-endian, at the offsets WebGLImplBatchRecord.cpp writes; each record starts
-// at an 8-byte boundary. The ids 0 to 125 follow the case-insensitive alphabetical order of the
-// operation names (75 is assigned to none); 500 to 506 are the vertex-array and instancing
-// operations. Anything above 506 is unknown.
+// arguments, little-endian, at the offsets of its struct (made from WebGLCommandList.h); each
+// record starts at an 8-byte boundary. The ids 0 to 125 follow the case-insensitive alphabetical
+// order of the operation names (75 is assigned to none); 500 to 506 are the vertex-array and
+// instancing operations. Anything above 506 is unknown. The structs describe the bytes: records
+// are written and read field by field at their offsets, never as objects.
 #ifndef VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H
 #define VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H
 
+#include <GLES3/gl3.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "graphics/WebGLOperation.h"
+#include "graphics/WebGL_Impl.h"
 
 enum WebGLCommandId : uint32_t {
-  kWebGLCommandActiveTexture = 0,
-  kWebGLCommandAttachShader = 1,
-  kWebGLCommandBindAttribLocation = 2,
-  kWebGLCommandBindBuffer = 3,
-  kWebGLCommandBindFramebuffer = 4,
-  kWebGLCommandBindRenderbuffer = 5,
-  kWebGLCommandBindTexture = 6,
-  kWebGLCommandBlendColor = 7,
-  kWebGLCommandBlendEquation = 8,
-  kWebGLCommandBlendEquationSeparate = 9,
-  kWebGLCommandBlendFunc = 10,
-  kWebGLCommandBlendFuncSeparate = 11,
-  kWebGLCommandBufferData = 12,
-  kWebGLCommandBufferSubData = 13,
-  kWebGLCommandCheckFramebufferStatus = 14,
-  kWebGLCommandCheckUniformLocation = 15,
-  kWebGLCommandClear = 16,
-  kWebGLCommandClearColor = 17,
-  kWebGLCommandClearDepthf = 18,
-  kWebGLCommandClearStencil = 19,
-  kWebGLCommandColorMask = 20,
-  kWebGLCommandCompileShader = 21,
-  kWebGLCommandCompressedTexImage2D = 22,
-  kWebGLCommandCompressedTexSubImage2D = 23,
-  kWebGLCommandCopyTexImage2D = 24,
-  kWebGLCommandCopyTexSubImage2D = 25,
-  kWebGLCommandCreateBuffer = 26,
-  kWebGLCommandCreateFramebuffer = 27,
-  kWebGLCommandCreateProgram = 28,
-  kWebGLCommandCreateRenderbuffer = 29,
-  kWebGLCommandCreateShader = 30,
-  kWebGLCommandCreateTexture = 31,
-  kWebGLCommandCullFace = 32,
-  kWebGLCommandDeleteBuffer = 33,
-  kWebGLCommandDeleteFramebuffer = 34,
-  kWebGLCommandDeleteProgram = 35,
-  kWebGLCommandDeleteRenderbuffer = 36,
-  kWebGLCommandDeleteShader = 37,
-  kWebGLCommandDeleteTexture = 38,
-  kWebGLCommandDepthFunc = 39,
-  kWebGLCommandDepthMask = 40,
-  kWebGLCommandDepthRangef = 41,
-  kWebGLCommandDetachShader = 42,
-  kWebGLCommandDisable = 43,
-  kWebGLCommandDisableVertexAttribArray = 44,
-  kWebGLCommandDrawArrays = 45,
-  kWebGLCommandDrawElements = 46,
-  kWebGLCommandEnable = 47,
-  kWebGLCommandEnableVertexAttribArray = 48,
-  kWebGLCommandFinish = 49,
-  kWebGLCommandFlush = 50,
-  kWebGLCommandFramebufferRenderbuffer = 51,
-  kWebGLCommandFramebufferTexture2D = 52,
-  kWebGLCommandFrontFace = 53,
-  kWebGLCommandGenerateMipmap = 54,
-  kWebGLCommandGetActiveAttrib = 55,
-  kWebGLCommandGetActiveUniform = 56,
-  kWebGLCommandGetAttachedShaders = 57,
-  kWebGLCommandGetAttribLocation = 58,
-  kWebGLCommandGetBooleanv = 59,
-  kWebGLCommandGetBufferParameteriv = 60,
-  kWebGLCommandGetError = 61,
-  kWebGLCommandGetFloatv = 62,
-  kWebGLCommandGetFramebufferAttachmentParameteriv = 63,
-  kWebGLCommandGetIntegerv = 64,
-  kWebGLCommandGetProgramInfoLog = 65,
-  kWebGLCommandGetProgramiv = 66,
-  kWebGLCommandGetRenderbufferParameteriv = 67,
-  kWebGLCommandGetShaderInfoLog = 68,
-  kWebGLCommandGetShaderiv = 69,
-  kWebGLCommandGetShaderSource = 70,
-  kWebGLCommandGetString = 71,
-  kWebGLCommandGetTexParameterfv = 72,
-  kWebGLCommandGetUniformfv = 73,
-  kWebGLCommandGetUniformiv = 74,
-  // 75 falls between getUniformiv and getVertexAttribfv and names no operation.
-  kWebGLCommandGetVertexAttribfv = 76,
-  kWebGLCommandGetVertexAttribiv = 77,
-  kWebGLCommandGetVertexAttribPointerv = 78,
-  kWebGLCommandHint = 79,
-  kWebGLCommandIsBuffer = 80,
-  kWebGLCommandIsEnabled = 81,
-  kWebGLCommandIsFramebuffer = 82,
-  kWebGLCommandIsProgram = 83,
-  kWebGLCommandIsRenderbuffer = 84,
-  kWebGLCommandIsShader = 85,
-  kWebGLCommandIsTexture = 86,
-  kWebGLCommandLineWidth = 87,
-  kWebGLCommandLinkProgram = 88,
-  kWebGLCommandPixelStorei = 89,
-  kWebGLCommandPolygonOffset = 90,
-  kWebGLCommandReadPixels = 91,
-  kWebGLCommandReleaseShaderCompiler = 92,
-  kWebGLCommandRenderbufferStorage = 93,
-  kWebGLCommandSampleCoverage = 94,
-  kWebGLCommandScissor = 95,
-  kWebGLCommandShaderSource = 96,
-  kWebGLCommandStencilFunc = 97,
-  kWebGLCommandStencilFuncSeparate = 98,
-  kWebGLCommandStencilMask = 99,
-  kWebGLCommandStencilMaskSeparate = 100,
-  kWebGLCommandStencilOp = 101,
-  kWebGLCommandStencilOpSeparate = 102,
-  kWebGLCommandTexImage2D = 103,
-  kWebGLCommandTexParameterf = 104,
-  kWebGLCommandTexParameteri = 105,
-  kWebGLCommandTexSubImage2D = 106,
-  kWebGLCommandUniform1fv = 107,
-  kWebGLCommandUniform1iv = 108,
-  kWebGLCommandUniform2fv = 109,
-  kWebGLCommandUniform2iv = 110,
-  kWebGLCommandUniform3fv = 111,
-  kWebGLCommandUniform3iv = 112,
-  kWebGLCommandUniform4fv = 113,
-  kWebGLCommandUniform4iv = 114,
-  kWebGLCommandUniformMatrix2fv = 115,
-  kWebGLCommandUniformMatrix3fv = 116,
-  kWebGLCommandUniformMatrix4fv = 117,
-  kWebGLCommandUseProgram = 118,
-  kWebGLCommandValidateProgram = 119,
-  kWebGLCommandVertexAttrib1fv = 120,
-  kWebGLCommandVertexAttrib2fv = 121,
-  kWebGLCommandVertexAttrib3fv = 122,
-  kWebGLCommandVertexAttrib4fv = 123,
-  kWebGLCommandVertexAttribPointer = 124,
-  kWebGLCommandViewport = 125,
-  kWebGLCommandBindVertexArrayObject = 500,
-  kWebGLCommandCreateVertexArrayObject = 501,
-  kWebGLCommandDeleteVertexArrayObject = 502,
-  kWebGLCommandIsVertexArrayObject = 503,
-  kWebGLCommandDrawArraysInstanced = 504,
-  kWebGLCommandDrawElementsInstanced = 505,
-  kWebGLCommandVertexAttribDivisor = 506,
+#define WEBGL_COMMAND(id, Name, ...) kWebGLCommand##Name = id,
+#define WEBGL_VARIABLE_COMMAND(id, Name, ...) kWebGLCommand##Name = id,
+#include "graphics/batch/WebGLCommandList.h"
+#undef WEBGL_COMMAND
+#undef WEBGL_VARIABLE_COMMAND
   kWebGLCommandLastId = kWebGLCommandVertexAttribDivisor,
 };
 
@@ -183,5 +66,108 @@ enum class WebGLCommandCheck : uint8_t {
 // Checks the record at `record`, of which `available` bytes (from its start to the end of the
 // batch) may be read. Never reads outside them.
 WebGLCommandCheck webgl_command_check(const uint8_t* record, size_t available);
+
+namespace vantri {
+namespace graphics {
+
+struct CommandHeader {
+  uint32_t id;
+  uint32_t size;
+};
+
+// A pointer as a record holds it: 8 bytes at an 8-byte offset, whatever the pointer's size.
+template <typename T>
+struct alignas(8) CommandPointer {
+  uint64_t bits;
+};
+
+// The field that carries an argument of type T: T itself for numbers and inline arrays.
+template <typename T>
+struct CommandFieldOf {
+  using type = T;
+};
+template <typename T>
+struct CommandFieldOf<T*> {
+  using type = CommandPointer<T>;
+};
+template <typename T>
+using CommandFieldType = typename CommandFieldOf<T>::type;
+
+// How a field is written from its argument at `at` in a record, and read back as one.
+template <typename Field>
+struct CommandField {
+  static_assert(std::is_arithmetic<Field>::value, "a number");
+  static void write(uint8_t* record, size_t at, Field value) { std::memcpy(record + at, &value, sizeof(value)); }
+  static Field read(const uint8_t* record, size_t at) {
+    Field value;
+    std::memcpy(&value, record + at, sizeof(value));
+    return value;
+  }
+};
+template <typename T>
+struct CommandField<CommandPointer<T>> {
+  static void write(uint8_t* record, size_t at, T* pointer) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
+    std::memcpy(record + at, &bits, sizeof(bits));
+  }
+  static T* read(const uint8_t* record, size_t at) {
+    uint64_t bits;
+    std::memcpy(&bits, record + at, sizeof(bits));
+    return reinterpret_cast<T*>(static_cast<uintptr_t>(bits));
+  }
+};
+// Values copied into the record (zeros without them); read as a pointer into the record.
+template <typename T, size_t n>
+struct CommandField<T[n]> {
+  static void write(uint8_t* record, size_t at, const T* values) {
+    if (values != nullptr) std::memcpy(record + at, values, sizeof(T) * n);
+  }
+  static const T* read(const uint8_t* record, size_t at) { return reinterpret_cast<const T*>(record + at); }
+};
+
+// The struct of the command that records `Operation` (&WebGL_Impl::viewport, ...).
+template <auto Operation>
+struct CommandFor;
+template <auto Operation>
+using CommandOf = typename CommandFor<Operation>::type;
+
+// One struct per row of WebGLCommandList.h: kId, kSync, the header and the fields; kDataAt, where
+// the fields end, is where a variable-size command's data starts. checkLayout proves at compile
+// time that the fields follow one another without gaps.
+#define WEBGL_COMMAND_FIELD_VALUE(type, name) CommandFieldType<type> name;
+#define WEBGL_COMMAND_FIELD_SIZE_VALUE(type, name) +sizeof(CommandFieldType<type>)
+#define WEBGL_COMMAND_FIELD_END_VALUE(type, name) , offsetof(Self, name) + sizeof(name)
+#define WEBGL_COMMAND_SYNC true
+#define WEBGL_COMMAND_ASYNC false
+#define WEBGL_COMMAND(id, Name, operation, sync, ...)                                                                  \
+  struct Name##Command {                                                                                               \
+    static constexpr uint32_t kId = id;                                                                                \
+    static constexpr bool kSync = WEBGL_COMMAND_##sync;                                                                \
+    static constexpr size_t kDataAt = sizeof(CommandHeader) WEBGL_MAP_SEQ(WEBGL_COMMAND_FIELD_SIZE_, __VA_ARGS__);     \
+    using Self = Name##Command;                                                                                        \
+    CommandHeader header;                                                                                              \
+    WEBGL_MAP_SEQ(WEBGL_COMMAND_FIELD_, __VA_ARGS__)                                                                   \
+    void checkLayout() const {                                                                                         \
+      static_assert(std::max({sizeof(CommandHeader) WEBGL_MAP_SEQ(WEBGL_COMMAND_FIELD_END_, __VA_ARGS__)}) == kDataAt, \
+                    "the fields of " #Name " leave a gap");                                                            \
+    }                                                                                                                  \
+  };                                                                                                                   \
+  template <>                                                                                                          \
+  struct CommandFor<&WebGL_Impl::operation> {                                                                          \
+    using type = Name##Command;                                                                                        \
+  };
+#define WEBGL_VARIABLE_COMMAND(id, Name, operation, shape, lengthField, ...) \
+  WEBGL_COMMAND(id, Name, operation, ASYNC, __VA_ARGS__)
+#include "graphics/batch/WebGLCommandList.h"
+#undef WEBGL_COMMAND
+#undef WEBGL_VARIABLE_COMMAND
+#undef WEBGL_COMMAND_FIELD_VALUE
+#undef WEBGL_COMMAND_FIELD_SIZE_VALUE
+#undef WEBGL_COMMAND_FIELD_END_VALUE
+#undef WEBGL_COMMAND_SYNC
+#undef WEBGL_COMMAND_ASYNC
+
+}  // namespace graphics
+}  // namespace vantri
 
 #endif  // VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDS_H
