@@ -89,6 +89,10 @@ class WebGLImplBatch : public WebGL_Impl {
   // result (0 for the commands that answer through pointers).
   template <typename Record>
   uint32_t _syncCall(Record&& record);
+  // A fixed-size command: room for a `Command`, filled by `write`, waited for when it is
+  // synchronous; the operation's answer.
+  template <typename Return, typename Command, typename Write>
+  Return _recordFixed(const Write& write);
   bool _onRenderThread() const;
   // Called by the replay for the synchronous command.
   void _complete(uint32_t result, const GLubyte* stringResult);
