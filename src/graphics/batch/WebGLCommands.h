@@ -125,6 +125,16 @@ struct CommandField<T[n]> {
   static const T* read(const uint8_t* record, size_t at) { return reinterpret_cast<const T*>(record + at); }
 };
 
+// The parameter of a command's writeFields for a field declared as T: GLfloat[n] takes a pointer.
+template <typename T>
+struct CommandArgumentOf {
+  using type = T;
+};
+template <typename T, size_t n>
+struct CommandArgumentOf<T[n]> {
+  using type = const T*;
+};
+
 // The struct of the command that records `Operation` (&WebGL_Impl::viewport, ...).
 template <auto Operation>
 struct CommandFor;
@@ -132,11 +142,15 @@ template <auto Operation>
 using CommandOf = typename CommandFor<Operation>::type;
 
 // One struct per row of WebGLCommandList.h: kId, kSync, the header and the fields; kDataAt, where
-// the fields end, is where a variable-size command's data starts. checkLayout proves at compile
-// time that the fields follow one another without gaps.
+// the fields end, is where a variable-size command's data starts. writeFields(bytes, fields...)
+// writes them all into a record, in record order. checkLayout proves at compile time that the
+// fields follow one another without gaps.
 #define WEBGL_COMMAND_FIELD_VALUE(type, name) CommandFieldType<type> name;
 #define WEBGL_COMMAND_FIELD_SIZE_VALUE(type, name) +sizeof(CommandFieldType<type>)
 #define WEBGL_COMMAND_FIELD_END_VALUE(type, name) , offsetof(Self, name) + sizeof(name)
+#define WEBGL_COMMAND_WRITE_PARAMETER_VALUE(T, name) , typename CommandArgumentOf<T>::type name
+#define WEBGL_COMMAND_WRITE_FIELD_VALUE(type, name) \
+  CommandField<CommandFieldType<type>>::write(bytes, offsetof(Self, name), name);
 #define WEBGL_COMMAND_SYNC true
 #define WEBGL_COMMAND_ASYNC false
 #define WEBGL_COMMAND(id, Name, operation, sync, ...)                                                                  \
@@ -147,6 +161,9 @@ using CommandOf = typename CommandFor<Operation>::type;
     using Self = Name##Command;                                                                                        \
     CommandHeader header;                                                                                              \
     WEBGL_MAP_SEQ(WEBGL_COMMAND_FIELD_, __VA_ARGS__)                                                                   \
+    static void writeFields(uint8_t* bytes WEBGL_MAP_SEQ(WEBGL_COMMAND_WRITE_PARAMETER_, __VA_ARGS__)) {               \
+      WEBGL_MAP_SEQ(WEBGL_COMMAND_WRITE_FIELD_, __VA_ARGS__)                                                           \
+    }                                                                                                                  \
     void checkLayout() const {                                                                                         \
       static_assert(std::max({sizeof(CommandHeader) WEBGL_MAP_SEQ(WEBGL_COMMAND_FIELD_END_, __VA_ARGS__)}) == kDataAt, \
                     "the fields of " #Name " leave a gap");                                                            \
@@ -164,6 +181,8 @@ using CommandOf = typename CommandFor<Operation>::type;
 #undef WEBGL_COMMAND_FIELD_VALUE
 #undef WEBGL_COMMAND_FIELD_SIZE_VALUE
 #undef WEBGL_COMMAND_FIELD_END_VALUE
+#undef WEBGL_COMMAND_WRITE_PARAMETER_VALUE
+#undef WEBGL_COMMAND_WRITE_FIELD_VALUE
 #undef WEBGL_COMMAND_SYNC
 #undef WEBGL_COMMAND_ASYNC
 

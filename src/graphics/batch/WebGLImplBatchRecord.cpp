@@ -101,10 +101,7 @@ void WebGLImplBatch::bindAttribLocation(WebGLObjectRecord* program, GLuint progr
   using Command = vantri::graphics::BindAttribLocationCommand;
   const uint64_t length = name != nullptr ? std::strlen(name) : 0;
   RECORD_WITH_DATA(length == 0 ? 0 : length + 1);
-  PUT(program, program);
-  PUT(programName, programName);
-  PUT(index, index);
-  PUT(length, static_cast<uint32_t>(length));
+  Command::writeFields(r, program, programName, index, static_cast<uint32_t>(length));
   copyData(r, Command::kDataAt, name, length);
 }
 
@@ -112,9 +109,7 @@ void WebGLImplBatch::shaderSource(WebGLObjectRecord* shader, GLuint shaderName, 
   using Command = vantri::graphics::ShaderSourceCommand;
   const uint64_t length = source != nullptr ? std::strlen(source) : 0;
   RECORD_WITH_DATA(length == 0 ? 0 : length + 1);
-  PUT(shader, shader);
-  PUT(shaderName, shaderName);
-  PUT(length, static_cast<uint32_t>(length));
+  Command::writeFields(r, shader, shaderName, static_cast<uint32_t>(length));
   copyData(r, Command::kDataAt, source, length);
 }
 
@@ -123,18 +118,14 @@ void WebGLImplBatch::shaderSource(WebGLObjectRecord* shader, GLuint shaderName, 
 void WebGLImplBatch::bufferData(GLenum target, uint32_t size, const void* data, GLenum usage) {
   using Command = vantri::graphics::BufferDataCommand;
   RECORD_WITH_DATA(size);
-  PUT(target, target);
-  PUT(size, size);
-  PUT(usage, usage);
+  Command::writeFields(r, target, size, usage);
   copyData(r, Command::kDataAt, data, size);  // zeros without data
 }
 
 void WebGLImplBatch::bufferSubData(GLenum target, uint32_t offset, uint32_t size, const void* data) {
   using Command = vantri::graphics::BufferSubDataCommand;
   RECORD_WITH_DATA(size);
-  PUT(target, target);
-  PUT(offset, offset);
-  PUT(size, size);
+  Command::writeFields(r, target, offset, size);
   copyData(r, Command::kDataAt, data, size);
 }
 
@@ -142,13 +133,7 @@ void WebGLImplBatch::compressedTexImage2D(GLenum target, GLint level, GLenum int
                                           GLsizei height, GLint border, GLsizei imageSize, const void* data) {
   using Command = vantri::graphics::CompressedTexImage2DCommand;
   RECORD_WITH_DATA(countBytes(imageSize, 1));
-  PUT(target, target);
-  PUT(level, level);
-  PUT(internalFormat, internalFormat);
-  PUT(width, width);
-  PUT(height, height);
-  PUT(border, border);
-  PUT(imageSize, imageSize);
+  Command::writeFields(r, target, level, internalFormat, width, height, border, imageSize);
   copyData(r, Command::kDataAt, data, countBytes(imageSize, 1));
 }
 
@@ -156,14 +141,7 @@ void WebGLImplBatch::compressedTexSubImage2D(GLenum target, GLint level, GLint x
                                              GLsizei height, GLenum format, GLsizei imageSize, const void* data) {
   using Command = vantri::graphics::CompressedTexSubImage2DCommand;
   RECORD_WITH_DATA(countBytes(imageSize, 1));
-  PUT(target, target);
-  PUT(level, level);
-  PUT(xOffset, xOffset);
-  PUT(yOffset, yOffset);
-  PUT(width, width);
-  PUT(height, height);
-  PUT(format, format);
-  PUT(imageSize, imageSize);
+  Command::writeFields(r, target, level, xOffset, yOffset, width, height, format, imageSize);
   copyData(r, Command::kDataAt, data, countBytes(imageSize, 1));
 }
 
@@ -173,15 +151,7 @@ void WebGLImplBatch::texImage2D(GLenum target, GLint level, GLint internalFormat
   using Command = vantri::graphics::TexImage2DCommand;
   const uint32_t length = pixels != nullptr ? pixelBytes : 0;
   RECORD_WITH_DATA(length);
-  PUT(target, target);
-  PUT(level, level);
-  PUT(internalFormat, internalFormat);
-  PUT(width, width);
-  PUT(height, height);
-  PUT(border, border);
-  PUT(format, format);
-  PUT(type, type);
-  PUT(pixelBytes, length);
+  Command::writeFields(r, target, level, internalFormat, width, height, border, format, type, length);
   copyData(r, Command::kDataAt, pixels, length);
 }
 
@@ -191,15 +161,7 @@ void WebGLImplBatch::texSubImage2D(GLenum target, GLint level, GLint xOffset, GL
   using Command = vantri::graphics::TexSubImage2DCommand;
   const uint32_t length = pixels != nullptr ? pixelBytes : 0;
   RECORD_WITH_DATA(length);
-  PUT(target, target);
-  PUT(level, level);
-  PUT(xOffset, xOffset);
-  PUT(yOffset, yOffset);
-  PUT(width, width);
-  PUT(height, height);
-  PUT(format, format);
-  PUT(type, type);
-  PUT(pixelBytes, length);
+  Command::writeFields(r, target, level, xOffset, yOffset, width, height, format, type, length);
   copyData(r, Command::kDataAt, pixels, length);
 }
 
@@ -209,9 +171,7 @@ void WebGLImplBatch::texSubImage2D(GLenum target, GLint level, GLint xOffset, GL
   void WebGLImplBatch::op(WebGLObjectRecord* location, GLuint locationValue, GLsizei count, const type* data) { \
     using Command = vantri::graphics::Id##Command;                                                              \
     RECORD_WITH_DATA(countBytes(count, 4));                                                                     \
-    PUT(location, location);                                                                                    \
-    PUT(locationValue, locationValue);                                                                          \
-    PUT(count, count);                                                                                          \
+    Command::writeFields(r, location, locationValue, count);                                                    \
     copyData(r, Command::kDataAt, data, countBytes(count, 4));                                                  \
   }
 
@@ -231,10 +191,7 @@ UNIFORM(uniform4iv, Uniform4iv, GLint)
                           const GLfloat* data) {                                                                 \
     using Command = vantri::graphics::Id##Command;                                                               \
     RECORD_WITH_DATA(countBytes(count, 4));                                                                      \
-    PUT(location, location);                                                                                     \
-    PUT(locationValue, locationValue);                                                                           \
-    PUT(count, count);                                                                                           \
-    PUT(transpose, transpose);                                                                                   \
+    Command::writeFields(r, location, locationValue, count, transpose);                                          \
     copyData(r, Command::kDataAt, data, countBytes(count, 4));                                                   \
   }
 
