@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "graphics/batch/WebGLCommandBuffer.h"
 #include "graphics/WebGL_Impl.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
 #include "runtime/message/MessageHandler.h"
 
 class MessageLooper;

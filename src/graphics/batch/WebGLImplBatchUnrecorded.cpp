@@ -13,9 +13,8 @@ Return noAnswer() {
 
 }  // namespace
 
-#define WEBGL_OPERATION(Return, name, batch, context, ...)                                    \
-  WEBGL_IF_UNRECORDED(batch, Return WebGLImplBatch::name(WEBGL_PARAMETERS(__VA_ARGS__)) { \
-    return noAnswer<Return>();                                                                \
-  })
+#define WEBGL_OPERATION(Return, name, batch, context, ...) \
+  WEBGL_IF_UNRECORDED(                                     \
+      batch, Return WebGLImplBatch::name(WEBGL_PARAMETERS(__VA_ARGS__)) { return noAnswer<Return>(); })
 #include "graphics/WebGLOperationList.h"
 #undef WEBGL_OPERATION
