@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "graphics/WebGLContextEGLAndroid.h"
-#include "graphics/WebGLImplBatch.h"
 #include "graphics/WebGLNativeContext.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "runtime/looper_thread.h"
 #include "support/bench_ratio.h"
 #include "support/webgl_point_program.h"

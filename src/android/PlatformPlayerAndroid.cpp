@@ -70,10 +70,6 @@ bool PlatformPlayerAndroid::withHandle(jlong handle, const std::function<void(Pl
   return registry().with(static_cast<uint64_t>(handle), fn);
 }
 
-size_t PlatformPlayerAndroid::hostObjectCount() {
-  return registry().size();
-}
-
 PlatformPlayerAndroid::PlatformPlayerAndroid(uint32_t playerId, MessageHandler* handler,
                                              std::shared_ptr<vantri::audio::PlaybackPosition> position, JNIEnv* env)
     : PlatformPlayer(playerId, handler, std::move(position)), _env(env) {}

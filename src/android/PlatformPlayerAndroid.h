@@ -32,8 +32,6 @@ class PlatformPlayerAndroid : public vantri::audio::PlatformPlayer {
                                                std::shared_ptr<vantri::audio::PlaybackPosition> position);
   // Runs fn with the player whose host object holds `handle`; false when none does.
   static bool withHandle(jlong handle, const std::function<void(PlatformPlayerAndroid&)>& fn);
-  // Host objects alive (tests).
-  static size_t hostObjectCount();
 
   ~PlatformPlayerAndroid() override;
 

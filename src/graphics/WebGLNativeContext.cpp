@@ -183,18 +183,6 @@ uint32_t WebGLNativeContext::getError() {
   return _impl != nullptr ? _impl->getError() : GL_NO_ERROR;
 }
 
-bool WebGLNativeContext::isEnabled(GLenum cap) {
-  return _impl->isEnabled(cap);
-}
-
-void WebGLNativeContext::getTexParameteriv(GLenum target, GLenum pname, GLint* value) {
-  _impl->getTexParameteriv(target, pname, value);
-}
-
-void WebGLNativeContext::getTexParameterfv(GLenum target, GLenum pname, GLfloat* value) {
-  _impl->getTexParameterfv(target, pname, value);
-}
-
 bool WebGLNativeContext::isBuffer(WebGLObjectRecord* buffer) {
   return _impl->isBuffer(buffer, 0);
 }

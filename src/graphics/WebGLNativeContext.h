@@ -23,6 +23,7 @@
 
 #include "graphics/WebGLBindingState.h"
 #include "graphics/WebGLObjectRecord.h"
+#include "graphics/WebGLOperation.h"
 #include "graphics/WebGLUnpackLayout.h"
 #include "image/BitmapInfo.h"
 
@@ -114,163 +115,24 @@ class WebGLNativeContext {
   // length, image height and skips as GL accepted them).
   WebGLUnpackParams getUnpackParams() const;
 
-  // Operations passed to the back-end (WebGLNativeContextForward.cpp): the same arguments, an
-  // object's GL name after it (0 for null; a uniform location's value is the GL location plus 1),
-  // booleans reduced to 0 or 1; nothing is recorded.
-  void beginTransformFeedback(GLenum primitiveMode);
-  void blendColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
-  void blendEquation(GLenum mode);
-  void blendEquationSeparate(GLenum modeRGB, GLenum modeAlpha);
-  void blendFunc(GLenum sfactor, GLenum dfactor);
-  void blendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
-  void blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
-                       GLint dstY1, GLbitfield mask, GLenum filter);
-  GLenum checkFramebufferStatus(GLenum target);
-  void clear(GLbitfield mask);
-  void clearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat depth, GLint stencil);
-  void clearBufferfv(GLenum buffer, GLint drawBuffer, const GLfloat* values);
-  void clearBufferiv(GLenum buffer, GLint drawBuffer, const GLint* values);
-  void clearBufferuiv(GLenum buffer, GLint drawBuffer, const GLuint* values);
-  void clearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
-  void clearDepth(GLfloat depth);
-  void clearStencil(GLint stencil);
-  GLenum clientWaitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
-  void colorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
-  void compressedTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
-                               GLenum format, GLsizei imageSize, const void* data);
-  void compressedTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLsizei width,
-                               GLsizei height, GLsizei depth, GLenum format, GLsizei imageSize, const void* data);
-  void copyTexSubImage3D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint zOffset, GLint x, GLint y,
-                         GLsizei width, GLsizei height);
-  void cullFace(GLenum mode);
-  void depthFunc(GLenum func);
-  void depthMask(GLboolean flag);
-  void depthRange(GLfloat zNear, GLfloat zFar);
-  void disable(GLenum cap);
-  void drawArrays(GLenum mode, GLint first, GLsizei count);
-  void drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instanceCount);
-  void drawBuffers(GLsizei count, const GLenum* buffers);
-  void drawElements(GLenum mode, GLsizei count, GLenum type, uint32_t offset);
-  void drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, uint32_t offset, GLsizei instanceCount);
-  void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, uint32_t offset);
-  void enable(GLenum cap);
-  void endTransformFeedback();
-  void finish();
-  void flush();
-  void frontFace(GLenum mode);
-  void generateMipmap(GLenum target);
-  void getBooleanv(GLenum pname, GLboolean* values);
-  GLint getBufferParameter(GLenum target, GLenum pname);
-  void getBufferSubData(GLenum target, int32_t offset, int32_t length, void* destination);
-  void getFloatv(GLenum pname, GLfloat* values);
-  void getFramebufferAttachmentParameter(GLenum target, GLenum attachment, GLenum pname, GLint* values);
-  void getInteger64v(GLenum pname, GLint64* values);
-  void getIntegeri_v(GLenum target, GLuint index, GLint* values);
-  void getIntegerv(GLenum pname, GLint* values);
-  void getInternalformatParameter(GLenum target, GLenum internalFormat, GLenum pname, GLsizei bufSize, GLint* values);
-  void getRenderbufferParameter(GLenum target, GLenum pname, GLint* values);
-  const GLubyte* getString(GLenum name);
-  void getSyncParameter(WebGLObjectRecord* sync, GLenum pname, GLint* value);
-  void getVertexAttribfv(GLuint index, GLenum pname, GLfloat* values);
-  void getVertexAttribiv(GLuint index, GLenum pname, GLint* values);
-  void hint(GLenum target, GLenum mode);
-  void invalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments);
-  void invalidateSubFramebuffer(GLenum target, GLsizei count, const GLenum* attachments, GLint x, GLint y,
-                                GLsizei width, GLsizei height);
-  bool isSync(WebGLObjectRecord* sync);
-  void lineWidth(GLfloat width);
-  void pauseTransformFeedback();
-  void polygonOffset(GLfloat factor, GLfloat units);
-  void readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* destination);
-  void releaseShaderCompiler();
-  void resumeTransformFeedback();
-  void sampleCoverage(GLfloat value, GLboolean invert);
-  void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
-  void stencilFunc(GLenum func, GLint ref, GLuint mask);
-  void stencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask);
-  void stencilMask(GLuint mask);
-  void stencilMaskSeparate(GLenum face, GLuint mask);
-  void stencilOp(GLenum stencilFail, GLenum depthFail, GLenum pass);
-  void stencilOpSeparate(GLenum face, GLenum stencilFail, GLenum depthFail, GLenum pass);
-  void texParameterf(GLenum target, GLenum pname, GLfloat value);
-  void texParameteri(GLenum target, GLenum pname, GLint value);
-  void vertexAttrib1fv(GLuint index, const GLfloat* values);
-  void vertexAttrib2fv(GLuint index, const GLfloat* values);
-  void vertexAttrib3fv(GLuint index, const GLfloat* values);
-  void vertexAttrib4fv(GLuint index, const GLfloat* values);
-  void vertexAttribI4iv(GLuint index, const GLint* values);
-  void vertexAttribI4uiv(GLuint index, const GLuint* values);
-  void viewport(GLint x, GLint y, GLsizei width, GLsizei height);
-  // timeout kWebGLWaitSyncTimeoutIgnored (WebGL_Impl.h) is GL_TIMEOUT_IGNORED.
-  void waitSync(WebGLObjectRecord* sync, GLbitfield flags, uint32_t timeout);
-  // Programs.
-  void bindAttribLocation(WebGLObjectRecord* program, GLuint index, const char* name);
-  void getActiveAttrib(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLint* size, GLenum* type,
-                       char* name);
-  void getActiveUniform(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLint* size, GLenum* type,
-                        char* name);
-  void getActiveUniformBlockName(WebGLObjectRecord* program, GLuint blockIndex, GLsizei bufSize, GLsizei* length,
-                                 char* name);
-  void getActiveUniformBlockParameter(WebGLObjectRecord* program, GLuint blockIndex, GLenum pname, GLint* params);
-  void getActiveUniforms(WebGLObjectRecord* program, GLsizei count, const GLuint* indices, GLenum pname, GLint* params);
-  GLint getAttribLocation(WebGLObjectRecord* program, const char* name);
-  GLint getFragDataLocation(WebGLObjectRecord* program, const char* name);
-  void getProgramInfoLog(WebGLObjectRecord* program, GLsizei bufSize, char* log);
-  void getProgramParameter(WebGLObjectRecord* program, GLenum pname, GLint* values);
-  void getTransformFeedbackVarying(WebGLObjectRecord* program, GLuint index, GLsizei bufSize, GLsizei* length,
-                                   GLsizei* size, GLenum* type, char* name);
-  GLuint getUniformBlockIndex(WebGLObjectRecord* program, const char* blockName);
-  void getUniformIndices(WebGLObjectRecord* program, GLsizei count, const char* const* names, GLuint* indices);
-  void linkProgram(WebGLObjectRecord* program);
-  void transformFeedbackVaryings(WebGLObjectRecord* program, GLsizei count, const char* const* varyings,
-                                 GLenum bufferMode);
-  void uniformBlockBinding(WebGLObjectRecord* program, GLuint blockIndex, GLuint binding);
-  void validateProgram(WebGLObjectRecord* program);
+  // Operations passed to the back-end (WebGLNativeContextForward.cpp), one per row of
+  // WebGLOperationList.h marked FORWARD or FORWARD_AS: the same arguments, an object's GL name
+  // after it (0 for null; a uniform location's value is the GL location plus 1), booleans
+  // reduced to 0 or 1; nothing is recorded. Uniform counts are the number of values (floats or
+  // integers), not of vectors or matrices; waitSync's timeout kWebGLWaitSyncTimeoutIgnored
+  // (WebGL_Impl.h) is GL_TIMEOUT_IGNORED.
+#define WEBGL_OPERATION(Return, name, batch, context, ...) \
+  WEBGL_IF_FORWARDED(context, Return WEBGL_CONTEXT_NAME(name, context)(WEBGL_CONTEXT_PARAMETERS(__VA_ARGS__));)
+#include "graphics/WebGLOperationList.h"
+#undef WEBGL_OPERATION
+
   // Shaders (WebGLNativeContextShaders.cpp). A source that would cost the compiler too much
   // (webgl_shader_cost) never reaches GL, which gets an empty one instead: its compile fails,
   // COMPILE_STATUS is false and the info log says why.
   void compileShader(WebGLObjectRecord* shader);
   void getShaderInfoLog(WebGLObjectRecord* shader, GLsizei bufSize, char* log);
   void getShaderParameter(WebGLObjectRecord* shader, GLenum pname, GLint* values);
-  void getShaderSource(WebGLObjectRecord* shader, GLsizei bufSize, char* source);
   void shaderSource(WebGLObjectRecord* shader, const char* source);
-  // Uniforms: counts are the number of values (floats or integers), not of vectors or matrices.
-  bool checkUniformLocation(WebGLObjectRecord* program, WebGLObjectRecord* location, const char* name, GLint size);
-  void getUniformfv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLfloat* values);
-  void getUniformiv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLint* values);
-  void getUniformuiv(WebGLObjectRecord* program, WebGLObjectRecord* location, GLuint* values);
-  void uniform1fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
-  void uniform1iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
-  void uniform1uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
-  void uniform2fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
-  void uniform2iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
-  void uniform2uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
-  void uniform3fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
-  void uniform3iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
-  void uniform3uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
-  void uniform4fv(WebGLObjectRecord* location, GLsizei count, const GLfloat* data);
-  void uniform4iv(WebGLObjectRecord* location, GLsizei count, const GLint* data);
-  void uniform4uiv(WebGLObjectRecord* location, GLsizei count, const GLuint* data);
-  void uniformMatrix2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix2x3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix2x4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix3x2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix3x4fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix4x2fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  void uniformMatrix4x3fv(WebGLObjectRecord* location, GLsizei count, GLboolean transpose, const GLfloat* data);
-  // Queries and samplers.
-  void getQueryParameter(WebGLObjectRecord* query, GLenum pname, GLuint* value);
-  void getSamplerParameterfv(WebGLObjectRecord* sampler, GLenum pname, GLfloat* values);
-  void getSamplerParameteriv(WebGLObjectRecord* sampler, GLenum pname, GLint* values);
-  void samplerParameterf(WebGLObjectRecord* sampler, GLenum pname, GLfloat value);
-  void samplerParameteri(WebGLObjectRecord* sampler, GLenum pname, GLint value);
-  // The tested object's GL name to GL.
-  bool isQuery(WebGLObjectRecord* query);
-  bool isSampler(WebGLObjectRecord* sampler);
-  bool isTransformFeedback(WebGLObjectRecord* feedback);
-  bool isVertexArray(WebGLObjectRecord* array);
 
   // Creation: a record in a free slot (the table grows when full), its GL object made by the
   // back-end.
@@ -351,10 +213,6 @@ class WebGLNativeContext {
   // Records the divisor in the attribute of the vertex array in use, then forwards.
   void vertexAttribDivisor(GLuint index, GLuint divisor);
 
-  // Plain forwards to the back-end.
-  bool isEnabled(GLenum cap);
-  void getTexParameteriv(GLenum target, GLenum pname, GLint* value);
-  void getTexParameterfv(GLenum target, GLenum pname, GLfloat* value);
   // GL's answer for the record's GL name (the back-end checks the kind).
   bool isBuffer(WebGLObjectRecord* buffer);
   bool isFramebuffer(WebGLObjectRecord* framebuffer);

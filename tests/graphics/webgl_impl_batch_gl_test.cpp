@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/WebGLCommands.h"
 #include "graphics/WebGLEntryPoints.h"
-#include "graphics/WebGLImplBatch.h"
 #include "graphics/WebGL_OGLES.h"
+#include "graphics/batch/WebGLCommands.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "graphics/webgl_impl_batch_test_support.h"
 #include "support/gl/gl_context.h"
 #include "vantri/platform/log_record.h"

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/WebGLCommandBuffer.h"
-#include "graphics/WebGLCommands.h"
-#include "graphics/WebGLImplBatch.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
+#include "graphics/batch/WebGLCommands.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "graphics/webgl_call_log_backend.h"
 #include "graphics/webgl_impl_batch_test_support.h"
 #include "vantri/platform/log_record.h"

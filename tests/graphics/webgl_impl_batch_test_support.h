@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/WebGLCommandBuffer.h"
-#include "graphics/WebGLImplBatch.h"
 #include "graphics/WebGL_Impl.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
+#include "graphics/batch/WebGLImplBatch.h"
 #include "runtime/looper_thread.h"
 #include "runtime/message/Message.h"
 

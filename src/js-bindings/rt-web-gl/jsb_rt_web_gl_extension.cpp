@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/WebGLTables.h"
+#include "graphics/WebGLTextureFormat.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_holder.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_extension_objects.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
@@ -46,13 +47,13 @@ const Constant kPvrtc[] = {
     WEBGL_EXTENSION_CONSTANT(COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0x8C03),
 };
 const Constant kSrgb[] = {
-    WEBGL_EXTENSION_CONSTANT(SRGB_EXT, 0x8C40),
-    WEBGL_EXTENSION_CONSTANT(SRGB_ALPHA_EXT, 0x8C42),
+    WEBGL_EXTENSION_CONSTANT(SRGB_EXT, kGLSRGBEXT),
+    WEBGL_EXTENSION_CONSTANT(SRGB_ALPHA_EXT, kGLSRGBAlphaEXT),
     WEBGL_EXTENSION_CONSTANT(SRGB8_ALPHA8_EXT, 0x8C43),
     WEBGL_EXTENSION_CONSTANT(FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING_EXT, 0x8210),
 };
 const Constant kDepthTexture[] = {WEBGL_EXTENSION_CONSTANT(UNSIGNED_INT_24_8_WEBGL, 0x84FA)};
-const Constant kTextureHalfFloat[] = {WEBGL_EXTENSION_CONSTANT(HALF_FLOAT_OES, 0x8D61)};
+const Constant kTextureHalfFloat[] = {WEBGL_EXTENSION_CONSTANT(HALF_FLOAT_OES, kGLHalfFloatOES)};
 const Constant kS3tc[] = {
     WEBGL_EXTENSION_CONSTANT(COMPRESSED_RGB_S3TC_DXT1_EXT, 0x83F0),
     WEBGL_EXTENSION_CONSTANT(COMPRESSED_RGBA_S3TC_DXT1_EXT, 0x83F1),

@@ -6,17 +6,12 @@
 #include <cstdint>
 
 #include "graphics/GLCapabilities.h"
+#include "graphics/WebGLTextureFormat.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_frame.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_methods.h"
 #include "js-bindings/rt-web-gl/jsb_rt_web_gl_validate.h"
 
 using vantri::webgl::Call;
-
-namespace {
-
-constexpr GLenum kHalfFloatOES = 0x8D61;
-
-}  // namespace
 
 uint64_t _jsb_webgl_pixel_bytes(GLenum format, GLenum type) {
   switch (type) {
@@ -42,7 +37,7 @@ uint64_t _jsb_webgl_pixel_bytes(GLenum format, GLenum type) {
     case GL_UNSIGNED_SHORT:
     case GL_SHORT:
     case GL_HALF_FLOAT:
-    case kHalfFloatOES:
+    case kGLHalfFloatOES:
       channel = 2;
       break;
     case GL_UNSIGNED_INT:

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
+#include "graphics/WebGLTextureFormat.h"
+
 namespace {
 
 using vantri::webgl::fail;
 using vantri::webgl::kInvalidEnum;
 using vantri::webgl::kInvalidOperation;
 using vantri::webgl::kInvalidValue;
-
-constexpr GLenum kHalfFloatOES = 0x8D61;
 
 int64_t indexSize(GLenum type) {
   switch (type) {
@@ -110,7 +110,7 @@ int64_t _jsb_webgl_attrib_element_size(GLenum type, GLint size) {
     case GL_SHORT:
     case GL_UNSIGNED_SHORT:
     case GL_HALF_FLOAT:
-    case kHalfFloatOES:
+    case kGLHalfFloatOES:
       return 2 * size;
     case GL_FLOAT:
     case GL_INT:

@@ -93,7 +93,6 @@ class InspectorIo {
   static void IoThreadAsyncCb(uv_async_t* async);
   static void MainThreadReqAsyncCb(uv_async_t* req);
   static void InterruptCallback(v8::Isolate* isolate, void* data);
-  static void DispatchForIsolate(v8::Isolate* isolate);
   void WakeScriptThread();
   void CloseThreadReq();
 

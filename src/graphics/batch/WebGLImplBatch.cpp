@@ -1,7 +1,7 @@
 // The recording back-end's life, its handler, the flush and the room for each record. The
 // recorded operations are in WebGLImplBatchRecord.cpp, those without a command in
 // WebGLImplBatchUnrecorded.cpp, the replay in WebGLImplBatchReplay.cpp.
-#include "graphics/WebGLImplBatch.h"
+#include "graphics/batch/WebGLImplBatch.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "graphics/WebGLCommands.h"
+#include "graphics/batch/WebGLCommands.h"
 #include "runtime/message/MessageLooper.h"
 #include "scripting/utils/rt_log.h"
 

@@ -1,5 +1,5 @@
 // The command buffer's block: reserve, allocate, the reader's cursor and the hand-over.
-#include "graphics/WebGLCommandBuffer.h"
+#include "graphics/batch/WebGLCommandBuffer.h"
 
 #include <cstdint>
 

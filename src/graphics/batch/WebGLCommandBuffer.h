@@ -7,8 +7,8 @@
 //   for (const uint8_t* r = buffer.next(0); r; r = buffer.next(sizeOf(r))) { ... }
 // Every record starts at an 8-byte boundary: allocate and next round their sizes up to 8. The
 // buffer owns its block; swap exchanges it whole with a byte vector. One thread at a time.
-#ifndef VANTRI_GRAPHICS_WEBGLCOMMANDBUFFER_H
-#define VANTRI_GRAPHICS_WEBGLCOMMANDBUFFER_H
+#ifndef VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDBUFFER_H
+#define VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDBUFFER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -51,4 +51,4 @@ class WebGLCommandBuffer {
   int32_t _cursor = 0;
 };
 
-#endif  // VANTRI_GRAPHICS_WEBGLCOMMANDBUFFER_H
+#endif  // VANTRI_GRAPHICS_BATCH_WEBGLCOMMANDBUFFER_H
