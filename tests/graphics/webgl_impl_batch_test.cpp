@@ -368,7 +368,9 @@ TEST_F(WebGLImplBatchTest, ReplaySkipsWhatItCannotRunAndStopsWhereItCannotRead) 
       calls = log().lines();
     });
     EXPECT_EQ(calls, c.calls);
-    if (c.line) EXPECT_EQ(LogRecord::count(-1, kTag, c.line), 1u);
+    if (c.line) {
+      EXPECT_EQ(LogRecord::count(-1, kTag, c.line), 1u);
+    }
   }
 }
 
