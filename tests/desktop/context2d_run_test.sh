@@ -4,7 +4,7 @@
 #     (straight alpha), the CSS Color 4 forms beside the older ones, and a global alpha that
 #     NaN and the infinities leave as it was;
 #   canvases: a game that drops 4,000 canvases of 512x512 (a bitmap of 1 MiB each in the host,
-#     whose Java heap holds 256 MiB here) runs to its budget with status 0: the engine weighs
+#     whose Java heap holds 256 MiB here) makes them all and ends with status 0: the engine weighs
 #     the canvases by their pixels and collects them, and the host's bitmaps go with them.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -98,12 +98,15 @@ function some() {
     ctx.fillStyle = '#0f0';
     ctx.fillRect(0, 0, 512, 512);
   }
-  if (made < 4000) setTimeout(some, 0); else console.log('made ' + made);
+  if (made < 4000) { setTimeout(some, 0); return; }
+  console.log('made ' + made);
+  rt._exitApplication('made them');
 }
 some();
 JS
-JAVA_TOOL_OPTIONS=-Xmx256m run canvases 0 --seconds 15
-[ "$(cat "$work/canvases.out")" = "made 4000" ] \
+# The game ends itself once it has made them all; the budget is only for a run that hangs.
+JAVA_TOOL_OPTIONS=-Xmx256m run canvases 0 --seconds 100
+[ "$(cat "$work/canvases.out")" = "$(printf 'made 4000\nmade them')" ] \
   || { fail "canvases: stdout '$(cat "$work/canvases.out")'"; grep -m5 -i "exception\|error" "$work/canvases.err" | sed 's/^/  | /' >&2; }
 ! grep -qF "Exception in thread" "$work/canvases.err" \
   || { fail "canvases: a host thread threw"; grep -A8 -F "Exception in thread" "$work/canvases.err" | sed 's/^/  | /' >&2; }
